@@ -1,0 +1,43 @@
+// The JSON boundary of the automation client: a request object keyed by
+// parameter names becomes the argument variants of a call, and the outcome
+// (return value, by-reference arguments, messages, error) becomes JSON.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "foundation/variant.h"
+#include "server/type_library.h"
+
+namespace kovex {
+
+// A request that cannot be read (bad JSON, unknown class, member or
+// parameter, wrong type).
+class RequestError : public std::runtime_error {
+ public:
+  RequestError(int number, const std::string& what) : std::runtime_error(what), number_(number) {}
+  int number() const { return number_; }
+
+ private:
+  int number_;
+};
+
+Variant JsonToVariant(const nlohmann::ordered_json& j, PType type, const std::string& what);
+nlohmann::ordered_json VariantToJson(const Variant& v);
+
+// The type library as JSON: classes, interfaces, methods in slot order with
+// dispatch ids and parameters.
+nlohmann::ordered_json ClassesJson();
+
+struct CallOutcome {
+  nlohmann::ordered_json response;
+  int status = 0;  // 0 success, 1 the method failed, 2 the request could not be read
+};
+
+// Creates the class, calls the member with the request's arguments and
+// releases the object.
+CallOutcome CallJson(const std::string& progid, const std::string& member,
+                     const nlohmann::ordered_json& request);
+
+}  // namespace kovex

@@ -1,0 +1,114 @@
+// The type library and class registry of the automation boundary: for every
+// class its ProgID, interface name, whether it attaches to the host, and its
+// methods in slot order with dispatch ids and parameter descriptions.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/variant.h"
+
+namespace kovex {
+
+enum class PType {
+  Void,
+  Double,
+  String,
+  Bool,
+  Int16,
+  Int32,
+  Variant,
+  Object,
+  DoubleArray,
+  StringArray,
+  VariantArray,
+  Int16Array,
+  Int32Array,
+};
+const char* PTypeName(PType t);
+
+struct ParamInfo {
+  std::string name;
+  PType type = PType::Variant;
+  bool byref = false;
+  bool optional = false;
+  Variant def;  // the declared default of an optional parameter
+};
+
+enum class MemberKind { Method, PropertyPut };
+
+// Calls the method on an object with one variant per parameter; by-reference
+// arguments are written back into args, also when the method fails.
+using Invoker = std::function<Variant(Object& obj, std::vector<Variant>& args)>;
+
+struct MethodInfo {
+  std::string name;
+  int32_t dispid = 0;
+  MemberKind kind = MemberKind::Method;
+  std::vector<ParamInfo> params;
+  PType ret = PType::Void;
+  Invoker invoke;
+};
+
+struct ClassInfo {
+  std::string name;       // yHTest
+  bool attaches = false;  // takes the host at creation (has creation/destruction procedures)
+  std::vector<MethodInfo> methods;  // slot order
+  std::function<std::shared_ptr<Object>()> create;
+
+  std::string progid() const { return "kovex." + name; }
+  std::string iface() const { return "_" + name; }
+  const MethodInfo* Find(const std::string& member) const;  // case-insensitive
+  const MethodInfo* Find(int32_t dispid) const;
+};
+
+inline constexpr int32_t kDispIdBase = 0x60030000;
+
+class TypeLibrary {
+ public:
+  static TypeLibrary& Get();
+  // Adds a class (at static initialisation); returns true for use in initialisers.
+  bool Add(ClassInfo info);
+  // Every class of the library, by name.
+  std::vector<const ClassInfo*> Classes() const;
+  const ClassInfo* FindClass(const std::string& name) const;
+
+  // The in-process registry: which ProgIDs can be created.
+  void RegisterAll();
+  void UnregisterAll();
+  bool IsRegistered(const std::string& progid) const;
+  // The class of a registered ProgID (case-insensitive); nullptr when unknown.
+  const ClassInfo* FindProgId(const std::string& progid) const;
+
+ private:
+  std::vector<std::unique_ptr<ClassInfo>> classes_;
+  bool registered_ = true;
+};
+
+// A live automation object: created by ProgID, called by name or dispatch id.
+class Dispatch {
+ public:
+  // Fails with 429 for an unknown or unregistered ProgID, or with the
+  // creation's own error (429 when an attaching class finds no host).
+  static Dispatch Create(const std::string& progid);
+
+  const ClassInfo& cls() const { return *cls_; }
+  Object& object() { return *obj_; }
+  // Calls a member: omitted trailing optional arguments take their defaults;
+  // a missing required argument fails with 449, an unknown member with 438.
+  Variant Invoke(const std::string& member, std::vector<Variant>& args);
+  Variant Invoke(int32_t dispid, std::vector<Variant>& args);
+  Variant Invoke(const MethodInfo& m, std::vector<Variant>& args);
+
+ private:
+  const ClassInfo* cls_ = nullptr;
+  std::shared_ptr<Object> obj_;
+};
+
+// Number of automation objects alive (for the can-unload entry point).
+long LiveObjects();
+
+}  // namespace kovex

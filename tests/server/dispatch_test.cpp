@@ -1,0 +1,197 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/class_frame.h"
+#include "foundation/yPath.h"
+#include "server/dispatch.h"
+#include "server/json_bridge.h"
+
+namespace kovex {
+namespace {
+
+// A class of the test binary only, to exercise the dispatch layer.
+class yProbe : public HostAttached {
+ public:
+  void Scale(Array<double>& dy, double factor, std::string& ErrorCode, bool Twice) {
+    Array<double> out(1, dy.size());
+    for (long i = 1; i <= dy.size(); ++i) out(i) = dy(dy.LBound() + i - 1) * factor * (Twice ? 2 : 1);
+    dy = out;
+    ErrorCode = "scaled";
+  }
+  // Writes a result and then fails: the result must reach the caller.
+  void WriteThenFail(double& result) {
+    result = 42;
+    Raise(err::kDivisionByZero);
+  }
+  double Half(double x) { return x / 2; }
+};
+
+const bool probe_registered =
+    ClassBuilder<yProbe>("yProbe", true)
+        .Method("Scale", &yProbe::Scale, {P("dy"), P("factor"), P("ErrorCode"), P("Twice", false)})
+        .Method("WriteThenFail", &yProbe::WriteThenFail, {P("result")})
+        .Method("Half", &yProbe::Half, {P("x")})
+        .Register();
+
+TEST(TypeLibrary, DispatchIdsFollowTheProcedureList) {
+  const ClassInfo* probe = TypeLibrary::Get().FindClass("yProbe");
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->progid(), "kovex.yProbe");
+  EXPECT_EQ(probe->iface(), "_yProbe");
+  // Creation and destruction take the first two ids.
+  EXPECT_EQ(probe->methods[0].dispid, 0x60030002);
+  EXPECT_EQ(probe->methods[2].dispid, 0x60030004);
+  EXPECT_TRUE(probe->methods[0].params[0].byref);
+  EXPECT_FALSE(probe->methods[0].params[1].byref);
+  EXPECT_TRUE(probe->methods[0].params[3].optional);
+  const ClassInfo* path = TypeLibrary::Get().FindClass("yPath");
+  ASSERT_NE(path, nullptr);
+  EXPECT_FALSE(path->attaches);
+  EXPECT_EQ(path->methods.at(0).name, "AppPath");
+  EXPECT_EQ(path->methods.at(0).dispid, 0x60030000);
+}
+
+TEST(Dispatch, CallsByNameAndIdWithDefaultsAndWriteBack) {
+  Dispatch d = Dispatch::Create("kovex.yProbe");
+  std::vector<Variant> args = {Variant(Array<double>(0, 1)), Variant(3.0), Variant("")};
+  Variant ret = d.Invoke("scale", args);  // member names ignore case
+  EXPECT_TRUE(ret.IsEmpty());
+  Array<double> dy = args[0].ToDoubleArray();
+  EXPECT_EQ(dy.LBound(), 1);  // the method's own bounds replace the caller's
+  EXPECT_EQ(args[2].ToString(), "scaled");
+  std::vector<Variant> half = {Variant(5.0)};
+  EXPECT_EQ(d.Invoke(0x60030004, half).ToDouble(), 2.5);
+
+  std::vector<Variant> fail = {Variant(0.0)};
+  try {
+    d.Invoke("WriteThenFail", fail);
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), 11);
+  }
+  EXPECT_EQ(fail[0].ToDouble(), 42);
+  // The object stays usable after a failed call.
+  std::vector<Variant> again = {Variant(8.0)};
+  EXPECT_EQ(d.Invoke("Half", again).ToDouble(), 4);
+
+  std::vector<Variant> none;
+  try {
+    d.Invoke("Nope", none);
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), 438);
+  }
+}
+
+TEST(Dispatch, AttachingClassNeedsARunningHost) {
+  HostWithdrawn gone;
+  try {
+    Dispatch::Create("kovex.yProbe");
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), 429);
+  }
+  Dispatch p = Dispatch::Create("kovex.yPath");
+  std::vector<Variant> none;
+  EXPECT_EQ(p.Invoke("AppPath", none).ToString(), yPath().AppPath());
+}
+
+TEST(JsonBridge, RequestAndResponseShapes) {
+  using json = nlohmann::ordered_json;
+  CallOutcome out = CallJson("kovex.yProbe", "Scale",
+                             json{{"dy", {{"lbound", 0}, {"data", {1, 2}}}}, {"factor", 1e99}});
+  ASSERT_EQ(out.status, 0) << out.response.dump();
+  EXPECT_EQ(out.response["args"]["dy"], json({1e99, 2e99}));
+  EXPECT_EQ(out.response["args"]["ErrorCode"], "scaled");
+  EXPECT_TRUE(out.response["return"].is_null());
+
+  // MissingValue survives the round trip exactly.
+  json parsed = json::parse(out.response.dump());
+  EXPECT_EQ(parsed["args"]["dy"][0].get<double>(), 1e99);
+
+  out = CallJson("kovex.yProbe", "WriteThenFail", json::object());
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(out.response["error"]["number"], 11);
+  EXPECT_EQ(out.response["args"]["result"], 42.0);
+
+  struct {
+    json request;
+    const char* member;
+    int number;
+  } bad[] = {{json{{"x", "abc"}}, "Half", 13},
+             {json{{"y", 1}}, "Half", 448},
+             {json::object(), "Half", 449},
+             {json{{"dy", {{1, 2}, {3}}}, {"factor", 1}}, "Scale", 13},
+             {json::array(), "Half", 13},
+             {json::object(), "Nothing", 438}};
+  for (const auto& c : bad) {
+    CallOutcome o = CallJson("kovex.yProbe", c.member, c.request);
+    EXPECT_EQ(o.status, 2) << c.request.dump();
+    EXPECT_EQ(o.response["error"]["number"], c.number) << c.request.dump();
+  }
+  EXPECT_EQ(CallJson("kovex.yNothing", "X", json::object()).status, 2);
+}
+
+TEST(JsonBridge, ArraysInBothDirections) {
+  using json = nlohmann::ordered_json;
+  Variant m = JsonToVariant(json{{1, 2, 3}, {4, 5, 6}}, PType::DoubleArray, "m");
+  Array<double> a = m.ToDoubleArray();
+  EXPECT_EQ(a.Rank(), 2);
+  EXPECT_EQ(a(2, 3), 6);
+  EXPECT_EQ(VariantToJson(m), json({{1, 2, 3}, {4, 5, 6}}));
+  EXPECT_TRUE(JsonToVariant(nullptr, PType::DoubleArray, "m").IsEmpty());
+  Array<double> empty = JsonToVariant(json::array(), PType::DoubleArray, "m").ToDoubleArray();
+  EXPECT_TRUE(empty.IsDimmed());
+  EXPECT_EQ(empty.size(), 0);
+  EXPECT_EQ(VariantToJson(Variant(empty)), json::array());
+  EXPECT_TRUE(VariantToJson(Variant(Array<double>())).is_null());
+  Variant lb = JsonToVariant(json{{"lbound", {0, 1}}, {"data", {{1}, {2}}}}, PType::DoubleArray, "m");
+  EXPECT_EQ(lb.ToDoubleArray().LBound(1), 0);
+  EXPECT_EQ(VariantToJson(lb), (json{{"lbound", {0, 1}}, {"data", {{1}, {2}}}}));
+  Array<std::string> s = JsonToVariant(json{"a", 2}, PType::StringArray, "s").ToStringArray();
+  EXPECT_EQ(s(2), "2");
+}
+
+TEST(ServerEntryPoints, SharedLibraryExportsThem) {
+  void* lib = dlopen(KOVEX_SHARED_LIB, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  using Fn0 = int32_t (*)();
+  using GetCls = int32_t (*)(const char*, const void**);
+  auto reg = reinterpret_cast<Fn0>(dlsym(lib, "DllRegisterServer"));
+  auto unreg = reinterpret_cast<Fn0>(dlsym(lib, "DllUnregisterServer"));
+  auto can_unload = reinterpret_cast<Fn0>(dlsym(lib, "DllCanUnloadNow"));
+  auto get_cls = reinterpret_cast<GetCls>(dlsym(lib, "DllGetClassObject"));
+  ASSERT_TRUE(reg && unreg && can_unload && get_cls);
+  EXPECT_EQ(can_unload(), 0);
+  const void* cls = nullptr;
+  EXPECT_EQ(get_cls("kovex.yPath", &cls), 0);
+  ASSERT_NE(cls, nullptr);
+  // The class object creates an object whose AppPath is the library's folder.
+  const ClassInfo* info = static_cast<const ClassInfo*>(cls);
+  {
+    std::shared_ptr<Object> obj = info->create();
+    std::vector<Variant> none;
+    std::string folder = info->methods.at(0).invoke(*obj, none).ToString();
+    EXPECT_EQ(folder, std::filesystem::canonical(KOVEX_SHARED_LIB).parent_path().string());
+  }
+  EXPECT_NE(get_cls("kovex.yNothing", &cls), 0);
+  EXPECT_EQ(unreg(), 0);
+  EXPECT_NE(get_cls("kovex.yPath", &cls), 0);
+  EXPECT_EQ(reg(), 0);
+  EXPECT_EQ(get_cls("kovex.yPath", &cls), 0);
+  dlclose(lib);
+}
+
+TEST(ServerEntryPoints, CanUnloadOnlyWithoutLiveObjects) {
+  long before = LiveObjects();
+  {
+    Dispatch d = Dispatch::Create("kovex.yPath");
+    EXPECT_EQ(LiveObjects(), before + 1);
+  }
+  EXPECT_EQ(LiveObjects(), before);
+}
+
+}  // namespace
+}  // namespace kovex
