@@ -27,7 +27,8 @@ BENCHMARK(BM_TypedTInv);
 void BM_CallByName(benchmark::State& state) {
   auto h = kovex::AttachHost();
   std::vector<kovex::Variant> args = {kovex::Variant(0.05), kovex::Variant(12.0)};
-  for (auto _ : state) benchmark::DoNotOptimize(h->Call("TInv", args));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(h->Call("TInv", args));
 }
 BENCHMARK(BM_CallByName);
 

@@ -29,10 +29,16 @@ inline double Div(double a, double b) {
 }
 
 // Checked product and sum for values that could overflow.
-inline double Mul(double a, double b) { return Finite(a * b); }
-inline double Add(double a, double b) { return Finite(a + b); }
+inline double Mul(double a, double b) {
+  return Finite(a * b);
+}
+inline double Add(double a, double b) {
+  return Finite(a + b);
+}
 
-inline double Exp(double x) { return Finite(std::exp(x)); }
+inline double Exp(double x) {
+  return Finite(std::exp(x));
+}
 
 // Natural logarithm: a non-positive argument is an invalid argument (5).
 inline double Log(double x) {
@@ -56,13 +62,20 @@ inline double Pow(double a, double b) {
 // Checked integer arithmetic for 16- and 32-bit counters.
 template <class I>
 inline I CheckedInt(long long v) {
-  if (v < std::numeric_limits<I>::min() || v > std::numeric_limits<I>::max())
-    Raise(err::kOverflow);
+  if (v < std::numeric_limits<I>::min() || v > std::numeric_limits<I>::max()) Raise(err::kOverflow);
   return static_cast<I>(v);
 }
-inline int16_t Add16(int16_t a, int16_t b) { return CheckedInt<int16_t>(static_cast<long long>(a) + b); }
-inline int32_t Add32(int32_t a, int32_t b) { return CheckedInt<int32_t>(static_cast<long long>(a) + b); }
-inline int16_t Mul16(int16_t a, int16_t b) { return CheckedInt<int16_t>(static_cast<long long>(a) * b); }
-inline int32_t Mul32(int32_t a, int32_t b) { return CheckedInt<int32_t>(static_cast<long long>(a) * b); }
+inline int16_t Add16(int16_t a, int16_t b) {
+  return CheckedInt<int16_t>(static_cast<long long>(a) + b);
+}
+inline int32_t Add32(int32_t a, int32_t b) {
+  return CheckedInt<int32_t>(static_cast<long long>(a) + b);
+}
+inline int16_t Mul16(int16_t a, int16_t b) {
+  return CheckedInt<int16_t>(static_cast<long long>(a) * b);
+}
+inline int32_t Mul32(int32_t a, int32_t b) {
+  return CheckedInt<int32_t>(static_cast<long long>(a) * b);
+}
 
 }  // namespace kovex

@@ -44,7 +44,8 @@ class Array {
     Array a(1, nr, 1, nc);
     for (long i = 0; i < nr; ++i) {
       if (static_cast<long>(rows[i].size()) != nc) Raise(err::kSubscript);
-      for (long j = 0; j < nc; ++j) a(i + 1, j + 1) = rows[i][j];
+      for (long j = 0; j < nc; ++j)
+        a(i + 1, j + 1) = rows[i][j];
     }
     return a;
   }

@@ -33,7 +33,11 @@ std::string ErrorText(int number) {
 
 Error::Error(int number) : Error(number, ErrorText(number)) {}
 
-void Raise(int number) { throw Error(number); }
-void Raise(int number, const std::string& description) { throw Error(number, description); }
+void Raise(int number) {
+  throw Error(number);
+}
+void Raise(int number, const std::string& description) {
+  throw Error(number, description);
+}
 
 }  // namespace kovex

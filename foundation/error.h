@@ -9,17 +9,17 @@
 namespace kovex {
 
 namespace err {
-inline constexpr int kInvalidArgument = 5;   // sqrt of a negative, log of a non-positive
-inline constexpr int kOverflow = 6;          // also 0/0 and integer overflow
+inline constexpr int kInvalidArgument = 5;  // sqrt of a negative, log of a non-positive
+inline constexpr int kOverflow = 6;         // also 0/0 and integer overflow
 inline constexpr int kOutOfMemory = 7;
-inline constexpr int kSubscript = 9;         // index outside an array's bounds
+inline constexpr int kSubscript = 9;  // index outside an array's bounds
 inline constexpr int kDivisionByZero = 11;
 inline constexpr int kTypeMismatch = 13;
 inline constexpr int kObjectRequired = 424;
 inline constexpr int kCannotCreateObject = 429;  // no host running / unknown class
 inline constexpr int kNoSuchMember = 438;
 inline constexpr int kArgumentNotOptional = 449;
-inline constexpr int kHostFunction = 1004;   // a host function rejected its arguments
+inline constexpr int kHostFunction = 1004;  // a host function rejected its arguments
 // The library's own numbered errors (matrix routines).
 inline constexpr int kMatDimension = 5009;
 inline constexpr int kMatNotSquareDet = 5011;

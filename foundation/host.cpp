@@ -61,10 +61,13 @@ Array<double> Flatten(const std::string& m, const Args& a) {
   for (const Variant& v : a) {
     if (v.type() == VType::ArrayVariant) {
       for (const Variant& e : v.ToVariantArray())
-        if (e.IsNumeric()) out.push_back(e.ToDouble());
-        else if (e.IsError()) BadArgs(m);
+        if (e.IsNumeric())
+          out.push_back(e.ToDouble());
+        else if (e.IsError())
+          BadArgs(m);
     } else if (v.IsArray()) {
-      for (double d : Arr(m, v)) out.push_back(d);
+      for (double d : Arr(m, v))
+        out.push_back(d);
     } else {
       out.push_back(Arr(m, v)(1));
     }
@@ -129,9 +132,8 @@ const std::map<std::string, Member>& Table() {
     f2("RoundUp", &Host::RoundUp);
     t["BETADIST"] = [](Host& h, const Args& a) {
       Count("BetaDist", a, 3, 5);
-      return Variant(h.BetaDist(Num("BetaDist", a, 0), Num("BetaDist", a, 1),
-                                Num("BetaDist", a, 2), Num("BetaDist", a, 3, 0),
-                                Num("BetaDist", a, 4, 1)));
+      return Variant(h.BetaDist(Num("BetaDist", a, 0), Num("BetaDist", a, 1), Num("BetaDist", a, 2),
+                                Num("BetaDist", a, 3, 0), Num("BetaDist", a, 4, 1)));
     };
     t["BETAINV"] = [](Host& h, const Args& a) {
       Count("BetaInv", a, 3, 5);
@@ -187,7 +189,8 @@ const std::map<std::string, Member>& Table() {
         x = Arr("LinEst", a[1]);
       } else {
         std::vector<double> seq(static_cast<size_t>(y.size()));
-        for (size_t i = 0; i < seq.size(); ++i) seq[i] = static_cast<double>(i + 1);
+        for (size_t i = 0; i < seq.size(); ++i)
+          seq[i] = static_cast<double>(i + 1);
         x = Array<double>::From(seq);
       }
       bool c = a.size() > 2 && !a[2].IsEmpty() ? Flag("LinEst", a, 2) : true;
@@ -243,7 +246,8 @@ Variant Host::CallApp(const std::string& member, const std::vector<Variant>& arg
 
 std::vector<std::string> Host::Members() {
   std::vector<std::string> names;
-  for (const auto& [k, v] : Table()) names.push_back(k);
+  for (const auto& [k, v] : Table())
+    names.push_back(k);
   return names;
 }
 
@@ -272,8 +276,14 @@ void MsgBox(const std::string& text) {
   if (Sink().echo) std::cerr << text << std::endl;
 }
 
-const std::vector<std::string>& Messages() { return Sink().messages; }
-void ClearMessages() { Sink().messages.clear(); }
-void EchoMessages(bool on) { Sink().echo = on; }
+const std::vector<std::string>& Messages() {
+  return Sink().messages;
+}
+void ClearMessages() {
+  Sink().messages.clear();
+}
+void EchoMessages(bool on) {
+  Sink().echo = on;
+}
 
 }  // namespace kovex

@@ -76,8 +76,8 @@ class Host {
   // Least-squares line or plane: known_x a column or a matrix of columns;
   // the result is (1 to 1 or 5, 1 to k + 1) with the coefficients in reverse
   // column order and the constant last; unused statistic cells hold #N/A.
-  virtual VArray LinEst(const Array<double>& known_y, const Array<double>& known_x,
-                        bool constant, bool stats) = 0;
+  virtual VArray LinEst(const Array<double>& known_y, const Array<double>& known_x, bool constant,
+                        bool stats) = 0;
   virtual Array<double> MInverse(const Array<double>& m) = 0;
 };
 

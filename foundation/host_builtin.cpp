@@ -28,8 +28,8 @@ namespace bm = boost::math;
 namespace {
 
 [[noreturn]] void Reject(const char* member) {
-  throw Error(err::kHostFunction,
-              std::string("Unable to get the ") + member + " property of the WorksheetFunction class");
+  throw Error(err::kHostFunction, std::string("Unable to get the ") + member +
+                                      " property of the WorksheetFunction class");
 }
 
 void Require(bool ok, const char* member) {
@@ -110,7 +110,8 @@ class BuiltinHost final : public Host {
   }
   double GammaInv(double p, double shape, double scale) override {
     Require(p >= 0 && p < 1 && Finite({shape, scale}) && shape > 0 && scale > 0, "GammaInv");
-    return Guard("GammaInv", [&] { return bm::quantile(bm::gamma_distribution<>(shape, scale), p); });
+    return Guard("GammaInv",
+                 [&] { return bm::quantile(bm::gamma_distribution<>(shape, scale), p); });
   }
   double GammaDist(double x, double shape, double scale, bool cumulative) override {
     Require(Finite({x, shape, scale}) && x >= 0 && shape > 0 && scale > 0, "GammaDist");
@@ -122,9 +123,7 @@ class BuiltinHost final : public Host {
   double TInv(double p, double df) override {
     df = std::trunc(df);
     Require(p > 0 && p <= 1 && Finite({df}) && df >= 1, "TInv");
-    return Guard("TInv", [&] {
-      return bm::quantile(bm::complement(bm::students_t(df), p / 2));
-    });
+    return Guard("TInv", [&] { return bm::quantile(bm::complement(bm::students_t(df), p / 2)); });
   }
   double TDist(double x, double df, double tails) override {
     df = std::trunc(df);
@@ -236,18 +235,21 @@ class BuiltinHost final : public Host {
   double Max(const Array<double>& a) override {
     if (a.empty()) return 0.0;
     double m = a.data()[0];
-    for (double v : a) m = v > m ? v : m;
+    for (double v : a)
+      m = v > m ? v : m;
     return m;
   }
   double Min(const Array<double>& a) override {
     if (a.empty()) return 0.0;
     double m = a.data()[0];
-    for (double v : a) m = v < m ? v : m;
+    for (double v : a)
+      m = v < m ? v : m;
     return m;
   }
   double Sum(const Array<double>& a) override {
     double s = 0;
-    for (double v : a) s += v;
+    for (double v : a)
+      s += v;
     Require(std::isfinite(s), "Sum");
     return s;
   }
@@ -260,7 +262,8 @@ class BuiltinHost final : public Host {
     double r = Guard("Correl", [&] {
       auto x = Numbers(a), y = Numbers(b);
       double n = static_cast<double>(x.size()), mx = 0, my = 0;
-      for (size_t i = 0; i < x.size(); ++i) mx += x[i], my += y[i];
+      for (size_t i = 0; i < x.size(); ++i)
+        mx += x[i], my += y[i];
       mx /= n;
       my /= n;
       double sxy = 0, sxx = 0, syy = 0;
@@ -283,7 +286,8 @@ class BuiltinHost final : public Host {
   VArray LinEst(const Array<double>& known_y, const Array<double>& known_x, bool constant,
                 bool stats) override;
   Array<double> MInverse(const Array<double>& m) override {
-    Require(m.IsDimmed() && m.size() > 0 && (m.Rank() == 2 ? m.Extent(1) == m.Extent(2) : m.size() == 1),
+    Require(m.IsDimmed() && m.size() > 0 &&
+                (m.Rank() == 2 ? m.Extent(1) == m.Extent(2) : m.size() == 1),
             "MInverse");
     long n = m.Rank() == 2 ? m.Extent(1) : 1;
     std::vector<double> a(m.begin(), m.end());  // column-major n x n
@@ -303,7 +307,8 @@ class BuiltinHost final : public Host {
     Require(ya.size() == xa.size() && ya.size() > 0, member);
     auto y = Numbers(ya), x = Numbers(xa);
     double n = static_cast<double>(x.size()), mx = 0, my = 0;
-    for (size_t i = 0; i < x.size(); ++i) mx += x[i], my += y[i];
+    for (size_t i = 0; i < x.size(); ++i)
+      mx += x[i], my += y[i];
     mx /= n;
     my /= n;
     double sxy = 0, sxx = 0;
@@ -337,9 +342,11 @@ VArray BuiltinHost::LinEst(const Array<double>& known_y, const Array<double>& kn
   // Design matrix, column-major, constant column last.
   std::vector<double> X(static_cast<size_t>(n * p));
   for (long j = 0; j < k; ++j)
-    for (long i = 0; i < n; ++i) X[static_cast<size_t>(j * n + i)] = known_x.data()[j * n + i];
+    for (long i = 0; i < n; ++i)
+      X[static_cast<size_t>(j * n + i)] = known_x.data()[j * n + i];
   if (constant)
-    for (long i = 0; i < n; ++i) X[static_cast<size_t>(k * n + i)] = 1.0;
+    for (long i = 0; i < n; ++i)
+      X[static_cast<size_t>(k * n + i)] = 1.0;
   std::vector<double> y(known_y.begin(), known_y.end());
   std::vector<double> beta, cov;
   double sse;
@@ -349,21 +356,26 @@ VArray BuiltinHost::LinEst(const Array<double>& known_y, const Array<double>& kn
   VArray r(1, rows, 1, k + 1);
   r.Fill(Variant(ErrorValue{kErrNA}));
   // Coefficients in reverse order of the x columns, constant last.
-  for (long j = 0; j < k; ++j) r(1, k - j) = Variant(beta[static_cast<size_t>(j)]);
+  for (long j = 0; j < k; ++j)
+    r(1, k - j) = Variant(beta[static_cast<size_t>(j)]);
   r(1, k + 1) = Variant(constant ? beta[static_cast<size_t>(k)] : 0.0);
   if (!stats) return r;
   double dfe = static_cast<double>(n - p);
   double mse = dfe > 0 ? sse / dfe : 0.0;
   for (long j = 0; j < p; ++j) {
     double se = std::sqrt(std::max(0.0, cov[static_cast<size_t>(j * p + j)] * mse));
-    if (j < k) r(2, k - j) = Variant(se);
-    else r(2, k + 1) = Variant(se);
+    if (j < k)
+      r(2, k - j) = Variant(se);
+    else
+      r(2, k + 1) = Variant(se);
   }
   double my = 0;
-  for (double v : y) my += v;
+  for (double v : y)
+    my += v;
   my /= static_cast<double>(n);
   double sst = 0;
-  for (double v : y) sst += constant ? (v - my) * (v - my) : v * v;
+  for (double v : y)
+    sst += constant ? (v - my) * (v - my) : v * v;
   double ssr = sst - sse;
   r(3, 1) = Variant(sst > 0 ? ssr / sst : 1.0);
   r(3, 2) = Variant(std::sqrt(mse));
@@ -377,6 +389,8 @@ VArray BuiltinHost::LinEst(const Array<double>& known_y, const Array<double>& kn
 
 }  // namespace
 
-std::shared_ptr<Host> MakeBuiltinHost() { return std::make_shared<BuiltinHost>(); }
+std::shared_ptr<Host> MakeBuiltinHost() {
+  return std::make_shared<BuiltinHost>();
+}
 
 }  // namespace kovex

@@ -33,11 +33,12 @@ void Randomize(double seed) {
 void Randomize() {
   auto now = std::chrono::system_clock::now().time_since_epoch();
   double secs =
-      static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) /
-      1e6;
+      static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) / 1e6;
   Randomize(secs);
 }
 
-void ResetRnd() { State() = kDefaultSeed; }
+void ResetRnd() {
+  State() = kDefaultSeed;
+}
 
 }  // namespace kovex

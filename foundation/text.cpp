@@ -20,13 +20,15 @@ std::string Trim(const std::string& s) {
 
 std::string UCase(const std::string& s) {
   std::string r = s;
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : r)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return r;
 }
 
 std::string LCase(const std::string& s) {
   std::string r = s;
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : r)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return r;
 }
 
@@ -54,7 +56,8 @@ std::string NumToText(double x) {
   std::string ds;
   for (char c : mant)
     if (c != '.') ds += c;
-  while (ds.size() > 1 && ds.back() == '0') ds.pop_back();
+  while (ds.size() > 1 && ds.back() == '0')
+    ds.pop_back();
   std::string out;
   if (exp10 >= 15 || exp10 < -5) {
     out = ds.substr(0, 1);
@@ -80,17 +83,20 @@ bool TryTextToNumber(const std::string& s, double& out) {
   if (n == 0) return false;
   if (t[i] == '+' || t[i] == '-') ++i;
   size_t digits = 0;
-  while (i < n && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+  while (i < n && std::isdigit(static_cast<unsigned char>(t[i])))
+    ++i, ++digits;
   if (i < n && t[i] == '.') {
     ++i;
-    while (i < n && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+    while (i < n && std::isdigit(static_cast<unsigned char>(t[i])))
+      ++i, ++digits;
   }
   if (digits == 0) return false;
   if (i < n && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
     ++i;
     if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
     size_t ed = 0;
-    while (i < n && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++ed;
+    while (i < n && std::isdigit(static_cast<unsigned char>(t[i])))
+      ++i, ++ed;
     if (ed == 0) return false;
   }
   if (i != n) return false;

@@ -31,7 +31,9 @@ double RoundHalfEven(double x, int decimals = 0);
 int16_t CInt(double x);
 int32_t CLng(double x);
 // A 64-bit float used as an index or count.
-inline long Idx(double x) { return CLng(x); }
+inline long Idx(double x) {
+  return CLng(x);
+}
 
 // x rounded to 15 significant digits (as a spreadsheet host stores results).
 double Round15(double x);

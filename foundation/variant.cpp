@@ -16,7 +16,8 @@ Array<To> ConvertArray(const Array<From>& a, Conv conv) {
   } else {
     r.ReDim(a.LBound(1), a.UBound(1), a.LBound(2), a.UBound(2));
   }
-  for (long k = 0; k < a.size(); ++k) r.data()[k] = conv(a.data()[k]);
+  for (long k = 0; k < a.size(); ++k)
+    r.data()[k] = conv(a.data()[k]);
   return r;
 }
 
@@ -82,8 +83,12 @@ bool Variant::ToBool() const {
   return ToDouble() != 0.0;
 }
 
-int16_t Variant::ToInt16() const { return CInt(ToDouble()); }
-int32_t Variant::ToInt32() const { return CLng(ToDouble()); }
+int16_t Variant::ToInt16() const {
+  return CInt(ToDouble());
+}
+int32_t Variant::ToInt32() const {
+  return CLng(ToDouble());
+}
 
 Array<double> Variant::ToDoubleArray() const {
   switch (type()) {

@@ -53,7 +53,19 @@ class Box {
   std::unique_ptr<T> p_;
 };
 
-enum class VType { Empty, Int16, Int32, Double, Bool, String, Error, Object, ArrayVariant, ArrayDouble, ArrayString };
+enum class VType {
+  Empty,
+  Int16,
+  Int32,
+  Double,
+  Bool,
+  String,
+  Error,
+  Object,
+  ArrayVariant,
+  ArrayDouble,
+  ArrayString
+};
 
 class Variant {
  public:

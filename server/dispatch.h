@@ -95,21 +95,28 @@ struct IntArrayConv {
     Array<double> d = v.ToDoubleArray();
     Array<I> r;
     if (!d.IsDimmed()) return r;
-    if (d.Rank() == 1) r.ReDim(d.LBound(1), d.UBound(1));
-    else r.ReDim(d.LBound(1), d.UBound(1), d.LBound(2), d.UBound(2));
+    if (d.Rank() == 1)
+      r.ReDim(d.LBound(1), d.UBound(1));
+    else
+      r.ReDim(d.LBound(1), d.UBound(1), d.LBound(2), d.UBound(2));
     for (long k = 0; k < d.size(); ++k) {
       Variant e(d.data()[k]);
-      if constexpr (std::is_same_v<I, int16_t>) r.data()[k] = e.ToInt16();
-      else r.data()[k] = e.ToInt32();
+      if constexpr (std::is_same_v<I, int16_t>)
+        r.data()[k] = e.ToInt16();
+      else
+        r.data()[k] = e.ToInt32();
     }
     return r;
   }
   static Variant To(const Array<I>& x) {
     VArray r;
     if (!x.IsDimmed()) return Variant(r);
-    if (x.Rank() == 1) r.ReDim(x.LBound(1), x.UBound(1));
-    else r.ReDim(x.LBound(1), x.UBound(1), x.LBound(2), x.UBound(2));
-    for (long k = 0; k < x.size(); ++k) r.data()[k] = Variant(x.data()[k]);
+    if (x.Rank() == 1)
+      r.ReDim(x.LBound(1), x.UBound(1));
+    else
+      r.ReDim(x.LBound(1), x.UBound(1), x.LBound(2), x.UBound(2));
+    for (long k = 0; k < x.size(); ++k)
+      r.data()[k] = Variant(x.data()[k]);
     return Variant(r);
   }
 };
@@ -133,7 +140,8 @@ struct Conv<std::shared_ptr<O>> {
 namespace detail {
 
 template <class A>
-constexpr bool kByRef = std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
+constexpr bool kByRef =
+    std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
 
 template <class C, class R, class... A, size_t... I>
 Variant Call(C& obj, R (C::*fn)(A...), std::vector<Variant>& args, std::index_sequence<I...>) {
@@ -159,8 +167,10 @@ Variant Call(C& obj, R (C::*fn)(A...), std::vector<Variant>& args, std::index_se
 
 template <class R>
 constexpr PType RetType() {
-  if constexpr (std::is_void_v<R>) return PType::Void;
-  else return Conv<std::decay_t<R>>::type;
+  if constexpr (std::is_void_v<R>)
+    return PType::Void;
+  else
+    return Conv<std::decay_t<R>>::type;
 }
 
 }  // namespace detail

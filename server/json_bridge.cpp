@@ -22,10 +22,13 @@ Variant Scalar(const json& j, PType type, const std::string& what) {
     case PType::Int16:
     case PType::Int32: {
       double d;
-      if (j.is_number()) d = j.get<double>();
-      else if (j.is_boolean()) d = j.get<bool>() ? -1.0 : 0.0;
+      if (j.is_number())
+        d = j.get<double>();
+      else if (j.is_boolean())
+        d = j.get<bool>() ? -1.0 : 0.0;
       else if (j.is_string() && TryTextToNumber(j.get<std::string>(), d)) {
-      } else Bad(what, "a number is expected");
+      } else
+        Bad(what, "a number is expected");
       if (type == PType::Double) return Variant(d);
       try {
         return type == PType::Int16 ? Variant(CInt(d)) : Variant(CLng(d));
@@ -56,11 +59,16 @@ Variant Scalar(const json& j, PType type, const std::string& what) {
 
 PType ElementType(PType array_type) {
   switch (array_type) {
-    case PType::DoubleArray: return PType::Double;
-    case PType::StringArray: return PType::String;
-    case PType::Int16Array: return PType::Int16;
-    case PType::Int32Array: return PType::Int32;
-    default: return PType::Variant;
+    case PType::DoubleArray:
+      return PType::Double;
+    case PType::StringArray:
+      return PType::String;
+    case PType::Int16Array:
+      return PType::Int16;
+    case PType::Int32Array:
+      return PType::Int32;
+    default:
+      return PType::Variant;
   }
 }
 
@@ -71,7 +79,8 @@ Variant BuildArray(const json& data, long lb1, long lb2, int rank, PType elem,
   if (rank == 1) {
     a.ReDim(lb1, lb1 + static_cast<long>(data.size()) - 1);
     for (size_t i = 0; i < data.size(); ++i) {
-      if (data[i].is_array() || data[i].is_object()) Bad(what, "a one-dimensional array is expected");
+      if (data[i].is_array() || data[i].is_object())
+        Bad(what, "a one-dimensional array is expected");
       a(lb1 + static_cast<long>(i)) = get(Scalar(data[i], elem, what));
     }
   } else {
@@ -98,12 +107,14 @@ Variant ArrayFromJson(const json& j, PType type, const std::string& what) {
     data = j["data"];
     if (j.contains("lbound")) {
       const json& lb = j["lbound"];
-      if (lb.is_number_integer()) lb1 = lb.get<long>();
+      if (lb.is_number_integer())
+        lb1 = lb.get<long>();
       else if (lb.is_array() && lb.size() == 2 && lb[0].is_number_integer() &&
                lb[1].is_number_integer()) {
         lb1 = lb[0].get<long>();
         lb2 = lb[1].get<long>();
-      } else Bad(what, "\"lbound\" must be an integer or a pair of integers");
+      } else
+        Bad(what, "\"lbound\" must be an integer or a pair of integers");
     }
   } else if (!j.is_array()) {
     Bad(what, "an array is expected");
@@ -134,13 +145,15 @@ json ArrayToJson(const Array<T>& a, json (*conv)(const T&)) {
   if (!a.IsDimmed()) return nullptr;
   json data = json::array();
   if (a.Rank() == 1) {
-    for (long i = a.LBound(1); i <= a.UBound(1); ++i) data.push_back(conv(a(i)));
+    for (long i = a.LBound(1); i <= a.UBound(1); ++i)
+      data.push_back(conv(a(i)));
     if (a.LBound(1) == 1) return data;
     return json{{"lbound", a.LBound(1)}, {"data", data}};
   }
   for (long i = a.LBound(1); i <= a.UBound(1); ++i) {
     json row = json::array();
-    for (long c = a.LBound(2); c <= a.UBound(2); ++c) row.push_back(conv(a(i, c)));
+    for (long c = a.LBound(2); c <= a.UBound(2); ++c)
+      row.push_back(conv(a(i, c)));
     data.push_back(row);
   }
   if (a.LBound(1) == 1 && a.LBound(2) == 1) return data;
@@ -177,14 +190,22 @@ Variant JsonToVariant(const json& j, PType type, const std::string& what) {
 
 json VariantToJson(const Variant& v) {
   switch (v.type()) {
-    case VType::Empty: return nullptr;
-    case VType::Int16: return v.ToInt16();
-    case VType::Int32: return v.ToInt32();
-    case VType::Double: return v.ToDouble();
-    case VType::Bool: return v.ToBool();
-    case VType::String: return v.ToString();
-    case VType::Error: return json{{"error", v.error().code}};
-    case VType::Object: return json{{"object", true}};
+    case VType::Empty:
+      return nullptr;
+    case VType::Int16:
+      return v.ToInt16();
+    case VType::Int32:
+      return v.ToInt32();
+    case VType::Double:
+      return v.ToDouble();
+    case VType::Bool:
+      return v.ToBool();
+    case VType::String:
+      return v.ToString();
+    case VType::Error:
+      return json{{"error", v.error().code}};
+    case VType::Object:
+      return json{{"object", true}};
     case VType::ArrayDouble:
       return ArrayToJson<double>(v.ToDoubleArray(), [](const double& d) { return json(d); });
     case VType::ArrayString:
@@ -204,10 +225,14 @@ json ClassesJson() {
     int slot = 1;
     for (const MethodInfo& m : c->methods) {
       json params = json::array();
-      for (const ParamInfo& p : m.params) params.push_back(ParamJson(p));
+      for (const ParamInfo& p : m.params)
+        params.push_back(ParamJson(p));
       char id[16];
       std::snprintf(id, sizeof id, "0x%08X", static_cast<unsigned>(m.dispid));
-      json jm{{"slot", slot++}, {"name", m.name}, {"dispid", id}, {"params", params},
+      json jm{{"slot", slot++},
+              {"name", m.name},
+              {"dispid", id},
+              {"params", params},
               {"returns", PTypeName(m.ret)}};
       if (m.kind == MemberKind::PropertyPut) jm["kind"] = "propput";
       methods.push_back(jm);
@@ -228,18 +253,21 @@ CallOutcome CallJson(const std::string& progid, const std::string& member, const
     out.status = 2;
     return out;
   };
-  if (!request.is_object()) return request_error(err::kTypeMismatch, "the request must be a JSON object");
+  if (!request.is_object())
+    return request_error(err::kTypeMismatch, "the request must be a JSON object");
   const ClassInfo* cls = TypeLibrary::Get().FindProgId(progid);
   if (cls == nullptr) return request_error(err::kCannotCreateObject, "unknown class: " + progid);
   const MethodInfo* m = cls->Find(member);
-  if (m == nullptr) return request_error(err::kNoSuchMember, "unknown member of " + cls->name + ": " + member);
+  if (m == nullptr)
+    return request_error(err::kNoSuchMember, "unknown member of " + cls->name + ": " + member);
 
   // Arguments in parameter order.
   std::vector<Variant> args;
   try {
     for (auto it = request.begin(); it != request.end(); ++it) {
       bool known = false;
-      for (const ParamInfo& p : m->params) known = known || UCase(p.name) == UCase(it.key());
+      for (const ParamInfo& p : m->params)
+        known = known || UCase(p.name) == UCase(it.key());
       if (!known) throw RequestError(448, "unknown parameter of " + m->name + ": " + it.key());
     }
     for (const ParamInfo& p : m->params) {

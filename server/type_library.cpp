@@ -12,23 +12,38 @@ namespace {
 std::atomic<long> g_live{0};
 }
 
-long LiveObjects() { return g_live.load(); }
+long LiveObjects() {
+  return g_live.load();
+}
 
 const char* PTypeName(PType t) {
   switch (t) {
-    case PType::Void: return "void";
-    case PType::Double: return "Double";
-    case PType::String: return "String";
-    case PType::Bool: return "Boolean";
-    case PType::Int16: return "Integer";
-    case PType::Int32: return "Long";
-    case PType::Variant: return "Variant";
-    case PType::Object: return "Object";
-    case PType::DoubleArray: return "Double()";
-    case PType::StringArray: return "String()";
-    case PType::VariantArray: return "Variant()";
-    case PType::Int16Array: return "Integer()";
-    case PType::Int32Array: return "Long()";
+    case PType::Void:
+      return "void";
+    case PType::Double:
+      return "Double";
+    case PType::String:
+      return "String";
+    case PType::Bool:
+      return "Boolean";
+    case PType::Int16:
+      return "Integer";
+    case PType::Int32:
+      return "Long";
+    case PType::Variant:
+      return "Variant";
+    case PType::Object:
+      return "Object";
+    case PType::DoubleArray:
+      return "Double()";
+    case PType::StringArray:
+      return "String()";
+    case PType::VariantArray:
+      return "Variant()";
+    case PType::Int16Array:
+      return "Integer()";
+    case PType::Int32Array:
+      return "Long()";
   }
   return "?";
 }
@@ -58,7 +73,8 @@ bool TypeLibrary::Add(ClassInfo info) {
 
 std::vector<const ClassInfo*> TypeLibrary::Classes() const {
   std::vector<const ClassInfo*> out;
-  for (const auto& c : classes_) out.push_back(c.get());
+  for (const auto& c : classes_)
+    out.push_back(c.get());
   std::sort(out.begin(), out.end(),
             [](const ClassInfo* a, const ClassInfo* b) { return a->name < b->name; });
   return out;
@@ -71,8 +87,12 @@ const ClassInfo* TypeLibrary::FindClass(const std::string& name) const {
   return nullptr;
 }
 
-void TypeLibrary::RegisterAll() { registered_ = true; }
-void TypeLibrary::UnregisterAll() { registered_ = false; }
+void TypeLibrary::RegisterAll() {
+  registered_ = true;
+}
+void TypeLibrary::UnregisterAll() {
+  registered_ = false;
+}
 bool TypeLibrary::IsRegistered(const std::string& progid) const {
   return FindProgId(progid) != nullptr;
 }
@@ -87,7 +107,8 @@ const ClassInfo* TypeLibrary::FindProgId(const std::string& progid) const {
 
 Dispatch Dispatch::Create(const std::string& progid) {
   const ClassInfo* cls = TypeLibrary::Get().FindProgId(progid);
-  if (cls == nullptr) throw Error(err::kCannotCreateObject, "ActiveX component can't create object");
+  if (cls == nullptr)
+    throw Error(err::kCannotCreateObject, "ActiveX component can't create object");
   std::shared_ptr<Object> raw = cls->create();
   g_live.fetch_add(1);
   Dispatch d;

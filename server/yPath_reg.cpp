@@ -4,9 +4,8 @@
 namespace kovex {
 namespace {
 
-const bool registered = ClassBuilder<yPath>("yPath", false)
-                            .Method("AppPath", &yPath::AppPath)
-                            .Register();
+const bool registered =
+    ClassBuilder<yPath>("yPath", false).Method("AppPath", &yPath::AppPath).Register();
 
 }  // namespace
 }  // namespace kovex

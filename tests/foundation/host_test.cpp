@@ -53,10 +53,14 @@ TEST(BuiltinHost, AgreesWithReferenceValues) {
 TEST(BuiltinHost, RejectsArgumentsOutsideTheDomain) {
   auto h = AttachHost();
   const std::function<double(Host&)> bad[] = {
-      [](Host& x) { return x.NormSInv(0); },        [](Host& x) { return x.NormSInv(1); },
-      [](Host& x) { return x.ChiInv(0.05, 0); },    [](Host& x) { return x.GammaLn(0); },
-      [](Host& x) { return x.TInv(0, 5); },         [](Host& x) { return x.TDist(-1, 5, 2); },
-      [](Host& x) { return x.TDist(1, 5, 3); },     [](Host& x) { return x.FDist(1, 0.5, 3); },
+      [](Host& x) { return x.NormSInv(0); },
+      [](Host& x) { return x.NormSInv(1); },
+      [](Host& x) { return x.ChiInv(0.05, 0); },
+      [](Host& x) { return x.GammaLn(0); },
+      [](Host& x) { return x.TInv(0, 5); },
+      [](Host& x) { return x.TDist(-1, 5, 2); },
+      [](Host& x) { return x.TDist(1, 5, 3); },
+      [](Host& x) { return x.FDist(1, 0.5, 3); },
       [](Host& x) { return x.NormDist(0, 0, 0, true); },
       [](Host& x) { return x.BinomDist(11, 10, 0.5, true); },
       [](Host& x) { return x.Poisson(-1, 1, true); },

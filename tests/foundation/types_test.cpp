@@ -9,19 +9,12 @@
 #include "foundation/resume.h"
 #include "foundation/text.h"
 #include "foundation/variant.h"
+#include "tests/test_support.h"
 
 namespace kovex {
 namespace {
 
-template <class F>
-int ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using kovex::testing::ErrorOf;
 
 TEST(MissingValue, IsTheExactBitPattern) {
   uint64_t bits;
@@ -118,13 +111,15 @@ TEST(Text, NumericTextRule) {
     const char* text;
     bool numeric;
     double value;
-  } cases[] = {{" 12 ", true, 12},  {"1e3", true, 1000}, {"-0.5", true, -0.5}, {".5", true, 0.5},
-               {"+3", true, 3},     {"", false, 0},      {"  ", false, 0},     {"12x", false, 0},
-               {"1e", false, 0},    {"abc", false, 0},   {"1,5", false, 0},    {"-", false, 0}};
+  } cases[] = {{" 12 ", true, 12}, {"1e3", true, 1000}, {"-0.5", true, -0.5}, {".5", true, 0.5},
+               {"+3", true, 3},    {"", false, 0},      {"  ", false, 0},     {"12x", false, 0},
+               {"1e", false, 0},   {"abc", false, 0},   {"1,5", false, 0},    {"-", false, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(IsNumericText(c.text), c.numeric) << c.text;
-    if (c.numeric) EXPECT_EQ(TextToNumber(c.text), c.value) << c.text;
-    else EXPECT_EQ(ErrorOf([&] { TextToNumber(c.text); }), 13) << c.text;
+    if (c.numeric)
+      EXPECT_EQ(TextToNumber(c.text), c.value) << c.text;
+    else
+      EXPECT_EQ(ErrorOf([&] { TextToNumber(c.text); }), 13) << c.text;
   }
 }
 
@@ -132,10 +127,13 @@ TEST(Text, NumberToText) {
   struct {
     double x;
     const char* text;
-  } cases[] = {{0, "0"},         {1E+99, "1E+99"},     {-2.5, "-2.5"},     {100, "100"},
-               {0.1, "0.1"},     {1.0 / 3, "0.333333333333333"}, {1e15, "1E+15"},
-               {123456789012345, "123456789012345"}, {0.0001, "0.0001"}, {1.5e-7, "1.5E-07"}};
-  for (const auto& c : cases) EXPECT_EQ(NumToText(c.x), c.text) << c.x;
+  } cases[] = {{0, "0"},           {1E+99, "1E+99"},
+               {-2.5, "-2.5"},     {100, "100"},
+               {0.1, "0.1"},       {1.0 / 3, "0.333333333333333"},
+               {1e15, "1E+15"},    {123456789012345, "123456789012345"},
+               {0.0001, "0.0001"}, {1.5e-7, "1.5E-07"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(NumToText(c.x), c.text) << c.x;
   EXPECT_EQ(Trim("  a b  "), "a b");
   EXPECT_EQ(UCase("abC1"), "ABC1");
 }

@@ -16,7 +16,8 @@ class yProbe : public HostAttached {
  public:
   void Scale(Array<double>& dy, double factor, std::string& ErrorCode, bool Twice) {
     Array<double> out(1, dy.size());
-    for (long i = 1; i <= dy.size(); ++i) out(i) = dy(dy.LBound() + i - 1) * factor * (Twice ? 2 : 1);
+    for (long i = 1; i <= dy.size(); ++i)
+      out(i) = dy(dy.LBound() + i - 1) * factor * (Twice ? 2 : 1);
     dy = out;
     ErrorCode = "scaled";
   }
@@ -120,12 +121,10 @@ TEST(JsonBridge, RequestAndResponseShapes) {
     json request;
     const char* member;
     int number;
-  } bad[] = {{json{{"x", "abc"}}, "Half", 13},
-             {json{{"y", 1}}, "Half", 448},
-             {json::object(), "Half", 449},
-             {json{{"dy", {{1, 2}, {3}}}, {"factor", 1}}, "Scale", 13},
-             {json::array(), "Half", 13},
-             {json::object(), "Nothing", 438}};
+  } bad[] = {
+      {json{{"x", "abc"}}, "Half", 13}, {json{{"y", 1}}, "Half", 448},
+      {json::object(), "Half", 449},    {json{{"dy", {{1, 2}, {3}}}, {"factor", 1}}, "Scale", 13},
+      {json::array(), "Half", 13},      {json::object(), "Nothing", 438}};
   for (const auto& c : bad) {
     CallOutcome o = CallJson("kovex.yProbe", c.member, c.request);
     EXPECT_EQ(o.status, 2) << c.request.dump();
@@ -147,7 +146,8 @@ TEST(JsonBridge, ArraysInBothDirections) {
   EXPECT_EQ(empty.size(), 0);
   EXPECT_EQ(VariantToJson(Variant(empty)), json::array());
   EXPECT_TRUE(VariantToJson(Variant(Array<double>())).is_null());
-  Variant lb = JsonToVariant(json{{"lbound", {0, 1}}, {"data", {{1}, {2}}}}, PType::DoubleArray, "m");
+  Variant lb =
+      JsonToVariant(json{{"lbound", {0, 1}}, {"data", {{1}, {2}}}}, PType::DoubleArray, "m");
   EXPECT_EQ(lb.ToDoubleArray().LBound(1), 0);
   EXPECT_EQ(VariantToJson(lb), (json{{"lbound", {0, 1}}, {"data", {{1}, {2}}}}));
   Array<std::string> s = JsonToVariant(json{"a", 2}, PType::StringArray, "s").ToStringArray();
