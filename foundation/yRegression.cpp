@@ -1,7 +1,9 @@
 #include "foundation/yRegression.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
@@ -12,42 +14,82 @@
 
 namespace kovex {
 
+namespace {
+
+// The terms of the fitted values for coefficients coef (1 to q) on rows of
+// M_X: every position read is checked once here, rows 1..n of the columns
+// read (column 1 not read with an intercept) and coef(1..q).
+class FitTerms {
+ public:
+  FitTerms(const Array<double>& M_X, const Array<double>& coef, bool FitIntercept, long n) {
+    long q = coef.UBound(1);
+    if (n < 1 || q < 1) return;
+    if (coef.LBound(1) > 1) Raise(err::kSubscript);
+    long first = FitIntercept ? 2 : 1;
+    if (q >= first &&
+        (M_X.LBound(1) > 1 || M_X.UBound(1) < n || M_X.LBound(2) > first || M_X.UBound(2) < q))
+      Raise(err::kSubscript);
+    if (FitIntercept) constant_ = coef(1);
+    has_constant_ = FitIntercept;
+    for (long j = first; j <= q; ++j) {
+      cols_.push_back(&M_X(1, j));
+      coefs_.push_back(coef(j));
+    }
+  }
+
+  // out[i] = fitted value of row k0 + i + 1, i < nb: the terms added in the
+  // order of j, column by column over the rows.
+  void Rows(long k0, long nb, double* out) const {
+    std::fill(out, out + nb, 0.0);
+    if (has_constant_)
+      for (long i = 0; i < nb; ++i)
+        out[i] = constant_ + out[i];
+    for (size_t t = 0; t < cols_.size(); ++t) {
+      const double* x = cols_[t] + k0;
+      double c = coefs_[t];
+      for (long i = 0; i < nb; ++i)
+        out[i] = out[i] + x[i] * c;
+    }
+  }
+
+ private:
+  bool has_constant_ = false;
+  double constant_ = 0;
+  std::vector<const double*> cols_;
+  std::vector<double> coefs_;
+};
+
+// An overflow anywhere leaves an infinity or a NaN in its sum.
+void CheckFinite(const double* f, long n) {
+  for (long i = 0; i < n; ++i)
+    if (!std::isfinite(f[i])) Raise(err::kOverflow);
+}
+
+// Column 1 of M_Y at rows 1..n (error 9 when one of them is missing).
+const double* ResponseColumn(const Array<double>& M_Y, long n) {
+  if (n < 1) return nullptr;
+  if (M_Y.LBound(1) > 1 || M_Y.UBound(1) < n || M_Y.LBound(2) > 1 || M_Y.UBound(2) < 1)
+    Raise(err::kSubscript);
+  return &M_Y(1, 1);
+}
+
+}  // namespace
+
 Array<double> RegFittedValues(const Array<double>& M_X, const Array<double>& coef,
                               bool FitIntercept, long n) {
   Array<double> fit(1, n);
-  long q = coef.UBound(1);
-  if (n < 1 || q < 1) return fit;
-  // Every position read must exist: rows 1..n of columns 1..q (column 1 not
-  // read with an intercept) and coef(1..q).
-  long first = FitIntercept ? 2 : 1;
-  if (coef.LBound(1) > 1) Raise(err::kSubscript);
-  if (q >= first &&
-      (M_X.LBound(1) > 1 || M_X.UBound(1) < n || M_X.LBound(2) > first || M_X.UBound(2) < q))
-    Raise(err::kSubscript);
-  double* f = fit.data();
-  if (FitIntercept) {
-    double c1 = coef(1);
-    for (long i = 0; i < n; ++i)
-      f[i] = c1 + f[i];
-  }
-  // Column by column: each fitted value still adds its terms in the order of j.
-  for (long j = first; j <= q; ++j) {
-    double cj = coef(j);
-    const double* xj = &M_X(1, j);
-    for (long i = 0; i < n; ++i)
-      f[i] = f[i] + xj[i] * cj;
-  }
-  // An overflow anywhere leaves an infinity or a NaN in its sum.
-  for (long i = 0; i < n; ++i)
-    if (!std::isfinite(f[i])) Raise(err::kOverflow);
+  if (n < 1) return fit;
+  FitTerms(M_X, coef, FitIntercept, n).Rows(0, n, fit.data());
+  CheckFinite(fit.data(), n);
   return fit;
 }
 
 Array<double> RegResiduals(const Array<double>& M_Y, const Array<double>& fitted) {
   long n = fitted.UBound(1);
   Array<double> res(1, n);
+  const double* y = ResponseColumn(M_Y, n);
   for (long i = 1; i <= n; ++i)
-    res(i) = RoundHalfEven(Finite(M_Y(i, 1) - fitted(i)), 7);
+    res(i) = RoundHalfEven(Finite(y[i - 1] - fitted(i)), 7);
   return res;
 }
 
@@ -72,8 +114,7 @@ void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double
   long p = M_X.UBound(2);
   long rows = M_X.UBound(1);
   long n = M_Y.UBound(1);
-  Array<double> lcoef(1, p), lse(1, p), lt(1, p), lpv(1, p);
-  Array<double> lfit(1, rows), lres(1, rows), lmain(1, 13);
+  Array<double> lcoef(1, p), lse(1, p), lt(1, p), lpv(1, p), lmain(1, 13);
 
   double dfr, dfe, dft;
   if (FitIntercept) {
@@ -90,21 +131,30 @@ void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double
 
   // Sums of squares from the residuals and fitted values themselves: the
   // difference y'y - b'X'y cancels catastrophically when the response is far
-  // from 0 relative to its scatter.
-  Array<double> fit = RegFittedValues(M_X, lcoef, FitIntercept, n);
+  // from 0 relative to its scatter. The fitted values are kept only when they
+  // are returned; otherwise they are formed a block of rows at a time.
   double center = FitIntercept ? Div(GetColSum(M_Y), static_cast<double>(n)) : 0.0;
+  const double* y = ResponseColumn(M_Y, n);
+  FitTerms terms(M_X, lcoef, FitIntercept, n);
+  Array<double> lfit;
+  constexpr long kBlock = 1024;
+  double block[kBlock];
   double sse = 0, ssr = 0;
-  {
-    const double* f = fit.data();
-    for (long i = 1; i <= n; ++i) {
-      double e = M_Y(i, 1) - f[i - 1];
-      double d = f[i - 1] - center;
+  if (CalculateResidual) lfit.ReDim(1, rows);
+  for (long k0 = 0; k0 < n; k0 += kBlock) {
+    long nb = std::min(kBlock, n - k0);
+    double* f = CalculateResidual ? lfit.data() + k0 : block;
+    terms.Rows(k0, nb, f);
+    CheckFinite(f, nb);
+    for (long i = 0; i < nb; ++i) {
+      double e = y[k0 + i] - f[i];
+      double d = f[i] - center;
       sse += e * e;
       ssr += d * d;
     }
-    Finite(sse);
-    Finite(ssr);
   }
+  Finite(sse);
+  Finite(ssr);
 
   double sst, msr, mse, F, P, S, rsq, rsqadj;
   if (sse < 1E-8) {  // perfect fit
@@ -146,9 +196,13 @@ void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double
     }
   }
 
+  // Fitted values and residuals, or zeros when they are not asked for.
+  Array<double> lres;
   if (CalculateResidual) {
-    lres = RegResiduals(M_Y, fit);
-    lfit = std::move(fit);
+    lres = RegResiduals(M_Y, lfit);
+  } else {
+    lfit.ReDim(1, rows);
+    lres.ReDim(1, rows);
   }
 
   auto clamp = [](double v) {
