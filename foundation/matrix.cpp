@@ -97,23 +97,6 @@ void ScaledAdd(double* __restrict y, const double* __restrict x, double a, long 
     y[k] = a * x[k] + y[k];
 }
 
-// y[k] = y[k] - a x x[k] for k < n, four at a time.
-void SubtractScaled(double* __restrict y, const double* __restrict x, double a, long n) {
-  long k = 0;
-  for (; k + 4 <= n; k += 4) {
-    double y0 = y[k] - a * x[k];
-    double y1 = y[k + 1] - a * x[k + 1];
-    double y2 = y[k + 2] - a * x[k + 2];
-    double y3 = y[k + 3] - a * x[k + 3];
-    y[k] = y0;
-    y[k + 1] = y1;
-    y[k + 2] = y2;
-    y[k + 3] = y3;
-  }
-  for (; k < n; ++k)
-    y[k] = y[k] - a * x[k];
-}
-
 // Rows k0..k0+nb-1 of v, row-major (nb x cols).
 void RowMajorBlock(const View& v, long k0, long nb, double* out) {
   for (long j = 1; j <= v.cols; ++j) {
@@ -286,8 +269,9 @@ Array<double> MatInverse(const Array<double>& A) {
       double f = W(i, k);
       double* wk = col(w.data(), k);
       double* vk = col(v, k);
-      SubtractScaled(wk, wi, f, n);
-      SubtractScaled(vk, vi, f, n);
+      // W(j,k) - f x W(j,i), written as (-f) x W(j,i) + W(j,k): the same number.
+      ScaledAdd(wk, wi, -f, n);
+      ScaledAdd(vk, vi, -f, n);
     }
     if (!AllFinite(w.data(), w.size()) || !AllFinite(v, static_cast<size_t>(V.size())))
       Raise(err::kOverflow);
