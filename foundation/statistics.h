@@ -1,0 +1,55 @@
+// Summary statistics of one data column (or of the first column of a matrix).
+//
+// Results: every routine returns a plain 64-bit float (GetCount a 32-bit
+// integer). Where a result is "empty" (GetSum, GetMin, GetMax of a column
+// with no element) the routine returns 0, the value every caller reads an
+// empty result as. MissingValue is an ordinary number here: callers remove
+// missing cells before calling.
+//
+// Positions read: GetCount uses the bounds only; GetSum, GetMean, GetMin,
+// GetMax, GetRange, GetVariance and GetStdDev walk lower bound to upper
+// bound; GetMode and the order statistics (GetMedian, GetQ1, GetQ3) read
+// positions 1 to the upper bound (a one-based column gives the same answer
+// either way). GetColSum and GetColSS read M(1..r, 1), r = UBound(M, 1).
+//
+// Failures: a not-dimensioned column raises error 9 everywhere except
+// GetVariance and GetStdDev (which return 0). A column with no element gives
+// GetCount 0, GetSum/GetMin/GetMax/GetRange 0, GetVariance/GetStdDev 0,
+// GetMean the 0/0 overflow error (6), and error 9 from GetMode, GetMedian,
+// GetQ1 and GetQ3. A sum or square beyond the float range raises error 6
+// (GetVariance and GetStdDev return 0 instead). The column is never changed.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/array.h"
+
+namespace kovex {
+
+// The most frequent value; ties go to the value that occurs first.
+double GetMode(const Array<double>& a);
+// UBound - LBound + 1.
+int32_t GetCount(const Array<double>& a);
+// Sum in index order; 0 for no element.
+double GetSum(const Array<double>& a);
+// Arithmetic mean; no element fails (0/0, error 6).
+double GetMean(const Array<double>& a);
+// Smallest / largest value; 0 for no element.
+double GetMin(const Array<double>& a);
+double GetMax(const Array<double>& a);
+// Largest minus smallest; 0 for no element.
+double GetRange(const Array<double>& a);
+// Sample variance (divisor n - 1, two passes); 0 for one element and after any failure.
+double GetVariance(const Array<double>& a);
+// Square root of GetVariance; 0 after any failure.
+double GetStdDev(const Array<double>& a);
+// Median, first and third quartile (positions (n+1)/4 and 3(n+1)/4 with
+// linear interpolation) of a sorted copy.
+double GetMedian(const Array<double>& a);
+double GetQ1(const Array<double>& a);
+double GetQ3(const Array<double>& a);
+// Sum and corrected sum of squares of column 1 of a matrix; 0 for no row.
+double GetColSum(const Array<double>& M);
+double GetColSS(const Array<double>& M);
+
+}  // namespace kovex
