@@ -84,9 +84,8 @@ void yHTest::TwoTOutput_S(double dMean1, double dSD1, double dn1, double dMean2,
     se = Pow(Mul(pooled, Add(Div(1.0, dn1), Div(1.0, dn2))), 0.5);
   } else {
     // Satterthwaite's degrees of freedom, truncated to a whole number.
-    const double v1 = Mul(se1, se1), v2 = Mul(se2, se2);
-    const double sum = Add(v1, v2);
-    df = std::floor(Div(Mul(sum, sum), Add(Div(Mul(v1, v1), dn1 - 1), Div(Mul(v2, v2), dn2 - 1))));
+    const double sum = Add(Pow(se1, 2), Pow(se2, 2));
+    df = std::floor(Div(Pow(sum, 2), Add(Div(Pow(se1, 4), dn1 - 1), Div(Pow(se2, 4), dn2 - 1))));
     se = Pow(sum, 0.5);
   }
   const double t = Div(Add(d, -TestMeanD), se);

@@ -122,7 +122,9 @@ Grouping GroupRows(const Array<double>& dy, const Array<std::string>& dx,
   const long yhi = dy.IsDimmed() && dy.Rank() == 1 ? dy.UBound() : 0;
   const double* y = dy.data();
   for (long i = 1; i <= ub; ++i) {
-    const auto j = static_cast<size_t>(index.find(dx(i))->second);
+    const auto found = index.find(dx(i));
+    if (found == index.end()) Raise(err::kSubscript);  // a label the distinct list lacks
+    const auto j = static_cast<size_t>(found->second);
     if (i < ylo || i > yhi)
       g.bad_row[j] = true;
     else if (!g.bad_row[j])
