@@ -4,6 +4,7 @@
 
 #include "descriptive/label_groups.h"
 #include "foundation/arith.h"
+#include "foundation/sorting.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
 
@@ -43,8 +44,12 @@ void yBoxplot::BoxplotOutput(Array<double>& dy, Array<std::string>& dx, Array<do
     Array<double> v =
         Array<double>::From(std::vector<double>(values.begin() + lo0, values.begin() + hi0));
     double mn = GetMin(v), mx = GetMax(v);
-    double q1 = GetQ1(v), med = GetMedian(v), q3 = GetQ3(v);
     double mean = GetMean(v);
+    // The order statistics sort their own copy; handing them the values
+    // already sorted once makes those sorts cheap.
+    Array<double> sorted = v;
+    QuickSortD(sorted, 0, 0, true);
+    double q1 = GetQ1(sorted), med = GetMedian(sorted), q3 = GetQ3(sorted);
     double iqr = Finite(q3 - q1);
     double lo = Finite(q1 - 1.5 * iqr);
     if (lo < mn) lo = mn;

@@ -1,7 +1,6 @@
 #include "descriptive/yNormality.h"
 
 #include <cmath>
-#include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/ranks.h"
@@ -29,46 +28,45 @@ void yNormality::NormTestOutput(Array<double>& dataarray, Array<double>& NormTes
   double mean = GetMean(dataarray);
   double s = GetStdDev(dataarray);
 
-  // Fitted probabilities u(0..n+1) with their logarithms ln u and ln(1 - u).
-  // Where u rounds to 1 (or 0) the logarithm of the tail comes from the tail
-  // probability itself, so that a far outlier gives a finite statistic.
-  size_t m = static_cast<size_t>(n) + 2;
-  std::vector<double> u(m), lnU(m), ln1mU(m);
-  u[0] = 0;
-  ln1mU[0] = 0;
-  for (long i = 1; i <= n; ++i) {
-    double xi = x(i);
-    double ui = ExcelApp->NormDist(xi, mean, s, true);
-    size_t k = static_cast<size_t>(i);
-    u[k] = ui;
-    if (ui == 1) {
-      lnU[k] = 0;
-      ln1mU[k] = LogUpperTail(Div(Finite(xi - mean), s));
-    } else if (ui == 0) {
-      lnU[k] = LogUpperTail(-Div(Finite(xi - mean), s));
-      ln1mU[k] = 0;
-    } else {
-      lnU[k] = Log(ui);
-      ln1mU[k] = Log(1 - ui);
-    }
-  }
-  u[m - 1] = 0.999999999999;  // stands in for 1
-  lnU[m - 1] = Log(u[m - 1]);
-  ln1mU[m - 1] = Log(1 - u[m - 1]);
-
   // The integral of (p - u)^2 / (u (1 - u)) piece by piece between
-  // consecutive fitted probabilities; the empirical level on piece i is
-  // p(i - 1) = (i - 1)/n, except (n - 0.1)/n on the last piece.
+  // consecutive fitted probabilities u(i - 1) and u(i), i = 1 to n + 1, with
+  // u(0) = 0 and u(n + 1) = 1 - 1E-12; the empirical level on piece i is
+  // (i - 1)/n, except (n - 0.1)/n on the last piece. Where u rounds to 1 (or
+  // 0) the logarithm of the tail comes from the tail probability itself, so
+  // that a far outlier gives a finite statistic. The three sums run in piece
+  // order, as GetSum adds.
   double dn = static_cast<double>(n);
-  Array<double> t1(1, n + 1), t2(1, n + 1), t3(1, n + 1);
+  double prevU = 0, prevLnU = 0, prevLn1mU = 0;
+  double sum1 = 0, sum2 = 0, sum3 = 0;
   for (long i = 1; i <= n + 1; ++i) {
-    size_t b = static_cast<size_t>(i), a = b - 1;
+    double ui, lnU, ln1mU;
+    if (i <= n) {
+      double xi = x(i);
+      ui = ExcelApp->NormDist(xi, mean, s, true);
+      if (ui == 1) {
+        lnU = 0;
+        ln1mU = LogUpperTail(Div(Finite(xi - mean), s));
+      } else if (ui == 0) {
+        lnU = LogUpperTail(-Div(Finite(xi - mean), s));
+        ln1mU = 0;
+      } else {
+        lnU = Log(ui);
+        ln1mU = Log(1 - ui);
+      }
+    } else {
+      ui = 0.999999999999;  // stands in for 1
+      lnU = Log(ui);
+      ln1mU = Log(1 - ui);
+    }
     double p = i == 1 ? 0 : i - 1 < n ? static_cast<double>(i - 1) / dn : (dn - 0.1) / dn;
-    t1(i) = -(u[b] - u[a]) - ln1mU[b] + ln1mU[a];
-    t2(i) = 2 * p * (ln1mU[b] - ln1mU[a]);
-    t3(i) = i >= 2 ? p * p * (lnU[b] - ln1mU[b] - lnU[a] + ln1mU[a]) : 0;
+    sum1 += -(ui - prevU) - ln1mU + prevLn1mU;
+    sum2 += 2 * p * (ln1mU - prevLn1mU);
+    if (i >= 2) sum3 += p * p * (lnU - ln1mU - prevLnU + prevLn1mU);
+    prevU = ui;
+    prevLnU = lnU;
+    prevLn1mU = ln1mU;
   }
-  double a2 = Mul(dn, GetSum(t1) + GetSum(t2) + GetSum(t3));
+  double a2 = Mul(dn, Finite(sum1 + sum2 + sum3));
 
   double aStar = a2 * (1 + 0.75 / dn + 2.25 / (dn * dn));
   double pValue = 0;
