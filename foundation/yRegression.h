@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "foundation/array.h"
 #include "foundation/class_frame.h"
@@ -70,5 +71,12 @@ Array<double> RegFittedValues(const Array<double>& M_X, const Array<double>& coe
                               bool FitIntercept, long n);
 // Residuals M_Y(i, 1) - fitted(i), rounded to 7 decimals (halves to even).
 Array<double> RegResiduals(const Array<double>& M_Y, const Array<double>& fitted);
+// The diagonal of X (M_X' M_X)^-1 X' (1 to rows of X), without the rows x rows
+// product: each entry sums the same products in the same order as that
+// product would. With X = M_X these are the leverages of the fit.
+Array<double> RegLeverages(const Array<double>& X, const Array<double>& M_X);
+// The design made of the columns cols of M_X, in that order, over rows 1 to
+// the upper bound of M_X's rows (error 9 for a column outside M_X).
+Array<double> RegSubDesign(const Array<double>& M_X, const std::vector<long>& cols);
 
 }  // namespace kovex

@@ -305,7 +305,7 @@ TEST(RegOutput, TypeLibraryAndCommand) {
   const ClassInfo* c = TypeLibrary::Get().FindClass("yRegression");
   ASSERT_NE(c, nullptr);
   EXPECT_TRUE(c->attaches);
-  ASSERT_EQ(c->methods.size(), 1u);  // the other slots are reserved
+  ASSERT_EQ(c->methods.size(), 12u);
   const MethodInfo& m = c->methods[0];
   EXPECT_EQ(m.name, "RegOutput");
   EXPECT_EQ(m.dispid, 0x60030002);

@@ -1,0 +1,135 @@
+// Preparing a design before a fit: RegressionCheck removes constant and
+// (almost exactly) collinear columns, GetNonLinear builds polynomial terms.
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/arith.h"
+#include "foundation/error.h"
+#include "foundation/matrix.h"
+#include "foundation/statistics.h"
+#include "foundation/yRegression.h"
+
+namespace kovex {
+
+namespace {
+
+// Error sum of squares of the bare least-squares regression of the column y
+// (n x 1) on the columns D, with no constant added: b = ((D'D)^-1 D') y as in
+// the fit, and the squares of the residuals y - D b summed in row order.
+// (Summing the residuals, rather than forming y'y - b'D'y, keeps an exact
+// dependency at a residue near 0: the difference leaves one of about 1E-14
+// even for a column that duplicates another one.) Empty when D'D is singular:
+// the dependency then lies among the columns of D.
+std::optional<double> ResidualSS(const Array<double>& y, const Array<double>& D) {
+  Array<double> b;
+  try {
+    b = MatMultiplyByTransposeThen(MatInverse(MatTransposeMultiply(D, D)), D, y);
+  } catch (const Error& e) {
+    if (e.number() == err::kMatSingular || e.number() == err::kDivisionByZero) return std::nullopt;
+    throw;
+  }
+  long q = D.UBound(2), n = D.UBound(1);
+  Array<double> coef(1, q);
+  for (long l = 1; l <= q; ++l)
+    coef(l) = b(l, 1);
+  Array<double> fit = RegFittedValues(D, coef, false, n);
+  const double* yv = y.data();
+  const double* f = fit.data();
+  double sse = 0;
+  for (long i = 0; i < n; ++i) {
+    double e = yv[i] - f[i];
+    sse = sse + e * e;
+  }
+  return Finite(sse);
+}
+
+}  // namespace
+
+void yRegression::RegressionCheck(Array<double>& M_X, Array<std::string>& M_Xname,
+                                  bool FitIntercept) {
+  long n = M_X.UBound(1);
+  long p = M_X.UBound(2);
+  long start = FitIntercept ? 2 : 1;
+  std::vector<Array<double>> col(static_cast<size_t>(p + 1));  // col[j]: n x 1
+  for (long j = 1; j <= p; ++j)
+    col[static_cast<size_t>(j)] = RegSubDesign(M_X, {j});
+  auto X = [&](long i, long j) { return col[static_cast<size_t>(j)].data()[i - 1]; };
+  std::vector<bool> drop(static_cast<size_t>(p + 1), false);
+
+  // Constant columns (with an intercept) and zero columns (without one). A
+  // column of zeros would make every column after it look like a multiple of
+  // it, and a regression on it is singular.
+  for (long j = start; j <= p; ++j) {
+    double first = n >= 1 ? X(1, j) : 0.0;
+    bool same = FitIntercept || first == 0;
+    for (long i = 1; i <= n && same; ++i)
+      same = X(i, j) == first;
+    drop[static_cast<size_t>(j)] = same;
+  }
+
+  // The drop test of a column y on a set of columns: its residual sum of
+  // squares is at most 1E-18 x |sum of y|.
+  auto explained = [&](long j, const std::vector<long>& by) {
+    if (by.empty()) return false;  // nothing to explain it with
+    const Array<double>& y = col[static_cast<size_t>(j)];
+    std::optional<double> sse = ResidualSS(y, RegSubDesign(M_X, by));
+    return sse && *sse <= 1E-18 * std::fabs(GetColSum(y));
+  };
+
+  // Pairs: a later column that explains an earlier one goes.
+  for (long j = 1; j < p; ++j) {
+    if (drop[static_cast<size_t>(j)]) continue;
+    for (long k = j + 1; k <= p; ++k)
+      if (!drop[static_cast<size_t>(k)] && explained(j, {k})) drop[static_cast<size_t>(k)] = true;
+  }
+
+  // Each column on all the others kept, from the last to the first.
+  for (long j = p; j >= start; --j) {
+    if (drop[static_cast<size_t>(j)]) continue;
+    std::vector<long> others;
+    for (long k = 1; k <= p; ++k)
+      if (k != j && !drop[static_cast<size_t>(k)]) others.push_back(k);
+    if (explained(j, others)) drop[static_cast<size_t>(j)] = true;
+  }
+
+  std::vector<long> kept;
+  for (long j = 1; j <= p; ++j)
+    if (!drop[static_cast<size_t>(j)]) kept.push_back(j);
+  if (kept.empty()) {
+    M_X = Array<double>();
+    M_Xname = Array<std::string>();
+    return;
+  }
+  Array<std::string> names(1, static_cast<long>(kept.size()));
+  for (size_t c = 0; c < kept.size(); ++c)
+    names(static_cast<long>(c) + 1) = M_Xname(kept[c]);
+  Array<double> design = RegSubDesign(M_X, kept);
+  M_X = std::move(design);
+  M_Xname = std::move(names);
+}
+
+void yRegression::GetNonLinear(Array<double>& dataarrayX, std::string XName, std::string modeltype,
+                               Array<double>& dx, Array<std::string>& dxN) {
+  long n = dataarrayX.UBound(1);
+  long k = modeltype == "Cubic" ? 4 : (modeltype == "Quadratic" ? 3 : 2);
+  Array<double> d(1, n, 1, k);
+  for (long i = 1; i <= n; ++i) {
+    double x = dataarrayX(i, 1);
+    d(i, 1) = 1;
+    d(i, 2) = x;
+    if (k >= 3) d(i, 3) = Pow(x, 2);
+    if (k >= 4) d(i, 4) = Pow(x, 3);
+  }
+  Array<std::string> names(1, k);
+  names(1) = "Constant";
+  names(2) = XName;
+  if (k >= 3) names(3) = XName + "^2";
+  if (k >= 4) names(4) = XName + "^3";
+  dx = std::move(d);
+  dxN = std::move(names);
+}
+
+}  // namespace kovex

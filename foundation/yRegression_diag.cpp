@@ -1,0 +1,112 @@
+// Residuals and diagnostics of a fit: RegResiOutput, GetVIF, GetDurbinWatson,
+// GetPRESS, GetPreRsq.
+#include <utility>
+#include <vector>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+#include "foundation/error.h"
+#include "foundation/matrix.h"
+#include "foundation/yRegression.h"
+
+namespace kovex {
+
+Array<double> RegLeverages(const Array<double>& X, const Array<double>& M_X) {
+  return MatSandwichDiagonal(X, MatInverse(MatTransposeMultiply(M_X, M_X)));
+}
+
+void yRegression::RegResiOutput(Array<double>& M_Y, Array<double>& M_X, bool FitIntercept,
+                                Array<double>& coef, Array<double>& FittedV,
+                                Array<double>& Residual, Array<double>& order) {
+  long n = M_Y.UBound(1);
+  Array<double> fit = RegFittedValues(M_X, coef, FitIntercept, n);
+  Array<double> res = RegResiduals(M_Y, fit);
+  Array<double> ord(1, n);
+  for (long i = 1; i <= n; ++i)
+    ord(i) = static_cast<double>(i);
+  FittedV = std::move(fit);
+  Residual = std::move(res);
+  order = std::move(ord);
+}
+
+void yRegression::GetVIF(Array<double>& M_X, bool FitIntercept, Array<double>& VIF) {
+  using namespace regmain;
+  Array<double> V;  // stays without dimensions when M_X has none
+  try {
+    long p = M_X.UBound(2);
+    long start = FitIntercept ? 2 : 1;
+    long predictors = p - start + 1;
+    // One entry per predictor, whatever fails below; the constant column
+    // alone keeps its single missing entry.
+    V.ReDim(1, predictors > 0 ? predictors : p);
+    V.Fill(MissingValue);
+    if (predictors == 1) {
+      V(1) = 1;
+    } else if (FitIntercept) {
+      // Without an intercept no auxiliary fit has an R-sq: every entry stays
+      // missing, so those fits are not run.
+      for (long j = start; j <= p; ++j) {
+        std::vector<long> cols{1};
+        for (long k = start; k <= p; ++k)
+          if (k != j) cols.push_back(k);
+        Array<double> response = RegSubDesign(M_X, {j});
+        Array<double> aux = RegSubDesign(M_X, cols);
+        Array<double> coef, se, t, pv, fit, res, main;
+        RegOutput(response, aux, coef, se, t, pv, fit, res, main, FitIntercept);
+        double r = main(kRSq);
+        // R-sq exactly 1 (a fit within rounding of perfect) has no finite factor.
+        if (r != MissingValue && r != 1) V(j - start + 1) = Div(1, 1 - r);
+      }
+    }
+  } catch (const Error&) {
+    // The entries not reached keep MissingValue.
+  }
+  VIF = std::move(V);
+}
+
+double yRegression::GetDurbinWatson(Array<double>& Residual) {
+  long lb = Residual.LBound(1), ub = Residual.UBound(1);
+  if (Residual.Rank() != 1) Raise(err::kSubscript);
+  const double* r = Residual.data();
+  double s2 = 0, d2 = 0;
+  for (long k = 0; k <= ub - lb; ++k) {
+    s2 = s2 + r[k] * r[k];
+    if (k > 0) {
+      double d = r[k] - r[k - 1];
+      d2 = d2 + d * d;
+    }
+  }
+  Finite(s2);
+  Finite(d2);
+  if (s2 <= 1E-13) return MissingValue;
+  return Div(d2, s2);
+}
+
+double yRegression::GetPRESS(Array<double>& Residual, Array<double>& M_X, bool /*FitIntercept*/) {
+  Array<double> h = RegLeverages(M_X, M_X);
+  long ub = Residual.UBound(1);
+  if (ub >= 1 && (Residual.Rank() != 1 || Residual.LBound(1) > 1 || ub > h.UBound(1)))
+    Raise(err::kSubscript);
+  const double* r = ub >= 1 ? &Residual(1) : nullptr;
+  const double* hd = h.data();
+  double sum = 0;
+  for (long i = 0; i < ub; ++i) {
+    double d = 1 - hd[i];
+    if (d > 1E-8) {  // leverage 1 within 1E-8: left out
+      double q = r[i] / d;
+      sum = sum + q * q;
+    }
+  }
+  Finite(sum);
+  return sum == 0 ? MissingValue : sum;
+}
+
+double yRegression::GetPreRsq(double& PRESS, double& SST) {
+  if (SST >= 1E-8 && PRESS != MissingValue) {
+    double r = 1 - Div(PRESS, SST);
+    return r < 0 ? 0.0 : (r > 1 ? 1.0 : r);
+  }
+  return MissingValue;
+}
+
+}  // namespace kovex
