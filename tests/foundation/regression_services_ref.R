@@ -59,3 +59,11 @@ p15("lpl", unname(q0[, 2])); p15("upl", unname(q0[, 3]))
 
 cat("== no intercept, one column: uncorrected SSR (sum x y)^2 / sum x^2\n")
 p15("SSR", sum(a1 * yy)^2 / sum(a1^2))
+
+cat("== leverage 1 in row 6 (a column non-zero there only): PRESS over rows 1..5\n")
+x <- 1:6; d <- c(0, 0, 0, 0, 0, 1); y6 <- c(1.2, 1.9, 3.2, 3.9, 5.1, 9)
+f6 <- lm(y6 ~ x + d)
+h6 <- hatvalues(f6)
+p15("hat", unname(h6))
+p15("resid", unname(resid(f6)))
+p15("PRESS", sum((resid(f6)[1:5] / (1 - h6[1:5]))^2))
