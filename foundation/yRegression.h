@@ -71,6 +71,8 @@ Array<double> RegFittedValues(const Array<double>& M_X, const Array<double>& coe
                               bool FitIntercept, long n);
 // Residuals M_Y(i, 1) - fitted(i), rounded to 7 decimals (halves to even).
 Array<double> RegResiduals(const Array<double>& M_Y, const Array<double>& fitted);
+// The observation order 1, 2, ..., n (1 to n).
+Array<double> RegOrder(long n);
 // The diagonal of X (M_X' M_X)^-1 X' (1 to rows of X), without the rows x rows
 // product: each entry sums the same products in the same order as that
 // product would. With X = M_X these are the leverages of the fit.

@@ -15,15 +15,21 @@ Array<double> RegLeverages(const Array<double>& X, const Array<double>& M_X) {
   return MatSandwichDiagonal(X, MatInverse(MatTransposeMultiply(M_X, M_X)));
 }
 
+Array<double> RegOrder(long n) {
+  Array<double> ord(1, n);
+  double* o = ord.data();
+  for (long i = 0; i < n; ++i)
+    o[i] = static_cast<double>(i + 1);
+  return ord;
+}
+
 void yRegression::RegResiOutput(Array<double>& M_Y, Array<double>& M_X, bool FitIntercept,
                                 Array<double>& coef, Array<double>& FittedV,
                                 Array<double>& Residual, Array<double>& order) {
   long n = M_Y.UBound(1);
   Array<double> fit = RegFittedValues(M_X, coef, FitIntercept, n);
   Array<double> res = RegResiduals(M_Y, fit);
-  Array<double> ord(1, n);
-  for (long i = 1; i <= n; ++i)
-    ord(i) = static_cast<double>(i);
+  Array<double> ord = RegOrder(n);
   FittedV = std::move(fit);
   Residual = std::move(res);
   order = std::move(ord);

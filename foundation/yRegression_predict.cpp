@@ -80,10 +80,7 @@ void yRegression::RegSOutput(Array<double>& M_Y, Array<double>& M_X, double CLev
     }
   } catch (const Error&) {
   }
-  Array<double> ord(1, n);
-  for (long i = 1; i <= n; ++i)
-    ord(i) = static_cast<double>(i);
-  order = std::move(ord);
+  order = RegOrder(n);
   FV = std::move(F);
   Resi = std::move(E);
   LCL = std::move(lcl);

@@ -10,6 +10,7 @@
 #include "foundation/yRegression.h"
 #include "server/json_bridge.h"
 #include "server/type_library.h"
+#include "tests/foundation/regression_fixture.h"
 #include "tests/test_support.h"
 
 // Expected numbers: tests/foundation/regression_services_ref.R (R's lm,
@@ -18,30 +19,11 @@
 namespace kovex {
 namespace {
 
+using testing::Cols;
+using testing::Column;
+using testing::Design;
 using testing::ErrorOf;
-using Cols = std::vector<std::vector<double>>;
 using Vec = std::vector<double>;
-
-Array<double> Column(const Vec& v) {
-  Array<double> m(1, static_cast<long>(v.size()), 1, 1);
-  for (size_t i = 0; i < v.size(); ++i)
-    m(static_cast<long>(i) + 1, 1) = v[i];
-  return m;
-}
-
-// A design from columns, with the constant column first when asked.
-Array<double> Design(const Cols& cols, bool constant) {
-  long n = static_cast<long>(cols.at(0).size());
-  long p = static_cast<long>(cols.size()) + (constant ? 1 : 0);
-  Array<double> m(1, n, 1, p);
-  for (long i = 1; i <= n; ++i) {
-    long j = 1;
-    if (constant) m(i, j++) = 1;
-    for (const auto& c : cols)
-      m(i, j++) = c[static_cast<size_t>(i - 1)];
-  }
-  return m;
-}
 
 void ExpectNearAll(const Array<double>& a, const Vec& expected, double tol, const char* what) {
   ASSERT_EQ(a.LBound(), 1) << what;
