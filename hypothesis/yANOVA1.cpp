@@ -29,26 +29,35 @@ void yANOVA1::OneANOVAOutput(Array<double>& dy, Array<std::string>& dx, double C
 
   // Per level, in level order: the responses of its rows in row order.
   std::vector<Array<double>> groups = GatherByCode(li.row_level, k, dy);
-  std::vector<double> n(k), mean(k), sd(k);
+  // The sums of squares are taken from the responses less the first one
+  // (the same quantities as from the level means, without the cancellation
+  // that responses with many constant leading digits suffer); the level rows
+  // report GetMean and GetStdDev.
+  const double shift = dy(1);
+  std::vector<double> n(k), mean(k), sd(k), shifted(k);
   double N = 0, weighted = 0, ssError = 0;
   for (long i = 0; i < k; ++i) {
     const Array<double>& g = groups[i];
     n[i] = GetCount(g);
     mean[i] = GetMean(g);
     sd[i] = GetStdDev(g);
-    Array<double> sq(1, g.UBound());
-    for (long j = 1; j <= g.UBound(); ++j) {
-      double d = g(j) - mean[i];
-      sq(j) = Mul(d, d);
+    double sum = 0;
+    for (double y : g)
+      sum = Add(sum, Finite(y - shift));
+    shifted[i] = Div(sum, n[i]);
+    double ss = 0;
+    for (double y : g) {
+      double d = (y - shift) - shifted[i];
+      ss = Add(ss, Mul(d, d));
     }
-    ssError = Add(ssError, GetSum(sq));
+    ssError = Add(ssError, ss);
     N += n[i];
-    weighted = Add(weighted, Mul(n[i], mean[i]));
+    weighted = Add(weighted, Mul(n[i], shifted[i]));
   }
   const double grand = Div(weighted, N);
   double ssFactor = 0;
   for (long i = 0; i < k; ++i) {
-    double d = mean[i] - grand;
+    double d = shifted[i] - grand;
     ssFactor = Add(ssFactor, Mul(n[i], Mul(d, d)));
   }
   const double ssTotal = Add(ssFactor, ssError);
