@@ -13,14 +13,16 @@ void yRunTest::RunTestOutput(Array<double>& dy, Array<double>& RunTest) {
   const long n = dy.UBound();
   const double dn = static_cast<double>(n);
   // GetMedian has read positions 1..n, so they exist: walk them unchecked.
-  const double* y = dy.data() + (1 - dy.LBound());
+  const double* data = dy.data();
+  const long lb = dy.LBound();
+  auto y = [&](long i) { return data[i - lb]; };
 
   // Runs about the median: an observation at the median belongs to the lower side.
   double off = 0, lower = 0, upper = 0;
   double runs = 1, longest = 1, length = 0;
   bool prevUp = false;
   for (long i = 1; i <= n; ++i) {
-    const double x = y[i];
+    const double x = y(i);
     if (x != median) off += 1;
     const bool up = x > median;
     if (up)
@@ -64,7 +66,7 @@ void yRunTest::RunTestOutput(Array<double>& dy, Array<double>& RunTest) {
   int16_t stepRun = 0;
   bool prevRise = false;
   for (long i = 1; i <= n - 1; ++i) {
-    const bool rise = !(y[i + 1] <= y[i]);
+    const bool rise = !(y(i + 1) <= y(i));
     if (i == 1) {
       stepRun = 1;
     } else if (rise == prevRise) {
