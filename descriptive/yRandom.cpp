@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,11 +48,12 @@ constexpr double kBelow = 0x1p-25;
 constexpr double kAbove = 1 - 0x1p-25;
 // Counts stay whole numbers that a double holds exactly.
 constexpr double kMaxCount = 0x1p53;
-// A bracket up to this width is tabulated in full; a wider one is bisected per draw.
-constexpr double kMaxTable = 0x1p20;
-// Tail terms below this fraction of the largest point probability are left
-// out of a tabulated support: their total lies far below the draws' resolution.
-constexpr double kTailCut = 0x1p-80;
+// Point probabilities below this fraction of the largest one are left out of
+// a tabulated distribution: the mass of both far tails together lies many
+// orders of magnitude below the resolution of the draws.
+constexpr double kTailCut = 0x1p-64;
+// The widest tabulated distribution; a wider Poisson is inverted by bisection.
+constexpr double kMaxTable = 0x1p22;
 
 // A uniform draw from (0, 1): a draw of exactly 0, outside the domain of the
 // inverse distribution functions, is replaced by the next one.
@@ -70,44 +72,74 @@ float Single(double x) {
   return f;
 }
 
-// Poisson counts by inversion of the host's cumulative probabilities, which
-// are memoised: a table over the bracket of possible answers, or, for a very
-// large mean, a bisection per draw over the values met so far.
+// The cumulative probabilities of a distribution on whole numbers, as the
+// running sums of its point probabilities over the counts that carry mass:
+// the walk starts at the mode and goes out both ways until the terms fall
+// below kTailCut of the peak or the support [lo, hi] ends.
+class CountTable {
+ public:
+  template <class Pmf>
+  CountTable(Pmf&& pmf, double mode, double lo, double hi) {
+    const double peak = pmf(mode);
+    const double cut = peak * kTailCut;
+    std::vector<double> below;
+    double k = mode;
+    while (k > lo) {
+      const double p = pmf(k - 1);
+      if (p < cut) break;
+      below.push_back(p);
+      k -= 1;
+    }
+    first_ = k;
+    double run = 0;
+    for (auto it = below.rbegin(); it != below.rend(); ++it)
+      cum_.push_back(run += *it);
+    cum_.push_back(run += peak);
+    for (k = mode + 1; k <= hi; ++k) {
+      const double p = pmf(k);
+      if (p < cut) break;
+      cum_.push_back(run += p);
+    }
+  }
+
+  // The smallest tabulated count whose cumulative probability reaches u.
+  double Invert(double u) const {
+    auto it = std::lower_bound(cum_.begin(), cum_.end(), u);
+    if (it == cum_.end()) --it;  // rounding left the total just short of u
+    return first_ + static_cast<double>(it - cum_.begin());
+  }
+
+ private:
+  double first_ = 0;
+  std::vector<double> cum_;
+};
+
+// Poisson counts: tabulated from the host's point probabilities, or, for a
+// mean too large to tabulate, a bisection per draw on the host's cumulative
+// probabilities (memoised).
 class PoissonInverse final : public detail::CountInverse {
  public:
   PoissonInverse(Host& host, double mean) : CountInverse({mean, 0, 0}), host_(host), mean_(mean) {
-    double top = std::max(1.0, std::floor(mean));
+    if (mean < 0 || 20 * std::sqrt(mean) < kMaxTable) {
+      // A negative mean is rejected by the host at the first call.
+      table_.emplace([&](double k) { return host.Poisson(k, mean, false); }, std::floor(mean), 0,
+                     kMaxCount);
+      return;
+    }
+    double top = std::floor(mean);
     while (F(top) < kAbove) {
       top *= 2;
       if (top > kMaxCount) Raise(err::kOverflow);
     }
     lo_ = Bisect(0, top, kBelow);
     hi_ = Bisect(lo_, top, kAbove);
-    if (hi_ - lo_ < kMaxTable) {
-      double run = 0;
-      for (double k = lo_; k <= hi_; ++k) {
-        run = std::max(run, F(k));
-        table_.push_back(run);
-      }
-    }
   }
 
   double Invert(double u) override {
-    if (!table_.empty()) {
-      if (u <= table_.front()) return lo_ == 0 ? 0 : Bisect(0, lo_, u);
-      auto it = std::lower_bound(table_.begin(), table_.end(), u);
-      if (it != table_.end()) return lo_ + static_cast<double>(it - table_.begin());
-    } else {
-      if (F(lo_) >= u) return lo_ == 0 ? 0 : Bisect(0, lo_, u);
-      if (F(hi_) >= u) return Bisect(lo_, hi_, u);
-    }
-    // Above the bracket (only through rounding of the probabilities near 1).
-    double top = hi_ * 2 + 1;
-    while (F(top) < u) {
-      top *= 2;
-      if (top > kMaxCount) Raise(err::kOverflow);
-    }
-    return Bisect(hi_, top, u);
+    if (table_) return table_->Invert(u);
+    if (F(lo_) >= u) return lo_ == 0 ? 0 : Bisect(0, lo_, u);
+    if (F(hi_) >= u) return Bisect(lo_, hi_, u);
+    return hi_;  // above the bracket only through rounding near 1
   }
 
  private:
@@ -131,51 +163,33 @@ class PoissonInverse final : public detail::CountInverse {
 
   Host& host_;
   double mean_;
+  std::optional<CountTable> table_;
   double lo_ = 0, hi_ = 0;
-  std::vector<double> table_;  // running maximum of F(lo_ .. hi_)
   std::unordered_map<double, double> memo_;
 };
 
-// Hypergeometric counts by inversion of the cumulative sums of the host's
-// point probabilities over the support, tabulated once. The walk starts at
-// the mode and leaves out only the far tails (see kTailCut).
+// Hypergeometric counts, tabulated over the support from the host's point
+// probabilities (the support is at most 2^32 wide and the walk covers only
+// the counts that carry mass).
 class HypergeometricInverse final : public detail::CountInverse {
  public:
-  HypergeometricInverse(Host& host, double n, double M, double N) : CountInverse({n, M, N}) {
-    const double lo = std::max(0.0, n - (N - M)), hi = std::min(n, M);
-    const double mode = std::clamp(std::floor((n + 1) * (M + 1) / (N + 2)), lo, hi);
-    auto pmf = [&](double k) { return host.HypGeomDist(k, n, M, N); };
-    const double peak = pmf(mode);  // the host rejects parameters outside its domain
-    const double cut = peak * kTailCut;
-    std::vector<double> below;
-    double a = mode;
-    while (a > lo) {
-      const double p = pmf(a - 1);
-      if (p < cut) break;
-      below.push_back(p);
-      a -= 1;
-    }
-    first_ = a;
-    double run = 0;
-    for (auto it = below.rbegin(); it != below.rend(); ++it)
-      cum_.push_back(run += *it);
-    cum_.push_back(run += peak);
-    for (double k = mode + 1; k <= hi; ++k) {
-      const double p = pmf(k);
-      if (p < cut) break;
-      cum_.push_back(run += p);
-    }
-  }
+  HypergeometricInverse(Host& host, double n, double M, double N)
+      : CountInverse({n, M, N}),
+        table_([&](double k) { return host.HypGeomDist(k, n, M, N); }, Mode(n, M, N),
+               std::max(0.0, n - (N - M)), std::min(n, M)) {}
 
-  double Invert(double u) override {
-    auto it = std::lower_bound(cum_.begin(), cum_.end(), u);
-    if (it == cum_.end()) --it;  // rounding left the total just short of u
-    return first_ + static_cast<double>(it - cum_.begin());
-  }
+  double Invert(double u) override { return table_.Invert(u); }
 
  private:
-  double first_ = 0;
-  std::vector<double> cum_;
+  // The most probable count, within the support when the parameters have one
+  // (otherwise the host rejects them at the first call).
+  static double Mode(double n, double M, double N) {
+    const double lo = std::max(0.0, n - (N - M)), hi = std::min(n, M);
+    const double mode = std::floor((n + 1) * (M + 1) / (N + 2));
+    return lo <= hi ? std::clamp(mode, lo, hi) : mode;
+  }
+
+  CountTable table_;
 };
 
 // Bytes the process can still obtain: what the system reports available
