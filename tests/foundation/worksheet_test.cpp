@@ -1,6 +1,7 @@
 #include "foundation/worksheet.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -91,7 +92,9 @@ TEST(Worksheet, SavesAnXlsxFile) {
   ws.SetMergeCells("A2:C2", true);
   ws.AddComment("A1", "note");
   ws.AddListValidation("D1", 1, 1, "Much more, More, Equal");
-  std::string path = (std::filesystem::temp_directory_path() / "kovex_ws_test.xlsx").string();
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("kovex_ws_test_" + std::to_string(getpid()) + ".xlsx"))
+                         .string();
   ws.SaveXlsx(path);
   std::ifstream in(path, std::ios::binary);
   char magic[2] = {};
