@@ -22,6 +22,13 @@ struct LevelIndex {
 
   long Count() const { return static_cast<long>(levels.Extent()); }
   long Rows() const { return static_cast<long>(row_level.size()); }
+  // The number of rows of each level.
+  std::vector<long> Sizes() const {
+    std::vector<long> n(static_cast<size_t>(Count()), 0);
+    for (int32_t g : row_level)
+      ++n[static_cast<size_t>(g)];
+    return n;
+  }
 };
 
 // Indexes labels(1..UBound). A column without an element at index 1 (not
