@@ -8,12 +8,21 @@ namespace {
 // skipped so that every later method keeps its dispatch id.
 const bool registered =
     ClassBuilder<yHTest>("yHTest", /*attaches=*/true)
-        .Skip(1)  // OneZOutput
-        .Skip(1)  // OneTOutput
-        .Skip(1)  // TwoTOutput
-        .Skip(1)  // PairedTOutput
-        .Skip(1)  // OnePOutput
-        .Skip(1)  // TwoPOutput
+        .Method("OneZOutput", &yHTest::OneZOutput,
+                {P("dy"), P("Sigma"), P("TestMean"), P("CLevel"), P("TestType"), P("OneZValue")})
+        .Method("OneTOutput", &yHTest::OneTOutput,
+                {P("dy"), P("TestMean"), P("CLevel"), P("TestType"), P("OneTValue")})
+        .Method("TwoTOutput", &yHTest::TwoTOutput,
+                {P("dy1"), P("dy2"), P("TestMeanD"), P("CLevel"), P("TestType"), P("EqualVariance"),
+                 P("TwoTValue")})
+        .Method("PairedTOutput", &yHTest::PairedTOutput,
+                {P("dy1"), P("dy2"), P("TestMeanD"), P("CLevel"), P("TestType"), P("PTValue"),
+                 P("Difference")})
+        .Method("OnePOutput", &yHTest::OnePOutput,
+                {P("dx"), P("dn"), P("TestP"), P("CLevel"), P("TestType"), P("OnePValue")})
+        .Method("TwoPOutput", &yHTest::TwoPOutput,
+                {P("dx1"), P("dn1"), P("dx2"), P("dn2"), P("TestP"), P("CLevel"), P("TestType"),
+                 P("TwoPValue")})
         .Method("ChisquareOutput",
                 static_cast<void (yHTest::*)(
                     Array<double>&, Array<double>&, Array<double>&, Array<double>&, Array<double>&,
