@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/array.h"
 #include "foundation/variant.h"
@@ -16,6 +17,11 @@ namespace kovex {
 // leaves u as it was.
 void GetUniqueD(const Array<double>& a, Array<double>& u);
 void GetUniqueS(const Array<std::string>& a, Array<std::string>& u);
+
+// The distinct values of a(1..UBound(a)) as GetUniqueD lists them, with the
+// number of times each occurs in a(1..UBound(a)); the same failures.
+void GetUniqueCountsD(const Array<double>& a, std::vector<double>& values,
+                      std::vector<long>& counts);
 
 // True when the array has bounds; never fails.
 bool IsDimmedD(const Array<double>& a);
