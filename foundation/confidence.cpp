@@ -67,9 +67,15 @@ void GetMedianCI(const Array<double>& a, double CL, double& lower, double& upper
   const long m = n % 2 == 0 ? n / 2 : (n + 1) / 2;
   long d = 0;
   double gd = 0, gd1 = 0;
+  double b1 = 0, b2 = 0;
   for (long k = m; k >= 1; --k) {
-    // Coverage of [x(k), x(n-k+1)] and of the next narrower interval.
-    double b1 = B(n - k), b2 = B(k - 1), b3 = B(n - k - 1), b4 = B(k);
+    // Coverage of [x(k), x(n-k+1)] and of the next narrower interval. The
+    // latter's two probabilities are those of the previous pass (same values
+    // as calling the host again).
+    double w1 = B(n - k), w2 = B(k - 1);
+    double b3 = k == m ? B(n - k - 1) : b1, b4 = k == m ? B(k) : b2;
+    b1 = w1;
+    b2 = w2;
     double g = b1 - b2, g1 = b3 - b4;
     if (k == 1 && g < c) {
       lower = X(1);

@@ -1,7 +1,9 @@
 // The shared test rules and the tests of means.
 #include "hypothesis/yHTest.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
@@ -201,8 +203,11 @@ void yHTest::PairedTOutput(Array<double>& dy1, Array<double>& dy2, double TestMe
   // Pairs by position 1 to UBound(dy1); a shorter dy2 fails with error 9.
   const long n = dy1.UBound();
   Array<double> d(1, n);
-  for (long i = 1; i <= n; ++i)
+  double scale = 0;  // largest magnitude of a paired value
+  for (long i = 1; i <= n; ++i) {
     d(i) = Add(dy1(i), -dy2(i));
+    scale = std::max({scale, std::fabs(dy1(i)), std::fabs(dy2(i))});
+  }
 
   double N1 = GetCount(dy1), mean1 = GetMean(dy1), SD1 = GetStdDev(dy1);
   double SE1 = Div(SD1, Sqrt(N1));
@@ -213,8 +218,10 @@ void yHTest::PairedTOutput(Array<double>& dy1, Array<double>& dy2, double TestMe
   double df = N1 - 1;
 
   double lower = 0, upper = 0, t = 0, p = 0;
-  if (SDD == 0) {
-    // Constant differences (or one pair): no spread to test against.
+  // Constant differences (or one pair) leave no spread to test against. A
+  // spread at the level of the rounding of the data (dy2 = dy1 + 3 on decimal
+  // data) counts as none: its t statistic would be rounding noise.
+  if (SDD <= 16 * std::numeric_limits<double>::epsilon() * scale) {
     lower = upper = t = p = MissingValue;
   } else {
     t = Div(Add(meanD, -TestMeanD), SED);

@@ -170,13 +170,19 @@ class NoChiInvHost : public Host {
 };
 
 TEST(ConfidenceBounds, FailingChiInvFallsBackToTheNormalApproximation) {
-  // 2,4,4,4,5,5,7,9: df 7, s^2 = 32/7; q = 7 + 14^0.5 * z with z = +/-1.959963984540054.
-  const Array<double> a = Array<double>::Of({2, 4, 4, 4, 5, 5, 7, 9});
+  // 1..25: df 24, df * s^2 = 1300; q = 24 +/- 48^0.5 * 1.959963984540054.
+  Array<double> a(1, 25);
+  for (long i = 1; i <= 25; ++i)
+    a(i) = static_cast<double>(i);
+  const Array<double> small = Array<double>::Of({2, 4, 4, 4, 5, 5, 7, 9});
   auto saved = SetRunningHost(std::make_shared<NoChiInvHost>());
   double lo = GetSDCILower(a, 95), hi = GetSDCIUpper(a, 95);
+  // With df 7 the approximation of the lower quantile is negative: no bound.
+  int small_upper = ErrorOf([&] { GetSDCIUpper(small, 95); });
   SetRunningHost(saved);
-  EXPECT_NEAR(lo, std::sqrt(32.0 / (7 + std::sqrt(14.0) * 1.959963984540054)), 1e-12);
-  EXPECT_NEAR(hi, std::sqrt(32.0 / (7 - std::sqrt(14.0) * 1.959963984540054)), 1e-12);
+  EXPECT_NEAR(lo, std::sqrt(1300 / (24 + std::sqrt(48.0) * 1.959963984540054)), 1e-12);
+  EXPECT_NEAR(hi, std::sqrt(1300 / (24 - std::sqrt(48.0) * 1.959963984540054)), 1e-12);
+  EXPECT_EQ(small_upper, 5);
 }
 
 }  // namespace

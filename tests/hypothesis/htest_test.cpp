@@ -163,7 +163,7 @@ TEST_F(HTest, PairedTWithConstantDifferenceReportsMissing) {
   h.PairedTOutput(a, b, 0, 0.95, "Not equals", out, diff);
   ExpectCells(out, 13, {M, M, 0, 5, M, M, 0.95});
   EXPECT_NEAR(out(10), -3, 1e-12);
-  EXPECT_EQ(out(11), 0);
+  EXPECT_NEAR(out(11), 0, 1e-12);  // rounding of the decimal data only
   ASSERT_EQ(diff.UBound(), 6);
   for (double d : diff)
     EXPECT_NEAR(d, -3, 1e-12);
