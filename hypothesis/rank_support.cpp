@@ -20,23 +20,24 @@ std::vector<double> Sorted(std::vector<double> values) {
 
 namespace {
 
-inline double Walsh(const std::vector<double>& x, long i, long j) {
+inline double Walsh(const std::vector<double>& x, int32_t i, int32_t j) {
   return (x[static_cast<size_t>(i)] + x[static_cast<size_t>(j)]) / 2;
 }
 
-// Counts the averages below v (strict) or not above v. Row i holds the
+// Counts the averages below v (kStrict) or not above v. Row i holds the
 // averages of x[i] with x[i..n-1], ascending along the row; edge[i] receives
 // the first column of row i past the counted ones. The edge moves left as the
 // row goes down, so one sweep does it.
-int64_t CountWalsh(const std::vector<double>& x, double v, bool strict, std::vector<long>& edge) {
-  const long n = static_cast<long>(x.size());
+template <bool kStrict>
+int64_t CountWalsh(const std::vector<double>& x, double v, std::vector<int32_t>& edge) {
+  const auto n = static_cast<int32_t>(x.size());
   int64_t count = 0;
-  long j = n - 1;
-  for (long i = 0; i < n; ++i) {
-    while (j >= i && (strict ? !(Walsh(x, i, j) < v) : !(Walsh(x, i, j) <= v)))
+  int32_t j = n - 1;
+  for (int32_t i = 0; i < n; ++i) {
+    while (j >= i && (kStrict ? !(Walsh(x, i, j) < v) : !(Walsh(x, i, j) <= v)))
       --j;
     if (j < i) {
-      for (long m = i; m < n; ++m)
+      for (int32_t m = i; m < n; ++m)
         edge[static_cast<size_t>(m)] = m;
       break;
     }
@@ -70,58 +71,156 @@ double WeightedMedian(std::vector<std::pair<double, int64_t>>& items, int64_t to
   return items[lo].first;
 }
 
+// A fixed pseudo-random sequence for drawing sample positions (it decides
+// only how fast the selection narrows down, never its result).
+struct SplitMix {
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  uint64_t Next() {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+};
+
 }  // namespace
 
-double WalshOrderStatistic(const std::vector<double>& x, int64_t k) {
-  const long n = static_cast<long>(x.size());
+// Candidates of row i are its columns lo[i]..hi[i]; every average left of a
+// candidate range lies below the answer and every one right of it above, so
+// the answer is the (k - number left of the ranges)-th candidate. Each round
+// draws a sample of the candidates, takes two of its values just below and
+// just above the answer's expected place, and counts the averages under
+// them: usually the answer lies between, and the candidates shrink to the
+// few between the two values. A sampling round that removes less than half
+// of them is followed by one whose pivot is the weighted median of the rows'
+// middle candidates, which removes at least a quarter whatever the data; so
+// O(log N) rounds of O(N) work run. The last few candidates are gathered and
+// the answer picked among them.
+WalshSelection::WalshSelection(const std::vector<double>& x) : x_(x) {
+  if (x.size() > static_cast<size_t>(INT32_MAX)) Raise(err::kOutOfMemory);
+  const size_t n = x.size();
+  lo_.resize(n);
+  hi_.resize(n);
+  edge_lt_.resize(n);
+  edge_le_.resize(n);
+}
+
+double WalshSelection::operator()(int64_t k) {
+  const std::vector<double>& x = x_;
+  const auto n = static_cast<int32_t>(x.size());
   const int64_t total = static_cast<int64_t>(n) * (n + 1) / 2;
   if (k < 1 || k > total) Raise(err::kSubscript);
+  const auto at = [](int32_t i) { return static_cast<size_t>(i); };
 
-  // Candidates of row i: columns lo[i]..hi[i]. Every average left of a
-  // candidate range lies below the answer, every one right of it above.
-  std::vector<long> lo(static_cast<size_t>(n)), hi(static_cast<size_t>(n), n - 1);
-  for (long i = 0; i < n; ++i)
-    lo[static_cast<size_t>(i)] = i;
-  std::vector<long> edge(static_cast<size_t>(n));
-  std::vector<std::pair<double, int64_t>> mids;
-  mids.reserve(static_cast<size_t>(n));
-  const int64_t gather_at = std::max<int64_t>(4 * static_cast<int64_t>(n), 1024);
+  for (int32_t i = 0; i < n; ++i) {
+    lo_[at(i)] = i;
+    hi_[at(i)] = n - 1;
+  }
+  const int64_t gather_at = std::max<int64_t>(2 * static_cast<int64_t>(n), 4096);
+  const int64_t sample_cap = std::clamp<int64_t>(n / 4, 1024, 65536);
+  SplitMix gen;
+  int64_t previous = total;
+  bool sampling = false;  // so the first round samples
 
   for (;;) {
     int64_t left_of = 0, remaining = 0;
-    mids.clear();
-    for (long i = 0; i < n; ++i) {
-      const long a = lo[static_cast<size_t>(i)], b = hi[static_cast<size_t>(i)];
-      left_of += a - i;
-      if (b >= a) {
-        remaining += b - a + 1;
-        mids.emplace_back(Walsh(x, i, a + (b - a) / 2), b - a + 1);
-      }
+    for (int32_t i = 0; i < n; ++i) {
+      left_of += lo_[at(i)] - i;
+      if (hi_[at(i)] >= lo_[at(i)]) remaining += hi_[at(i)] - lo_[at(i)] + 1;
     }
+    const int64_t r = k - left_of;  // the answer's rank among the candidates
+    if (r < 1 || r > remaining) Raise(err::kSubscript);
     if (remaining <= gather_at) {
-      std::vector<double> cand;
-      cand.reserve(static_cast<size_t>(remaining));
-      for (long i = 0; i < n; ++i)
-        for (long j = lo[static_cast<size_t>(i)]; j <= hi[static_cast<size_t>(i)]; ++j)
-          cand.push_back(Walsh(x, i, j));
-      const int64_t r = k - left_of - 1;
-      if (r < 0 || r >= static_cast<int64_t>(cand.size())) Raise(err::kSubscript);
-      std::nth_element(cand.begin(), cand.begin() + r, cand.end());
-      return cand[static_cast<size_t>(r)];
+      cand_.clear();
+      for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = lo_[at(i)]; j <= hi_[at(i)]; ++j)
+          cand_.push_back(Walsh(x, i, j));
+      std::nth_element(cand_.begin(), cand_.begin() + (r - 1), cand_.end());
+      return cand_[static_cast<size_t>(r - 1)];
+    }
+    // After a sampling round that did not halve the candidates, a round with
+    // the pivot that always removes a quarter.
+    sampling = !(sampling && remaining > previous / 2);
+    previous = remaining;
+
+    double below, above;
+    if (sampling) {
+      // A stratified sample: one candidate from each of m equal slices of
+      // the candidates in row order (so the positions come out sorted).
+      const int64_t m = std::min(sample_cap, remaining);
+      const double slice = static_cast<double>(remaining) / static_cast<double>(m);
+      sample_.clear();
+      uint64_t before = 0;
+      int32_t i = 0;
+      for (int64_t s = 0; s < m; ++s) {
+        const double u01 = static_cast<double>(gen.Next() >> 11) * 0x1.0p-53;
+        const auto u = std::min(static_cast<uint64_t>((static_cast<double>(s) + u01) * slice),
+                                static_cast<uint64_t>(remaining - 1));
+        for (;; ++i) {
+          if (hi_[at(i)] < lo_[at(i)]) continue;
+          const auto count = static_cast<uint64_t>(hi_[at(i)] - lo_[at(i)] + 1);
+          if (u < before + count) break;
+          before += count;
+        }
+        sample_.push_back(Walsh(x, i, lo_[at(i)] + static_cast<int32_t>(u - before)));
+      }
+      const double place =
+          static_cast<double>(r - 1) / static_cast<double>(remaining) * static_cast<double>(m);
+      const double spread = 2 * std::sqrt(static_cast<double>(m)) + 1;
+      const auto pick = [&](double pos) {
+        const auto idx = static_cast<long>(std::clamp(pos, 0.0, static_cast<double>(m - 1)));
+        std::nth_element(sample_.begin(), sample_.begin() + idx, sample_.end());
+        return sample_[static_cast<size_t>(idx)];
+      };
+      below = pick(place - spread);
+      above = pick(place + spread);
+    } else {
+      mids_.clear();
+      for (int32_t i = 0; i < n; ++i)
+        if (hi_[at(i)] >= lo_[at(i)])
+          mids_.emplace_back(Walsh(x, i, lo_[at(i)] + (hi_[at(i)] - lo_[at(i)]) / 2),
+                             hi_[at(i)] - lo_[at(i)] + 1);
+      below = above = WeightedMedian(mids_, remaining);
     }
 
-    const double pivot = WeightedMedian(mids, remaining);
-    if (k <= CountWalsh(x, pivot, true, edge)) {
-      for (long i = 0; i < n; ++i)
-        hi[static_cast<size_t>(i)] =
-            std::min(hi[static_cast<size_t>(i)], edge[static_cast<size_t>(i)] - 1);
+    if (k <= CountWalsh<true>(x, below, edge_lt_)) {
+      for (int32_t i = 0; i < n; ++i)
+        hi_[at(i)] = std::min(hi_[at(i)], edge_lt_[at(i)] - 1);
       continue;
     }
-    if (k <= CountWalsh(x, pivot, false, edge)) return pivot;
-    for (long i = 0; i < n; ++i)
-      lo[static_cast<size_t>(i)] =
-          std::max(lo[static_cast<size_t>(i)], edge[static_cast<size_t>(i)]);
+    if (k > CountWalsh<false>(x, above, edge_le_)) {
+      for (int32_t i = 0; i < n; ++i)
+        lo_[at(i)] = std::max(lo_[at(i)], edge_le_[at(i)]);
+      continue;
+    }
+    // below <= answer <= above.
+    if (below == above) return below;
+    for (int32_t i = 0; i < n; ++i) {
+      lo_[at(i)] = std::max(lo_[at(i)], edge_lt_[at(i)]);
+      hi_[at(i)] = std::min(hi_[at(i)], edge_le_[at(i)] - 1);
+    }
   }
+}
+
+double WalshSelection::Next(int64_t k, double value) {
+  const auto n = static_cast<int32_t>(x_.size());
+  if (CountWalsh<false>(x_, value, edge_le_) > k) return value;
+  // The smallest average above value: the first one past each row's edge.
+  double next = 0;
+  bool found = false;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t j = edge_le_[static_cast<size_t>(i)];
+    if (j >= n) continue;
+    const double w = Walsh(x_, i, j);
+    if (!found || w < next) next = w;
+    found = true;
+  }
+  if (!found) Raise(err::kSubscript);
+  return next;
+}
+
+double WalshOrderStatistic(const std::vector<double>& x, int64_t k) {
+  return WalshSelection(x)(k);
 }
 
 SignConfidence::SignConfidence(Host& host, long n)

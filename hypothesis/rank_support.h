@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/array.h"
@@ -19,7 +20,21 @@ std::vector<double> Sorted(std::vector<double> values);
 // O(N log N) time and O(N) memory without forming the averages; the value is
 // the one the sorted list of all averages holds at position k. The caller
 // makes sure that x[i] + x[i] is finite for every i (then every pair sum is).
-// A k outside 1 to N(N + 1)/2 raises the subscript error (9).
+// A k outside 1 to N(N + 1)/2 raises the subscript error (9). The object
+// keeps its work space between selections on the same values.
+class WalshSelection {
+ public:
+  explicit WalshSelection(const std::vector<double>& x);
+  double operator()(int64_t k);
+  // The (k + 1)-th smallest, given the k-th (value), in one O(N) sweep.
+  double Next(int64_t k, double value);
+
+ private:
+  const std::vector<double>& x_;
+  std::vector<int32_t> lo_, hi_, edge_lt_, edge_le_;
+  std::vector<std::pair<double, int64_t>> mids_;
+  std::vector<double> sample_, cand_;
+};
 double WalshOrderStatistic(const std::vector<double>& x, int64_t k);
 
 // The exact confidence B(d) = 1 - 2 BinomDist(d - 1, n, 0.5, cumulative) of the

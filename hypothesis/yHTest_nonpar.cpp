@@ -152,9 +152,14 @@ void yHTest::OneWilcoxonOutput(Array<double>& dy, double TestMedian, double CLev
   }
   x = Sorted(std::move(x));
   const int64_t M = static_cast<int64_t>(ub) * (ub + 1) / 2;
-  const double estimate =
-      M % 2 == 1 ? WalshOrderStatistic(x, (M + 1) / 2)
-                 : (WalshOrderStatistic(x, M / 2) + WalshOrderStatistic(x, M / 2 + 1)) / 2;
+  WalshSelection walsh(x);
+  double estimate;
+  if (M % 2 == 1) {
+    estimate = walsh((M + 1) / 2);
+  } else {
+    const double middle = walsh(M / 2);
+    estimate = Add(middle, walsh.Next(M / 2, middle)) / 2;
+  }
 
   const double q = ExcelApp->NormSInv(1 - (1 - CLevel) / 2);
   const double NN = static_cast<double>(N);
@@ -173,8 +178,8 @@ void yHTest::OneWilcoxonOutput(Array<double>& dy, double TestMedian, double CLev
   out(5) = estimate;
   if (ub >= 5) {
     const auto k = static_cast<int64_t>(K);
-    out(6) = WalshOrderStatistic(x, k + 1);
-    out(7) = WalshOrderStatistic(x, M - k);
+    out(6) = walsh(k + 1);
+    out(7) = walsh(M - k);
     out(8) = 1 - 2 * (1 - ExcelApp->NormSDist(std::fabs(Div(centre - K, sigma_n))));
   } else {
     out(6) = out(7) = out(8) = MissingValue;

@@ -63,9 +63,13 @@ TEST(WalshOrderStatistic, EqualsThePositionInTheSortedList) {
         for (int j = i; j < n; ++j)
           all.push_back((x[i] + x[j]) / 2);
       std::sort(all.begin(), all.end());
-      for (size_t k = 1; k <= all.size(); ++k)
-        ASSERT_EQ(WalshOrderStatistic(x, static_cast<int64_t>(k)), all[k - 1])
-            << "n " << n << " k " << k;
+      WalshSelection select(x);
+      for (size_t k = 1; k <= all.size(); ++k) {
+        ASSERT_EQ(select(static_cast<int64_t>(k)), all[k - 1]) << "n " << n << " k " << k;
+        if (k < all.size()) {
+          ASSERT_EQ(select.Next(static_cast<int64_t>(k), all[k - 1]), all[k]) << "n " << n;
+        }
+      }
     }
   }
   // Beyond the gathering threshold the selection itself must narrow down.
