@@ -96,7 +96,8 @@ struct SplitMix {
 // middle candidates, which removes at least a quarter whatever the data; so
 // O(log N) rounds of O(N) work run. The last few candidates are gathered and
 // the answer picked among them.
-WalshSelection::WalshSelection(const std::vector<double>& x) : x_(x) {
+WalshSelection::WalshSelection(const std::vector<double>& x, int64_t gather_at, bool sample)
+    : x_(x), gather_at_(gather_at), sample_rounds_(sample) {
   if (x.size() > static_cast<size_t>(INT32_MAX)) Raise(err::kOutOfMemory);
   const size_t n = x.size();
   lo_.resize(n);
@@ -116,7 +117,8 @@ double WalshSelection::operator()(int64_t k) {
     lo_[at(i)] = i;
     hi_[at(i)] = n - 1;
   }
-  const int64_t gather_at = std::max<int64_t>(2 * static_cast<int64_t>(n), 4096);
+  const int64_t gather_at =
+      gather_at_ > 0 ? gather_at_ : std::max<int64_t>(2 * static_cast<int64_t>(n), 4096);
   const int64_t sample_cap = std::clamp<int64_t>(n / 4, 1024, 65536);
   SplitMix gen;
   int64_t previous = total;
@@ -140,7 +142,7 @@ double WalshSelection::operator()(int64_t k) {
     }
     // After a sampling round that did not halve the candidates, a round with
     // the pivot that always removes a quarter.
-    sampling = !(sampling && remaining > previous / 2);
+    sampling = sample_rounds_ && !(sampling && remaining > previous / 2);
     previous = remaining;
 
     double below, above;

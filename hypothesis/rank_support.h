@@ -21,16 +21,21 @@ std::vector<double> Sorted(std::vector<double> values);
 // the one the sorted list of all averages holds at position k. The caller
 // makes sure that x[i] + x[i] is finite for every i (then every pair sum is).
 // A k outside 1 to N(N + 1)/2 raises the subscript error (9). The object
-// keeps its work space between selections on the same values.
+// keeps its work space between selections on the same values. gather_at
+// (the number of candidates left when they are gathered, 0 for the default)
+// and sample (whether rounds sample) tune the speed only; tests use them to
+// run every kind of round.
 class WalshSelection {
  public:
-  explicit WalshSelection(const std::vector<double>& x);
+  explicit WalshSelection(const std::vector<double>& x, int64_t gather_at = 0, bool sample = true);
   double operator()(int64_t k);
   // The (k + 1)-th smallest, given the k-th (value), in one O(N) sweep.
   double Next(int64_t k, double value);
 
  private:
   const std::vector<double>& x_;
+  int64_t gather_at_;
+  bool sample_rounds_;
   std::vector<int32_t> lo_, hi_, edge_lt_, edge_le_;
   std::vector<std::pair<double, int64_t>> mids_;
   std::vector<double> sample_, cand_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "foundation/constants.h"
 #include "foundation/host.h"
+#include "foundation/statistics.h"
 #include "hypothesis/rank_support.h"
 #include "hypothesis/yHTest.h"
 #include "server/type_library.h"
@@ -63,11 +65,16 @@ TEST(WalshOrderStatistic, EqualsThePositionInTheSortedList) {
         for (int j = i; j < n; ++j)
           all.push_back((x[i] + x[j]) / 2);
       std::sort(all.begin(), all.end());
-      WalshSelection select(x);
+      // The default, and rounds run down to a single candidate with sampled
+      // pivots and with weighted-median pivots only.
+      WalshSelection plain(x), sampled(x, 1, true), median_only(x, 1, false);
       for (size_t k = 1; k <= all.size(); ++k) {
-        ASSERT_EQ(select(static_cast<int64_t>(k)), all[k - 1]) << "n " << n << " k " << k;
+        const auto kk = static_cast<int64_t>(k);
+        ASSERT_EQ(plain(kk), all[k - 1]) << "n " << n << " k " << k;
+        ASSERT_EQ(sampled(kk), all[k - 1]) << "n " << n << " k " << k;
+        ASSERT_EQ(median_only(kk), all[k - 1]) << "n " << n << " k " << k;
         if (k < all.size()) {
-          ASSERT_EQ(select.Next(static_cast<int64_t>(k), all[k - 1]), all[k]) << "n " << n;
+          ASSERT_EQ(plain.Next(kk, all[k - 1]), all[k]) << "n " << n;
         }
       }
     }
@@ -205,6 +212,32 @@ TEST(SignedRank, TiedDifferencesAndTheWholeRange) {
   h.OneWilcoxonOutput(four, 0, 0.95, "Greater than", out);
   ExpectCells(out, 1, {4, 4, 10});
   ExpectCells(out, 5, {2.75, M, M, M, 0});  // median of the ten averages
+}
+
+// The estimate and the bounds are the values the full sorted list of Walsh
+// averages holds (one odd and one even number of averages).
+TEST(SignedRank, EstimateAndBoundsMatchTheFullList) {
+  yHTest h;
+  auto host = AttachHost();
+  for (long n : {150L, 151L}) {
+    std::vector<double> y;
+    for (long i = 1; i <= n; ++i)
+      y.push_back(static_cast<double>((i * 37) % 41) / 4);  // ties
+    std::vector<double> all;
+    for (long i = 0; i < n; ++i)
+      for (long j = i; j < n; ++j)
+        all.push_back((y[static_cast<size_t>(i)] + y[static_cast<size_t>(j)]) / 2);
+    const Array<double> w = Col(all);
+    std::sort(all.begin(), all.end());
+    const double N = static_cast<double>(n);
+    const double K = std::nearbyint(
+        N * (N + 1) / 4 - 0.5 - host->NormSInv(0.95) * std::sqrt(N * (N + 1) * (2 * N + 1) / 24));
+    Array<double> dy = Col(y), out;
+    h.OneWilcoxonOutput(dy, 5, 0.90, "Not equals", out);
+    EXPECT_EQ(out(5), GetMedian(w)) << n;
+    EXPECT_EQ(out(6), all[static_cast<size_t>(K)]) << n;
+    EXPECT_EQ(out(7), all[all.size() - 1 - static_cast<size_t>(K)]) << n;
+  }
 }
 
 TEST(SignedRank, EveryValueAtTheTestMedian) {
