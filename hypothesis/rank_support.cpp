@@ -134,6 +134,7 @@ double WalshSelection::operator()(int64_t k) {
     if (r < 1 || r > remaining) Raise(err::kSubscript);
     if (remaining <= gather_at) {
       cand_.clear();
+      cand_.reserve(static_cast<size_t>(remaining));
       for (int32_t i = 0; i < n; ++i)
         for (int32_t j = lo_[at(i)]; j <= hi_[at(i)]; ++j)
           cand_.push_back(Walsh(x, i, j));

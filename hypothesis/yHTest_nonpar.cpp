@@ -104,12 +104,15 @@ void yHTest::OneWilcoxonOutput(Array<double>& dy, double TestMedian, double CLev
 
   // Signed differences; zero differences are ranked above all others so that
   // the non-zero ones hold ranks 1 to n.
-  Array<double> d(1, N), a(1, N), r;
+  // (Only the sign of each difference is kept besides its absolute value.)
+  Array<double> a(1, N), r;
+  std::vector<char> positive(static_cast<size_t>(N > 0 ? N : 0), 0);
   long n = 0;
   for (long i = 1; i <= ub; ++i) {
-    d(i) = Finite(dy(i) - TestMedian);
-    a(i) = std::fabs(d(i));
-    if (d(i) != 0) ++n;
+    const double d = Finite(dy(i) - TestMedian);
+    a(i) = std::fabs(d);
+    positive[static_cast<size_t>(i - 1)] = d > 0;  // i <= N: a(i) has been stored
+    if (d != 0) ++n;
   }
   const double above_all = GetMax(a) + 1;
   for (double& v : a)
@@ -117,7 +120,7 @@ void yHTest::OneWilcoxonOutput(Array<double>& dy, double TestMedian, double CLev
   GetRanks(a, r, true);
   double w_plus = 0;
   for (long i = 1; i <= N; ++i)
-    if (d(i) > 0) w_plus += r(i);
+    if (positive[static_cast<size_t>(i - 1)]) w_plus += r(i);
 
   const double nn = static_cast<double>(n);
   const double mu = nn * (nn + 1) / 4;
