@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/host.h"
+#include "foundation/worksheet.h"
 #include "server/json_bridge.h"
 #include "server/type_library.h"
 
@@ -20,8 +21,11 @@ namespace {
 const char* kUsage =
     "usage:\n"
     "  kovex classes                          list classes, methods, dispatch ids, parameters\n"
-    "  kovex call <ProgID> <Method> [FILE]    call a method; arguments as a JSON object read\n"
-    "                                         from FILE or standard input, result as JSON\n";
+    "  kovex call <ProgID> <Method> [FILE] [--xlsx OUT]\n"
+    "                                         call a method; arguments as a JSON object read\n"
+    "                                         from FILE or standard input, result as JSON;\n"
+    "                                         --xlsx hands the method a new worksheet and\n"
+    "                                         saves it to OUT afterwards\n";
 
 int Fail(int status, int number, const std::string& text) {
   json r{{"error", {{"number", number}, {"description", text}}}};
@@ -42,11 +46,23 @@ int main(int argc, char** argv) {
     std::cout << kovex::ClassesJson().dump(2) << std::endl;
     return 0;
   }
-  if (cmd == "call" && (argc == 4 || argc == 5)) {
+  if (cmd == "call" && argc >= 4) {
+    std::string file, xlsx;
+    for (int i = 4; i < argc; ++i) {
+      std::string a = argv[i];
+      if (a == "--xlsx" && i + 1 < argc) {
+        xlsx = argv[++i];
+      } else if (file.empty() && a.rfind("--", 0) != 0) {
+        file = a;
+      } else {
+        std::cerr << kUsage;
+        return 2;
+      }
+    }
     std::string text;
-    if (argc == 5 && std::string(argv[4]) != "-") {
-      std::ifstream in(argv[4], std::ios::binary);
-      if (!in) return Fail(2, 53, std::string("cannot read the request file: ") + argv[4]);
+    if (!file.empty() && file != "-") {
+      std::ifstream in(file, std::ios::binary);
+      if (!in) return Fail(2, 53, "cannot read the request file: " + file);
       std::stringstream ss;
       ss << in.rdbuf();
       text = ss.str();
@@ -63,7 +79,18 @@ int main(int argc, char** argv) {
         return Fail(2, 5, std::string("the request is not valid JSON: ") + e.what());
       }
     }
-    kovex::CallOutcome out = kovex::CallJson(argv[2], argv[3], request);
+    std::shared_ptr<kovex::Worksheet> sheet;
+    if (!xlsx.empty()) sheet = std::make_shared<kovex::Worksheet>();
+    kovex::CallOutcome out = kovex::CallJson(argv[2], argv[3], request, sheet);
+    if (sheet && out.status != 2) {
+      try {
+        sheet->SaveXlsx(xlsx);
+        out.response["xlsx"] = xlsx;
+      } catch (const kovex::Error& e) {
+        out.response["error"] = {{"number", e.number()}, {"description", e.description()}};
+        out.status = 1;
+      }
+    }
     std::cout << out.response.dump(2) << std::endl;
     return out.status;
   }

@@ -244,7 +244,7 @@ class NumericScanner {
  public:
   NumericScanner(Array<double>& keys, long first, long last, Array<C>&... companions)
       : k_(keys), first_(first), last_(last), comps_(Companion<C>(companions)...) {
-    long n = last - first + 1;
+    long n = std::max(0L, last - first + 1);
     budget_ = 4 * n * (std::bit_width(static_cast<unsigned long>(n)) + 1) + 1024;
   }
 
@@ -329,7 +329,7 @@ class TextScanner {
 // then key(lo) and key(hi) before any exchange, so an index outside the
 // bounds fails before anything moves.
 template <class T>
-void ResolveRange(const Array<T>& keys, int32_t& lo, int32_t& hi, long& first, long& last) {
+void ResolveRange(const Array<T>& keys, int32_t lo, int32_t hi, long& first, long& last) {
   long ub = KeyUBound(keys);
   long lb = keys.LBound();
   first = lo;

@@ -246,7 +246,8 @@ json ClassesJson() {
   return json{{"library", "kovex"}, {"classes", classes}};
 }
 
-CallOutcome CallJson(const std::string& progid, const std::string& member, const json& request) {
+CallOutcome CallJson(const std::string& progid, const std::string& member, const json& request,
+                     std::shared_ptr<Object> sheet) {
   CallOutcome out;
   auto request_error = [&](int number, const std::string& text) {
     out.response = json{{"error", {{"number", number}, {"description", text}}}};
@@ -279,6 +280,8 @@ CallOutcome CallJson(const std::string& progid, const std::string& member, const
         args.push_back(JsonToVariant(*value, p.type, p.name));
       } else if (p.optional) {
         args.push_back(p.def);
+      } else if (p.type == PType::Object && sheet) {
+        args.push_back(Variant(sheet));
       } else if (is_array || p.type == PType::Object || p.type == PType::Variant) {
         args.push_back(Variant());
       } else if (p.byref) {
@@ -295,6 +298,11 @@ CallOutcome CallJson(const std::string& progid, const std::string& member, const
   ClearMessages();
   try {
     Dispatch d = Dispatch::Create(progid);
+    const MethodInfo* pass = cls->Find("PassSheet");
+    if (sheet && pass != nullptr && pass != m) {
+      std::vector<Variant> put = {Variant(sheet)};
+      d.Invoke(*pass, put);
+    }
     Variant ret = d.Invoke(*m, args);
     out.response["return"] = VariantToJson(ret);
   } catch (const Error& e) {

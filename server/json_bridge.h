@@ -36,8 +36,11 @@ struct CallOutcome {
 };
 
 // Creates the class, calls the member with the request's arguments and
-// releases the object.
+// releases the object. With a sheet, a class that takes a worksheet through
+// PassSheet is handed it first, and every object parameter that the request
+// leaves out receives it.
 CallOutcome CallJson(const std::string& progid, const std::string& member,
-                     const nlohmann::ordered_json& request);
+                     const nlohmann::ordered_json& request,
+                     std::shared_ptr<Object> sheet = nullptr);
 
 }  // namespace kovex

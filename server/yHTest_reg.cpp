@@ -48,13 +48,23 @@ const bool registered =
         .Method(
             "FriedmanOutput", &yHTest::FriedmanOutput,
             {P("dy"), P("dx1"), P("dx2"), P("FriedmanValue_I"), P("FriedmanValue"), P("Category")})
-        .Skip(1)  // FTestOutput
-        .Skip(1)  // BarlettOutput
-        .Skip(1)  // LeveneOutput
-        .Skip(1)  // OneZOutput_S
-        .Skip(1)  // OneTOutput_S
-        .Skip(1)  // TwoTOutput_S
-        .Skip(1)  // FTestOutput_S
+        .Method("FTestOutput", &yHTest::FTestOutput,
+                {P("dy"), P("dx"), P("CLevel"), P("FTestValue"), P("Category")})
+        .Method("BarlettOutput", &yHTest::BarlettOutput,
+                {P("dy"), P("dx"), P("CLevel"), P("BarlettValue"), P("Category")})
+        .Method("LeveneOutput", &yHTest::LeveneOutput,
+                {P("dy"), P("dx"), P("CLevel"), P("LeveneValue"), P("Category")})
+        .Method("OneZOutput_S", &yHTest::OneZOutput_S,
+                {P("dn"), P("dMean"), P("dSD"), P("Sigma"), P("TestMean"), P("CLevel"),
+                 P("TestType"), P("OneZValue")})
+        .Method("OneTOutput_S", &yHTest::OneTOutput_S,
+                {P("dn"), P("dMean"), P("dSD"), P("TestMean"), P("CLevel"), P("TestType"),
+                 P("OneTValue")})
+        .Method("TwoTOutput_S", &yHTest::TwoTOutput_S,
+                {P("dMean1"), P("dSD1"), P("dn1"), P("dMean2"), P("dSD2"), P("dn2"), P("TestMeanD"),
+                 P("CLevel"), P("TestType"), P("EqualVariance"), P("TwoTValue")})
+        .Method("FTestOutput_S", &yHTest::FTestOutput_S,
+                {P("dSD1"), P("dn1"), P("dSD2"), P("dn2"), P("CLevel"), P("FTestValue")})
         .Register();
 
 }  // namespace

@@ -1,0 +1,226 @@
+#include "foundation/yRegression.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+#include "foundation/error.h"
+#include "foundation/matrix.h"
+#include "foundation/statistics.h"
+#include "foundation/text.h"
+
+namespace kovex {
+
+namespace {
+
+// The terms of the fitted values for coefficients coef (1 to q) on rows of
+// M_X: every position read is checked once here, rows 1..n of the columns
+// read (column 1 not read with an intercept) and coef(1..q).
+class FitTerms {
+ public:
+  FitTerms(const Array<double>& M_X, const Array<double>& coef, bool FitIntercept, long n) {
+    long q = coef.UBound(1);
+    if (n < 1 || q < 1) return;
+    if (coef.LBound(1) > 1) Raise(err::kSubscript);
+    long first = FitIntercept ? 2 : 1;
+    if (q >= first &&
+        (M_X.LBound(1) > 1 || M_X.UBound(1) < n || M_X.LBound(2) > first || M_X.UBound(2) < q))
+      Raise(err::kSubscript);
+    if (FitIntercept) constant_ = coef(1);
+    has_constant_ = FitIntercept;
+    for (long j = first; j <= q; ++j) {
+      cols_.push_back(&M_X(1, j));
+      coefs_.push_back(coef(j));
+    }
+  }
+
+  // out[i] = fitted value of row k0 + i + 1, i < nb: the terms added in the
+  // order of j, column by column over the rows.
+  void Rows(long k0, long nb, double* out) const {
+    std::fill(out, out + nb, 0.0);
+    if (has_constant_)
+      for (long i = 0; i < nb; ++i)
+        out[i] = constant_ + out[i];
+    for (size_t t = 0; t < cols_.size(); ++t) {
+      const double* x = cols_[t] + k0;
+      double c = coefs_[t];
+      for (long i = 0; i < nb; ++i)
+        out[i] = out[i] + x[i] * c;
+    }
+  }
+
+ private:
+  bool has_constant_ = false;
+  double constant_ = 0;
+  std::vector<const double*> cols_;
+  std::vector<double> coefs_;
+};
+
+// An overflow anywhere leaves an infinity or a NaN in its sum.
+void CheckFinite(const double* f, long n) {
+  for (long i = 0; i < n; ++i)
+    if (!std::isfinite(f[i])) Raise(err::kOverflow);
+}
+
+// Column 1 of M_Y at rows 1..n (error 9 when one of them is missing).
+const double* ResponseColumn(const Array<double>& M_Y, long n) {
+  if (n < 1) return nullptr;
+  if (M_Y.LBound(1) > 1 || M_Y.UBound(1) < n || M_Y.LBound(2) > 1 || M_Y.UBound(2) < 1)
+    Raise(err::kSubscript);
+  return &M_Y(1, 1);
+}
+
+}  // namespace
+
+Array<double> RegFittedValues(const Array<double>& M_X, const Array<double>& coef,
+                              bool FitIntercept, long n) {
+  Array<double> fit(1, n);
+  if (n < 1) return fit;
+  FitTerms(M_X, coef, FitIntercept, n).Rows(0, n, fit.data());
+  CheckFinite(fit.data(), n);
+  return fit;
+}
+
+Array<double> RegResiduals(const Array<double>& M_Y, const Array<double>& fitted) {
+  long n = fitted.UBound(1);
+  Array<double> res(1, n);
+  const double* y = ResponseColumn(M_Y, n);
+  for (long i = 1; i <= n; ++i)
+    res(i) = RoundHalfEven(Finite(y[i - 1] - fitted(i)), 7);
+  return res;
+}
+
+void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double>& coef,
+                            Array<double>& SECoef, Array<double>& tStat, Array<double>& PV,
+                            Array<double>& FittedV, Array<double>& Residual, Array<double>& RegMain,
+                            bool FitIntercept) {
+  bool calculate = false;
+  RegOutput(M_Y, M_X, coef, SECoef, tStat, PV, FittedV, Residual, RegMain, FitIntercept, calculate);
+}
+
+void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double>& coef,
+                            Array<double>& SECoef, Array<double>& tStat, Array<double>& PV,
+                            Array<double>& FittedV, Array<double>& Residual, Array<double>& RegMain,
+                            bool FitIntercept, bool& CalculateResidual) {
+  using namespace regmain;
+  // Normal equations: C = (X'X)^-1 and b = (C X') Y, each formed without the
+  // transpose or the p x n product (same sums in the same order).
+  Array<double> C = MatInverse(MatTransposeMultiply(M_X, M_X));
+  Array<double> b = MatMultiplyByTransposeThen(C, M_X, M_Y);  // 5009 for unequal row counts
+
+  long p = M_X.UBound(2);
+  long rows = M_X.UBound(1);
+  long n = M_Y.UBound(1);
+  Array<double> lcoef(1, p), lse(1, p), lt(1, p), lpv(1, p), lmain(1, 13);
+
+  double dfr, dfe, dft;
+  if (FitIntercept) {
+    dfr = static_cast<double>(p - 1);
+    dfe = static_cast<double>(n - (p - 1) - 1);
+    dft = static_cast<double>(n - 1);
+  } else {
+    dfr = static_cast<double>(p);
+    dfe = static_cast<double>(n - p);
+    dft = static_cast<double>(n);
+  }
+  for (long i = 1; i <= p; ++i)
+    lcoef(i) = b(i, 1);
+
+  // Sums of squares from the residuals and fitted values themselves: the
+  // difference y'y - b'X'y cancels catastrophically when the response is far
+  // from 0 relative to its scatter. The fitted values are kept only when they
+  // are returned; otherwise they are formed a block of rows at a time.
+  double center = FitIntercept ? Div(GetColSum(M_Y), static_cast<double>(n)) : 0.0;
+  const double* y = ResponseColumn(M_Y, n);
+  FitTerms terms(M_X, lcoef, FitIntercept, n);
+  Array<double> lfit;
+  constexpr long kBlock = 1024;
+  double block[kBlock];
+  double sse = 0, ssr = 0;
+  if (CalculateResidual) lfit.ReDim(1, rows);
+  for (long k0 = 0; k0 < n; k0 += kBlock) {
+    long nb = std::min(kBlock, n - k0);
+    double* f = CalculateResidual ? lfit.data() + k0 : block;
+    terms.Rows(k0, nb, f);
+    CheckFinite(f, nb);
+    for (long i = 0; i < nb; ++i) {
+      double e = y[k0 + i] - f[i];
+      double d = f[i] - center;
+      sse += e * e;
+      ssr += d * d;
+    }
+  }
+  Finite(sse);
+  Finite(ssr);
+
+  double sst, msr, mse, F, P, S, rsq, rsqadj;
+  if (sse < 1E-8) {  // perfect fit
+    msr = Div(ssr, dfr);
+    sst = ssr;
+    sse = 0;
+    mse = F = P = S = rsq = rsqadj = MissingValue;
+    lse.Fill(MissingValue);
+    lt.Fill(MissingValue);
+    lpv.Fill(MissingValue);
+  } else {
+    sst = Add(sse, ssr);
+    msr = Div(ssr, dfr);
+    mse = Div(sse, dfe);
+    F = Div(msr, mse);
+    if (F <= 0 || dfr < 1 || dfr > 1E+10 || dfe < 1 || dfe > 1E+10)
+      P = MissingValue;
+    else
+      P = ExcelApp->FDist(F, dfr, dfe);
+    S = Sqrt(mse);
+    if (FitIntercept) {
+      double sstc = GetColSS(M_Y);
+      rsq = 1 - Div(sse, sstc);
+      rsqadj = 1 - Div(Div(sse, dfe), Div(sstc, dft));
+    } else {
+      rsq = rsqadj = MissingValue;
+    }
+    for (long i = 1; i <= p; ++i) {
+      double cii = C(i, i);
+      lse(i) = cii <= 0 ? MissingValue : Sqrt(Mul(mse, cii));
+    }
+    for (long i = 1; i <= p; ++i) {
+      if (lse(i) == MissingValue) {
+        lt(i) = lpv(i) = MissingValue;
+        continue;
+      }
+      lt(i) = Div(lcoef(i), lse(i));
+      lpv(i) = dfe <= 0 ? MissingValue : ExcelApp->TDist(std::fabs(lt(i)), dfe, 2);
+    }
+  }
+
+  // Fitted values and residuals, or zeros when they are not asked for.
+  Array<double> lres;
+  if (CalculateResidual) {
+    lres = RegResiduals(M_Y, lfit);
+  } else {
+    lfit.ReDim(1, rows);
+    lres.ReDim(1, rows);
+  }
+
+  auto clamp = [](double v) {
+    if (v == MissingValue) return v;
+    return v < 0 ? 0.0 : (v > 1 ? 1.0 : v);
+  };
+  const double cells[13] = {dfr, dfe, dft, ssr, sse,        sst,          msr,
+                            mse, F,   P,   S,   clamp(rsq), clamp(rsqadj)};
+  for (long k = kDFR; k <= kRSqAdj; ++k)
+    lmain(k) = cells[k - 1];
+
+  coef = std::move(lcoef);
+  SECoef = std::move(lse);
+  tStat = std::move(lt);
+  PV = std::move(lpv);
+  FittedV = std::move(lfit);
+  Residual = std::move(lres);
+  RegMain = std::move(lmain);
+}
+
+}  // namespace kovex

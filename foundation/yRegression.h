@@ -1,0 +1,74 @@
+// yRegression: ordinary least squares by the normal equations, with the
+// coefficient table, fitted values, residuals and the 13-cell summary RegMain,
+// and the services built on a fit (diagnostics, sums of squares by refits,
+// predictions, design checks).
+//
+// The methods are spread over files by family:
+//   yRegression.cpp         RegOutput
+//   yRegression_diag.cpp    RegResiOutput, GetVIF, GetDurbinWatson, GetPRESS, GetPreRsq
+//   yRegression_ss.cpp      GetSSSeq, GetSSAdj
+//   yRegression_predict.cpp GetPredictNew, RegSOutput
+//   yRegression_design.cpp  RegressionCheck, GetNonLinear
+// The declarations below follow the interface's slot order.
+#pragma once
+
+#include <string>
+
+#include "foundation/array.h"
+#include "foundation/class_frame.h"
+
+namespace kovex {
+
+// Cells of RegMain (1-based).
+namespace regmain {
+inline constexpr long kDFR = 1, kDFE = 2, kDFT = 3, kSSR = 4, kSSE = 5, kSST = 6, kMSR = 7,
+                      kMSE = 8, kF = 9, kP = 10, kS = 11, kRSq = 12, kRSqAdj = 13;
+}  // namespace regmain
+
+class yRegression : public HostAttached {
+ public:
+  // Fit of the n x 1 response M_Y on the n x p design M_X. With FitIntercept
+  // column 1 of M_X is the constant column (supplied by the caller). Results
+  // (coef, SECoef, tStat, PV: 1 to p; FittedV, Residual: 1 to n, zeros unless
+  // CalculateResidual; RegMain: 1 to 13) are stored together at the end, so a
+  // failing fit leaves the caller's arrays as they were.
+  void RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double>& coef, Array<double>& SECoef,
+                 Array<double>& tStat, Array<double>& PV, Array<double>& FittedV,
+                 Array<double>& Residual, Array<double>& RegMain, bool FitIntercept,
+                 bool& CalculateResidual);
+  // The same with CalculateResidual omitted (false).
+  void RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double>& coef, Array<double>& SECoef,
+                 Array<double>& tStat, Array<double>& PV, Array<double>& FittedV,
+                 Array<double>& Residual, Array<double>& RegMain, bool FitIntercept);
+
+  void RegResiOutput(Array<double>& M_Y, Array<double>& M_X, bool FitIntercept, Array<double>& coef,
+                     Array<double>& FittedV, Array<double>& Residual, Array<double>& order);
+  void GetSSSeq(Array<double>& M_Y, Array<double>& M_X, bool FitIntercept, Array<double>& SSSeq);
+  void GetSSAdj(Array<double>& M_Y, Array<double>& M_X, bool FitIntercept, Array<double>& SSAdj);
+  void GetVIF(Array<double>& M_X, bool FitIntercept, Array<double>& VIF);
+  double GetDurbinWatson(Array<double>& Residual);
+  double GetPRESS(Array<double>& Residual, Array<double>& M_X, bool FitIntercept);
+  double GetPreRsq(double& PRESS, double& SST);
+  void GetPredictNew(Array<double>& M_X, Array<double>& M_X_new, Array<double>& coef, double dDoFR,
+                     double dDoFT, double dMSE, bool FitIntercept, double CLevel,
+                     Array<double>& NewFit, Array<double>& NewSEFit, Array<double>& NewLCL,
+                     Array<double>& NewUCL, Array<double>& NewLPL, Array<double>& NewUPL);
+  void RegressionCheck(Array<double>& M_X, Array<std::string>& M_Xname, bool FitIntercept);
+  void RegSOutput(Array<double>& M_Y, Array<double>& M_X, double CLevel, Array<double>& FV,
+                  Array<double>& Resi, Array<double>& order, Array<double>& LCL, Array<double>& UCL,
+                  Array<double>& LPL, Array<double>& UPL);
+  void GetNonLinear(Array<double>& dataarrayX, std::string XName, std::string modeltype,
+                    Array<double>& dx, Array<std::string>& dxN);
+};
+
+// Steps shared by the methods of yRegression.
+
+// Fitted values for the coefficients coef (1 to q) at rows 1..n of M_X: the
+// sum over j = 1..q, in this order, of M_X(i, j) x coef(j), where the term of
+// j = 1 is coef(1) alone when FitIntercept is true (column 1 is then not read).
+Array<double> RegFittedValues(const Array<double>& M_X, const Array<double>& coef,
+                              bool FitIntercept, long n);
+// Residuals M_Y(i, 1) - fitted(i), rounded to 7 decimals (halves to even).
+Array<double> RegResiduals(const Array<double>& M_Y, const Array<double>& fitted);
+
+}  // namespace kovex

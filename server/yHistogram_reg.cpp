@@ -1,0 +1,13 @@
+#include "descriptive/yHistogram.h"
+#include "server/dispatch.h"
+
+namespace kovex {
+namespace {
+
+const bool registered = ClassBuilder<yHistogram>("yHistogram", /*attaches=*/true)
+                            .Method("HistogramOutput", &yHistogram::HistogramOutput,
+                                    {P("dy"), P("GI"), P("Interval"), P("Frequency"), P("Normal")})
+                            .Register();
+
+}  // namespace
+}  // namespace kovex
