@@ -306,22 +306,19 @@ Array<double> GroupRuns::Run(size_t g) const {
   return run;
 }
 
-GroupRuns GatherGroups(const Array<double>& y, const Array<std::string>& labels,
-                       const Array<std::string>& levels) {
-  const long n = labels.UBound();
-  const std::vector<int32_t> level = LevelIndex(labels, n, levels);
-  const size_t k = static_cast<size_t>(levels.size());
+GroupRuns GatherGroups(const Array<double>& y, const std::vector<int32_t>& group, size_t k) {
   GroupRuns g;
   g.count.assign(k, 0);
-  for (int32_t l : level)
+  for (int32_t l : group)
     ++g.count[static_cast<size_t>(l)];
   g.start.assign(k, 0);
   for (size_t l = 1; l < k; ++l)
     g.start[l] = g.start[l - 1] + g.count[l - 1];
   std::vector<long> next(g.start);
+  const auto n = static_cast<long>(group.size());
   g.values.ReDim(1, n);
   for (long i = 1; i <= n; ++i)
-    g.values.data()[next[static_cast<size_t>(level[static_cast<size_t>(i - 1)])]++] = y(i);
+    g.values.data()[next[static_cast<size_t>(group[static_cast<size_t>(i - 1)])]++] = y(i);
   return g;
 }
 

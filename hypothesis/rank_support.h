@@ -70,22 +70,22 @@ class SignConfidence {
 void InterpolatedSignInterval(const std::vector<double>& s, long d, double level, double bd,
                               double bd1, double& lower, double& upper);
 
-// The position (0-based) in levels of each label(1..n). Every label must be
-// one of the levels (levels hold distinct texts, compared exactly).
+// The position (0-based) in levels of each label(1..n): with the distinct
+// labels of a column, where each of them went when the levels were sorted.
+// Every label must be one of the levels (distinct texts, compared exactly).
 std::vector<int32_t> LevelIndex(const Array<std::string>& labels, long n,
                                 const Array<std::string>& levels);
 
-// The observations (labels(i), y(i)), i = 1 to the upper bound of labels,
-// gathered by level in one pass: the group of levels(g) occupies
-// values(start[g] + 1 .. start[g] + count[g]), its observations in input
-// order. A y shorter than labels raises the subscript error (9).
+// The observations y(i), i = 1 to group.size(), gathered by group in one
+// pass (group[i - 1] = the 0-based group of row i, k groups): group g
+// occupies values(start[g] + 1 .. start[g] + count[g]), its observations in
+// input order. A y shorter than the groups raises the subscript error (9).
 struct GroupRuns {
   std::vector<long> start, count;
   Array<double> values;
   // The group's observations as a one-based column.
   Array<double> Run(size_t g) const;
 };
-GroupRuns GatherGroups(const Array<double>& y, const Array<std::string>& labels,
-                       const Array<std::string>& levels);
+GroupRuns GatherGroups(const Array<double>& y, const std::vector<int32_t>& group, size_t k);
 
 }  // namespace kovex

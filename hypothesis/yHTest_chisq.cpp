@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "descriptive/label_groups.h"
 #include "foundation/arith.h"
 #include "foundation/distinct.h"
 #include "foundation/text.h"
-#include "hypothesis/rank_support.h"
 #include "hypothesis/yHTest.h"
 
 namespace kovex {
@@ -85,14 +85,13 @@ void yHTest::GOFOutput(Array<std::string>& dyy, Array<double>& dff, Array<double
                        std::string& ErrorCode) {
   // The results are written straight into the caller's arrays, one after
   // another, so a failure part-way leaves the earlier ones in place.
-  GetUniqueS(dyy, dy);
+  // The categories are the distinct labels; each row belongs to exactly one,
+  // found by one lookup.
+  LabelGroups rows = GroupRowsByLabel(dyy);
+  dy = rows.labels;
   const long k = dy.UBound();
-  const long n = dyy.UBound();
-
-  // Each row belongs to exactly one category (the categories are the distinct
-  // labels), so one lookup per row finds the category the scan over all
-  // categories would find.
-  const std::vector<int32_t> cat = LevelIndex(dyy, n, dy);
+  const long n = static_cast<long>(rows.group.size());
+  const std::vector<int32_t>& cat = rows.group;
 
   df.ReDim(1, k);
   for (long i = 1; i <= n; ++i) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "descriptive/label_groups.h"
 #include "foundation/arith.h"
 #include "foundation/constants.h"
-#include "foundation/distinct.h"
 #include "foundation/ranks.h"
 #include "foundation/sorting.h"
 #include "foundation/statistics.h"
@@ -19,12 +19,12 @@ namespace kovex {
 void yHTest::KruskalWOutput(Array<double>& dy, Array<std::string>& dx,
                             Array<double>& KruskalWValue_I, Array<double>& KruskalWValue,
                             Array<std::string>& Category) {
-  Array<std::string> levels;
-  GetUniqueS(dx, levels);
+  const LabelGroups labels = GroupRowsByLabel(dx);
+  const Array<std::string>& levels = labels.labels;
   const long k = levels.UBound();
   // One pass puts every group in a contiguous run; the ranks are taken once
   // over all runs together.
-  const GroupRuns groups = GatherGroups(dy, dx, levels);
+  const GroupRuns groups = GatherGroups(dy, labels.group, static_cast<size_t>(k));
   Array<double> r;
   GetRanks(groups.values, r, true);
 
@@ -81,11 +81,14 @@ void yHTest::KruskalWOutput(Array<double>& dy, Array<std::string>& dx,
 void yHTest::MoodsMOutput(Array<double>& dy, Array<std::string>& dx, Array<double>& MoodsMValue_I,
                           Array<double>& MoodsMValue, Array<std::string>& Category,
                           bool& Lessthan6) {
-  Array<std::string> levels;
-  GetUniqueS(dx, levels);
+  LabelGroups labels = GroupRowsByLabel(dx);
+  Array<std::string> levels = labels.labels;
   ExchangeSortS(levels, true);
   const long k = levels.UBound();
-  const GroupRuns groups = GatherGroups(dy, dx, levels);
+  const std::vector<int32_t> sorted_at = LevelIndex(labels.labels, k, levels);
+  for (int32_t& g : labels.group)
+    g = sorted_at[static_cast<size_t>(g)];
+  const GroupRuns groups = GatherGroups(dy, labels.group, static_cast<size_t>(k));
 
   Array<double> rows(1, k, 1, 6), value(1, 4);
   const double level = 1 - (1 - 95.0 / 100);
@@ -153,10 +156,9 @@ void yHTest::FriedmanOutput(Array<double>& dy, Array<std::string>& dx1, Array<st
                             Array<double>& FriedmanValue_I, Array<double>& FriedmanValue,
                             Array<std::string>& Category) {
   const long n = dy.UBound();
-  Array<std::string> treatments, blocks;
-  GetUniqueS(dx1, treatments);
-  GetUniqueS(dx2, blocks);
-  const long t = treatments.UBound(), b = blocks.UBound();
+  const LabelGroups by_treatment = GroupRowsByLabel(dx1), by_block = GroupRowsByLabel(dx2);
+  const Array<std::string>& treatments = by_treatment.labels;
+  const long t = treatments.UBound(), b = by_block.labels.UBound();
 
   // Not a complete block design with one observation per treatment and block:
   // no test, no error.
@@ -171,17 +173,22 @@ void yHTest::FriedmanOutput(Array<double>& dy, Array<std::string>& dx1, Array<st
 
   Array<std::string> sorted = treatments;
   ExchangeSortS(sorted, true);
+  const std::vector<int32_t> sorted_at = LevelIndex(treatments, t, sorted);
+  // A label column shorter than dy.
+  if (static_cast<long>(by_treatment.group.size()) < n ||
+      static_cast<long>(by_block.group.size()) < n)
+    Raise(err::kSubscript);
   // The blocks keep their order of first appearance: every result is a sum or
   // a median over the blocks, which their order does not change.
-  const std::vector<int32_t> ta = LevelIndex(dx1, n, sorted);
-  const std::vector<int32_t> tb = LevelIndex(dx2, n, blocks);
+  const std::vector<int32_t>& ta = by_treatment.group;
+  const std::vector<int32_t>& tb = by_block.group;
   // X(a, c) at x[a + t c] (0-based). Each cell must receive exactly one
   // observation: with t x b observations a doubled cell means an empty one.
   std::vector<double> x(static_cast<size_t>(t) * static_cast<size_t>(b));
   std::vector<char> filled(x.size(), 0);
   for (long i = 1; i <= n; ++i) {
     const size_t cell =
-        static_cast<size_t>(ta[static_cast<size_t>(i - 1)]) +
+        static_cast<size_t>(sorted_at[static_cast<size_t>(ta[static_cast<size_t>(i - 1)])]) +
         static_cast<size_t>(t) * static_cast<size_t>(tb[static_cast<size_t>(i - 1)]);
     if (filled[cell]) return design_failed();
     filled[cell] = 1;
