@@ -284,8 +284,8 @@ void InterpolatedSignInterval(const std::vector<double>& s, long d, double level
   upper = Finite((1 - lambda) * at(n + 1 - d) + lambda * at(n - d));
 }
 
-std::vector<int32_t> LevelIndex(const Array<std::string>& labels, long n,
-                                const Array<std::string>& levels) {
+std::vector<int32_t> PositionsIn(const Array<std::string>& labels, long n,
+                                 const Array<std::string>& levels) {
   std::unordered_map<std::string_view, int32_t> position;
   position.reserve(static_cast<size_t>(levels.size()));
   int32_t p = 0;

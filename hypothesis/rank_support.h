@@ -73,8 +73,8 @@ void InterpolatedSignInterval(const std::vector<double>& s, long d, double level
 // The position (0-based) in levels of each label(1..n): with the distinct
 // labels of a column, where each of them went when the levels were sorted.
 // Every label must be one of the levels (distinct texts, compared exactly).
-std::vector<int32_t> LevelIndex(const Array<std::string>& labels, long n,
-                                const Array<std::string>& levels);
+std::vector<int32_t> PositionsIn(const Array<std::string>& labels, long n,
+                                 const Array<std::string>& levels);
 
 // The observations y(i), i = 1 to group.size(), gathered by group in one
 // pass (group[i - 1] = the 0-based group of row i, k groups): group g

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "descriptive/label_groups.h"
 #include "foundation/arith.h"
 #include "foundation/distinct.h"
+#include "foundation/level_index.h"
 #include "foundation/text.h"
 #include "hypothesis/yHTest.h"
 
@@ -87,11 +87,11 @@ void yHTest::GOFOutput(Array<std::string>& dyy, Array<double>& dff, Array<double
   // another, so a failure part-way leaves the earlier ones in place.
   // The categories are the distinct labels; each row belongs to exactly one,
   // found by one lookup.
-  LabelGroups rows = GroupRowsByLabel(dyy);
-  dy = rows.labels;
+  LevelIndex rows = IndexLevels(dyy);
+  dy = rows.levels;
   const long k = dy.UBound();
-  const long n = static_cast<long>(rows.group.size());
-  const std::vector<int32_t>& cat = rows.group;
+  const long n = static_cast<long>(rows.row_level.size());
+  const std::vector<int32_t>& cat = rows.row_level;
 
   df.ReDim(1, k);
   for (long i = 1; i <= n; ++i) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "descriptive/label_groups.h"
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/level_index.h"
 #include "foundation/ranks.h"
 #include "foundation/sorting.h"
 #include "foundation/statistics.h"
@@ -19,12 +19,12 @@ namespace kovex {
 void yHTest::KruskalWOutput(Array<double>& dy, Array<std::string>& dx,
                             Array<double>& KruskalWValue_I, Array<double>& KruskalWValue,
                             Array<std::string>& Category) {
-  const LabelGroups labels = GroupRowsByLabel(dx);
-  const Array<std::string>& levels = labels.labels;
+  const LevelIndex labels = IndexLevels(dx);
+  const Array<std::string>& levels = labels.levels;
   const long k = levels.UBound();
   // One pass puts every group in a contiguous run; the ranks are taken once
   // over all runs together.
-  const GroupRuns groups = GatherGroups(dy, labels.group, static_cast<size_t>(k));
+  const GroupRuns groups = GatherGroups(dy, labels.row_level, static_cast<size_t>(k));
   Array<double> r;
   GetRanks(groups.values, r, true);
 
@@ -81,14 +81,14 @@ void yHTest::KruskalWOutput(Array<double>& dy, Array<std::string>& dx,
 void yHTest::MoodsMOutput(Array<double>& dy, Array<std::string>& dx, Array<double>& MoodsMValue_I,
                           Array<double>& MoodsMValue, Array<std::string>& Category,
                           bool& Lessthan6) {
-  LabelGroups labels = GroupRowsByLabel(dx);
-  Array<std::string> levels = labels.labels;
+  LevelIndex labels = IndexLevels(dx);
+  Array<std::string> levels = labels.levels;
   ExchangeSortS(levels, true);
   const long k = levels.UBound();
-  const std::vector<int32_t> sorted_at = LevelIndex(labels.labels, k, levels);
-  for (int32_t& g : labels.group)
+  const std::vector<int32_t> sorted_at = PositionsIn(labels.levels, k, levels);
+  for (int32_t& g : labels.row_level)
     g = sorted_at[static_cast<size_t>(g)];
-  const GroupRuns groups = GatherGroups(dy, labels.group, static_cast<size_t>(k));
+  const GroupRuns groups = GatherGroups(dy, labels.row_level, static_cast<size_t>(k));
 
   Array<double> rows(1, k, 1, 6), value(1, 4);
   const double level = 1 - (1 - 95.0 / 100);
@@ -156,9 +156,9 @@ void yHTest::FriedmanOutput(Array<double>& dy, Array<std::string>& dx1, Array<st
                             Array<double>& FriedmanValue_I, Array<double>& FriedmanValue,
                             Array<std::string>& Category) {
   const long n = dy.UBound();
-  const LabelGroups by_treatment = GroupRowsByLabel(dx1), by_block = GroupRowsByLabel(dx2);
-  const Array<std::string>& treatments = by_treatment.labels;
-  const long t = treatments.UBound(), b = by_block.labels.UBound();
+  const LevelIndex by_treatment = IndexLevels(dx1), by_block = IndexLevels(dx2);
+  const Array<std::string>& treatments = by_treatment.levels;
+  const long t = treatments.UBound(), b = by_block.levels.UBound();
 
   // Not a complete block design with one observation per treatment and block:
   // no test, no error.
@@ -173,15 +173,15 @@ void yHTest::FriedmanOutput(Array<double>& dy, Array<std::string>& dx1, Array<st
 
   Array<std::string> sorted = treatments;
   ExchangeSortS(sorted, true);
-  const std::vector<int32_t> sorted_at = LevelIndex(treatments, t, sorted);
+  const std::vector<int32_t> sorted_at = PositionsIn(treatments, t, sorted);
   // A label column shorter than dy.
-  if (static_cast<long>(by_treatment.group.size()) < n ||
-      static_cast<long>(by_block.group.size()) < n)
+  if (static_cast<long>(by_treatment.row_level.size()) < n ||
+      static_cast<long>(by_block.row_level.size()) < n)
     Raise(err::kSubscript);
   // The blocks keep their order of first appearance: every result is a sum or
   // a median over the blocks, which their order does not change.
-  const std::vector<int32_t>& ta = by_treatment.group;
-  const std::vector<int32_t>& tb = by_block.group;
+  const std::vector<int32_t>& ta = by_treatment.row_level;
+  const std::vector<int32_t>& tb = by_block.row_level;
   // X(a, c) at x[a + t c] (0-based). Each cell must receive exactly one
   // observation: with t x b observations a doubled cell means an empty one.
   std::vector<double> x(static_cast<size_t>(t) * static_cast<size_t>(b));
