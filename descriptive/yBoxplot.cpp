@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "descriptive/label_groups.h"
 #include "foundation/arith.h"
+#include "foundation/level_index.h"
 #include "foundation/sorting.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
@@ -14,8 +14,9 @@ void yBoxplot::BoxplotOutput(Array<double>& dy, Array<std::string>& dx, Array<do
                              Array<double>& BoxY, Array<double>& BoxOX, Array<double>& BoxOY,
                              Array<double>& BoxNX, Array<double>& BoxNY, Array<double>& BoxMY,
                              Array<std::string>& BoxLX, Array<double>& BoxLY) {
-  LabelGroups groups = GroupRowsByLabel(dx);
-  long k = groups.labels.UBound();
+  LevelIndex groups = IndexLevels(dx);
+  long k = groups.Count();
+  const std::vector<long> sizes = groups.Sizes();
   long n = dx.UBound();
   const double* y = &dy(1);
   (void)dy(n);  // error 9 when dy is shorter than dx
@@ -24,13 +25,13 @@ void yBoxplot::BoxplotOutput(Array<double>& dy, Array<std::string>& dx, Array<do
   std::vector<long> start(static_cast<size_t>(k) + 1, 0);
   for (long g = 0; g < k; ++g)
     start[static_cast<size_t>(g) + 1] =
-        start[static_cast<size_t>(g)] + groups.size[static_cast<size_t>(g)];
+        start[static_cast<size_t>(g)] + sizes[static_cast<size_t>(g)];
   std::vector<double> values(static_cast<size_t>(n));
   {
     std::vector<long> next(start.begin(), start.end() - 1);
     for (long j = 0; j < n; ++j)
       values[static_cast<size_t>(
-          next[static_cast<size_t>(groups.group[static_cast<size_t>(j)])]++)] = y[j];
+          next[static_cast<size_t>(groups.row_level[static_cast<size_t>(j)])]++)] = y[j];
   }
 
   Array<double> boxX(1, 13 * k), boxY(1, 13 * k);
@@ -74,7 +75,7 @@ void yBoxplot::BoxplotOutput(Array<double>& dy, Array<std::string>& dx, Array<do
     boxNX(i) = o + 3;
     boxNY(i) = RoundHalfEven(med, 4);
     boxMY(i) = RoundHalfEven(mean, 4);
-    boxLX(i) = groups.labels(i);
+    boxLX(i) = groups.levels(i);
     boxLY(i) = med;
   }
 

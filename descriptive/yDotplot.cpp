@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "descriptive/label_groups.h"
 #include "foundation/arith.h"
+#include "foundation/level_index.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
 
@@ -17,8 +17,8 @@ constexpr int kBins = 101;
 
 void yDotplot::DotplotOutput(Array<double>& dy, Array<std::string>& dx, Array<double>& DotX,
                              Array<double>& DotY, Array<std::string>& DotName) {
-  LabelGroups groups = GroupRowsByLabel(dx);
-  long k = groups.labels.UBound();
+  LevelIndex groups = IndexLevels(dx);
+  long k = groups.Count();
   long n = dx.UBound();
 
   double mn = GetMin(dy), mx = GetMax(dy);
@@ -45,7 +45,7 @@ void yDotplot::DotplotOutput(Array<double>& dy, Array<std::string>& dx, Array<do
     double v = y[i];
     int j = static_cast<int>(std::upper_bound(upper.begin(), upper.end(), v) - upper.begin());
     if (j == kBins || !(lower[j] <= v)) continue;
-    long& c = count[static_cast<size_t>(groups.group[static_cast<size_t>(i)]) * kBins +
+    long& c = count[static_cast<size_t>(groups.row_level[static_cast<size_t>(i)]) * kBins +
                     static_cast<size_t>(j)];
     if (++c > tallest) tallest = c;
   }
@@ -79,7 +79,7 @@ void yDotplot::DotplotOutput(Array<double>& dy, Array<std::string>& dx, Array<do
 
   DotX = dotX;
   DotY = dotY;
-  DotName = groups.labels;
+  DotName = groups.levels;
 }
 
 }  // namespace kovex

@@ -15,6 +15,10 @@ uint32_t& State() {
   return state;
 }
 
+// The seed that Randomize() uses instead of the clock while a FixedRandomize lives.
+bool fixed_set = false;
+double fixed_seed = 0;
+
 }  // namespace
 
 float Rnd() {
@@ -31,6 +35,10 @@ void Randomize(double seed) {
 }
 
 void Randomize() {
+  if (fixed_set) {
+    Randomize(fixed_seed);
+    return;
+  }
   auto now = std::chrono::system_clock::now().time_since_epoch();
   double secs =
       static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) / 1e6;
@@ -39,6 +47,16 @@ void Randomize() {
 
 void ResetRnd() {
   State() = kDefaultSeed;
+}
+
+FixedRandomize::FixedRandomize(double seed) : saved_set_(fixed_set), saved_seed_(fixed_seed) {
+  fixed_set = true;
+  fixed_seed = seed;
+}
+
+FixedRandomize::~FixedRandomize() {
+  fixed_set = saved_set_;
+  fixed_seed = saved_seed_;
 }
 
 }  // namespace kovex

@@ -16,4 +16,18 @@ void Randomize(double seed);
 // Back to the unseeded default sequence.
 void ResetRnd();
 
+// Tests: while a guard lives, Randomize() seeds from the given number instead
+// of the clock, so that code which seeds itself draws a known sequence.
+class FixedRandomize {
+ public:
+  explicit FixedRandomize(double seed);
+  ~FixedRandomize();
+  FixedRandomize(const FixedRandomize&) = delete;
+  FixedRandomize& operator=(const FixedRandomize&) = delete;
+
+ private:
+  bool saved_set_;
+  double saved_seed_;
+};
+
 }  // namespace kovex

@@ -89,14 +89,7 @@ void yHTest::OneZOutput(Array<double>& dy, double Sigma, double TestMean, double
   double SE = Div(Sigma, Sqrt(N));
   double z = Div(Add(mean, -TestMean), SE);
 
-  double lower = 0, upper = 0, p = 0, q1 = 0, q2 = 0;
-  double a = TailZ(z);
-  QuantilesZ(CLevel, q1, q2);
-  Alternative alt = ParseTestType(TestType);
-  if (alt != Alternative::kUnknown) {
-    p = PValue(alt, z, a);
-    Bounds(alt, mean, Mul(q1, SE), Mul(q2, SE), CLevel, lower, upper);
-  }
+  auto [p, lower, upper] = InferZ(z, mean, SE, CLevel, TestType);
 
   v(1) = Sigma;
   v(2) = TestMean;
@@ -168,14 +161,7 @@ void yHTest::TwoTOutput(Array<double>& dy1, Array<double>& dy2, double TestMeanD
   }
   double t = Div(Add(D, -TestMeanD), SE);
 
-  double lower = 0, upper = 0, p = 0, q1 = 0, q2 = 0;
-  double a = TailT(t, df);
-  QuantilesT(CLevel, df, q1, q2);
-  Alternative alt = ParseTestType(TestType);
-  if (alt != Alternative::kUnknown) {
-    p = PValue(alt, t, a);
-    Bounds(alt, D, Mul(q1, SE), Mul(q2, SE), CLevel, lower, upper);
-  }
+  auto [p, lower, upper] = InferT(t, df, D, SE, CLevel, TestType);
 
   v(1) = N1;
   v(2) = mean1;
@@ -225,14 +211,10 @@ void yHTest::PairedTOutput(Array<double>& dy1, Array<double>& dy2, double TestMe
     lower = upper = t = p = MissingValue;
   } else {
     t = Div(Add(meanD, -TestMeanD), SED);
-    double q1 = 0, q2 = 0;
-    double a = TailT(t, df);
-    QuantilesT(CLevel, df, q1, q2);
-    Alternative alt = ParseTestType(TestType);
-    if (alt != Alternative::kUnknown) {
-      p = PValue(alt, t, a);
-      Bounds(alt, meanD, Mul(SED, q1), Mul(SED, q2), CLevel, lower, upper);
-    }
+    Inference r = InferT(t, df, meanD, SED, CLevel, TestType);
+    p = r.p;
+    lower = r.lower;
+    upper = r.upper;
   }
 
   v(1) = N1;
@@ -256,6 +238,34 @@ void yHTest::PairedTOutput(Array<double>& dy1, Array<double>& dy2, double TestMe
   v(19) = CLevel;
   PTValue = v;
   Difference = d;
+}
+
+yHTest::Inference yHTest::InferZ(double z, double E, double se, double CLevel,
+                                 const std::string& TestType) {
+  Inference r;
+  double q1 = 0, q2 = 0;
+  double a = TailZ(z);
+  QuantilesZ(CLevel, q1, q2);
+  Alternative alt = ParseTestType(TestType);
+  if (alt != Alternative::kUnknown) {
+    r.p = PValue(alt, z, a);
+    Bounds(alt, E, Mul(q1, se), Mul(q2, se), CLevel, r.lower, r.upper);
+  }
+  return r;
+}
+
+yHTest::Inference yHTest::InferT(double t, double df, double E, double se, double CLevel,
+                                 const std::string& TestType) {
+  Inference r;
+  double q1 = 0, q2 = 0;
+  double a = TailT(t, df);
+  QuantilesT(CLevel, df, q1, q2);
+  Alternative alt = ParseTestType(TestType);
+  if (alt != Alternative::kUnknown) {
+    r.p = PValue(alt, t, a);
+    Bounds(alt, E, Mul(q1, se), Mul(q2, se), CLevel, r.lower, r.upper);
+  }
+  return r;
 }
 
 }  // namespace kovex

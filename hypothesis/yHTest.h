@@ -132,6 +132,16 @@ class yHTest : public HostAttached {
   // nothing is written for an unknown alternative.
   static void Bounds(Alternative alt, double E, double m1, double m2, double CLevel, double& lower,
                      double& upper);
+
+  // The whole inference step of a z or t statistic for the estimate E with
+  // standard error se: tail value, quantiles, then (for a known TestType) the
+  // p-value and the bounds E -/+ quantile x se. Unknown TestType: all 0.
+  struct Inference {
+    double p = 0, lower = 0, upper = 0;
+  };
+  Inference InferZ(double z, double E, double se, double CLevel, const std::string& TestType);
+  Inference InferT(double t, double df, double E, double se, double CLevel,
+                   const std::string& TestType);
 };
 
 }  // namespace kovex

@@ -16,15 +16,7 @@ void yHTest::OneZOutput_S(double dn, double dMean, double dSD, double Sigma, dou
                           double CLevel, std::string TestType, Array<double>& OneZValue) {
   const double se = Div(Sigma, Pow(dn, 0.5));
   const double z = Div(Add(dMean, -TestMean), se);
-  const double a = TailZ(z);
-  double q1 = 0.0, q2 = 0.0;
-  QuantilesZ(CLevel, q1, q2);
-  double p = 0.0, lower = 0.0, upper = 0.0;
-  const Alternative alt = ParseTestType(TestType);
-  if (alt != Alternative::kUnknown) {
-    p = PValue(alt, z, a);
-    Bounds(alt, dMean, Mul(q1, se), Mul(q2, se), CLevel, lower, upper);
-  }
+  const auto [p, lower, upper] = InferZ(z, dMean, se, CLevel, TestType);
 
   Array<double> v(1, 11);
   v(1) = Sigma;
@@ -46,15 +38,7 @@ void yHTest::OneTOutput_S(double dn, double dMean, double dSD, double TestMean, 
   const double se = Div(dSD, Pow(dn, 0.5));
   const double df = dn - 1;
   const double t = Div(Add(dMean, -TestMean), se);
-  const double a = TailT(t, df);
-  double q1 = 0.0, q2 = 0.0;
-  QuantilesT(CLevel, df, q1, q2);
-  double p = 0.0, lower = 0.0, upper = 0.0;
-  const Alternative alt = ParseTestType(TestType);
-  if (alt != Alternative::kUnknown) {
-    p = PValue(alt, t, a);
-    Bounds(alt, dMean, Mul(q1, se), Mul(q2, se), CLevel, lower, upper);
-  }
+  const auto [p, lower, upper] = InferT(t, df, dMean, se, CLevel, TestType);
 
   Array<double> v(1, 10);
   v(1) = TestMean;
@@ -89,15 +73,7 @@ void yHTest::TwoTOutput_S(double dMean1, double dSD1, double dn1, double dMean2,
     se = Pow(sum, 0.5);
   }
   const double t = Div(Add(d, -TestMeanD), se);
-  const double a = TailT(t, df);
-  double q1 = 0.0, q2 = 0.0;
-  QuantilesT(CLevel, df, q1, q2);
-  double p = 0.0, lower = 0.0, upper = 0.0;
-  const Alternative alt = ParseTestType(TestType);
-  if (alt != Alternative::kUnknown) {
-    p = PValue(alt, t, a);
-    Bounds(alt, d, Mul(q1, se), Mul(q2, se), CLevel, lower, upper);
-  }
+  const auto [p, lower, upper] = InferT(t, df, d, se, CLevel, TestType);
 
   Array<double> v(1, 16);
   v(1) = dn1;

@@ -9,6 +9,7 @@
 // by zero and write nothing. Levene's statistic is defined when a group has
 // no spread, so Levene's test computes normally.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -82,6 +83,9 @@ void WriteGroupRow(Array<double>& table, long row, const GroupSummary& g) {
 
 // The F ratio v1 / v2 and its two-sided p-value: the larger variance over
 // the smaller, rounded to 6 decimals for the distribution function only.
+// Twice the upper tail exceeds 1 when the ratio lies below the median of its
+// F distribution (very unequal sample sizes); the two-sided p-value is then
+// twice the lower tail.
 void FRatio(Host& host, double v1, double n1, double v2, double n2, double& f, double& p) {
   if (v1 == 0.0 || v2 == 0.0) Raise(err::kDivisionByZero);
   f = Div(v1, v2);
@@ -95,7 +99,8 @@ void FRatio(Host& host, double v1, double n1, double v2, double n2, double& f, d
     d1 = n2 - 1;
     d2 = n1 - 1;
   }
-  p = 2 * host.FDist(RoundHalfEven(fm, 6), d1, d2);
+  double upper = host.FDist(RoundHalfEven(fm, 6), d1, d2);
+  p = 2 * std::min(upper, 1 - upper);
 }
 
 // The rows of each distinct label, grouped in one pass. Group j holds, in row

@@ -23,16 +23,31 @@ const bool registered =
         .Method("TwoPOutput", &yHTest::TwoPOutput,
                 {P("dx1"), P("dn1"), P("dx2"), P("dn2"), P("TestP"), P("CLevel"), P("TestType"),
                  P("TwoPValue")})
-        .Skip(1)  // ChisquareOutput (overloaded: take the one with ErrorCode)
-        .Skip(1)  // GOFOutput
-        .Skip(1)  // CorrelationOutput
-        .Skip(1)  // CovarianceOutput
-        .Skip(1)  // OneWilcoxonOutput
-        .Skip(1)  // OneSignOutput
-        .Skip(1)  // TwoMannWOutput
-        .Skip(1)  // KruskalWOutput
-        .Skip(1)  // MoodsMOutput
-        .Skip(1)  // FriedmanOutput
+        .Method("ChisquareOutput",
+                static_cast<void (yHTest::*)(
+                    Array<double>&, Array<double>&, Array<double>&, Array<double>&, Array<double>&,
+                    double&, Array<double>&, std::string&)>(&yHTest::ChisquareOutput),
+                {P("OFreq"), P("EFreq"), P("ChiTable"), P("rowtotal"), P("coltotal"), P("Obstotal"),
+                 P("ChisquareValue"), P("ErrorCode", "")})
+        .Method("GOFOutput", &yHTest::GOFOutput,
+                {P("dyy"), P("dff"), P("dPp"), P("dy"), P("df"), P("dp"), P("dExp"), P("ChiS"),
+                 P("Ctable"), P("ErrorCode")})
+        .Method("CorrelationOutput", &yHTest::CorrelationOutput, {P("dym"), P("corr"), P("Pvalue")})
+        .Method("CovarianceOutput", &yHTest::CovarianceOutput, {P("dym"), P("Cov")})
+        .Method("OneWilcoxonOutput", &yHTest::OneWilcoxonOutput,
+                {P("dy"), P("TestMedian"), P("CLevel"), P("TestType"), P("OneWilcoxonValue")})
+        .Method("OneSignOutput", &yHTest::OneSignOutput,
+                {P("dy"), P("TestMedian"), P("CLevel"), P("TestType"), P("OneSignValue")})
+        .Method("TwoMannWOutput", &yHTest::TwoMannWOutput,
+                {P("dy1"), P("dy2"), P("TestType"), P("TwoMannWValue")})
+        .Method("KruskalWOutput", &yHTest::KruskalWOutput,
+                {P("dy"), P("dx"), P("KruskalWValue_I"), P("KruskalWValue"), P("Category")})
+        .Method(
+            "MoodsMOutput", &yHTest::MoodsMOutput,
+            {P("dy"), P("dx"), P("MoodsMValue_I"), P("MoodsMValue"), P("Category"), P("Lessthan6")})
+        .Method(
+            "FriedmanOutput", &yHTest::FriedmanOutput,
+            {P("dy"), P("dx1"), P("dx2"), P("FriedmanValue_I"), P("FriedmanValue"), P("Category")})
         .Method("FTestOutput", &yHTest::FTestOutput,
                 {P("dy"), P("dx"), P("CLevel"), P("FTestValue"), P("Category")})
         .Method("BarlettOutput", &yHTest::BarlettOutput,

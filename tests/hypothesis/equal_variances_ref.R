@@ -63,3 +63,8 @@ g2 <- c("B", "A", "B", "C", "B", "A", "C", "B", "A", "C", "A")
 print(groups(y2, g2, 0.95))
 lt2 <- car::leveneTest(y2, factor(g2, levels = unique(g2)))
 cat("Levene:", lt2[1, "F value"], lt2[1, "Pr(>F)"], "\n")
+
+# Two-sided p-value of a ratio below the median of its F distribution
+# (n1 = 101, n2 = 2, s1 = 1.01, s2 = 1).
+f <- round(1.01^2, 6); P <- pf(f, 100, 1, lower.tail = FALSE)
+cat(sprintf("%.15g\n", 2 * min(P, 1 - P)))

@@ -132,6 +132,14 @@ TEST_F(EqualVariances, FTestFromSummaries) {
     EXPECT_EQ(neg(1, c), value(1, c)) << c;
 }
 
+// With very unequal sample sizes the ratio can lie below the median of its F
+// distribution; the two-sided p-value stays a probability (R's var.test:
+// 2 * min(P, 1 - P) = 0.649030801298799, where twice the upper tail is 1.35).
+TEST_F(EqualVariances, FTestPValueStaysAProbability) {
+  t.FTestOutput_S(1.01, 101, 1, 2, 0.95, value);
+  EXPECT_NEAR(value(2, 7), 0.649030801298799, 1e-12);
+}
+
 // Failures end the call with the error and write nothing. A group without
 // spread (also a group of one value) has no variance ratio: division by zero.
 TEST_F(EqualVariances, FTestFailuresWriteNothing) {

@@ -1,0 +1,195 @@
+#include "descriptive/yBoxCox.h"
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+#include "foundation/sorting.h"
+#include "foundation/text.h"
+#include "spc/constants.h"
+
+namespace kovex {
+
+namespace {
+
+// The standard deviation of the standardised transformed data as a function
+// of lambda. The subgroups are indexed once; each evaluation is one pass over
+// the data (plus one over the stored values for the subgroup means).
+class SpreadCurve {
+ public:
+  SpreadCurve(const Array<double>& dy, const Array<std::string>& dx) {
+    n_ = dy.UBound();
+    // Two equal consecutive labels anywhere make every label a subgroup;
+    // otherwise each observation stands alone.
+    for (long i = 2; i <= n_ && !grouped_; ++i)
+      grouped_ = dx(i - 1) == dx(i);
+
+    y_.resize(static_cast<size_t>(n_ > 0 ? n_ : 0));
+    logY_.resize(y_.size());
+    double sumLog = 0;
+    for (long i = 1; i <= n_; ++i) {
+      y_[i - 1] = dy(i);
+      logY_[i - 1] = Log(y_[i - 1]);
+      sumLog += logY_[i - 1];
+    }
+    gm_ = Exp(Div(Finite(sumLog), static_cast<double>(n_)));
+    if (!grouped_) return;
+
+    // A subgroup is every observation of one label, wherever it stands; the
+    // degrees of freedom count (size - 1) once per run of equal labels.
+    std::unordered_map<std::string_view, int32_t> index;
+    group_.resize(y_.size());
+    for (long i = 1; i <= n_; ++i) {
+      auto it = index.emplace(dx(i), static_cast<int32_t>(size_.size())).first;
+      if (it->second == static_cast<int32_t>(size_.size())) size_.push_back(0);
+      group_[i - 1] = it->second;
+      size_[it->second] = Add16(size_[it->second], 1);
+    }
+    df_ = 0;
+    for (long i = 1; i <= n_; ++i)
+      if (i == 1 || dx(i) != dx(i - 1))
+        df_ = Add16(df_, static_cast<int16_t>(size_[group_[i - 1]] - 1));
+    sum_.resize(size_.size());
+    w_.resize(y_.size());
+  }
+
+  bool grouped() const { return grouped_; }
+  long n() const { return n_; }
+  int16_t df() const { return df_; }
+
+  // SD(lambda); a lambda met before gives the value it gave then.
+  double operator()(double lambda) {
+    auto it = memo_.find(lambda);
+    if (it != memo_.end()) return it->second;
+    double sd = grouped_ ? Grouped(lambda) : MovingRange(lambda);
+    memo_.emplace(lambda, sd);
+    return sd;
+  }
+
+ private:
+  // W(i) = (y^lambda - 1) / (lambda gm^(lambda - 1)), or gm ln y near lambda = 0.
+  template <class F>
+  void Transform(double lambda, F&& each) {
+    const size_t n = y_.size();
+    if (std::fabs(lambda) < 1E-7) {
+      for (size_t i = 0; i < n; ++i)
+        each(i, gm_ * logY_[i]);
+    } else {
+      const double c = Mul(lambda, Pow(gm_, lambda - 1));
+      for (size_t i = 0; i < n; ++i)
+        each(i, Div(Pow(y_[i], lambda) - 1, c));
+    }
+  }
+
+  // Average moving range / 1.128.
+  double MovingRange(double lambda) {
+    double sum = 0, prev = 0;
+    Transform(lambda, [&](size_t i, double w) {
+      if (i > 0) sum += std::fabs(w - prev);
+      prev = w;
+    });
+    return Div(Div(Finite(sum), static_cast<double>(n_ - 1)), 1.128);
+  }
+
+  // Pooled within-subgroup standard deviation over c4(D - 1).
+  double Grouped(double lambda) {
+    std::fill(sum_.begin(), sum_.end(), 0.0);
+    Transform(lambda, [&](size_t i, double w) {
+      w_[i] = w;
+      sum_[group_[i]] += w;
+    });
+    for (size_t g = 0; g < sum_.size(); ++g)
+      sum_[g] = Finite(sum_[g]) / size_[g];
+    double ss = 0;
+    for (size_t i = 0; i < w_.size(); ++i) {
+      const double e = w_[i] - sum_[group_[i]];
+      ss += e * e;
+    }
+    return Div(Sqrt(Div(Finite(ss), df_)), GetC4(df_ - 1));
+  }
+
+  long n_ = 0;
+  double gm_ = 0;
+  bool grouped_ = false;
+  std::vector<double> y_, logY_, w_, sum_;
+  std::vector<int32_t> group_;
+  std::vector<int16_t> size_;
+  int16_t df_ = 0;
+  std::map<double, double> memo_;
+};
+
+}  // namespace
+
+void yBoxCox::BoxcoxOutput(Array<double>& dy, Array<std::string>& dx, bool /*Transform*/,
+                           std::string SpecifyLamda, double& lambda, double& MinimumSD,
+                           double& CISD, double& /*LambdaLower*/, double& /*LambdaUpper*/,
+                           Array<double>& DataX, Array<double>& DataY, Array<double>& Transformed) {
+  SpreadCurve sd(dy, dx);
+
+  std::vector<double> pointL, pointS;
+  auto evaluate = [&](double l) {
+    const double s = sd(l);
+    pointL.push_back(l);
+    pointS.push_back(s);
+    return s;
+  };
+
+  double top = 5, step = 1;
+  int16_t iteration = 0;
+  for (;;) {
+    iteration = Add16(iteration, 1);
+    const double sd1 = evaluate(top), sd2 = evaluate(top - step), sd3 = evaluate(top - 2 * step);
+    if (iteration == 1000) {
+      lambda = MissingValue;
+      return;
+    }
+    if (sd1 > sd2 && sd2 < sd3 && std::fabs(sd1 - sd2) < sd1 / 20000 &&
+        std::fabs(sd3 - sd2) < sd2 / 20000) {
+      lambda = top - step;
+      MinimumSD = sd2;
+      const double df = sd.grouped() ? sd.df() - 1.0 : sd.n() - 1.0;
+      CISD = MinimumSD + Div(ExcelApp->TInv(0.05, df), df);
+      break;
+    }
+    if (sd1 > sd2 && sd2 > sd3) {
+      top -= step;  // still falling towards smaller lambda
+    } else if (sd1 < sd2 && sd2 < sd3) {
+      // Rising towards smaller lambda: the minimum lies above top - step. Move
+      // the window just above the old one with half the step; if the minimum
+      // lies below it after all, the falling case walks back down.
+      top += 2 * step;
+      step /= 2;
+    } else if (sd1 > sd2 && sd2 < sd3) {
+      step /= 2;  // bracketed, not yet sharp
+    } else {
+      break;  // flat or peaked: no result
+    }
+  }
+
+  // The curve: every distinct lambda evaluated, ascending.
+  const long count = static_cast<long>(pointL.size());
+  Array<double> keys = Array<double>::From(pointL), values = Array<double>::From(pointS);
+  QuickSortD1(keys, values, 0, 0, true);
+  std::vector<double> curveX, curveY;
+  for (long i = 1; i <= count; ++i)
+    if (i == 1 || keys(i) != keys(i - 1)) {
+      curveX.push_back(keys(i));
+      curveY.push_back(values(i));
+    }
+  DataX = Array<double>::From(std::move(curveX));
+  DataY = Array<double>::From(std::move(curveY));
+
+  const std::string given = Trim(SpecifyLamda);
+  const double power = given.empty() ? lambda : TextToNumber(given);
+  Array<double> out(1, sd.n());
+  for (long i = 1; i <= sd.n(); ++i)
+    out(i) = power == 0 ? Log(dy(i)) : Pow(dy(i), power);
+  Transformed = std::move(out);
+}
+
+}  // namespace kovex

@@ -1,0 +1,108 @@
+#include "descriptive/yMatrix.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/arith.h"
+#include "foundation/text.h"
+
+namespace kovex {
+
+void yMatrix::MatrixOutput(Array<double>& dy, Array<std::string>& dyn, Array<double>& DataY,
+                           Array<double>& DataX, Array<double>& AxisY, Array<double>& AxisX,
+                           Array<std::string>& AxisL, Array<double>& GridY, Array<double>& GridX,
+                           bool Partial) {
+  // Counts and sizes are 16-bit: the point count (k - 1) * k * n, taken in full
+  // before halving, must stay within 32,767.
+  const int16_t n = CInt(static_cast<double>(dy.UBound(1)));
+  const int16_t k = CInt(static_cast<double>(dy.UBound(2)));
+  int16_t points = Mul16(Mul16(Add16(k, -1), k), n);
+  if (Partial) points = static_cast<int16_t>(points / 2);
+  const int16_t labels = Mul16(5, k);
+  const int16_t grid = Add16(Mul16(6, Add16(k, -1)), 1);
+
+  Array<double> dataY(1, points), dataX(1, points);
+  Array<double> axisY(1, labels), axisX(1, labels);
+  Array<std::string> axisL(1, labels);
+  Array<double> gridY(1, grid), gridX(1, grid);
+
+  // Range of each variable over rows 1..n; a zero range is widened to 1.
+  std::vector<double> lo(static_cast<size_t>(k) + 1), hi(lo.size()), scale(lo.size());
+  for (int16_t v = 1; v <= k; ++v) {
+    lo[v] = hi[v] = dy(1, v);
+    for (int16_t i = 2; i <= n; ++i) {
+      const double x = dy(i, v);
+      if (x < lo[v]) lo[v] = x;
+      if (x > hi[v]) hi[v] = x;
+    }
+  }
+  for (int16_t v = 1; v <= k; ++v) {
+    if (Finite(hi[v] - lo[v]) == 0) hi[v] = lo[v] + 1;
+    scale[v] = Div(8, hi[v] - lo[v]);
+  }
+
+  // Band v occupies [(v - 1)/k, v/k]; the data range fills its middle eight tenths.
+  const double tenK = 10.0 * k;
+  auto pos = [&](int16_t v, double x) {
+    return ((10.0 * (v - 1) + (x - lo[v]) * scale[v]) + 1) / tenK;
+  };
+
+  long p = 0;
+  auto block = [&](bool mirrored) {
+    for (int16_t a = 1; a <= k - 1; ++a)
+      for (int16_t b = a + 1; b <= k; ++b)
+        for (int16_t i = 1; i <= n; ++i) {
+          ++p;
+          const double xa = pos(a, dy(i, a)), xb = pos(b, dy(i, b));
+          dataX(p) = mirrored ? xa : xb;
+          dataY(p) = mirrored ? xb : xa;
+        }
+  };
+  block(false);
+  if (!Partial) block(true);
+
+  for (int16_t v = 1; v <= k; ++v) {
+    const long c = 5L * (v - 1);
+    const double pLo = (10.0 * (v - 1) + 1) / tenK;
+    const double pHi = (10.0 * (v - 1) + 9) / tenK;
+    const double pMid = (10.0 * (v - 1) + 5) / tenK;
+    const std::string loText = NumToText(lo[v]), hiText = NumToText(hi[v]);
+    axisX(c + 1) = pLo, axisY(c + 1) = 0, axisL(c + 1) = loText;
+    axisX(c + 2) = 0, axisY(c + 2) = pLo, axisL(c + 2) = loText;
+    axisX(c + 3) = pHi, axisY(c + 3) = 0, axisL(c + 3) = hiText;
+    axisX(c + 4) = 0, axisY(c + 4) = pHi, axisL(c + 4) = hiText;
+    axisX(c + 5) = pMid, axisY(c + 5) = pMid, axisL(c + 5) = dyn(v);
+  }
+
+  // One polyline: each inner vertical divider up and down from the bottom
+  // edge, along the bottom to (1, 0), then each inner horizontal divider
+  // across and back from the right edge.
+  const double step = 1.0 / k;
+  long g = 0;
+  auto vertex = [&](double x, double y) {
+    ++g;
+    gridX(g) = x;
+    gridY(g) = y;
+  };
+  for (int16_t v = 1; v <= k - 1; ++v) {
+    vertex(v * step, 0);
+    vertex(v * step, 1);
+    vertex(v * step, 0);
+  }
+  vertex(1, 0);
+  for (int16_t v = 1; v <= k - 1; ++v) {
+    vertex(1, v * step);
+    vertex(0, v * step);
+    vertex(1, v * step);
+  }
+
+  DataY = std::move(dataY);
+  DataX = std::move(dataX);
+  AxisY = std::move(axisY);
+  AxisX = std::move(axisX);
+  AxisL = std::move(axisL);
+  GridY = std::move(gridY);
+  GridX = std::move(gridX);
+}
+
+}  // namespace kovex

@@ -1,0 +1,48 @@
+// Rows grouped by their label in one hashed pass, for the analyses that work
+// per level or per cell of text factors. The levels are the list GetUniqueS
+// gives (distinct labels in order of first appearance, exact and
+// case-sensitive comparison), so results computed per group in row order
+// equal, bit for bit, those of one scan of the column per level.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/array.h"
+
+namespace kovex {
+
+struct LevelIndex {
+  // The distinct labels, bounds 1 to Count().
+  Array<std::string> levels;
+  // row_level[j - 1] = the 0-based position in `levels` of the label of row j,
+  // for j = 1 to UBound of the labels.
+  std::vector<int32_t> row_level;
+
+  long Count() const { return static_cast<long>(levels.Extent()); }
+  long Rows() const { return static_cast<long>(row_level.size()); }
+  // The number of rows of each level.
+  std::vector<long> Sizes() const {
+    std::vector<long> n(static_cast<size_t>(Count()), 0);
+    for (int32_t g : row_level)
+      ++n[static_cast<size_t>(g)];
+    return n;
+  }
+};
+
+// Indexes labels(1..UBound). A column without an element at index 1 (not
+// dimensioned, lower bound above 1, upper bound below 1) raises error 9, as
+// GetUniqueS does.
+LevelIndex IndexLevels(const Array<std::string>& labels);
+
+// The values y(j) of the rows j = 1..code.size() gathered per group, in row
+// order: result[g] holds (1 to its count) the y(j) with code[j - 1] = g, for
+// g = 0..groups - 1. A y without an element j in that range raises error 9.
+std::vector<Array<double>> GatherByCode(const std::vector<int32_t>& code, long groups,
+                                        const Array<double>& y);
+
+// Raises error 9 unless y has the elements 1 to rows (rows >= 1).
+void RequireRows(const Array<double>& y, long rows);
+
+}  // namespace kovex

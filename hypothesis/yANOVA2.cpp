@@ -1,0 +1,349 @@
+#include "hypothesis/yANOVA2.h"
+
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+#include "foundation/design_check.h"
+#include "foundation/level_index.h"
+#include "foundation/resume.h"
+#include "foundation/statistics.h"
+
+namespace kovex {
+namespace {
+
+constexpr double kMiss = MissingValue;
+
+double Clamp01(double x) {
+  if (x < 0) return 0;
+  if (x > 1) return 1;
+  return x;
+}
+
+// One addition of the step-by-step body: an addition that overflows is skipped.
+void ResumeAdd(double& acc, double x) {
+  double t = acc + x;
+  if (std::isfinite(t)) acc = t;
+}
+
+// Observed cells (level of factor 1, level of factor 2) of the rows, numbered
+// in order of first appearance.
+class CellIndex {
+ public:
+  CellIndex(const LevelIndex& f1, const LevelIndex& f2, long rows)
+      : k2_(f2.Count()), total_(static_cast<int64_t>(f1.Count()) * f2.Count()) {
+    // A dense table while it is no larger than a few times the rows.
+    dense_ = total_ <= 4 * static_cast<int64_t>(rows) + 65536;
+    if (dense_) table_.assign(static_cast<size_t>(total_), -1);
+    row_cell.resize(static_cast<size_t>(rows));
+    for (long j = 0; j < rows; ++j) {
+      int32_t a = f1.row_level[static_cast<size_t>(j)], b = f2.row_level[static_cast<size_t>(j)];
+      int64_t key = static_cast<int64_t>(a) * k2_ + b;
+      int32_t id = Find(key);
+      if (id < 0) {
+        id = static_cast<int32_t>(cell_a.size());
+        cell_a.push_back(a);
+        cell_b.push_back(b);
+        if (dense_)
+          table_[static_cast<size_t>(key)] = id;
+        else
+          map_.emplace(key, id);
+      }
+      row_cell[static_cast<size_t>(j)] = id;
+    }
+  }
+  // The id of cell (a, b), or -1 when no row falls in it.
+  int32_t Find(int32_t a, int32_t b) const { return Find(static_cast<int64_t>(a) * k2_ + b); }
+  long Observed() const { return static_cast<long>(cell_a.size()); }
+  int64_t Total() const { return total_; }
+
+  std::vector<int32_t> row_cell, cell_a, cell_b;
+
+ private:
+  int32_t Find(int64_t key) const {
+    if (dense_) return table_[static_cast<size_t>(key)];
+    auto it = map_.find(key);
+    return it == map_.end() ? -1 : it->second;
+  }
+  long k2_;
+  int64_t total_;
+  bool dense_;
+  std::vector<int32_t> table_;
+  std::unordered_map<int64_t, int32_t> map_;
+};
+
+// Squared interaction term of a cell with mean cm.
+double InteractionTerm(double cm, double m1, double m2, double m) {
+  double x = cm - m1 - m2 + m;
+  return Mul(x, x);
+}
+
+// Whether some cell without rows (cell mean 0) has a non-zero interaction
+// term. The term depends only on the two level means, so cells are taken in
+// classes of equal level means where the classes are few.
+bool EmptyCellInteraction(const std::vector<double>& M1, const std::vector<double>& M2, double m,
+                          const CellIndex& cells, long rows) {
+  auto classes = [](const std::vector<double>& M, std::vector<int32_t>& cls,
+                    std::vector<double>& value, std::vector<int64_t>& size) {
+    std::unordered_map<double, int32_t> pos;
+    cls.resize(M.size());
+    for (size_t i = 0; i < M.size(); ++i) {
+      auto [it, fresh] = pos.try_emplace(M[i], static_cast<int32_t>(value.size()));
+      if (fresh) {
+        value.push_back(M[i]);
+        size.push_back(0);
+      }
+      cls[i] = it->second;
+      ++size[static_cast<size_t>(it->second)];
+    }
+  };
+  std::vector<int32_t> cu, cv;
+  std::vector<double> u, v;
+  std::vector<int64_t> su, sv;
+  classes(M1, cu, u, su);
+  classes(M2, cv, v, sv);
+  const int64_t du = static_cast<int64_t>(u.size()), dv = static_cast<int64_t>(v.size());
+  if (du * dv <= 4 * static_cast<int64_t>(rows) + 65536) {
+    std::vector<int64_t> observed(static_cast<size_t>(du * dv), 0);
+    for (long c = 0; c < cells.Observed(); ++c)
+      ++observed[static_cast<size_t>(cu[static_cast<size_t>(cells.cell_a[c])] * dv +
+                                     cv[static_cast<size_t>(cells.cell_b[c])])];
+    for (int64_t i = 0; i < du; ++i)
+      for (int64_t j = 0; j < dv; ++j)
+        if (su[i] * sv[j] > observed[static_cast<size_t>(i * dv + j)] &&
+            InteractionTerm(0, u[i], v[j], m) != 0)
+          return true;
+    return false;
+  }
+  // Many distinct level means: a non-zero term turns up within a few cells.
+  for (size_t a = 0; a < M1.size(); ++a)
+    for (size_t b = 0; b < M2.size(); ++b)
+      if (cells.Find(static_cast<int32_t>(a), static_cast<int32_t>(b)) < 0 &&
+          InteractionTerm(0, M1[a], M2[b], m) != 0)
+        return true;
+  return false;
+}
+
+}  // namespace
+
+void yANOVA2::TwoANOVAOutput(Array<double>& dy, Array<std::string>& dx1, Array<std::string>& dx2,
+                             bool Additive, double dCLevel, Array<double>& TANVValue,
+                             Array<double>& TANVValue_I1, Array<double>& TANVValue_I2,
+                             Array<std::string>& UniX1, Array<std::string>& UniX2,
+                             std::string& ErrorCode) {
+  // 1. Balance check; a failure inside it counts as an unbalanced design.
+  LevelIndex f1, f2;
+  bool balanced = false;
+  Resume([&] {
+    f1 = IndexLevels(dx1);
+    f2 = IndexLevels(dx2);
+    balanced = CheckCrossedDesign(static_cast<double>(dy.UBound()), f1, f2, true, false);
+  });
+  if (!balanced) {
+    ErrorCode = "Unbalanced design";
+    return;
+  }
+
+  // 2, 3. Sizes and grand mean.
+  const int32_t count = GetCount(dy);
+  const double n = count;
+  const long k1 = f1.Count(), k2 = f2.Count();
+  const double K1 = static_cast<double>(k1), K2 = static_cast<double>(k2);
+  const double r = n / (K1 * K2);
+  double m = 0;
+  ResumeAssign(m, [&] { return GetMean(dy); });
+  if (k1 == 1 || k2 == 1) {
+    ErrorCode = "Factors must have more than 1 distinct value";
+    return;
+  }
+
+  // 4 to 6. Level and cell sums in row order (a balanced design has the same
+  // rows in both factors and every cell occupied).
+  const long rows = f1.Rows();
+  const long ylo = dy.LBound(), yhi = dy.UBound();
+  const double* y = dy.data();
+  std::vector<double> s1(k1, 0), s2(k2, 0), c1(k1, 0), c2(k2, 0), sc(k1 * k2, 0);
+  for (long j = 1; j <= rows; ++j) {
+    int32_t a = f1.row_level[j - 1], b = f2.row_level[j - 1];
+    c1[a] += 1;
+    c2[b] += 1;
+    if (j < ylo || j > yhi) continue;
+    double v = y[j - ylo];
+    ResumeAdd(s1[a], v);
+    ResumeAdd(s2[b], v);
+    ResumeAdd(sc[a * k2 + b], v);
+  }
+  std::vector<double> M1(k1, 0), M2(k2, 0);
+  double sumD1 = 0, sumD2 = 0, sumE = 0;
+  auto levelMeans = [&](const std::vector<double>& s, double K, std::vector<double>& M,
+                        double& sumD) {
+    for (size_t i = 0; i < M.size(); ++i) {
+      ResumeAssign(M[i], [&] { return Div(s[i], n / K); });
+      double d = 0;
+      ResumeAssign(d, [&] { return Mul(M[i] - m, M[i] - m); });
+      ResumeAdd(sumD, d);
+    }
+  };
+  levelMeans(s1, K1, M1, sumD1);
+  levelMeans(s2, K2, M2, sumD2);
+  for (long a = 0; a < k1; ++a)
+    for (long b = 0; b < k2; ++b) {
+      double e = 0;
+      ResumeAssign(e, [&] { return InteractionTerm(Div(sc[a * k2 + b], r), M1[a], M2[b], m); });
+      ResumeAdd(sumE, e);
+    }
+
+  // 7 to 10. Sums of squares, degrees of freedom, mean squares.
+  double ssTotal = 0, ss1 = 0, ss2 = 0, ssInt = 0, ssError = 0;
+  ResumeAssign(ssTotal, [&] {
+    double s = 0;
+    for (long i = 1; i <= count; ++i) {
+      if (i < ylo || i > yhi) continue;
+      double d = y[i - ylo] - m, sq = d * d;
+      if (std::isfinite(sq)) s += sq;
+    }
+    return Finite(s);
+  });
+  ResumeAssign(ss1, [&] { return Mul(Mul(r, K2), sumD1); });
+  ResumeAssign(ss2, [&] { return Mul(Mul(r, K1), sumD2); });
+  bool additive = Additive;
+  if (!additive) {
+    ResumeAssign(ssInt, [&] { return Mul(r, sumE); });
+    if (ssInt == 0) additive = true;
+  }
+  ResumeAssign(ssError, [&] { return Finite(ssTotal - ss1 - ss2 - ssInt); });
+  const double df1 = K1 - 1, df2 = K2 - 1, dfTotal = n - 1;
+  const double dfInt = additive ? kMiss : df1 * df2;
+  const double dfError = additive ? dfTotal - df1 - df2 : K1 * K2 * (r - 1);
+  double ms1 = 0, ms2 = 0, msInt = kMiss, msError = kMiss;
+  ResumeAssign(ms1, [&] { return Div(ss1, df1); });
+  ResumeAssign(ms2, [&] { return Div(ss2, df2); });
+  if (!additive) ResumeAssign(msInt, [&] { return Div(ssInt, dfInt); });
+  if (dfError != 0) ResumeAssign(msError, [&] { return Div(ssError, dfError); });
+  // An exact fit can leave SS error a tiny negative number: no F then.
+  const bool testable = msError != kMiss && msError > 0;
+
+  // 11. F and P; a failed F or P is MissingValue.
+  auto fTest = [&](double ms, double df, double& F, double& P) {
+    F = kMiss;
+    P = kMiss;
+    if (!testable || ms == kMiss) return;
+    if (!ResumeAssign(F, [&] { return Div(ms, msError); })) return;
+    ResumeAssign(P, [&] { return ExcelApp->FDist(F, df, dfError); });
+  };
+  double F1, F2, FInt, P1, P2, PInt;
+  fTest(ms1, df1, F1, P1);
+  fTest(ms2, df2, F2, P2);
+  fTest(msInt, dfInt, FInt, PInt);
+
+  // 12, 13. R-Sq and R-Sq(adj); a missing MS error enters the quotient as is.
+  double rSq = kMiss, rSqAdj = kMiss;
+  if (ssTotal != 0) {
+    rSq = 0;
+    ResumeAssign(rSq, [&] { return 1 - Div(ssError, ssTotal); });
+    rSq = Clamp01(rSq);
+    if (dfTotal != 0) {
+      rSqAdj = 0;
+      ResumeAssign(rSqAdj, [&] { return 1 - Div(msError, Div(ssTotal, dfTotal)); });
+      rSqAdj = Clamp01(rSqAdj);
+    }
+  }
+
+  // 14. Level means with bounds; a failed quantile counts as 0 and a
+  // non-positive or missing MS error gives bounds equal to the mean.
+  double t = 0;
+  ResumeAssign(t, [&] { return ExcelApp->TInv(1 - dCLevel, dfError); });
+  double half = 0;
+  auto intervals = [&](const std::vector<double>& M, const std::vector<double>& c) {
+    Array<double> out(1, static_cast<long>(M.size()), 1, 3);
+    for (size_t i = 0; i < M.size(); ++i) {
+      if (testable)
+        ResumeAssign(half, [&] { return Mul(t, Sqrt(Div(msError, c[i]))); });
+      else
+        half = 0;
+      long row = static_cast<long>(i) + 1;
+      out(row, 1) = M[i];
+      ResumeAssign(out(row, 2), [&] { return Finite(M[i] - half); });
+      ResumeAssign(out(row, 3), [&] { return Finite(M[i] + half); });
+    }
+    return out;
+  };
+  Array<double> i1 = intervals(M1, c1);
+  Array<double> i2 = intervals(M2, c2);
+
+  // 15.
+  const double cells[22] = {df1,     df2,     dfInt, dfError, dfTotal, ss1,     ss2, ssInt,
+                            ssError, ssTotal, ms1,   ms2,     msInt,   msError, F1,  F2,
+                            FInt,    P1,      P2,    PInt,    rSq,     rSqAdj};
+  Array<double> table(1, 22);
+  for (int c = 0; c < 22; ++c)
+    table(c + 1) = cells[c];
+  TANVValue = table;
+  TANVValue_I1 = i1;
+  TANVValue_I2 = i2;
+  UniX1 = f1.levels;
+  UniX2 = f2.levels;
+}
+
+void yANOVA2::TwoANOVAResOutput(Array<double>& dy, Array<std::string>& dx1, Array<std::string>& dx2,
+                                bool Additive, Array<double>& Residual, Array<double>& FittedV) {
+  const LevelIndex f1 = IndexLevels(dx1);
+  const LevelIndex f2 = IndexLevels(dx2);
+  const int32_t count = GetCount(dy);
+  const double n = count;
+  const long k1 = f1.Count(), k2 = f2.Count();
+  const double K1 = static_cast<double>(k1), K2 = static_cast<double>(k2);
+  const double r = n / (K1 * K2);
+  const double m = GetMean(dy);
+
+  // Level means with the divisors of a balanced design, sums in row order.
+  auto levelMeans = [&](const LevelIndex& f, double K) {
+    RequireRows(dy, f.Rows());
+    std::vector<double> s(static_cast<size_t>(f.Count()), 0);
+    for (long j = 1; j <= f.Rows(); ++j)
+      s[f.row_level[j - 1]] += dy(j);
+    for (double& x : s)
+      x = Div(Finite(x), n / K);
+    return s;
+  };
+  const std::vector<double> M1 = levelMeans(f1, K1);
+  const std::vector<double> M2 = levelMeans(f2, K2);
+
+  // Cell means: the fit of the model with interaction unless every
+  // interaction term is 0 (the sum of these non-negative terms is exactly 0
+  // only then). The additive model needs neither.
+  bool interaction = false;
+  std::vector<double> CM;
+  std::vector<int32_t> rowCell;
+  if (!Additive) {
+    if (f1.Rows() > f2.Rows()) Raise(err::kSubscript);
+    CellIndex cells(f1, f2, f1.Rows());
+    CM.assign(static_cast<size_t>(cells.Observed()), 0);
+    for (long j = 1; j <= f1.Rows(); ++j)
+      CM[cells.row_cell[j - 1]] += dy(j);
+    for (long c = 0; c < cells.Observed(); ++c) {
+      CM[c] = Div(Finite(CM[c]), r);
+      if (InteractionTerm(CM[c], M1[cells.cell_a[c]], M2[cells.cell_b[c]], m) != 0)
+        interaction = true;
+    }
+    if (!interaction && cells.Observed() < cells.Total())
+      interaction = EmptyCellInteraction(M1, M2, m, cells, f1.Rows());
+    rowCell = std::move(cells.row_cell);
+  }
+
+  Array<double> fitted(1, count), residual(1, count);
+  if (count > f1.Rows() || count > f2.Rows()) Raise(err::kSubscript);
+  for (long i = 1; i <= count; ++i) {
+    double fit = interaction ? CM[rowCell[i - 1]]
+                             : Finite(M1[f1.row_level[i - 1]] + M2[f2.row_level[i - 1]] - m);
+    fitted(i) = fit;
+    residual(i) = Finite(dy(i) - fit);
+  }
+  Residual = residual;
+  FittedV = fitted;
+}
+
+}  // namespace kovex

@@ -1,0 +1,15 @@
+#include "descriptive/yBoxCox.h"
+#include "server/dispatch.h"
+
+namespace kovex {
+namespace {
+
+const bool registered = ClassBuilder<yBoxCox>("yBoxCox", /*attaches=*/true)
+                            .Method("BoxcoxOutput", &yBoxCox::BoxcoxOutput,
+                                    {P("dy"), P("dx"), P("Transform"), P("SpecifyLamda"),
+                                     P("lambda"), P("MinimumSD"), P("CISD"), P("LambdaLower"),
+                                     P("LambdaUpper"), P("DataX"), P("DataY"), P("Transformed")})
+                            .Register();
+
+}  // namespace
+}  // namespace kovex

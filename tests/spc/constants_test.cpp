@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/error.h"
+#include "spc/constants.h"
+#include "tests/test_support.h"
+
+namespace kovex {
+namespace {
+
+using testing::ErrorOf;
+
+double Round6(double x) {
+  return std::round(x * 1e6) / 1e6;
+}
+
+// Every stored row against the defining formulas (expected numbers: constants_ref.R).
+TEST(ControlChartConstants, C4AndC5TablesFollowTheirDefinitions) {
+  for (int m = 2; m <= 100; ++m) {
+    const double exact =
+        std::sqrt(2.0 / (m - 1)) * std::exp(std::lgamma(m / 2.0) - std::lgamma((m - 1) / 2.0));
+    EXPECT_DOUBLE_EQ(GetC4(m), Round6(exact)) << m;
+    // c5 comes from the six-decimal c4, not from the exact constant.
+    EXPECT_DOUBLE_EQ(GetC5(m), Round6(std::sqrt(1 - GetC4(m) * GetC4(m)))) << m;
+  }
+  EXPECT_DOUBLE_EQ(GetC4(2), 0.797885);
+  EXPECT_DOUBLE_EQ(GetC4(5), 0.939986);
+  EXPECT_DOUBLE_EQ(GetC4(100), 0.997478);
+  EXPECT_DOUBLE_EQ(GetC5(4), 0.38881);
+  EXPECT_DOUBLE_EQ(GetC5(10), 0.232238);
+  EXPECT_DOUBLE_EQ(GetC5(100), 0.070976);
+}
+
+TEST(ControlChartConstants, LookupRulesAtAndBeyondTheTables) {
+  struct Case {
+    const char* what;
+    double got, expected;
+  };
+  const Case cases[] = {
+      {"c4(101) by the approximation", GetC4(101), 1.00005 - 0.257014 / 101},
+      {"c4(1) by the approximation", GetC4(1), 1.00005 - 0.257014},
+      {"c4(100.4) is beyond the table", GetC4(100.4), 1.00005 - 0.257014 / 100.4},
+      {"c4(1.9) is below the table", GetC4(1.9), 1.00005 - 0.257014 / 1.9},
+      {"c4(2.5) rounds half to even: row 2", GetC4(2.5), 0.797885},
+      {"c4(3.5) rounds half to even: row 4", GetC4(3.5), 0.921318},
+      {"c5(1) clamps to row 2", GetC5(1), 0.60281},
+      {"c5(500) clamps to row 100", GetC5(500), 0.070976},
+      {"d2(1)", GetD2(1), 1},
+      {"d2(2)", GetD2(2), 1.128},
+      {"d2(25)", GetD2(25), 3.931},
+      {"d2(60) clamps to 50", GetD2(60), 4.498},
+      {"d3(25) from the table", GetD3(25).ToDouble(), 0.7084},
+      {"d3(4) as stored", GetD3(4).ToDouble(), 0.8794},
+      {"d3(26) by the cubic", GetD3(26).ToDouble(), 0.70443844},
+      {"d3(50) by the cubic", GetD3(50).ToDouble(), 0.652525},
+      {"d3(80) clamps to 50", GetD3(80).ToDouble(), 0.652525},
+      {"d4(1)", GetD4(1).ToDouble(), 1},
+      {"d4(25)", GetD4(25).ToDouble(), 3.883},
+      {"d4(26) by the cubic", GetD4(26).ToDouble(), 3.9203582},
+      {"d4(50) by the cubic", GetD4(50).ToDouble(), 4.455635},
+      {"d2*(2)", GetD2Star(2), 1.411},
+      {"d2*(1.5) rounds to row 2", GetD2Star(1.5), 1.411},
+      {"d2*(10)", GetD2Star(10), 3.179},
+      {"d2*(12) clamps to 10", GetD2Star(12), 3.179},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(c.got, c.expected, 1e-12) << c.what;
+
+  // d3 and d4 are Empty below 1 and between 25 and 26.
+  for (double n : {0.0, 0.5, 25.5, -3.0}) {
+    EXPECT_TRUE(GetD3(n).IsEmpty()) << n;
+    EXPECT_TRUE(GetD4(n).IsEmpty()) << n;
+  }
+}
+
+TEST(ControlChartConstants, Failures) {
+  EXPECT_EQ(ErrorOf([] { GetC4(0); }), err::kDivisionByZero);
+  EXPECT_EQ(ErrorOf([] { GetD2(0.5); }), err::kSubscript);  // rounds to 0
+  EXPECT_EQ(ErrorOf([] { GetD2(-2); }), err::kSubscript);
+  EXPECT_EQ(ErrorOf([] { GetD2Star(1); }), err::kSubscript);
+  EXPECT_EQ(ErrorOf([] { GetD2Star(1.5); }), 0);
+}
+
+}  // namespace
+}  // namespace kovex
