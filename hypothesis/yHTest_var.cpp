@@ -165,6 +165,23 @@ std::vector<GroupSummary> SummariseGroups(Host& host, Grouping g, double CLevel,
   return out;
 }
 
+// The common start of Bartlett's and Levene's tests: the distinct labels u,
+// the groups with their summaries, and the k x 7 table with the group rows
+// written (columns 1 to 6).
+std::vector<GroupSummary> GroupTable(Host& host, const Array<double>& dy,
+                                     const Array<std::string>& dx, double CLevel,
+                                     bool zero_variance_fails, Array<std::string>& u,
+                                     std::vector<Array<double>>& groups, Array<double>& table) {
+  GetUniqueS(dx, u);
+  const long k = u.UBound();
+  std::vector<GroupSummary> s =
+      SummariseGroups(host, GroupRows(dy, dx, u), CLevel, zero_variance_fails, groups);
+  table.ReDim(1, k, 1, 7);
+  for (long j = 1; j <= k; ++j)
+    WriteGroupRow(table, j, s[static_cast<size_t>(j - 1)]);
+  return s;
+}
+
 }  // namespace
 
 void yHTest::FTestOutput(Array<double>& dy, Array<std::string>& dx, double CLevel,
@@ -237,18 +254,13 @@ void yHTest::FTestOutput_S(double dSD1, double dn1, double dSD2, double dn2, dou
 void yHTest::BarlettOutput(Array<double>& dy, Array<std::string>& dx, double CLevel,
                            Array<double>& BarlettValue, Array<std::string>& Category) {
   Array<std::string> u;
-  GetUniqueS(dx, u);
-  const long k = u.UBound();
   std::vector<Array<double>> groups;
-  const std::vector<GroupSummary> s =
-      SummariseGroups(*ExcelApp, GroupRows(dy, dx, u), CLevel, true, groups);
-
-  Array<double> table(1, k, 1, 7);
+  Array<double> table;
+  const std::vector<GroupSummary> s = GroupTable(*ExcelApp, dy, dx, CLevel, true, u, groups, table);
+  const long k = u.UBound();
   double total = 0.0;
-  for (long j = 1; j <= k; ++j) {
-    WriteGroupRow(table, j, s[static_cast<size_t>(j - 1)]);
-    total += s[static_cast<size_t>(j - 1)].n;
-  }
+  for (const GroupSummary& g : s)
+    total += g.n;
 
   // Pooled variance (each term divided, then summed), the sum of the
   // weighted log variances and the correction factor.
@@ -277,15 +289,11 @@ void yHTest::BarlettOutput(Array<double>& dy, Array<std::string>& dx, double CLe
 void yHTest::LeveneOutput(Array<double>& dy, Array<std::string>& dx, double CLevel,
                           Array<double>& LeveneValue, Array<std::string>& Category) {
   Array<std::string> u;
-  GetUniqueS(dx, u);
-  const long k = u.UBound();
   std::vector<Array<double>> groups;
+  Array<double> table;
   const std::vector<GroupSummary> s =
-      SummariseGroups(*ExcelApp, GroupRows(dy, dx, u), CLevel, false, groups);
-
-  Array<double> table(1, k, 1, 7);
-  for (long j = 1; j <= k; ++j)
-    WriteGroupRow(table, j, s[static_cast<size_t>(j - 1)]);
+      GroupTable(*ExcelApp, dy, dx, CLevel, false, u, groups, table);
+  const long k = u.UBound();
 
   // Absolute deviations from each group's median: their group means and the
   // within-group sum of squares.
