@@ -269,7 +269,13 @@ CallOutcome CallJson(const std::string& progid, const std::string& member, const
       bool known = false;
       for (const ParamInfo& p : m->params)
         known = known || UCase(p.name) == UCase(it.key());
-      if (!known) throw RequestError(448, "unknown parameter of " + m->name + ": " + it.key());
+      if (!known) {
+        std::string names;
+        for (const ParamInfo& p : m->params)
+          names += (names.empty() ? "" : ", ") + p.name;
+        throw RequestError(448, "unknown parameter of " + m->name + ": " + it.key() +
+                                    " (its parameters: " + names + ")");
+      }
     }
     for (const ParamInfo& p : m->params) {
       const json* value = nullptr;
