@@ -182,6 +182,22 @@ std::vector<GroupSummary> GroupTable(Host& host, const Array<double>& dy,
   return s;
 }
 
+// The 2 x 7 table of the F test: the two group rows with their intervals
+// ((1 - CLevel) / 4 in each tail), F in row 1 and its p-value in row 2.
+Array<double> FTable(Host& host, GroupSummary s1, GroupSummary s2, double CLevel) {
+  double f = 0.0, p = 0.0;
+  FRatio(host, s1.var, s1.n, s2.var, s2.n, f, p);
+  const double a = (1 - CLevel) / 4;
+  s1.bounds = SdInterval(host, s1.n, s1.var, a);
+  s2.bounds = SdInterval(host, s2.n, s2.var, a);
+  Array<double> table(1, 2, 1, 7);
+  WriteGroupRow(table, 1, s1);
+  WriteGroupRow(table, 2, s2);
+  table(1, 7) = f;
+  table(2, 7) = p;
+  return table;
+}
+
 }  // namespace
 
 void yHTest::FTestOutput(Array<double>& dy, Array<std::string>& dx, double CLevel,
@@ -212,18 +228,7 @@ void yHTest::FTestOutput(Array<double>& dy, Array<std::string>& dx, double CLeve
   s1.sd = GetStdDev(x1);
   s2.sd = GetStdDev(x2);
 
-  double f = 0.0, p = 0.0;
-  FRatio(*ExcelApp, s1.var, s1.n, s2.var, s2.n, f, p);
-  const double a = (1 - CLevel) / 4;
-  s1.bounds = SdInterval(*ExcelApp, s1.n, s1.var, a);
-  s2.bounds = SdInterval(*ExcelApp, s2.n, s2.var, a);
-
-  Array<double> table(1, 2, 1, 7);
-  WriteGroupRow(table, 1, s1);
-  WriteGroupRow(table, 2, s2);
-  table(1, 7) = f;
-  table(2, 7) = p;
-  FTestValue = table;
+  FTestValue = FTable(*ExcelApp, s1, s2, CLevel);
   Category = u;
 }
 
@@ -237,18 +242,7 @@ void yHTest::FTestOutput_S(double dSD1, double dn1, double dSD2, double dn2, dou
   s1.sd = dSD1;
   s2.sd = dSD2;
 
-  double f = 0.0, p = 0.0;
-  FRatio(*ExcelApp, s1.var, s1.n, s2.var, s2.n, f, p);
-  const double a = (1 - CLevel) / 4;
-  s1.bounds = SdInterval(*ExcelApp, s1.n, s1.var, a);
-  s2.bounds = SdInterval(*ExcelApp, s2.n, s2.var, a);
-
-  Array<double> table(1, 2, 1, 7);
-  WriteGroupRow(table, 1, s1);
-  WriteGroupRow(table, 2, s2);
-  table(1, 7) = f;
-  table(2, 7) = p;
-  FTestValue = table;
+  FTestValue = FTable(*ExcelApp, s1, s2, CLevel);
 }
 
 void yHTest::BarlettOutput(Array<double>& dy, Array<std::string>& dx, double CLevel,
