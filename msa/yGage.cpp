@@ -72,7 +72,8 @@ void AnovaComponents(Host& host, const GageLayout& g, double N, double ybar, Arr
     for (long j = 0; j < g.O(); ++j)
       for (long i = 0; i < g.P(); ++i) {
         double cm = Div(g.cell_sum[static_cast<size_t>(i * g.O() + j)], r);
-        cellDev.push_back(Square(cm - PM[static_cast<size_t>(i)] - OM[static_cast<size_t>(j)] + ybar));
+        cellDev.push_back(
+            Square(cm - PM[static_cast<size_t>(i)] - OM[static_cast<size_t>(j)] + ybar));
       }
   }
   double ssTotal = 0;
@@ -179,10 +180,10 @@ double DistinctCategories(const Array<double>& vc) {
 
 }  // namespace
 
-void yGage::GageCrossedOutput(Array<double>& dy, Array<std::string>& dpart,
-                              Array<std::string>& dop, std::string StudyV, std::string PTol,
-                              std::string AMethod, Array<double>& GCrossed_AN,
-                              Array<double>& GCrossed_VC, std::string& ErrorCode) {
+void yGage::GageCrossedOutput(Array<double>& dy, Array<std::string>& dpart, Array<std::string>& dop,
+                              std::string StudyV, std::string PTol, std::string AMethod,
+                              Array<double>& GCrossed_AN, Array<double>& GCrossed_VC,
+                              std::string& ErrorCode) {
   // 1. Settings, converted before any check.
   const std::string study = Trim(StudyV), tol = Trim(PTol);
   const double k = study.empty() ? 5.0 : TextToNumber(study);

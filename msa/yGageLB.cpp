@@ -10,10 +10,10 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/level_index.h"
-#include "foundation/sorting.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
 #include "foundation/yRegression.h"
+#include "msa/sorted_levels.h"
 
 namespace kovex {
 
@@ -25,13 +25,11 @@ constexpr double kMiss = MissingValue;
 // values.
 struct Study {
   long n = 0;
-  Array<double> bias;             // 1..n, dy - dstd
-  LevelIndex parts;               // over rows 1..n
-  Array<std::string> partLabels;  // sorted ascending
-  std::vector<long> partPlace;    // level -> 0-based sorted place
-  std::vector<double> refs;       // distinct dstd values, ascending
-  std::vector<long> rowRef;       // row -> index into refs
-  const double* ref = nullptr;    // dstd(1..n)
+  Array<double> bias;           // 1..n, dy - dstd
+  SortedLevels parts;           // over rows 1..n
+  std::vector<double> refs;     // distinct dstd values, ascending
+  std::vector<long> rowRef;     // row -> index into refs
+  const double* ref = nullptr;  // dstd(1..n)
 };
 
 // Rows 1..n of a label column: the column itself when it ends at n.
@@ -58,15 +56,7 @@ Study Prepare(const Array<double>& dy, const Array<std::string>& dpart, const Ar
     for (long j = 1; j <= s.n; ++j)
       s.bias(j) = Finite(dy(j) - dstd(j));
   }
-  s.parts = IndexLevels(FirstRows(dpart, s.n));
-  s.partLabels = s.parts.levels;
-  ExchangeSortS(s.partLabels, true);
-  std::unordered_map<std::string_view, long> pos;
-  for (long k = 1; k <= s.partLabels.UBound(); ++k)
-    pos.emplace(s.partLabels(k), k - 1);
-  s.partPlace.resize(static_cast<size_t>(s.parts.Count()));
-  for (long c = 1; c <= s.parts.Count(); ++c)
-    s.partPlace[static_cast<size_t>(c - 1)] = pos.at(s.parts.levels(c));
+  s.parts = SortLevels(IndexLevels(FirstRows(dpart, s.n)));
   // Distinct reference values sorted ascending. Distinct numbers have one
   // ascending order, so a quick sort gives the exchange sort's result.
   std::unordered_map<double, long> refPos;
@@ -89,7 +79,7 @@ const char* CheckStudy(const Study& s) {
   std::vector<double> recorded(static_cast<size_t>(s.parts.Count()));
   std::vector<char> has(recorded.size(), 0);
   for (long j = 0; j < s.n; ++j) {
-    size_t c = static_cast<size_t>(s.parts.row_level[static_cast<size_t>(j)]);
+    size_t c = static_cast<size_t>(s.parts.index.row_level[static_cast<size_t>(j)]);
     if (!has[c]) {
       has[c] = 1;
       recorded[c] = s.ref[j];
@@ -182,15 +172,14 @@ void yGageLB::GageLBOutput(Array<double>& dy, Array<std::string>& dpart, Array<d
   // 6. Part spreads, parts in sorted order; a part's reference is dstd of
   // its last row. Per-part counts are 16-bit.
   const long P = s.parts.Count();
-  std::vector<Array<double>> values =
-      GatherByCode(s.parts.row_level, P, dy);
+  std::vector<Array<double>> values = GatherByCode(s.parts.index.row_level, P, dy);
   std::vector<long> lastRow(static_cast<size_t>(P), 0);
   for (long j = 0; j < n; ++j)
-    lastRow[static_cast<size_t>(s.parts.row_level[static_cast<size_t>(j)])] = j;
+    lastRow[static_cast<size_t>(s.parts.index.row_level[static_cast<size_t>(j)])] = j;
   std::vector<Spread> spread(static_cast<size_t>(P));
   std::vector<long> sortedLevel(static_cast<size_t>(P));
   for (long c = 0; c < P; ++c)
-    sortedLevel[static_cast<size_t>(s.partPlace[static_cast<size_t>(c)])] = c;
+    sortedLevel[static_cast<size_t>(s.parts.place[static_cast<size_t>(c)])] = c;
   std::vector<std::vector<const Spread*>> byRef(s.refs.size());
   std::vector<const Spread*> all;
   for (long k = 0; k < P; ++k) {
@@ -218,7 +207,8 @@ void yGageLB::GageLBOutput(Array<double>& dy, Array<std::string>& dpart, Array<d
   };
   for (long k = 0; k < r; ++k) {
     bias(k + 2, 1) = s.refs[static_cast<size_t>(k)];
-    fill(k + 2, Div(sum[static_cast<size_t>(k)], static_cast<double>(count[static_cast<size_t>(k)])),
+    fill(k + 2,
+         Div(sum[static_cast<size_t>(k)], static_cast<double>(count[static_cast<size_t>(k)])),
          byRef[static_cast<size_t>(k)]);
   }
   double total = 0;

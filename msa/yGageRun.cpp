@@ -1,8 +1,7 @@
 #include "msa/yGageRun.h"
 
 #include <algorithm>
-#include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -11,6 +10,7 @@
 #include "foundation/sorting.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
+#include "msa/sorted_levels.h"
 
 namespace kovex {
 
@@ -19,32 +19,20 @@ namespace {
 constexpr double kMiss = MissingValue;
 constexpr long kSlots = 100, kPerPart = 10, kMaxLevels = 10;
 
-// For each level (order of first appearance), its 1-based place among the
-// sorted labels; the labels are distinct.
-std::vector<long> Places(const LevelIndex& li, const Array<std::string>& sorted) {
-  std::unordered_map<std::string_view, long> pos;
-  for (long k = 1; k <= sorted.UBound(); ++k)
-    pos.emplace(sorted(k), k);
-  std::vector<long> place(static_cast<size_t>(li.Count()));
-  for (long c = 1; c <= li.Count(); ++c)
-    place[static_cast<size_t>(c - 1)] = pos.at(li.levels(c));
-  return place;
-}
-
 }  // namespace
 
-void yGageRun::GageRunOutput(Array<double>& dy, Array<std::string>& dpart,
-                             Array<std::string>& dop, Array<std::string>& dtrial,
-                             std::string HistMean, Array<double>& RunX, Array<double>& RunY,
-                             Array<double>& MeanY, Array<std::string>& PartLabel,
-                             Array<std::string>& OpLabel, std::string& ErrorCode) {
+void yGageRun::GageRunOutput(Array<double>& dy, Array<std::string>& dpart, Array<std::string>& dop,
+                             Array<std::string>& dtrial, std::string HistMean, Array<double>& RunX,
+                             Array<double>& RunY, Array<double>& MeanY,
+                             Array<std::string>& PartLabel, Array<std::string>& OpLabel,
+                             std::string& ErrorCode) {
   // 1. Checks (balance only: one measurement per cell is accepted).
-  const LevelIndex parts = IndexLevels(dpart), ops = IndexLevels(dop);
-  if (!CheckCrossedDesign(static_cast<double>(dy.UBound()), parts, ops, true, false)) {
+  LevelIndex partIndex = IndexLevels(dpart), opIndex = IndexLevels(dop);
+  if (!CheckCrossedDesign(static_cast<double>(dy.UBound()), partIndex, opIndex, true, false)) {
     ErrorCode = "Design unbalanced";
     return;
   }
-  const long P = parts.Count(), O = ops.Count();
+  const long P = partIndex.Count(), O = opIndex.Count();
   if (P > kMaxLevels) {
     ErrorCode = "Limited to 10 parts";
     return;
@@ -55,10 +43,7 @@ void yGageRun::GageRunOutput(Array<double>& dy, Array<std::string>& dpart,
   }
 
   // 2. Sorted labels.
-  Array<std::string> partLabel = parts.levels, opLabel = ops.levels;
-  ExchangeSortS(partLabel, true);
-  ExchangeSortS(opLabel, true);
-  const std::vector<long> partPlace = Places(parts, partLabel), opPlace = Places(ops, opLabel);
+  const SortedLevels parts = SortLevels(std::move(partIndex)), ops = SortLevels(std::move(opIndex));
 
   // 3.
   Array<double> runX(1, kSlots), runY(1, kSlots, 1, O);
@@ -67,11 +52,8 @@ void yGageRun::GageRunOutput(Array<double>& dy, Array<std::string>& dpart,
 
   // 4. The rows of each cell (sorted part i, sorted operator j) in input order.
   std::vector<std::vector<long>> cellRows(static_cast<size_t>(P * O));
-  for (long r = 0; r < parts.Rows(); ++r) {
-    long i = partPlace[static_cast<size_t>(parts.row_level[static_cast<size_t>(r)])];
-    long j = opPlace[static_cast<size_t>(ops.row_level[static_cast<size_t>(r)])];
-    cellRows[static_cast<size_t>((i - 1) * O + (j - 1))].push_back(r + 1);
-  }
+  for (long r = 0; r < parts.index.Rows(); ++r)
+    cellRows[static_cast<size_t>(parts.Of(r) * O + ops.Of(r))].push_back(r + 1);
   for (long j = 1; j <= O; ++j) {
     long slot = 0;
     for (long i = 1; i <= P; ++i) {
@@ -105,8 +87,8 @@ void yGageRun::GageRunOutput(Array<double>& dy, Array<std::string>& dpart,
   meanY.Fill(mean);
 
   // 6.
-  PartLabel = partLabel;
-  OpLabel = opLabel;
+  PartLabel = parts.sorted;
+  OpLabel = ops.sorted;
   RunX = runX;
   RunY = runY;
   MeanY = meanY;

@@ -1,15 +1,13 @@
 // GageCrossedPlotOutput: coordinates of the crossed gage study's graphs.
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/level_index.h"
-#include "foundation/sorting.h"
+#include "msa/sorted_levels.h"
 #include "msa/yGage.h"
 
 namespace kovex {
@@ -17,34 +15,6 @@ namespace kovex {
 namespace {
 
 constexpr double kMiss = MissingValue;
-
-// The levels of a label column sorted ascending (ExchangeSortS) and, for each
-// level in order of first appearance, its 0-based place in that order.
-struct SortedLevels {
-  LevelIndex index;
-  Array<std::string> sorted;
-  std::vector<int32_t> place;
-  long Count() const { return index.Count(); }
-  // 0-based sorted place of the label of row j (0-based).
-  int32_t Of(long j) const {
-    return place[static_cast<size_t>(index.row_level[static_cast<size_t>(j)])];
-  }
-};
-
-SortedLevels SortLevels(const Array<std::string>& labels) {
-  SortedLevels s;
-  s.index = IndexLevels(labels);
-  s.sorted = s.index.levels;
-  ExchangeSortS(s.sorted, true);
-  // The labels are distinct: each has one place.
-  std::unordered_map<std::string_view, int32_t> pos;
-  for (long k = 1; k <= s.sorted.UBound(); ++k)
-    pos.emplace(s.sorted(k), static_cast<int32_t>(k - 1));
-  s.place.resize(static_cast<size_t>(s.Count()));
-  for (long c = 1; c <= s.Count(); ++c)
-    s.place[static_cast<size_t>(c - 1)] = pos.at(s.index.levels(c));
-  return s;
-}
 
 // Averages sum / count per level, or all MissingValue with fewer than 2 levels.
 Array<double> LevelMeans(const std::vector<double>& sum, const std::vector<long>& count) {
@@ -60,11 +30,11 @@ Array<double> LevelMeans(const std::vector<double>& sum, const std::vector<long>
 void yGage::GageCrossedPlotOutput(Array<double>& dy, Array<std::string>& dpart,
                                   Array<std::string>& dop, Array<double>& PartX,
                                   Array<std::string>& PartMX, Array<double>& PartMY,
-                                  Array<double>& OpX, Array<std::string>& OpMX,
-                                  Array<double>& OpMY, Array<double>& OpPartY, Array<double>& newy,
+                                  Array<double>& OpX, Array<std::string>& OpMX, Array<double>& OpMY,
+                                  Array<double>& OpPartY, Array<double>& newy,
                                   Array<std::string>& newpart, Array<std::string>& newop) {
   // 1. Parts and operators, sorted.
-  const SortedLevels parts = SortLevels(dpart), ops = SortLevels(dop);
+  const SortedLevels parts = SortLevels(IndexLevels(dpart)), ops = SortLevels(IndexLevels(dop));
   const long P = parts.Count(), O = ops.Count();
   const long N = dy.UBound();
   const long rows = N > 0 ? N : 0;

@@ -6,9 +6,9 @@ namespace {
 
 const bool registered =
     ClassBuilder<yGageLB>("yGageLB", /*attaches=*/true)
-        .Method("GageLBOutput", &yGageLB::GageLBOutput,
-                {P("dy"), P("dpart"), P("dstd"), P("PVar"), P("Linearity"), P("Bias"),
-                 P("ErrorCode")})
+        .Method(
+            "GageLBOutput", &yGageLB::GageLBOutput,
+            {P("dy"), P("dpart"), P("dstd"), P("PVar"), P("Linearity"), P("Bias"), P("ErrorCode")})
         .Method("GageLBPlotOutput", &yGageLB::GageLBPlotOutput,
                 {P("dy"), P("dpart"), P("dstd"), P("BiasArray"), P("AverageBias")})
         .Register();

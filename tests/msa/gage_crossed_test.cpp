@@ -61,7 +61,7 @@ struct Result {
 };
 
 Result Gage(Study s, const std::string& method = "ANOVA", const std::string& studyV = "",
-           const std::string& tol = "") {
+            const std::string& tol = "") {
   yGage g;
   Result r;
   g.GageCrossedOutput(s.y, s.part, s.op, studyV, tol, method, r.an, r.vc, r.err);
@@ -81,17 +81,20 @@ TEST(GageCrossedOutput, AnovaFixtureAMatchesR) {
   ASSERT_EQ(r.vc.UBound(1), 7);
   ASSERT_EQ(r.vc.UBound(2), 6);
   // The interaction mean square is below 1E-7: part and operator are not tested.
-  const double an[21] = {1, 1, 1,    4,    7,     32,    4.5,   0,     5, 41.5, 32,
-                         4.5, 0, 1.25, kMiss, kMiss, 0, kMiss, kMiss, 1, 2};
+  const double an[21] = {1,   1, 1,    4,     7,     32, 4.5,   0,     5, 41.5, 32,
+                         4.5, 0, 1.25, kMiss, kMiss, 0,  kMiss, kMiss, 1, 2};
   for (int c = 0; c < 21; ++c)
     ExpectCell(r.an(c + 1), an[c], "cell " + std::to_string(c + 1));
   ExpectColumn(r, 1, {2.375, 1.25, 1.125, 1.125, 0, 8, 10.375});
-  ExpectColumn(r, 2, {0.228915662650602, 0.120481927710843, 0.108433734939759, 0.108433734939759,
-                      0, 0.771084337349398, 1});
-  ExpectColumn(r, 3, {1.54110350074224, 1.1180339887499, 1.06066017177982, 1.06066017177982, 0,
-                      2.82842712474619, 3.22102468168128});
-  ExpectColumn(r, 5, {0.478451316907585, 0.347105067250312, 0.329292779969071, 0.329292779969071,
-                      0, 0.878114079917523, 1});
+  ExpectColumn(r, 2,
+               {0.228915662650602, 0.120481927710843, 0.108433734939759, 0.108433734939759, 0,
+                0.771084337349398, 1});
+  ExpectColumn(r, 3,
+               {1.54110350074224, 1.1180339887499, 1.06066017177982, 1.06066017177982, 0,
+                2.82842712474619, 3.22102468168128});
+  ExpectColumn(r, 5,
+               {0.478451316907585, 0.347105067250312, 0.329292779969071, 0.329292779969071, 0,
+                0.878114079917523, 1});
   for (int i = 1; i <= 7; ++i) {
     ExpectCell(r.vc(i, 4), 5 * r.vc(i, 3), "study variation, k = 5");
     EXPECT_EQ(r.vc(i, 6), kMiss);  // no tolerance
@@ -129,10 +132,10 @@ TEST(GageCrossedOutput, AnovaFixtureBMatchesR) {
                          0.958420276209607,
                          2};
   for (int c = 0; c < 21; ++c)
-    EXPECT_NEAR(r.an(c + 1), an[c], 1e-9 * std::max(1.0, std::fabs(an[c])))
-        << "cell " << c + 1;
-  const std::vector<double> c1 = {0.519416666666665, 0.316222222222221, 0.203194444444444,
-                                  0.203194444444444, 0, 1.784999999999995, 2.30441666666666};
+    EXPECT_NEAR(r.an(c + 1), an[c], 1e-9 * std::max(1.0, std::fabs(an[c]))) << "cell " << c + 1;
+  const std::vector<double> c1 = {
+      0.519416666666665, 0.316222222222221, 0.203194444444444, 0.203194444444444, 0,
+      1.784999999999995, 2.30441666666666};
   for (int i = 0; i < 7; ++i)
     EXPECT_NEAR(r.vc(i + 1, 1), c1[i], 1e-11) << "row " << i + 1;
   // Operator by part is clamped at 0; the part sums of squares never pool.
@@ -157,9 +160,9 @@ TEST(GageCrossedOutput, AveragesAndRangesMatchR) {
   ExpectColumn(b, 1,
                {0.637849703505725, 0.437645159230757, 0.200204544274968, kMiss, kMiss,
                 1.824511863481556, 2.462361566987281});
-  ExpectColumn(b, 5,
-               {0.508959549086774, 0.421585002224087, 0.285141909417624, kMiss, kMiss,
-                0.86079043755921, 1});
+  ExpectColumn(
+      b, 5,
+      {0.508959549086774, 0.421585002224087, 0.285141909417624, kMiss, kMiss, 0.86079043755921, 1});
 }
 
 TEST(GageCrossedOutput, AveragesAndRangesEdges) {
@@ -202,8 +205,8 @@ TEST(GageCrossedOutput, OneOperatorAnovaKeepsNegativePartComponent) {
   Study s{D({1, 3, 2, 2}), S({"P1", "P1", "P2", "P2"}), S({"A", "A", "A", "A"})};
   Result r = Gage(s);
   ASSERT_EQ(r.err, "");
-  const double an[21] = {1,     kMiss, kMiss, 2,     3,     0,     kMiss, kMiss, 2,     2,    0,
-                         kMiss, kMiss, 1,     0,     kMiss, kMiss, 1,     kMiss, kMiss, kMiss};
+  const double an[21] = {1,     kMiss, kMiss, 2, 3,     0,     kMiss, kMiss, 2,     2,    0,
+                         kMiss, kMiss, 1,     0, kMiss, kMiss, 1,     kMiss, kMiss, kMiss};
   for (int c = 0; c < 21; ++c)
     ExpectCell(r.an(c + 1), an[c], "cell " + std::to_string(c + 1));
   ExpectColumn(r, 1, {1, 1, kMiss, kMiss, kMiss, -0.5, 0.5});
@@ -299,7 +302,9 @@ TEST(GageCrossedOutput, BadSettingsFailBeforeWriting) {
     yGage g;
     Array<double> an = D({42}), vc = D({7});
     std::string err = "before";
-    EXPECT_EQ(ErrorOf([&] { g.GageCrossedOutput(s.y, s.part, s.op, c.studyV, c.tol, "ANOVA", an, vc, err); }),
+    EXPECT_EQ(ErrorOf([&] {
+                g.GageCrossedOutput(s.y, s.part, s.op, c.studyV, c.tol, "ANOVA", an, vc, err);
+              }),
               c.error);
     EXPECT_EQ(err, "before");
     EXPECT_EQ(an, D({42}));
@@ -355,8 +360,8 @@ TEST(GageCrossedPlotOutput, SortsLabelsAndRegroupsByOperatorThenPart) {
   EXPECT_EQ(p.partMX, S({"2", "10", "A"}));
   EXPECT_EQ(p.opMX, S({"x", "y"}));
   const double sixth = 1.0 / 6;
-  const std::vector<double> px = {5 * sixth, 0.5, sixth, 0.5, 5 * sixth, sixth,
-                                  sixth,     0.5, 5 * sixth, 5 * sixth, 0.5, sixth};
+  const std::vector<double> px = {5 * sixth, 0.5, sixth,     0.5,       5 * sixth, sixth,
+                                  sixth,     0.5, 5 * sixth, 5 * sixth, 0.5,       sixth};
   for (int i = 0; i < 12; ++i) {
     EXPECT_NEAR(p.partX(i + 1), px[i], 1e-15) << i;
     EXPECT_EQ(p.opX(i + 1), s.op(i + 1) == "x" ? 0.25 : 0.75) << i;
@@ -396,8 +401,8 @@ TEST(GageCrossedPlotOutput, MissingCellFailsWithoutWriting) {
   p.partX = D({-1});
   p.newpart = S({"keep"});
   EXPECT_EQ(ErrorOf([&] {
-              g.GageCrossedPlotOutput(s.y, s.part, s.op, p.partX, p.partMX, p.partMY, p.opX,
-                                      p.opMX, p.opMY, p.opPartY, p.newy, p.newpart, p.newop);
+              g.GageCrossedPlotOutput(s.y, s.part, s.op, p.partX, p.partMX, p.partMY, p.opX, p.opMX,
+                                      p.opMY, p.opPartY, p.newy, p.newpart, p.newop);
             }),
             6);  // the empty cell's 0 / 0
   EXPECT_EQ(p.partX, D({-1}));

@@ -66,11 +66,16 @@ void ExpectRows(const Out& o, const std::vector<std::vector<double>>& rows) {
 TEST(GageLBOutput, FixtureMatchesR) {
   Out o = Gage(Fixture());
   ASSERT_EQ(o.err, "");
-  const double lin[10] = {0.433333333333333,  -0.1,
-                          0.0942809041582063, 0.0218217890235992,
-                          0.0024953982859902, 0.0025359960802581,
-                          0.10690449676497,   0.75,
-                          0.6,                0.1};
+  const double lin[10] = {0.433333333333333,
+                          -0.1,
+                          0.0942809041582063,
+                          0.0218217890235992,
+                          0.0024953982859902,
+                          0.0025359960802581,
+                          0.10690449676497,
+                          0.75,
+                          0.6,
+                          0.1};
   ASSERT_EQ(o.lin.UBound(), 10);
   for (int c = 0; c < 10; ++c)
     ExpectCell(o.lin(c + 1), lin[c], "cell " + std::to_string(c + 1));

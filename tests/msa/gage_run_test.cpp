@@ -21,7 +21,7 @@ struct Rows {
 // Every part x operator cell with the given trial labels, rows in the order
 // trial, operator, part (so the input is not grouped by cell).
 Rows Layout(const std::vector<std::string>& parts, const std::vector<std::string>& ops,
-           const std::vector<std::string>& trials) {
+            const std::vector<std::string>& trials) {
   Rows r;
   long n = static_cast<long>(parts.size() * ops.size() * trials.size());
   r.y.ReDim(1, n);
@@ -34,8 +34,8 @@ Rows Layout(const std::vector<std::string>& parts, const std::vector<std::string
       for (size_t p = 0; p < parts.size(); ++p) {
         ++row;
         // value = 100 part + 10 operator + trial position (by input position)
-        r.y(row) = 100.0 * static_cast<double>(p) + 10.0 * static_cast<double>(o) +
-                   static_cast<double>(t);
+        r.y(row) =
+            100.0 * static_cast<double>(p) + 10.0 * static_cast<double>(o) + static_cast<double>(t);
         r.part(row) = parts[p];
         r.op(row) = ops[o];
         r.trial(row) = trials[t];
@@ -52,8 +52,8 @@ struct Out {
 Out Call(Rows r, const std::string& hist = "") {
   yGageRun g;
   Out o;
-  g.GageRunOutput(r.y, r.part, r.op, r.trial, hist, o.runX, o.runY, o.meanY, o.partLabel,
-                  o.opLabel, o.err);
+  g.GageRunOutput(r.y, r.part, r.op, r.trial, hist, o.runX, o.runY, o.meanY, o.partLabel, o.opLabel,
+                  o.err);
   return o;
 }
 
@@ -67,7 +67,7 @@ TEST(GageRunOutput, SlotsAndPositions) {
   ASSERT_EQ(o.runX.UBound(), 100);
   ASSERT_EQ(o.runY.UBound(1), 100);
   ASSERT_EQ(o.runY.UBound(2), 2);
-  const std::vector<std::pair<int, double>> used = {{1, 1.0 / 9}, {2, 2.0 / 9}, {11, 4.0 / 9},
+  const std::vector<std::pair<int, double>> used = {{1, 1.0 / 9},  {2, 2.0 / 9},  {11, 4.0 / 9},
                                                     {12, 5.0 / 9}, {21, 7.0 / 9}, {22, 8.0 / 9}};
   int seen = 0;
   for (int s = 1; s <= 100; ++s) {
