@@ -6,7 +6,7 @@ crossed <- function(n, parts, ops) {
   perm <- (j * 7919) %% n
   cell <- perm %% (parts * ops)
   a <- cell %/% ops; b <- cell %% ops
-  data.frame(y = 100 + 0.01 * a + 0.02 * b + ((j * 7919) %% 1000) / 1000,
+  data.frame(y = 100 + 0.01 * a + 0.02 * b + ((j * 31) %% 997) / 997,
              part = factor(paste0("part-", a)), op = factor(paste0("op-", b)))
 }
 tm <- function(label, expr) {
@@ -32,7 +32,7 @@ tm("plot data (tapply means + order), 1e5 rows, 1000 x 10", {
   o <- order(d$op, d$part)
 })
 n <- 1e5; j <- 0:(n - 1); k <- ((j * 7919) %% n) %% 100
-ref <- k + 1; y <- ref * 1.001 + ((j * 7919) %% 1000) / 10000
+ref <- k + 1; y <- ref * 1.001 + ((j * 31) %% 997) / 9970
 bias <- y - ref
 tm("lm(bias ~ ref) + t.test per reference, 1e5 rows, 100 parts", {
   s <- summary(lm(bias ~ ref))

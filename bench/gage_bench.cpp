@@ -25,7 +25,7 @@ Crossed MakeCrossed(long n, long parts, long ops) {
     long a = cell / ops, b = cell % ops;
     d.part(j + 1) = "part-" + std::to_string(a);
     d.op(j + 1) = "op-" + std::to_string(b);
-    d.y(j + 1) = 100 + 0.01 * a + 0.02 * b + ((j * 7919) % 1000) / 1000.0;
+    d.y(j + 1) = 100 + 0.01 * a + 0.02 * b + ((j * 31) % 997) / 997.0;
   }
   return d;
 }
@@ -71,7 +71,7 @@ void BM_GageLB(benchmark::State& state) {
     long k = ((j * 7919) % n) % parts;
     part(j + 1) = "P" + std::to_string(k + 1);
     ref(j + 1) = static_cast<double>(k + 1);
-    y(j + 1) = ref(j + 1) * 1.001 + ((j * 7919) % 1000) / 10000.0;
+    y(j + 1) = ref(j + 1) * 1.001 + ((j * 31) % 997) / 9970.0;
   }
   kovex::yGageLB g;
   Array<double> lin, bias;

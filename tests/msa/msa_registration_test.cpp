@@ -74,5 +74,63 @@ TEST(GageClasses, RegisteredAndCallableByName) {
   }
 }
 
+// Columns of odd shapes end in a clean numbered error, never a read outside
+// an array.
+TEST(GageClasses, OddShapesFailCleanly) {
+  const json lb0 = {{"lbound", 0}, {"data", {1, 2, 3, 4, 5}}};
+  const json p4 = {"P1", "P1", "P2", "P2"}, o4 = {"A", "A", "A", "A"};
+  struct Case {
+    const char* cls;
+    const char* method;
+    json request;
+    int error;
+  };
+  const Case cases[] = {
+      {"yGage", "GageCrossedOutput",
+       json{{"dy", lb0},
+            {"dpart", p4},
+            {"dop", o4},
+            {"StudyV", ""},
+            {"PTol", ""},
+            {"AMethod", "ANOVA"},
+            {"ErrorCode", ""}},
+       9},
+      {"yGage", "GageCrossedOutput",
+       json{{"dy", nullptr},
+            {"dpart", p4},
+            {"dop", o4},
+            {"StudyV", ""},
+            {"PTol", ""},
+            {"AMethod", "ANOVA"},
+            {"ErrorCode", ""}},
+       9},
+      {"yGage", "GageCrossedPlotOutput", json{{"dy", {1, 2, 3, 4, 5}}, {"dpart", p4}, {"dop", o4}},
+       9},
+      {"yGage", "GageCrossedPlotOutput",
+       json{{"dy", {1, 2}}, {"dpart", json::array()}, {"dop", o4}}, 9},
+      {"yGageRun", "GageRunOutput",
+       json{{"dy", {1, 2, 3, 4}},
+            {"dpart", p4},
+            {"dop", o4},
+            {"dtrial", {"1", "2", "1"}},
+            {"HistMean", ""}},
+       9},
+      {"yGageLB", "GageLBOutput",
+       json{{"dy", {1, 2, 3, 4, 5, 6}},
+            {"dpart", {"a", "a", "b", "b", "c", "c"}},
+            {"dstd", {1, 1, 2, 2, 3}},
+            {"PVar", ""},
+            {"ErrorCode", ""}},
+       9},
+      {"yGageLB", "GageLBPlotOutput",
+       json{{"dy", {1, 2, 3}}, {"dpart", {"a", "b"}}, {"dstd", {1, 2, 3}}}, 9},
+  };
+  for (const Case& c : cases) {
+    CallOutcome out = CallJson(std::string("kovex.") + c.cls, c.method, c.request);
+    ASSERT_EQ(out.status, 1) << c.method << " " << out.response.dump();
+    EXPECT_EQ(out.response["error"]["number"], c.error) << c.method;
+  }
+}
+
 }  // namespace
 }  // namespace kovex
