@@ -10,8 +10,9 @@ crossed <- function(n, parts, ops) {
              part = factor(paste0("part-", a)), op = factor(paste0("op-", b)))
 }
 tm <- function(label, expr) {
-  t <- system.time(expr)[["elapsed"]]
-  cat(sprintf("%-55s %8.3f s\n", label, t))
+  t <- system.time(expr)
+  cat(sprintf("%-60s %8.3f s elapsed, %8.3f s CPU\n", label, t[["elapsed"]],
+              t[["user.self"]] + t[["sys.self"]]))
 }
 d <- crossed(1e5, 10, 10)
 tm("anova(lm(y ~ part * op)), 1e5 rows, 10 x 10", anova(lm(y ~ part * op, d)))
