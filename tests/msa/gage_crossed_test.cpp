@@ -366,7 +366,7 @@ TEST(GageCrossedPlotOutput, SortsLabelsAndRegroupsByOperatorThenPart) {
     EXPECT_NEAR(p.partX(i + 1), px[i], 1e-15) << i;
     EXPECT_EQ(p.opX(i + 1), s.op(i + 1) == "x" ? 0.25 : 0.75) << i;
   }
-  // Part 2: rows 3, 6, 7, 12; part 10: 2, 4, 8, 11; part A: 1, 5, 9, 10.
+  // Rows of parts "2": 3, 6, 7, 12; "10": 2, 4, 8, 11; "A": 1, 5, 9, 10.
   EXPECT_EQ(p.partMY, D({7, 6.25, 6.25}));
   EXPECT_EQ(p.opMY, D({(2 + 3 + 5 + 7 + 8 + 10) / 6.0, (1 + 4 + 6 + 9 + 11 + 12) / 6.0}));
   // Cells (part, operator): 2x = 3, 7; 2y = 6, 12; 10x = 2, 8; 10y = 4, 11; Ax = 5, 10; Ay = 1, 9.
