@@ -12,7 +12,9 @@ const bool registered =
         .Skip(1)  // 2 ParaAnalysis
         .Method("Para_ML", &yReliability::Para_ML,
                 {P("SA"), P("EA"), P("FA"), P("dist"), P("P"), P("MLO"), P("FM"), P("hold")})
-        .Skip(1)  // 4 Para_LS
+        .Method("Para_LS", &yReliability::Para_LS,
+                {P("SA"), P("EA"), P("FA"), P("pMtd"), P("dist"), P("P"), P("corr"), P("PlotX"),
+                 P("PlotY"), P("holdslope")})
         .Skip(1)  // 5 PercMTTF
         .Skip(1)  // 6 ProbPlot
         .Skip(1)  // 7 SurvFailPlot
