@@ -13,6 +13,7 @@
 #include <boost/math/special_functions/gamma.hpp>
 #include <cmath>
 #include <numeric>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -57,8 +58,9 @@ bool Finite(std::initializer_list<double> xs) {
   return true;
 }
 
-std::vector<double> Numbers(const Array<double>& a) {
-  return std::vector<double>(a.begin(), a.end());
+// The numbers of an array, read in place.
+std::span<const double> Numbers(const Array<double>& a) {
+  return {a.data(), static_cast<size_t>(a.size())};
 }
 
 class BuiltinHost final : public Host {

@@ -45,4 +45,11 @@ struct PlottingPositions {
 PlottingPositions GetPlottingPositions(Array<double>& SA, Array<double>& EA, Array<double>& FA,
                                        const std::string& pMtd);
 
+// The same steps for a probability plot: t (1 to m) receives the plotted time
+// of each failure point (its end EA under "Turnbull", its start SA otherwise)
+// and F (1 to m) its position. t and F are replaced only when the call
+// succeeds.
+void GetPlotTimesAndPositions(Array<double>& SA, Array<double>& EA, Array<double>& FA,
+                              const std::string& pMtd, Array<double>& t, Array<double>& F);
+
 }  // namespace kovex

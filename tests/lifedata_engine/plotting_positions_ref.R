@@ -48,16 +48,3 @@ p17("left-censored row: its F", F5[4])
 F5c <- ((1:5) - 0.3) / 5.4
 w <- fit(log(t4), log(-log(1 - F5c[2:5])))
 p17("failure at 0: Weibull eta, beta, corr", c(exp(w[1]), 1 / w[2], w[3]))
-
-# Benchmark timing: the same work in R (sort, Benard positions, lm, cor).
-set.seed(17)
-for (n in c(1e4, 1e5, 1e6)) {
-  t <- rweibull(n, 1.5, 100)
-  el <- system.time(for (r in 1:3) {
-    ts <- sort(t)
-    F <- ((1:n) - 0.3) / (n + 0.4)
-    x <- log(ts); y <- log(-log(1 - F))
-    f <- lm(x ~ y); cc <- cor(x, y)
-  })[["elapsed"]] / 3
-  cat("R, n =", n, ":", sprintf("%.4f", el), "s\n")
-}
