@@ -68,6 +68,7 @@ void yGLM::GLMOutput(Array<double>& dy, std::string /*dyn*/, Array<std::string>&
     Design& d = builder.design();
     if (d.p == 0) Raise(err::kSubscript);  // no term, no design
     if (d.p > d.n) throw Message{kInsufficientData};
+    builder.Fill();
 
     // From here on a run-time failure is a failed fit.
     FitCall call{*ExcelApp, dy,      ANOVAtable, ANOVAlabel, regtable, Reglabel,     DS, r2,

@@ -168,99 +168,126 @@ long DesignBuilder::CovariateByName(const std::string& name) const {
   return 0;
 }
 
-long DesignBuilder::CovariateRows() const {
-  return dc_.UBound(1);
+// Rows 1..UBound of covariate column j, which must all be there.
+long DesignBuilder::CovariateRows(long j) const {
+  const long rows = dc_.UBound(1);
+  if (rows >= 1) {
+    (void)dc_(1, j);
+    (void)dc_(rows, j);
+  }
+  return rows;
 }
 
-void DesignBuilder::CheckRoom(double cols, long rows) const {
+// The first term sets the row count; every term must have as many rows. The
+// design and its cross products must fit: p x max(n, p) cells at most.
+void DesignBuilder::Reserve(double cols, long rows) {
+  if (d_.p == 0) d_.n = rows;
   const double p = static_cast<double>(d_.p == 0 ? 1 : d_.p) + cols;
-  if (p * static_cast<double>(std::max(rows, 1L)) > kMaxDesignCells) Raise(err::kOutOfMemory);
+  if (p * std::max(static_cast<double>(rows), p) > kMaxDesignCells) Raise(err::kOutOfMemory);
+  if (rows != d_.n) Raise(err::kSubscript);
 }
 
-// Effects of factor j within cells: the columns run over the cells and,
-// within each, over the levels but the last. A row of level g < L - 1 holds
-// 1 in column (its cell, g); a row of the last level holds -1 in every
-// column of its cell. Names: the level, after the cell's name and "|".
-DesignBuilder::Block DesignBuilder::EffectsBlock(long j, long cells,
-                                                 const std::vector<int32_t>* cell,
-                                                 const std::vector<std::string>* cellNames) {
+// Names of the effects of factor j: its levels but the last, each after the
+// name of its cell and "|" when there are cells.
+std::vector<std::string> DesignBuilder::LevelNames(long j, const std::vector<std::string>* cells) {
   const FactorColumns::Sorted& f = factors_.SortedColumn(j);
-  const long L = f.Count(), m = L - 1;
-  Block b;
-  b.rows = factors_.Rows();
-  b.cols = cells * m;
-  b.x.assign(static_cast<size_t>(b.rows) * static_cast<size_t>(b.cols), 0.0);
-  for (long c = 0; c < cells; ++c)
-    for (long g = 1; g <= m; ++g)
-      b.names.push_back(cellNames ? (*cellNames)[static_cast<size_t>(c)] + "|" + f.levels(g)
-                                  : f.levels(g));
-  const size_t rows = static_cast<size_t>(b.rows);
+  std::vector<std::string> names;
+  const std::vector<std::string> none = {""};
+  for (const std::string& c : cells ? *cells : none)
+    for (long g = 1; g < f.Count(); ++g)
+      names.push_back(cells ? c + "|" + f.levels(g) : f.levels(g));
+  return names;
+}
+
+// Effects of factor j within cells into the zeroed columns at out: the
+// columns run over the cells and, within each, over the levels but the last.
+// A row of level g < L - 1 holds 1 in column (its cell, g); a row of the
+// last level holds -1 in every column of its cell.
+void DesignBuilder::FillEffects(long j, const std::vector<int32_t>* cell, double* out) {
+  const FactorColumns::Sorted& f = factors_.SortedColumn(j);
+  const long m = f.Count() - 1;
+  const size_t rows = f.code.size();
   for (size_t r = 0; r < rows; ++r) {
     const long g = f.code[r];
-    const long c = cell ? (*cell)[r] : 0;
-    const size_t first = static_cast<size_t>(c * m);
+    const size_t first = static_cast<size_t>((cell ? (*cell)[r] : 0) * m);
     if (g < m) {
-      b.x[(first + static_cast<size_t>(g)) * rows + r] = 1;
+      out[(first + static_cast<size_t>(g)) * rows + r] = 1;
     } else {
       for (long k = 0; k < m; ++k)
-        b.x[(first + static_cast<size_t>(k)) * rows + r] = -1;
+        out[(first + static_cast<size_t>(k)) * rows + r] = -1;
     }
   }
-  return b;
 }
 
-DesignBuilder::Block DesignBuilder::CovariateBlock(long j) const {
-  Block b;
-  b.rows = CovariateRows();
-  b.cols = 1;
-  b.names.push_back(dCn_(j));
-  b.x.resize(static_cast<size_t>(std::max(b.rows, 0L)));
-  if (b.rows >= 1) {
-    const double* src = &dc_(1, j);
-    (void)dc_(b.rows, j);
-    std::copy(src, src + b.rows, b.x.begin());
+// The product columns of an interaction: for the parts' columns a1, ..., am
+// (the last part's running fastest), row r holds the product, from the left,
+// of the parts' values in row r: a factor part's effect column (1 at level
+// a, -1 at the last level, 0 otherwise) or a covariate's value.
+void DesignBuilder::FillProduct(const Plan& plan, double* out) {
+  struct Part {
+    const FactorColumns::Sorted* factor = nullptr;
+    const double* covariate = nullptr;
+    long cols = 1;
+    long at = 0;  // the part's column in the product column being filled
+  };
+  std::vector<Part> parts;
+  for (size_t q = 0; q < plan.index.size(); ++q) {
+    Part part;
+    if (plan.partKind[q] == 'F') {
+      part.factor = &factors_.SortedColumn(plan.index[q]);
+      part.cols = part.factor->Count() - 1;
+    } else {
+      part.covariate = &dc_(1, plan.index[q]);
+    }
+    parts.push_back(part);
   }
-  return b;
-}
-
-// Column (a, b) = a's column a times b's column b, named An(a) & "*" & Bn(b);
-// the columns of b run fastest.
-DesignBuilder::Block DesignBuilder::Multiply(const Block& a, const Block& b) {
-  if (a.rows != b.rows) Raise(err::kSubscript);
-  Block x;
-  x.rows = a.rows;
-  x.cols = a.cols * b.cols;
-  const size_t rows = static_cast<size_t>(x.rows);
-  x.x.resize(rows * static_cast<size_t>(x.cols));
+  const size_t n = static_cast<size_t>(d_.n);
   bool finite = true;
-  for (long ca = 0; ca < a.cols; ++ca) {
-    for (long cb = 0; cb < b.cols; ++cb) {
-      x.names.push_back(a.names[static_cast<size_t>(ca)] + "*" + b.names[static_cast<size_t>(cb)]);
-      const double* pa = a.x.data() + static_cast<size_t>(ca) * rows;
-      const double* pb = b.x.data() + static_cast<size_t>(cb) * rows;
-      double* out = x.x.data() + static_cast<size_t>(ca * b.cols + cb) * rows;
-      for (size_t r = 0; r < rows; ++r) {
-        out[r] = pa[r] * pb[r];
-        finite = finite && std::isfinite(out[r]);
+  for (long c = 0; c < plan.cols; ++c) {
+    double* o = out + static_cast<size_t>(c) * n;
+    for (size_t q = 0; q < parts.size(); ++q) {
+      const Part& part = parts[q];
+      if (part.covariate) {
+        for (size_t r = 0; r < n; ++r)
+          o[r] = q == 0 ? part.covariate[r] : o[r] * part.covariate[r];
+        continue;
       }
+      const int32_t* code = part.factor->code.data();
+      const int32_t level = static_cast<int32_t>(part.at), last = static_cast<int32_t>(part.cols);
+      for (size_t r = 0; r < n; ++r) {
+        const double e = code[r] == level ? 1.0 : code[r] == last ? -1.0 : 0.0;
+        o[r] = q == 0 ? e : o[r] * e;
+      }
+    }
+    for (size_t r = 0; r < n; ++r)
+      finite = finite && std::isfinite(o[r]);
+    for (size_t q = parts.size(); q-- > 0;) {
+      if (++parts[q].at < parts[q].cols) break;
+      parts[q].at = 0;
     }
   }
   if (!finite) Raise(err::kOverflow);
-  return x;
 }
 
-DesignBuilder::Block DesignBuilder::SingleTerm(long i) {
+void DesignBuilder::SingleTerm(long i) {
   const std::string& s = terms_.text[static_cast<size_t>(i - 1)];
+  Plan plan;
   if (kf_ > 0) {
     if (long j = FactorByName(s)) {
-      CheckRoom(static_cast<double>(factors_.Levels(j) - 1), factors_.Rows());
-      return EffectsBlock(j, 1, nullptr, nullptr);
+      Reserve(static_cast<double>(factors_.Levels(j) - 1), factors_.Rows());
+      plan.kind = 'F';
+      plan.index = {j};
+      Add(i, std::move(plan), LevelNames(j, nullptr));
+      return;
     }
   }
   if (kc_ > 0) {
     if (long j = CovariateByName(s)) {
-      CheckRoom(1, CovariateRows());
-      return CovariateBlock(j);
+      Reserve(1, CovariateRows(j));
+      plan.kind = 'C';
+      plan.index = {j};
+      Add(i, std::move(plan), {dCn_(j)});
+      return;
     }
   }
   throw Message{kIllegalTerms};
@@ -294,40 +321,54 @@ bool DesignBuilder::IsTermHierarchical(const std::string& term) const {
                      [&](long c) { return static_cast<double>(c) == subsets; });
 }
 
-DesignBuilder::Block DesignBuilder::Interaction(long i) {
+void DesignBuilder::Interaction(long i) {
   const std::string& s = terms_.text[static_cast<size_t>(i - 1)];
   if (!IsTermHierarchical(s)) throw Message{kNotHierarchical};
   const std::vector<std::string> parts = SplitParts(s);
   // Every part is classified before any column is built; in an interaction
   // a name in both lists is the covariate.
-  std::vector<char> kind(parts.size(), 0);
+  Plan plan;
+  plan.kind = 'I';
+  plan.partKind.assign(parts.size(), 0);
   for (size_t q = 0; q < parts.size(); ++q) {
-    if (kf_ > 0 && InList(factorList_, parts[q])) kind[q] = 'F';
-    if (kc_ > 0 && InList(covariateList_, parts[q])) kind[q] = 'C';
-    if (kind[q] == 0) throw Message{kIllegalTerms};
+    if (kf_ > 0 && InList(factorList_, parts[q])) plan.partKind[q] = 'F';
+    if (kc_ > 0 && InList(covariateList_, parts[q])) plan.partKind[q] = 'C';
+    if (plan.partKind[q] == 0) throw Message{kIllegalTerms};
   }
-  // The columns of the product, before any block is built.
-  std::vector<long> index(parts.size());
   double cols = 1;
   long rows = 0;
   for (size_t q = 0; q < parts.size(); ++q) {
+    const bool factor = plan.partKind[q] == 'F';
     // A part with a "," can pass the list test without being a name.
-    index[q] = kind[q] == 'F' ? FactorByName(parts[q]) : CovariateByName(parts[q]);
-    if (index[q] == 0) throw Message{kIllegalTerms};
-    cols *= kind[q] == 'F' ? static_cast<double>(factors_.Levels(index[q]) - 1) : 1.0;
-    if (q == 0) rows = kind[q] == 'F' ? factors_.Rows() : CovariateRows();
+    const long j = factor ? FactorByName(parts[q]) : CovariateByName(parts[q]);
+    if (j == 0) throw Message{kIllegalTerms};
+    plan.index.push_back(j);
+    cols *= factor ? static_cast<double>(factors_.Levels(j) - 1) : 1.0;
+    const long r = factor ? factors_.Rows() : CovariateRows(j);
+    if (q > 0 && r != rows) Raise(err::kSubscript);
+    rows = r;
   }
-  CheckRoom(cols, rows);
-  Block block;
+  Reserve(cols, rows);
+  std::vector<std::string> names;
   for (size_t q = 0; q < parts.size(); ++q) {
-    Block b =
-        kind[q] == 'F' ? EffectsBlock(index[q], 1, nullptr, nullptr) : CovariateBlock(index[q]);
-    block = q == 0 ? std::move(b) : Multiply(block, b);
+    const long j = plan.index[q];
+    std::vector<std::string> part =
+        plan.partKind[q] == 'F' ? LevelNames(j, nullptr) : std::vector<std::string>{dCn_(j)};
+    if (q == 0) {
+      names = std::move(part);
+      continue;
+    }
+    std::vector<std::string> product;
+    product.reserve(names.size() * part.size());
+    for (const std::string& a : names)
+      for (const std::string& b : part)
+        product.push_back(a + "*" + b);
+    names = std::move(product);
   }
-  return block;
+  Add(i, std::move(plan), names);
 }
 
-DesignBuilder::Block DesignBuilder::NestedTerm(long i, Array<std::string>& model2) {
+void DesignBuilder::NestedTerm(long i, Array<std::string>& model2) {
   if (kf_ == 0) throw Message{kNestedNotFactors};
   const size_t at = static_cast<size_t>(i - 1);
   const long t = terms_.Count();
@@ -371,69 +412,95 @@ DesignBuilder::Block DesignBuilder::NestedTerm(long i, Array<std::string>& model
     rewritten += " " + chain[q - 1];
   model2(i) = rewritten + ") " + chain[0];
 
-  // Columns: (L(c1) - 1) x L(c2) x ... x L(cK).
-  std::vector<long> j(K);
+  // (L(c1) - 1) x L(c2) x ... x L(cK) columns.
+  Plan plan;
+  plan.kind = 'N';
   double cols = 1;
   for (size_t q = 0; q < K; ++q) {
-    j[q] = FactorByName(chain[q]);  // a name with a "," can pass the first pass
-    if (j[q] == 0) throw Message{kNestedNotFactors};
-    const double L = static_cast<double>(factors_.Levels(j[q]));
+    const long j = FactorByName(chain[q]);  // a name with a "," can pass the first pass
+    if (j == 0) throw Message{kNestedNotFactors};
+    plan.index.push_back(j);
+    const double L = static_cast<double>(factors_.Levels(j));
     cols *= q == 0 ? L - 1 : L;
   }
-  CheckRoom(cols, factors_.Rows());
+  Reserve(cols, factors_.Rows());
 
-  // Cells of the enclosing factors, outermost first: the indicator steps
-  // give each row exactly one cell, numbered level by level (the inner
-  // factor's level running fastest) and named by the levels joined by "|".
-  const FactorColumns::Sorted& outer = factors_.SortedColumn(j[K - 1]);
-  std::vector<int32_t> cell = outer.code;
-  std::vector<std::string> cellNames(outer.levels.begin(), outer.levels.end());
+  // Cells of the enclosing factors, outermost first, named by their levels
+  // joined by "|" (the inner factor's level running fastest).
+  const FactorColumns::Sorted& outer = factors_.SortedColumn(plan.index[K - 1]);
+  std::vector<std::string> cells(outer.levels.begin(), outer.levels.end());
   for (size_t q = K - 1; q >= 2; --q) {
-    const FactorColumns::Sorted& inner = factors_.SortedColumn(j[q - 1]);
-    const long L = inner.Count();
-    if (inner.code.size() != cell.size()) Raise(err::kSubscript);
-    for (size_t r = 0; r < cell.size(); ++r)
-      cell[r] = static_cast<int32_t>(cell[r] * L + inner.code[r]);
+    const FactorColumns::Sorted& inner = factors_.SortedColumn(plan.index[q - 1]);
     std::vector<std::string> names;
-    names.reserve(cellNames.size() * static_cast<size_t>(L));
-    for (const std::string& c : cellNames)
-      for (long g = 1; g <= L; ++g)
+    names.reserve(cells.size() * static_cast<size_t>(inner.Count()));
+    for (const std::string& c : cells)
+      for (long g = 1; g <= inner.Count(); ++g)
         names.push_back(c + "|" + inner.levels(g));
-    cellNames = std::move(names);
+    cells = std::move(names);
   }
-  return EffectsBlock(j[0], static_cast<long>(cellNames.size()), &cell, &cellNames);
+  const std::vector<std::string> names = LevelNames(plan.index[0], &cells);
+  Add(i, std::move(plan), names);
 }
 
-void DesignBuilder::Append(long i, const Block& b) {
+void DesignBuilder::Add(long i, Plan plan, const std::vector<std::string>& names) {
   if (i == 1) {
-    d_.n = b.rows;
     d_.p = 1;
-    d_.X.ReDim(1, d_.n, 1, 1);
-    d_.X.Fill(1.0);
     d_.names = {"Constant"};
     d_.owner = {0};
   }
-  if (b.rows != d_.n) Raise(err::kSubscript);
-  const long first = d_.p;
-  d_.p += b.cols;
-  d_.X.ReDimPreserve(d_.p);
-  if (d_.n > 0 && b.cols > 0) std::copy(b.x.begin(), b.x.end(), &d_.X(1, first + 1));
-  for (long c = 0; c < b.cols; ++c) {
-    d_.names.push_back(b.names[static_cast<size_t>(c)]);
+  plan.first = d_.p;
+  plan.cols = static_cast<long>(names.size());
+  d_.p += plan.cols;
+  for (const std::string& name : names) {
+    d_.names.push_back(name);
     d_.owner.push_back(i);
   }
+  plans_.push_back(std::move(plan));
 }
 
 void DesignBuilder::AddTerm(long i, Array<std::string>& model2) {
   switch (terms_.kind[static_cast<size_t>(i - 1)]) {
     case 'I':
-      Append(i, Interaction(i));
+      Interaction(i);
       break;
     case 'N':
-      Append(i, NestedTerm(i, model2));
+      NestedTerm(i, model2);
       break;
     default:
-      Append(i, SingleTerm(i));
+      SingleTerm(i);
+  }
+}
+
+void DesignBuilder::Fill() {
+  d_.X.ReDim(1, d_.n, 1, d_.p);
+  if (d_.n < 1 || d_.p < 1) return;
+  const size_t n = static_cast<size_t>(d_.n);
+  double* x = d_.X.data();
+  std::fill(x, x + n, 1.0);
+  for (const Plan& plan : plans_) {
+    double* out = x + static_cast<size_t>(plan.first) * n;
+    switch (plan.kind) {
+      case 'F':
+        FillEffects(plan.index[0], nullptr, out);
+        break;
+      case 'C':
+        std::copy(&dc_(1, plan.index[0]), &dc_(1, plan.index[0]) + d_.n, out);
+        break;
+      case 'I':
+        FillProduct(plan, out);
+        break;
+      default: {
+        // Each row's cell: the indicator steps give every row exactly one.
+        const size_t K = plan.index.size();
+        std::vector<int32_t> cell = factors_.SortedColumn(plan.index[K - 1]).code;
+        for (size_t q = K - 1; q >= 2; --q) {
+          const FactorColumns::Sorted& inner = factors_.SortedColumn(plan.index[q - 1]);
+          for (size_t r = 0; r < cell.size(); ++r)
+            cell[r] = static_cast<int32_t>(cell[r] * inner.Count() + inner.code[r]);
+        }
+        FillEffects(plan.index[0], &cell, out);
+      }
+    }
   }
 }
 

@@ -31,8 +31,8 @@ struct Message {
   std::string text;
 };
 
-// The design may hold at most this many cells (n x p); a larger one fails
-// with error 7 before anything is allocated.
+// The design (n x p) and its cross products (p x p) may hold at most this
+// many cells each; a larger one fails with error 7 before it is allocated.
 inline constexpr double kMaxDesignCells = 134217728.0;  // 2^27 doubles, 1 GiB
 
 // The model terms after the first pass (index 0 = term 1).
@@ -81,23 +81,28 @@ class FactorColumns {
 
 // The design matrix as it grows term by term.
 struct Design {
-  long n = 0;                      // rows, from the first term's block
+  long n = 0;                      // rows, from the first term's columns
   long p = 0;                      // columns, the constant included
-  Array<double> X;                 // n x p once the first term is in
+  Array<double> X;                 // n x p once filled
   std::vector<std::string> names;  // 1..p as 0..p-1: "Constant", then the blocks' names
   std::vector<long> owner;         // the term of each column, 0 for the constant
 };
 
-// The second pass, one term at a time.
+// The second pass, one term at a time: the checks, the column names and the
+// owning terms; the columns themselves are filled into the design in one
+// allocation once every term has passed.
 class DesignBuilder {
  public:
   DesignBuilder(const Array<std::string>& dfn, const Array<double>& dc,
                 const Array<std::string>& dCn, long kf, long kc, const TermList& terms,
                 FactorColumns& factors);
 
-  // Appends the columns of term i (1-based); a nested term is rewritten in
-  // model2(i). Throws Message for the checks of the second pass.
+  // Term i (1-based): its columns are named and counted, a nested term is
+  // rewritten in model2(i). Throws Message for the checks of the second pass.
   void AddTerm(long i, Array<std::string>& model2);
+  // The design matrix of the terms added: the constant column, then the
+  // columns of each term in order.
+  void Fill();
 
   const Design& design() const { return d_; }
   Design& design() { return d_; }
@@ -108,23 +113,27 @@ class DesignBuilder {
   bool IsTermHierarchical(const std::string& term) const;
 
  private:
-  struct Block {
-    long rows = 0, cols = 0;
-    std::vector<double> x;  // column-major
-    std::vector<std::string> names;
+  // How the columns of one term are made: kind 'F' the effects of factor
+  // index[0], 'C' covariate index[0], 'I' the product of the parts (partKind
+  // 'F' or 'C' with their index), 'N' the effects of factor index[0] within
+  // the cells of the factors index[K - 1] (outermost) .. index[1].
+  struct Plan {
+    char kind = 0;
+    std::vector<char> partKind;
+    std::vector<long> index;
+    long first = 0, cols = 0;  // design columns first + 1 .. first + cols
   };
   long FactorByName(const std::string& name) const;     // 0 when none
   long CovariateByName(const std::string& name) const;  // 0 when none
-  long CovariateRows() const;
-  void CheckRoom(double cols, long rows) const;
-  Block EffectsBlock(long j, long cells, const std::vector<int32_t>* cell,
-                     const std::vector<std::string>* cellNames);
-  Block CovariateBlock(long j) const;
-  static Block Multiply(const Block& a, const Block& b);
-  Block SingleTerm(long i);
-  Block Interaction(long i);
-  Block NestedTerm(long i, Array<std::string>& model2);
-  void Append(long i, const Block& b);
+  long CovariateRows(long j) const;
+  void Reserve(double cols, long rows);
+  std::vector<std::string> LevelNames(long j, const std::vector<std::string>* cells);
+  void FillEffects(long j, const std::vector<int32_t>* cell, double* out);
+  void FillProduct(const Plan& plan, double* out);
+  void SingleTerm(long i);
+  void Interaction(long i);
+  void NestedTerm(long i, Array<std::string>& model2);
+  void Add(long i, Plan plan, const std::vector<std::string>& names);
 
   const Array<std::string>& dfn_;
   const Array<double>& dc_;
@@ -134,6 +143,7 @@ class DesignBuilder {
   FactorColumns& factors_;
   std::vector<std::string> factorKeys_, covariateKeys_;  // upper-cased names
   std::string factorList_, covariateList_;               // ",A,B," forms
+  std::vector<Plan> plans_;
   Design d_;
 };
 

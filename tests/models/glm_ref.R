@@ -38,6 +38,11 @@ a <- anova(fit); ms <- a$`Mean Sq`
 Fb <- ms[1] / ms[2]; Fc <- ms[2] / ms[3]
 cat("F batch", Fb, "P", pf(Fb, a$Df[1], a$Df[2], lower.tail = FALSE), "\n")
 cat("F cask", Fc, "P", pf(Fc, a$Df[2], a$Df[3], lower.tail = FALSE), "\n")
+# ANOVA estimates: multipliers 6 (batch: 3 casks x 2 rows) and 2 (cask).
+v <- c(batch = (ms[1] - ms[2]) / 6, cask = (ms[2] - ms[3]) / 2, error = ms[3])
+print(cbind(var = v, share = v / sum(v), sd = sqrt(v)), digits = 11)
+cat("total", sum(v), sqrt(sum(v)), "\n")
+# lme4's REML fit gives the same components to its convergence tolerance.
 m <- lmer(strength ~ 1 + (1 | batch/cask), p, REML = TRUE)
 vc <- as.data.frame(VarCorr(m))
 v <- c(batch = vc$vcov[vc$grp == "batch"], cask = vc$vcov[vc$grp == "cask:batch"],

@@ -279,11 +279,10 @@ TEST(GLMFullyNested, PastesMatchesTheAnovaEstimates) {
   ExpectRow(c.ANOVAtable, 3, {30, 20.34, 20.34, kMiss, kMiss});
   ASSERT_EQ(c.varcomp.UBound(1), 4);
   ASSERT_EQ(c.varcomp.UBound(2), 3);
-  // Shares and standard deviations to the digits given for lme4's fit.
-  ExpectRow(c.varcomp, 1, {1.6573086420, 0.15389660, 1.2873650}, 1e-7);
-  ExpectRow(c.varcomp, 2, {8.4336666667, 0.78314477, 2.9040776}, 1e-7);
-  ExpectRow(c.varcomp, 3, {0.678, 0.062958636, 0.82340755}, 1e-7);
-  ExpectRow(c.varcomp, 4, {10.768975309, kMiss, 3.2816117}, 1e-7);
+  ExpectRow(c.varcomp, 1, {1.6573086420, 0.15389659596, 1.28736499951});
+  ExpectRow(c.varcomp, 2, {8.4336666667, 0.78314476772, 2.90407759309});
+  ExpectRow(c.varcomp, 3, {0.678, 0.06295863632, 0.82340755401});
+  ExpectRow(c.varcomp, 4, {10.768975309, kMiss, 3.2816116938});
 }
 
 TEST(GLMFullyNested, UnbalancedCellsLeaveTheComponentsAsPassed) {
@@ -356,6 +355,7 @@ struct DesignCase {
     glm::DesignBuilder b(dfn, dc, dCn, kf, kc, terms, factors);
     for (long i = 1; i <= model.UBound(); ++i)
       b.AddTerm(i, model2);
+    b.Fill();
     return b.design();
   }
 };
