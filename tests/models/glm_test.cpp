@@ -286,24 +286,33 @@ TEST(GLMFullyNested, PastesMatchesTheAnovaEstimates) {
 }
 
 TEST(GLMFullyNested, UnbalancedCellsLeaveTheComponentsAsPassed) {
-  Call c = Pastes();
-  // Without the first row the first cell has one row.
-  std::vector<double> y(kStrength.begin() + 1, kStrength.end());
-  Texts batch = Letters("AAAAABBBBBBCCCCCCDDDDDDEEEEEEFFFFFFGGGGGGHHHHHHIIIIIIJJJJJJ");
-  Texts cask = Letters("abbccaabbccaabbccaabbccaabbccaabbccaabbccaabbccaabbccaabbcc");
-  c.dy = Columns<double>({y});
-  c.df = Columns<std::string>({batch, cask});
-  c.Run();
-  EXPECT_EQ(c.ErrorCode, "as passed");
-  EXPECT_EQ(c.varcomp, Array<double>::Of({-7}));
-  ASSERT_EQ(c.ANOVAtable.UBound(1), 4);
-  for (long r = 1; r <= 4; ++r) {
-    EXPECT_EQ(c.ANOVAtable(r, 4), kMiss) << r;
-    EXPECT_EQ(c.ANOVAtable(r, 5), kMiss) << r;
+  const Texts batch = Letters("AAAAAABBBBBBCCCCCCDDDDDDEEEEEEFFFFFFGGGGGGHHHHHHIIIIIIJJJJJJ");
+  const Texts cask = Letters("aabbccaabbccaabbccaabbccaabbccaabbccaabbccaabbccaabbccaabbcc");
+  // Without the first row the first cell has one row; a factor column that
+  // no term uses can split a cell as well.
+  Call dropped = Pastes();
+  dropped.dy = Columns<double>({std::vector<double>(kStrength.begin() + 1, kStrength.end())});
+  dropped.df = Columns<std::string>(
+      {Texts(batch.begin() + 1, batch.end()), Texts(cask.begin() + 1, cask.end())});
+  Call unused = Pastes();
+  Texts split(60, "u");
+  split[0] = "v";
+  unused.df = Columns<std::string>({batch, cask, split});
+  unused.dfn = S({"batch", "cask", "split"});
+  for (Call* c : {&dropped, &unused}) {
+    c->Run();
+    EXPECT_EQ(c->ErrorCode, "as passed");
+    EXPECT_EQ(c->varcomp, Array<double>::Of({-7}));
+    ASSERT_EQ(c->ANOVAtable.UBound(1), 4);
+    for (long r = 1; r <= 4; ++r) {
+      EXPECT_EQ(c->ANOVAtable(r, 4), kMiss) << r;
+      EXPECT_EQ(c->ANOVAtable(r, 5), kMiss) << r;
+    }
+    EXPECT_EQ(c->ANOVAtable(1, 1), 9);
+    EXPECT_GT(c->ANOVAtable(2, 3), 0);
   }
-  EXPECT_EQ(c.ANOVAtable(1, 1), 9);
-  EXPECT_EQ(c.ANOVAtable(3, 1), 29);
-  EXPECT_GT(c.ANOVAtable(2, 3), 0);
+  EXPECT_EQ(dropped.ANOVAtable(3, 1), 29);
+  ExpectRow(unused.ANOVAtable, 2, {20, 350.90666667, 350.90666667});
 }
 
 // A (2 levels), B in A (3 per A), C in B (2 per B), 2 rows per cell: the
@@ -551,6 +560,28 @@ TEST(GLMOutput, FailedFitsEndInCollinearity) {
   EXPECT_EQ(nested.ANOVAtable, Array<double>::Of({-7}));
   EXPECT_EQ(Values(nested.ANOVAlabel), (Texts{"", "", "", "", ""}));
   EXPECT_NE(nested.regtable, Array<double>::Of({-7}));
+}
+
+TEST(GLMOutput, NegativeSequentialSumOfSquares) {
+  // X adds nothing to A in exact arithmetic (the response's scatter within
+  // A is orthogonal to X); in floating point its gain comes out below 0.
+  Call c;
+  c.dy = Columns<double>(
+      {{520.51685320676711, 527.44935606266654, 521.26210425393026, 526.371686476636,
+        512.53877155524128, 517.9161038731437, 518.50310273078389, 515.44202184083122}});
+  c.df = Columns<std::string>({{"p", "p", "p", "p", "q", "q", "q", "q"}});
+  c.dfn = S({"A"});
+  c.dc = Columns<double>({{9.3, 0.3, 6, 9.5, 2.3, 5.5, 9.1, 1.4}});
+  c.dCn = S({"X"});
+  c.model = S({"A", "X"});
+  c.Run();
+  EXPECT_EQ(c.ErrorCode, glm::kRankDeficiency);
+  EXPECT_EQ(c.ANOVAtable, Array<double>::Of({-7}));
+  EXPECT_EQ(c.varcomp, Array<double>::Of({-7}));
+  EXPECT_EQ(Values(c.ANOVAlabel), (Texts{"", "", "", ""}));
+  EXPECT_EQ(Values(c.Reglabel), (Texts{"Constant", "p", "X"}));
+  EXPECT_EQ(c.regtable.UBound(1), 3);
+  EXPECT_EQ(c.FittedV.UBound(), 8);
 }
 
 TEST(GLMOutput, FailuresBeforeTheFitFailTheCall) {
