@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
-#include <unordered_map>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
@@ -52,43 +51,35 @@ Dense::Dense(long r, long c) : rows(r), cols(c) {
   }
 }
 
-long RowsOf(const Variant& a) {
+Array<double> MatrixOf(const Variant& a) {
   if (!a.IsArray()) Raise(err::kTypeMismatch);
-  if (a.type() == VType::ArrayDouble) {
-    const Array<double> d = a.ToDoubleArray();
-    if (d.Rank() != 2) Raise(err::kSubscript);
-    return d.UBound(1);
-  }
-  const VArray v = a.ToVariantArray();
-  if (v.Rank() != 2) Raise(err::kSubscript);
-  return v.UBound(1);
+  Array<double> d = a.ToDoubleArray();
+  if (d.Rank() != 2) Raise(err::kSubscript);
+  return d;
 }
 
-std::vector<double> ReadColumn(const Variant& a, long n) {
-  const Array<double> d = a.ToDoubleArray();
+std::vector<double> ReadColumn(const Array<double>& a, long n) {
   std::vector<double> y(static_cast<size_t>(std::max(n, 0L)));
   for (long i = 1; i <= n; ++i)
-    y[static_cast<size_t>(i - 1)] = d(i, 1);
+    y[static_cast<size_t>(i - 1)] = a(i, 1);
   return y;
 }
 
-Dense ReadMatrix(const Variant& a, long rows, long cols) {
-  const Array<double> d = a.ToDoubleArray();
-  if (d.Rank() != 2) Raise(err::kSubscript);
+Dense ReadMatrix(Array<double>&& d, long rows, long cols) {
   if (d.UBound(1) != rows) Raise(err::kMatDimension, kMatTextDimension);
   if (d.UBound(2) != cols) Raise(err::kSubscript);
-  Dense m(rows, cols);
-  // Positions from 1 only; a lower bound above 1 is out of range.
-  if (rows > 0 && cols > 0) {
-    (void)d(1, 1);
-    if (d.LBound(1) == 1 && d.LBound(2) == 1) {
-      std::memcpy(m.v.data(), d.data(), m.v.size() * sizeof(double));
-    } else {
-      for (long j = 1; j <= cols; ++j)
-        for (long i = 1; i <= rows; ++i)
-          m(i - 1, j - 1) = d(i, j);
-    }
+  Dense m;
+  if (rows > 0 && cols > 0) (void)d(1, 1);  // positions from 1 only
+  if (d.LBound(1) == 1 && d.LBound(2) == 1) {
+    m.rows = rows;
+    m.cols = cols;
+    m.v = std::move(d.values());
+    return m;
   }
+  m = Dense(rows, cols);
+  for (long j = 1; j <= cols; ++j)
+    for (long i = 1; i <= rows; ++i)
+      m(i - 1, j - 1) = d(i, j);
   return m;
 }
 
@@ -107,15 +98,22 @@ namespace {
 struct RowKey {
   const Dense* X;
   long c0, c1;
+  static uint64_t Mix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    return h ^ (h >> 33);
+  }
   size_t operator()(int64_t i) const {
     uint64_t h = 1469598103934665603ULL;
     for (long c = c0; c < c1; ++c) {
       double v = (*X)(i, c) + 0.0;
       uint64_t b;
       std::memcpy(&b, &v, sizeof b);
-      h ^= b + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+      h = Mix(h ^ b) + 0x9e3779b97f4a7c15ULL;
     }
-    return static_cast<size_t>(h);
+    return static_cast<size_t>(Mix(h));
   }
   bool operator()(int64_t i, int64_t j) const {
     for (long c = c0; c < c1; ++c)
@@ -131,15 +129,24 @@ Patterns FindPatterns(const Dense& X, long c0, long c1) {
   const int64_t n = X.rows;
   p.of.resize(static_cast<size_t>(n));
   RowKey key{&X, c0, c1};
-  std::unordered_map<int64_t, int32_t, RowKey, RowKey> seen(static_cast<size_t>(n), key, key);
+  // Open addressing over a power-of-two table at most half full; a slot
+  // holds a pattern number + 1.
+  size_t cap = 16;
+  while (cap < 2 * static_cast<size_t>(n))
+    cap *= 2;
+  std::vector<int32_t> slot(cap, 0);
   for (int64_t i = 0; i < n; ++i) {
-    auto [it, fresh] = seen.try_emplace(i, static_cast<int32_t>(p.first.size()));
-    if (fresh) {
+    size_t k = key(i) & (cap - 1);
+    int32_t j;
+    while ((j = slot[k]) != 0 && !key(p.first[static_cast<size_t>(j - 1)], i))
+      k = (k + 1) & (cap - 1);
+    if (j == 0) {
       p.first.push_back(i);
       p.size.push_back(0);
+      j = slot[k] = static_cast<int32_t>(p.first.size());
     }
-    p.of[static_cast<size_t>(i)] = it->second;
-    ++p.size[static_cast<size_t>(it->second)];
+    p.of[static_cast<size_t>(i)] = j - 1;
+    ++p.size[static_cast<size_t>(j - 1)];
   }
   return p;
 }

@@ -49,18 +49,16 @@ struct Dense {
   double* col(long j) { return v.data() + static_cast<size_t>(j) * rows; }
 };
 
-// The number of rows, the upper bound of the first dimension of a variant
-// holding a two-dimensional array (13 when it holds no array, 9 when it is
-// not two-dimensional).
-long RowsOf(const Variant& a);
-// Positions (1..n, 1) of a variant holding a two-dimensional array of
-// numbers (the response column).
-std::vector<double> ReadColumn(const Variant& a, long n);
-// Positions (1..rows, 1..cols) of a variant holding a two-dimensional array
-// of numbers, read into a dense matrix. The array must have rows rows (5009
-// otherwise, as the matrix products would raise) and cols columns (9); an
-// element that is not a number is 13.
-Dense ReadMatrix(const Variant& a, long rows, long cols);
+// The two-dimensional array of numbers that a variant holds (13 when it
+// holds no array or an element that is not a number, 9 when the array is not
+// two-dimensional).
+Array<double> MatrixOf(const Variant& a);
+// Positions (1..n, 1) of such an array (the response column).
+std::vector<double> ReadColumn(const Array<double>& a, long n);
+// Positions (1..rows, 1..cols) of such an array as a dense matrix (its
+// storage is taken over). The array must have rows rows (5009 otherwise, as
+// the matrix products would raise) and cols columns (9).
+Dense ReadMatrix(Array<double>&& a, long rows, long cols);
 
 // The inverse of a square matrix (Gauss-Jordan after the exact-zero
 // determinant test: 5012 when singular); an overflow is error 6.
