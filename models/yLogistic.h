@@ -5,10 +5,13 @@
 // The methods are spread over files by family:
 //   yLogistic_links.cpp    LinkCDF, LinkDensity, LinkInverse
 //   yLogistic_binary.cpp   Binary_regression
+//   yLogistic_ordinal.cpp  Ordinal_regression
+//   yLogistic_nominal.cpp  Nominal_regression
 //   yLogistic_support.cpp  covariate patterns, pair counts, the association
 //                          and coefficient-table writers (yLogistic_support.h)
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/array.h"
@@ -36,6 +39,34 @@ class yLogistic : public HostAttached {
                          Array<double>& leverage, Array<double>& probability,
                          Array<double>& deltacs, Array<double>& deltadev, Array<double>& deltabetas,
                          Array<double>& deltabeta);
+
+  // Ordered response Y (n x 1, numbers) on the predictors x (n x m, no
+  // constant); m is the upper bound of X_nom. The distinct responses, rounded
+  // to whole numbers, are the levels 1..K in increasing order; fewer than 3
+  // show a message and touch nothing. Fits P(level <= j) = F(theta_j + x'b)
+  // and returns the coefficient table ((K - 1 + m) x 7, the intercepts
+  // first), the log-likelihood, Pearson and deviance over the covariate
+  // patterns, concordance on the cumulative probabilities with the measures
+  // of association, and K. A link other than the three names (5) or an
+  // information matrix without inverse (5012) fails the call with no result
+  // touched; a later step that fails leaves its cells MissingValue.
+  void Ordinal_regression(Variant Y, Variant x, Array<std::string>& X_nom, std::string link_f,
+                          Array<double>& regtable, double& loglikelihood, Array<double>& GOFtable,
+                          Array<double>& Associationtable, Array<double>& SumMeasure,
+                          int16_t& numresponseorder);
+
+  // Unordered response Y (n x 1, numbers or texts; levels equal without
+  // regard to case) on the design x (n x m); m is the upper bound of X_nom.
+  // The level matching refevent (without regard to case; else the last in
+  // order) is the reference, the others sorted by character code. Fits
+  // ln(P(level j) / P(reference)) = x'b_j and returns the coefficient table
+  // ((K - 1) m x 7), the log-likelihood, Pearson and deviance over the
+  // covariate patterns and the level texts in model order (the reference
+  // last). A single level (5) or an information matrix without inverse
+  // (5012) fails the call with no result touched.
+  void Nominal_regression(Variant Y, Variant x, Array<std::string>& X_nom, std::string refevent,
+                          Array<double>& regtable, double& loglikelihood, Array<double>& GOFtable,
+                          Array<std::string>& Yname);
 
   // The link distributions by name, resolved once per call.
   enum class Link { Logit, Normit, Gompit, Other };

@@ -183,6 +183,33 @@ HLGroups HosmerLemeshowGroups(const std::vector<double>& pi, const std::vector<d
   return g;
 }
 
+void MultinomialGOF(Host& host, const Patterns& pat, const std::vector<int32_t>& level,
+                    const Dense& P, long K, long p, CellTable& gof) {
+  const long J = pat.count();
+  std::vector<double> o(static_cast<size_t>(J) * static_cast<size_t>(K), 0.0);
+  for (size_t i = 0; i < level.size(); ++i)
+    o[static_cast<size_t>(pat.of[i]) * K + level[i]] += 1;
+  double pearson = 0, deviance = 0;
+  for (long j = 0; j < J; ++j) {
+    const double m = static_cast<double>(pat.size[j]);
+    for (long k = 0; k < K; ++k) {
+      const double ojk = o[static_cast<size_t>(j) * K + k];
+      const double e = m * P(pat.first[j], k);
+      Resume([&] { pearson = Add(pearson, Div((ojk - e) * (ojk - e), e)); });
+      if (ojk > 0) Resume([&] { deviance = Add(deviance, 2 * ojk * Log(Div(ojk, e))); });
+    }
+  }
+  gof(2, 1) = RoundHalfEven(deviance, 8);
+  gof(1, 1) = RoundHalfEven(pearson, 8);
+  const double df = static_cast<double>(K - 1) * static_cast<double>(J) - static_cast<double>(p);
+  if (df > 0) {
+    gof(1, 2) = df;
+    gof(2, 2) = df;
+    Resume([&] { gof(1, 3) = host.ChiDist(*gof(1, 1), df); });
+    Resume([&] { gof(2, 3) = host.ChiDist(*gof(2, 1), df); });
+  }
+}
+
 void AddPairs(const std::vector<double>& upper, std::vector<double>& lower, double c, double tol,
               PairCounts& counts) {
   std::sort(lower.begin(), lower.end());
@@ -200,6 +227,25 @@ void AddPairs(const std::vector<double>& upper, std::vector<double>& lower, doub
     counts.D += nd;
     counts.T += nl - nc - nd;
   }
+}
+
+PairCounts CumulativePairs(const std::vector<int32_t>& level, const Dense& G, long K, double tol) {
+  std::vector<std::vector<long>> members(static_cast<size_t>(K));
+  for (size_t i = 0; i < level.size(); ++i)
+    members[level[i]].push_back(static_cast<long>(i));
+  PairCounts pairs;
+  for (long lo = 0; lo + 1 < K; ++lo) {
+    std::vector<double> upper;
+    for (long i : members[lo])
+      upper.push_back(G(i, lo));
+    for (long hi = lo + 1; hi < K; ++hi) {
+      std::vector<double> lower;
+      for (long i : members[hi])
+        lower.push_back(G(i, lo));
+      AddPairs(upper, lower, static_cast<double>(hi - lo), tol, pairs);
+    }
+  }
+  return pairs;
 }
 
 Measures MeasuresOf(const PairCounts& counts, double n) {

@@ -88,6 +88,41 @@ struct HLGroups {
 HLGroups HosmerLemeshowGroups(const std::vector<double>& pi, const std::vector<double>& m,
                               const std::vector<double>& e, double n);
 
+// The probability passes of a multinomial fit after the linear predictors
+// eta moved on from eta_old (same shape): probs(i) computes every probability
+// of observation i and tells whether one fell below the floor 1E-11. A pass
+// that meets one shrinks every eta to eta_old + (eta - eta_old) / 5 and,
+// unless it was the 101st, starts a new pass. Only the 101st pass computes
+// every observation whatever it meets (an earlier one is redone anyway).
+template <class F>
+void FlooredPasses(Dense& eta, const Dense& eta_old, F&& probs) {
+  constexpr int kPasses = 101;
+  const long n = eta.rows;
+  for (int pass = 1; pass <= kPasses; ++pass) {
+    bool low = false;
+    for (long i = 0; i < n; ++i) {
+      if (probs(i)) {
+        low = true;
+        if (pass < kPasses) break;
+      }
+    }
+    if (!low) return;
+    for (size_t k = 0; k < eta.v.size(); ++k)
+      eta.v[k] = eta_old.v[k] + (eta.v[k] - eta_old.v[k]) / 5;
+  }
+}
+
+inline constexpr double kProbabilityFloor = 1E-11;
+
+// Pearson and deviance of a multinomial fit over the covariate patterns
+// into rows 1 and 2 of gof (statistic, degrees of freedom, p-value): level
+// (0-based, 0..K-1) of every observation, P the n x K fitted probabilities
+// (a pattern takes those of its first observation), p the number of
+// parameters. A term that cannot be evaluated adds nothing; the degrees of
+// freedom (K - 1) J - p and p-values only when positive.
+void MultinomialGOF(Host& host, const Patterns& pat, const std::vector<int32_t>& level,
+                    const Dense& P, long K, long p, CellTable& gof);
+
 // Concordant, discordant and tied pairs.
 struct PairCounts {
   int64_t C = 0, D = 0, T = 0;
@@ -99,6 +134,12 @@ struct PairCounts {
 // same product, so the counts equal those of the loop over all pairs.
 void AddPairs(const std::vector<double>& upper, std::vector<double>& lower, double c, double tol,
               PairCounts& counts);
+
+// The pairs of observations at different levels (0-based) of an ordered
+// response: for levels a < b, with G(i, a) the cumulative probability of a
+// level at or below a, q = (b - a) x (G(lower, a) - G(upper, a)); counted
+// level pair by level pair with AddPairs, so the counts equal the loop.
+PairCounts CumulativePairs(const std::vector<int32_t>& level, const Dense& G, long K, double tol);
 
 // Somers' D, gamma and tau-a of the counts over n observations, each unset
 // where its ratio cannot be divided.

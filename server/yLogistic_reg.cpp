@@ -10,7 +10,12 @@ const bool registered =
                 {P("Y"), P("x"), P("X_nom"), P("link_f"), P("regtable"), P("loglikelihood"),
                  P("GOFtable"), P("Associationtable"), P("SumMeasure"), P("leverage"),
                  P("probability"), P("deltacs"), P("deltadev"), P("deltabetas"), P("deltabeta")})
-        .Skip(2)  // Ordinal_regression, Nominal_regression
+        .Method("Ordinal_regression", &yLogistic::Ordinal_regression,
+                {P("Y"), P("x"), P("X_nom"), P("link_f"), P("regtable"), P("loglikelihood"),
+                 P("GOFtable"), P("Associationtable"), P("SumMeasure"), P("numresponseorder")})
+        .Method("Nominal_regression", &yLogistic::Nominal_regression,
+                {P("Y"), P("x"), P("X_nom"), P("refevent"), P("regtable"), P("loglikelihood"),
+                 P("GOFtable"), P("Yname")})
         .Register();
 
 }  // namespace
