@@ -29,27 +29,57 @@ void yLogistic::Nominal_regression(Variant Y, Variant x, Array<std::string>& X_n
                                    double& loglikelihood, Array<double>& GOFtable,
                                    Array<std::string>& Yname) {
   if (!Y.IsArray()) Raise(err::kTypeMismatch);
-  const Array<std::string> Ys = Y.ToStringArray();
-  if (Ys.Rank() != 2) Raise(err::kSubscript);
-  const long n = Ys.UBound(1);
   const long m = X_nom.UBound();
 
   // Levels without regard to case, each held as first met, in order of first
-  // appearance (a hash of the upper-case texts stands for the search).
+  // appearance (a hash of the upper-case texts stands for the search). A
+  // column of numbers is grouped by value first and each distinct value
+  // turned into text once.
+  long n;
   std::vector<std::string> text;
   std::vector<double> count;
-  std::vector<int32_t> first_level(static_cast<size_t>(std::max(n, 0L)));
+  std::vector<int32_t> first_level;
   {
+    std::vector<int32_t> raw;  // index of each observation's distinct entry
+    std::vector<std::string> raw_text;
+    if (Y.type() == VType::ArrayDouble) {
+      const Array<double> Yd = Y.ToDoubleArray();
+      if (Yd.Rank() != 2) Raise(err::kSubscript);
+      n = Yd.UBound(1);
+      raw.resize(static_cast<size_t>(std::max(n, 0L)));
+      std::unordered_map<double, int32_t> seen;
+      for (long i = 1; i <= n; ++i) {
+        const double v = Yd(i, 1) + 0.0;
+        auto [it, fresh] = seen.try_emplace(v, static_cast<int32_t>(raw_text.size()));
+        if (fresh) raw_text.push_back(NumToText(v));
+        raw[i - 1] = it->second;
+      }
+    } else {
+      const Array<std::string> Ys = Y.ToStringArray();
+      if (Ys.Rank() != 2) Raise(err::kSubscript);
+      n = Ys.UBound(1);
+      raw.resize(static_cast<size_t>(std::max(n, 0L)));
+      std::unordered_map<std::string, int32_t> seen;
+      for (long i = 1; i <= n; ++i) {
+        auto [it, fresh] = seen.try_emplace(Ys(i, 1), static_cast<int32_t>(raw_text.size()));
+        if (fresh) raw_text.push_back(Ys(i, 1));
+        raw[i - 1] = it->second;
+      }
+    }
     std::unordered_map<std::string, int32_t> index;
-    for (long i = 1; i <= n; ++i) {
-      const std::string& t = Ys(i, 1);
-      auto [it, fresh] = index.try_emplace(UCase(t), static_cast<int32_t>(text.size()));
+    std::vector<int32_t> level_of(raw_text.size());
+    for (size_t r = 0; r < raw_text.size(); ++r) {
+      auto [it, fresh] = index.try_emplace(UCase(raw_text[r]), static_cast<int32_t>(text.size()));
       if (fresh) {
-        text.push_back(t);
+        text.push_back(raw_text[r]);
         count.push_back(0);
       }
-      count[it->second] += 1;
-      first_level[i - 1] = it->second;
+      level_of[r] = it->second;
+    }
+    first_level.resize(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+      first_level[i] = level_of[raw[i]];
+      count[first_level[i]] += 1;
     }
   }
   const long K = static_cast<long>(text.size());
@@ -115,11 +145,16 @@ void yLogistic::Nominal_regression(Variant Y, Variant x, Array<std::string>& X_n
   // observation, block j of the score r_j x.
   double LL = 0, LLold = 0;
   Dense Hinv;
+  // Per observation: the weights W(j, t) for j <= t (packed), the products
+  // x_c x_e for c <= e (packed); block (j, t) of the information sums
+  // W(j, t) x_c x_e in a packed accumulator, unpacked once per iteration.
+  const long nw = L * (L + 1) / 2, nx = m * (m + 1) / 2;
   std::vector<double> W(static_cast<size_t>(L) * L), r(static_cast<size_t>(L)),
-      xx(static_cast<size_t>(m) * m);
+      xx(static_cast<size_t>(nx)), acc(static_cast<size_t>(nw) * nx);
   for (int iter = 1; iter <= kMaxIterations; ++iter) {
     Dense H(p, p);
     std::vector<double> g(static_cast<size_t>(p), 0.0);
+    std::fill(acc.begin(), acc.end(), 0.0);
     for (long i = 0; i < n; ++i) {
       for (long j = 0; j < L; ++j)
         for (long t = 0; t < L; ++t)
@@ -129,21 +164,30 @@ void yLogistic::Nominal_regression(Variant Y, Variant x, Array<std::string>& X_n
         for (long t = 0; t < L; ++t)
           s += W[j * L + t] * eta(i, t);
         r[j] = s;
-      }
-      for (long c = 0; c < m; ++c)
-        for (long e = 0; e < m; ++e)
-          xx[c * m + e] = X(i, c) * X(i, e);
-      for (long j = 0; j < L; ++j) {
         for (long c = 0; c < m; ++c)
-          g[j * m + c] += r[j] * X(i, c);
-        for (long t = j; t < L; ++t) {
-          const double w = W[j * L + t];
-          for (long e = 0; e < m; ++e)
-            for (long c = 0; c < (t == j ? e + 1 : m); ++c)
-              H(j * m + c, t * m + e) += w * xx[c * m + e];
-        }
+          g[j * m + c] += s * X(i, c);
       }
+      for (long e = 0, k = 0; e < m; ++e) {
+        const double xe = X(i, e);
+        for (long c = 0; c <= e; ++c)
+          xx[k++] = X(i, c) * xe;
+      }
+      double* a = acc.data();
+      for (long j = 0; j < L; ++j)
+        for (long t = j; t < L; ++t, a += nx) {
+          const double w = W[j * L + t];
+          for (long k = 0; k < nx; ++k)
+            a[k] += w * xx[k];
+        }
     }
+    const double* a = acc.data();
+    for (long j = 0; j < L; ++j)
+      for (long t = j; t < L; ++t, a += nx)
+        for (long e = 0, k = 0; e < m; ++e)
+          for (long c = 0; c <= e; ++c, ++k) {
+            H(j * m + c, t * m + e) = a[k];
+            H(j * m + e, t * m + c) = a[k];
+          }
     for (long c = 0; c < p; ++c)
       for (long rr = 0; rr <= c; ++rr)
         H(c, rr) = H(rr, c) = Finite(H(rr, c));

@@ -94,9 +94,13 @@ void yLogistic::Ordinal_regression(Variant Y, Variant x, Array<std::string>& X_n
   Dense Hinv;
   std::vector<double> d(static_cast<size_t>(L)), a(static_cast<size_t>(K)),
       u(static_cast<size_t>(K)), r(static_cast<size_t>(K));
+  std::vector<double> xrow(static_cast<size_t>(m)), acc_tb(static_cast<size_t>(L * m)),
+      acc_bb(static_cast<size_t>(m * (m + 1) / 2));
   for (int iter = 1; iter <= kMaxIterations; ++iter) {
     Dense H(p, p);
     std::vector<double> g(static_cast<size_t>(p), 0.0);
+    std::fill(acc_tb.begin(), acc_tb.end(), 0.0);
+    std::fill(acc_bb.begin(), acc_bb.end(), 0.0);
     for (long i = 0; i < n; ++i) {
       for (long j = 0; j < L; ++j)
         d[j] = LinkDensity(eta(i, j), link);
@@ -112,21 +116,32 @@ void yLogistic::Ordinal_regression(Variant Y, Variant x, Array<std::string>& X_n
         sbb += a[k] * a[k] * u[k];
         gb += a[k] * u[k] * r[k];
       }
+      const double* xi = &xrow[0];
+      for (long c = 0; c < m; ++c)
+        xrow[c] = X(i, c);
       for (long j = 0; j < L; ++j) {
         H(j, j) += d[j] * d[j] * (u[j] + u[j + 1]);
         if (j + 1 < L) H(j, j + 1) -= d[j] * d[j + 1] * u[j + 1];
         g[j] += d[j] * (u[j] * r[j] - u[j + 1] * r[j + 1]);
         const double t = d[j] * (u[j] * a[j] - u[j + 1] * a[j + 1]);
+        double* at = &acc_tb[j * m];
         for (long c = 0; c < m; ++c)
-          H(j, L + c) += X(i, c) * t;
+          at[c] += xi[c] * t;
       }
-      for (long c = 0; c < m; ++c) {
-        const double xc = X(i, c);
-        g[L + c] += xc * gb;
-        for (long e = c; e < m; ++e)
-          H(L + c, L + e) += xc * X(i, e) * sbb;
+      for (long c = 0; c < m; ++c)
+        g[L + c] += xi[c] * gb;
+      for (long e = 0, k = 0; e < m; ++e) {
+        const double w = xi[e] * sbb;
+        for (long c = 0; c <= e; ++c, ++k)
+          acc_bb[k] += xi[c] * w;
       }
     }
+    for (long j = 0; j < L; ++j)
+      for (long c = 0; c < m; ++c)
+        H(j, L + c) = acc_tb[j * m + c];
+    for (long e = 0, k = 0; e < m; ++e)
+      for (long c = 0; c <= e; ++c, ++k)
+        H(L + c, L + e) = acc_bb[k];
     for (long c = 0; c < p; ++c)
       for (long rr = 0; rr <= c; ++rr)
         H(c, rr) = H(rr, c) = Finite(H(rr, c));

@@ -210,22 +210,24 @@ void MultinomialGOF(Host& host, const Patterns& pat, const std::vector<int32_t>&
   }
 }
 
-void AddPairs(const std::vector<double>& upper, std::vector<double>& lower, double c, double tol,
+void AddPairs(std::vector<double>& upper, std::vector<double>& lower, double c, double tol,
               PairCounts& counts) {
-  std::sort(lower.begin(), lower.end());
-  const int64_t nl = static_cast<int64_t>(lower.size());
+  if (!std::is_sorted(upper.begin(), upper.end())) std::sort(upper.begin(), upper.end());
+  if (!std::is_sorted(lower.begin(), lower.end())) std::sort(lower.begin(), lower.end());
+  const size_t nl = lower.size();
+  // For each u the partners with q >= tol (concordant) come first and those
+  // with q <= -tol (discordant) last; both boundaries only move up as u
+  // grows, so one sweep finds them for every u.
+  size_t conc = 0, disc = 0;
   for (double u : upper) {
-    // Partners with q >= tol (concordant) come first, those with q <= -tol
-    // (discordant) last.
-    auto conc = std::partition_point(lower.begin(), lower.end(),
-                                     [&](double v) { return c * (u - v) >= tol; });
-    auto disc =
-        std::partition_point(conc, lower.end(), [&](double v) { return c * (u - v) > -tol; });
-    const int64_t nc = conc - lower.begin();
-    const int64_t nd = lower.end() - disc;
-    counts.C += nc;
-    counts.D += nd;
-    counts.T += nl - nc - nd;
+    while (conc < nl && c * (u - lower[conc]) >= tol)
+      ++conc;
+    if (disc < conc) disc = conc;
+    while (disc < nl && c * (u - lower[disc]) > -tol)
+      ++disc;
+    counts.C += static_cast<int64_t>(conc);
+    counts.D += static_cast<int64_t>(nl - disc);
+    counts.T += static_cast<int64_t>(disc - conc);
   }
 }
 

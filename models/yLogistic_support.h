@@ -129,10 +129,11 @@ struct PairCounts {
 };
 // Adds the pairs of every value u of `upper` with every value v of `lower`
 // as one pair of the counts: with q = c x (u - v) (c > 0), |q| < tol is a tie,
-// q > 0 concordant, otherwise discordant. `lower` is sorted in place; since
-// q falls as v grows, each u's partners are found by binary search with this
-// same product, so the counts equal those of the loop over all pairs.
-void AddPairs(const std::vector<double>& upper, std::vector<double>& lower, double c, double tol,
+// q > 0 concordant, otherwise discordant. Both are sorted in place; since q
+// falls as v grows and rises with u, one sweep decides every pair at the
+// window edges with this same product, so the counts equal those of the loop
+// over all pairs.
+void AddPairs(std::vector<double>& upper, std::vector<double>& lower, double c, double tol,
               PairCounts& counts);
 
 // The pairs of observations at different levels (0-based) of an ordered
