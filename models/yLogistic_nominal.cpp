@@ -8,6 +8,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/matrix.h"
 #include "foundation/resume.h"
 #include "foundation/text.h"
 #include "models/yLogistic.h"
@@ -109,6 +110,10 @@ void yLogistic::Nominal_regression(Variant Y, Variant x, Array<std::string>& X_n
     level[i] = position[first_level[i]];
 
   const Dense X = ReadMatrix(MatrixOf(x), n, m);
+  // More predictor columns than rows leave a direction of the slopes that no
+  // observation sees: the information has no inverse (and p^2 cells to find
+  // that out).
+  if (m > n) Raise(err::kMatSingular, kMatTextSingular);
   const long L = K - 1, p = L * m;
 
   // Start: beta = 0, every observation at the level shares, eta = ln(share).

@@ -8,6 +8,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/host.h"
+#include "foundation/matrix.h"
 #include "foundation/resume.h"
 #include "foundation/text.h"
 #include "models/yLogistic.h"
@@ -57,6 +58,10 @@ void yLogistic::Ordinal_regression(Variant Y, Variant x, Array<std::string>& X_n
     level[i] = static_cast<int32_t>(std::lower_bound(distinct.begin(), distinct.end(), rounded[i]) -
                                     distinct.begin());
   const Dense X = ReadMatrix(MatrixOf(x), n, m);
+  // More predictor columns than rows leave a direction of the slopes that no
+  // observation sees: the information has no inverse (and p^2 cells to find
+  // that out).
+  if (m > n) Raise(err::kMatSingular, kMatTextSingular);
   const long L = K - 1, p = K - 1 + m;
 
   // Start: F(theta_j) = j / K, slopes 0.

@@ -313,7 +313,9 @@ TEST(LogisticMultinomial, RefusalsLeaveEveryResultAsPassed) {
     EXPECT_EQ(lower.error, err::kInvalidArgument);
     Ordinal singular = FitOrdinal(gear, {mpg, zero}, "Logit");
     EXPECT_EQ(singular.error, err::kMatSingular);
-    for (const Ordinal* r : {&lower, &singular}) {
+    Ordinal wide = FitOrdinal({1, 2, 3}, {{1, 2, 3}, {2, 1, 2}, {0, 5, 1}, {4, 4, 1}}, "Logit");
+    EXPECT_EQ(wide.error, err::kMatSingular);
+    for (const Ordinal* r : {&lower, &singular, &wide}) {
       EXPECT_FALSE(r->regtable.IsDimmed());
       EXPECT_FALSE(r->assoc.IsDimmed());
       EXPECT_EQ(r->K, -1);
