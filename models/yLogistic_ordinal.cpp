@@ -121,7 +121,7 @@ void yLogistic::Ordinal_regression(Variant Y, Variant x, Array<std::string>& X_n
         sbb += a[k] * a[k] * u[k];
         gb += a[k] * u[k] * r[k];
       }
-      const double* xi = &xrow[0];
+      const double* xi = xrow.data();
       for (long c = 0; c < m; ++c)
         xrow[c] = X(i, c);
       for (long j = 0; j < L; ++j) {
@@ -129,7 +129,7 @@ void yLogistic::Ordinal_regression(Variant Y, Variant x, Array<std::string>& X_n
         if (j + 1 < L) H(j, j + 1) -= d[j] * d[j + 1] * u[j + 1];
         g[j] += d[j] * (u[j] * r[j] - u[j + 1] * r[j + 1]);
         const double t = d[j] * (u[j] * a[j] - u[j + 1] * a[j + 1]);
-        double* at = &acc_tb[j * m];
+        double* at = acc_tb.data() + j * m;
         for (long c = 0; c < m; ++c)
           at[c] += xi[c] * t;
       }
