@@ -186,14 +186,26 @@ HLGroups HosmerLemeshowGroups(const std::vector<double>& pi, const std::vector<d
 void MultinomialGOF(Host& host, const Patterns& pat, const std::vector<int32_t>& level,
                     const Dense& P, long K, long p, CellTable& gof) {
   const long J = pat.count();
-  std::vector<double> o(static_cast<size_t>(J) * static_cast<size_t>(K), 0.0);
-  for (size_t i = 0; i < level.size(); ++i)
-    o[static_cast<size_t>(pat.of[i]) * K + level[i]] += 1;
+  // The observations ordered by pattern (a counting sort), so that each
+  // pattern's level counts are tallied in one K-cell row.
+  std::vector<int64_t> start(static_cast<size_t>(J) + 1, 0);
+  for (long j = 0; j < J; ++j)
+    start[j + 1] = start[j] + pat.size[j];
+  std::vector<int32_t> member(level.size());
+  {
+    std::vector<int64_t> next(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < level.size(); ++i)
+      member[next[pat.of[i]]++] = static_cast<int32_t>(i);
+  }
+  std::vector<double> o(static_cast<size_t>(K));
   double pearson = 0, deviance = 0;
   for (long j = 0; j < J; ++j) {
+    std::fill(o.begin(), o.end(), 0.0);
+    for (int64_t s = start[j]; s < start[j + 1]; ++s)
+      o[level[member[s]]] += 1;
     const double m = static_cast<double>(pat.size[j]);
     for (long k = 0; k < K; ++k) {
-      const double ojk = o[static_cast<size_t>(j) * K + k];
+      const double ojk = o[k];
       const double e = m * P(pat.first[j], k);
       Resume([&] { pearson = Add(pearson, Div((ojk - e) * (ojk - e), e)); });
       if (ojk > 0) Resume([&] { deviance = Add(deviance, 2 * ojk * Log(Div(ojk, e))); });
