@@ -17,8 +17,8 @@ bool StartsWith(const std::string& s, const char* prefix) {
 }
 
 // Rows from which an evaluation is worth sharing among threads.
-constexpr long kRowsPerWorker = 2000;
-constexpr int kMaxWorkers = 4;
+constexpr long kRowsPerWorker = 20000;
+constexpr int kMaxWorkers = 5;  // the 2n + 1 points of a two-parameter gradient
 
 }  // namespace
 
