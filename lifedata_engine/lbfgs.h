@@ -43,7 +43,7 @@ inline double LbVecDot(int32_t n, const Array<double>& x, long ix, const Array<d
 inline void LBFGSNewIteration(Array<double>&, double, Array<double>&) {}
 
 // The largest work storage the minimiser allocates (doubles).
-inline constexpr long kMaxLbfgsStorage = 1L << 28;
+inline constexpr long kMaxLbfgsStorage = 1L << 24;
 
 // first_step: the distance of the first trial point from x along -g (1 as
 // specified; a continuation from a point near the optimum passes less).

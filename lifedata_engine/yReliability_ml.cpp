@@ -16,7 +16,7 @@ namespace kovex {
 namespace {
 
 // The largest parameter vector whose information matrix is formed.
-constexpr long kMaxParameters = 4096;
+constexpr long kMaxParameters = 256;
 
 bool StartsWith(const std::string& s, const char* prefix) {
   return s.rfind(prefix, 0) == 0;
