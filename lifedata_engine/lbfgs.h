@@ -43,11 +43,14 @@ inline double LbVecDot(int32_t n, const Array<double>& x, long ix, const Array<d
 inline void LBFGSNewIteration(Array<double>&, double, Array<double>&) {}
 
 // The largest work storage the minimiser allocates (doubles).
-inline constexpr long kMaxLbfgsStorage = 1L << 28;
+inline constexpr long kMaxLbfgsStorage = 1L << 24;
 
+// first_step: the distance of the first trial point from x along -g (1 as
+// specified; a continuation from a point near the optimum passes less).
 template <class Obj>
 void LBFGSMinimize(Obj&& obj, int32_t n, int32_t m, Array<double>& x, double tol1, double tol2,
-                   double tol3, int32_t MaxIts, int32_t& Info, int32_t& Iter) {
+                   double tol3, int32_t MaxIts, int32_t& Info, int32_t& Iter,
+                   double first_step = 1) {
   const double ftol = 1E-4, gtol = 0.9, xtol = 5E-14;
   const double stpmin = RealPower(10, -20), stpmax = RealPower(10, 20);
   const int32_t maxfev = 20;
@@ -78,7 +81,7 @@ void LBFGSMinimize(Obj&& obj, int32_t n, int32_t m, Array<double>& x, double tol
   for (long i = 1; i <= N; ++i)
     w(ispt + i) = -(diag(i) * g(i));
   double gnorm = std::sqrt(LbVecDot(n, g, 1, g, 1));
-  double stp1 = Div(1, gnorm);
+  double stp1 = Div(first_step, gnorm);
   double stp = 0;
   for (;;) {
     for (long i = 1; i <= N; ++i)

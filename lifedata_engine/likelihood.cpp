@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "foundation/arith.h"
@@ -17,8 +18,17 @@ bool StartsWith(const std::string& s, const char* prefix) {
 }
 
 // Rows from which an evaluation is worth sharing among threads.
-constexpr long kRowsPerWorker = 2000;
-constexpr int kMaxWorkers = 4;
+constexpr long kRowsPerWorker = 20000;
+constexpr int kMaxWorkers = 5;  // the 2n + 1 points of a two-parameter gradient
+
+// The cores free for more threads (at most kMaxWorkers): on a machine that is
+// already busy, threads that wait for a core cost more than they save.
+long IdleCores() {
+  long hw = static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
+  double load[1] = {0};
+  if (getloadavg(load, 1) == 1) hw = static_cast<long>(static_cast<double>(hw) - load[0] + 0.5);
+  return std::clamp(hw, 1L, static_cast<long>(kMaxWorkers));
+}
 
 }  // namespace
 
@@ -110,9 +120,7 @@ LikelihoodObjective::LikelihoodObjective(Array<double>& SA, Array<double>& EA, A
   if (IsPlainModel(model_) && SA.IsDimmed()) rows_ = std::make_unique<PlainRows>(SA, EA, FA);
   if (ModelLeavesParametersAlone(model_) && SA.IsDimmed()) {
     long n = std::max(0L, SA.UBound(1));
-    long hw = static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
-    workers_ =
-        static_cast<int>(std::clamp(n / kRowsPerWorker, 1L, std::min<long>(hw, kMaxWorkers)));
+    workers_ = static_cast<int>(std::clamp(n / kRowsPerWorker, 1L, IdleCores()));
   }
 }
 

@@ -54,10 +54,31 @@ struct PreparedRows {
   }
 };
 
+// The part of a right-censored term that depends on the time alone, kept
+// for the next row at the same time (life tests often stop many units at
+// one time): the same function of the same value, so bitwise the same.
+class Repeat {
+ public:
+  template <class F>
+  double Get(double s, F&& f) {
+    if (!(has_ && s == key_)) {
+      val_ = f();
+      key_ = s;
+      has_ = true;
+    }
+    return val_;
+  }
+
+ private:
+  bool has_ = false;
+  double key_ = 0, val_ = 0;
+};
+
 template <class Rows>
 double Weibull(double eta, double beta, const Rows& rows) {
   double c = Log(beta) - beta * Log(eta);
   double L = 0;
+  Repeat right;
   long n = rows.Total();
   for (long i = 1; i <= n; ++i) {
     double s, e;
@@ -69,7 +90,7 @@ double Weibull(double eta, double beta, const Rows& rows) {
         term = w * ((beta - 1) * rows.LnT(i, s) + c - Exp(beta * Log(Div(s, eta))));
         break;
       case kRowRight:
-        term = -w * Exp(beta * Log(Div(s, eta)));
+        term = -w * right.Get(s, [&] { return Exp(beta * Log(Div(s, eta))); });
         break;
       case kRowLeft:
         term = w * Log(1 - Exp(-Pow(Div(e, eta), beta)));
@@ -88,6 +109,7 @@ double SmallestExtremeValue(double mu, double sigma, const Rows& rows) {
   // fails for sigma = 0; so it is taken once for a positive sigma.
   double lns = sigma > 0 ? std::log(sigma) : 0;
   double L = 0;
+  Repeat right;
   long n = rows.Total();
   for (long i = 1; i <= n; ++i) {
     double s, e;
@@ -101,7 +123,7 @@ double SmallestExtremeValue(double mu, double sigma, const Rows& rows) {
         break;
       }
       case kRowRight:
-        term = -w * Exp(Div(s - mu, sigma));
+        term = -w * right.Get(s, [&] { return Exp(Div(s - mu, sigma)); });
         break;
       case kRowLeft:
         term = w * Log(1 - Exp(-Exp(Div(e - mu, sigma))));
@@ -145,6 +167,7 @@ template <class Rows>
 double Normal(double mu, double sigma, const Rows& rows, Host& host) {
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
   double L = 0;
+  Repeat right;
   long n = rows.Total();
   for (long i = 1; i <= n; ++i) {
     double s, e;
@@ -156,7 +179,7 @@ double Normal(double mu, double sigma, const Rows& rows, Host& host) {
         term = w * (-c - (s - mu) * (s - mu) / 2 / sigma / sigma);
         break;
       case kRowRight:
-        term = w * Log(1 - host.NormDist(s, mu, sigma, true));
+        term = w * right.Get(s, [&] { return Log(1 - host.NormDist(s, mu, sigma, true)); });
         break;
       case kRowLeft:
         term = w * Log(host.NormDist(e, mu, sigma, true));
@@ -175,6 +198,7 @@ template <class Rows>
 double Lognormal(double mu, double sigma, const Rows& rows, Host& host) {
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
   double L = 0;
+  Repeat right;
   long n = rows.Total();
   for (long i = 1; i <= n; ++i) {
     double s, e;
@@ -189,7 +213,8 @@ double Lognormal(double mu, double sigma, const Rows& rows, Host& host) {
         }
         break;
       case kRowRight:
-        if (s != 0) term = w * Log(1 - host.LogNormDist(s, mu, sigma));
+        if (s != 0)
+          term = w * right.Get(s, [&] { return Log(1 - host.LogNormDist(s, mu, sigma)); });
         break;
       case kRowLeft:
         if (e != 0) term = w * Log(host.LogNormDist(e, mu, sigma));
@@ -209,6 +234,7 @@ template <class Rows>
 double Logistic(double mu, double sigma, const Rows& rows) {
   double lns = sigma > 0 ? std::log(sigma) : 0;  // reached only after z, as above
   double L = 0;
+  Repeat right;
   long n = rows.Total();
   for (long i = 1; i <= n; ++i) {
     double s, e;
@@ -222,7 +248,7 @@ double Logistic(double mu, double sigma, const Rows& rows) {
         break;
       }
       case kRowRight:
-        term = w * Log(1 - 1 / (1 + Exp(-Div(s - mu, sigma))));
+        term = w * right.Get(s, [&] { return Log(1 - 1 / (1 + Exp(-Div(s - mu, sigma)))); });
         break;
       case kRowLeft:
         term = w * Log(1 / (1 + Exp(-Div(e - mu, sigma))));
@@ -239,6 +265,7 @@ template <class Rows>
 double Loglogistic(double mu, double sigma, const Rows& rows) {
   double c = -Log(sigma);
   double L = 0;
+  Repeat right;
   long n = rows.Total();
   // H(x) = 1/(1 + exp(-z(x))), z(x) = (ln x - mu)/sigma; H(0) = 0.
   auto H = [&](double x) { return 1 / (1 + Exp(-((Log(x) - mu) / sigma))); };
@@ -255,7 +282,7 @@ double Loglogistic(double mu, double sigma, const Rows& rows) {
         }
         break;
       case kRowRight:
-        if (s != 0) term = w * Log(1 - H(s));
+        if (s != 0) term = w * right.Get(s, [&] { return Log(1 - H(s)); });
         break;
       case kRowLeft:
         if (e != 0) term = w * Log(H(e));

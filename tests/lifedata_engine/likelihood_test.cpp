@@ -90,6 +90,30 @@ TEST(LifeLikelihood, PreparedRowsAndHold) {
   }
 }
 
+// Units stopped at the same time (their survival term is taken once per run
+// of equal times) against the terms written out.
+TEST(LifeLikelihood, RepeatedCensoringTimes) {
+  Rows r{Array<double>::Of({5, 8, 3, 8, 8, 9}), Array<double>::Of({5, MV, 3, MV, MV, MV}),
+         Array<double>::Of({1, 2, 1, 1, 3, 1})};
+  double eta = 7, beta = 1.3, mu = 1.8, sigma = 0.6;
+  double weibull = 0, lognormal = 0;
+  auto host = MakeBuiltinHost();
+  for (long i = 1; i <= 6; ++i) {
+    double t = r.SA(i), w = r.FA(i);
+    if (r.EA(i) == MV) {
+      weibull -= w * std::pow(t / eta, beta);
+      lognormal += w * std::log(1 - host->LogNormDist(t, mu, sigma));
+    } else {
+      weibull +=
+          w * (std::log(beta / eta) + (beta - 1) * std::log(t / eta) - std::pow(t / eta, beta));
+      double z = (std::log(t) - mu) / sigma;
+      lognormal += w * (-0.5 * std::log(2 * PiValue()) - std::log(sigma) - std::log(t) - z * z / 2);
+    }
+  }
+  EXPECT_NEAR(Nll({eta, beta}, r, "Weibull"), -weibull, 1E-12);
+  EXPECT_NEAR(Nll({mu, sigma}, r, "Lognormal"), -lognormal, 1E-12);
+}
+
 TEST(LifeLikelihood, ZeroTimesOfTheLogFamilies) {
   Rows base{Array<double>::Of({3}), Array<double>::Of({3}), Array<double>::Of({2})};
   double b = Nll({1, 0.5}, base, "Lognormal");

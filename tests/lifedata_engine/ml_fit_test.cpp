@@ -204,6 +204,26 @@ TEST(ParaML, Failures) {
   }
 }
 
+// Inputs a caller should not send fail with a numbered error.
+TEST(ParaML, OddInputs) {
+  Data d(kSix, kSixFailed);
+  yReliability r;
+  Array<double> MLO, FM, hold = Array<double>::Of({MV, MV});
+  Array<double> none;
+  Array<double> big(1, 257);
+  for (long i = 1; i <= 257; ++i)
+    big(i) = 1;
+  Array<double> P = Array<double>::Of({40, 1.5});
+  Array<double> nan = Array<double>::Of({std::nan(""), 1.5});
+  EXPECT_EQ(ErrorOf([&] { r.Para_ML(none, d.EA, d.FA, "Weibull", P, MLO, FM, hold); }), 9);
+  EXPECT_EQ(ErrorOf([&] { r.Para_ML(d.SA, d.EA, d.FA, "Weibull", none, MLO, FM, hold); }), 9);
+  EXPECT_EQ(ErrorOf([&] { r.Para_ML(d.SA, d.EA, d.FA, "Weibull", big, MLO, FM, hold); }), 7);
+  EXPECT_EQ(ErrorOf([&] { r.Para_ML(d.SA, d.EA, d.FA, "Weibull", nan, MLO, FM, hold); }), 5);
+  Array<double> inf_rows = Array<double>::Of({10, INFINITY});
+  Array<double> P2 = Array<double>::Of({40, 1.5});
+  EXPECT_EQ(ErrorOf([&] { r.Para_ML(inf_rows, inf_rows, d.FA, "Weibull", P2, MLO, FM, hold); }), 6);
+}
+
 TEST(ParaML, RegisteredInSlotThree) {
   const ClassInfo* info = TypeLibrary::Get().FindClass("yReliability");
   ASSERT_NE(info, nullptr);
