@@ -13,8 +13,8 @@ const bool registered =
         .Method("Para_ML", &yReliability::Para_ML,
                 {P("SA"), P("EA"), P("FA"), P("dist"), P("P"), P("MLO"), P("FM"), P("hold")})
         .Method("Para_LS", &yReliability::Para_LS,
-                {P("SA"), P("EA"), P("FA"), P("pMtd"), P("dist"), P("P"), P("corr"), P("PlotX"),
-                 P("PlotY"), P("holdslope")})
+                {P("SA"), P("EA"), P("FA"), P("pMtd"), P("dist"), P("P").Out(), P("corr").Out(),
+                 P("PlotX").Out(), P("PlotY").Out(), P("holdslope")})
         .Skip(1)  // 5 PercMTTF
         .Skip(1)  // 6 ProbPlot
         .Skip(1)  // 7 SurvFailPlot
