@@ -47,7 +47,7 @@ const double* FirstRow(const Array<double>& a, const Array<double>& SA) {
 // The steps shared by both entry points. Checks the rows, sorts them, then
 // calls begin(m) with the number of failure rows and point(k, row, F) for
 // k = 0 .. m - 1 in sorted order (row: the failure's position among the rows,
-// 1 to n, read through Rows); returns the number of points to keep (m, or
+// 1 to n, read through FirstRow); returns the number of points to keep (m, or
 // m - 1 after the "Turnbull" drop rule).
 template <class Begin, class Point>
 long PlotPositions(Array<double>& SA, Array<double>& EA, Array<double>& FA, const std::string& pMtd,
