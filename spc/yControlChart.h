@@ -1,0 +1,78 @@
+// Control charts of fourteen kinds with phases, sigma multiples, bounds and
+// the tests for special causes. Each phase gets its own centre and sigma
+// (unless a historical value is given); a private builder per chart kind
+// returns, per point, the plotted statistic, the centre line and the
+// one-sigma lines (centre minus and plus one standard error of the plotted
+// statistic); the frame runs the tests on those and turns them into limit
+// tables at the multiples of LimitPos.
+#pragma once
+
+#include <string>
+
+#include "foundation/array.h"
+#include "foundation/class_frame.h"
+
+namespace kovex {
+
+class yControlChart : public Unattached {
+ public:
+  // ChartType: "INDIVIDUAL", "MR", "XBAR", "RCHART", "SCHART", "MA", "EWMA",
+  // "PChart", "NPChart", "CChart", "UChart", "IMRRS1", "IMRRS2", "IMRRS3"
+  // (exact). dx: subgroup labels, numeric subgroup numbers ("MA", "EWMA") or
+  // sample sizes ("PChart", "NPChart", "UChart"); dp: phase labels.
+  // Written in this order: PhaseX and PhaseY (two or more phases), FailedTest,
+  // then DataX, DataY, CCL, LCL and UCL together.
+  void ControlChartOutput(std::string ChartType, Array<double>& dy, Array<std::string>& dx,
+                          Array<std::string>& dp, Array<double>& DataX, Array<double>& DataY,
+                          Array<double>& CCL, Array<double>& LCL, Array<double>& UCL,
+                          Array<double>& PhaseX, Array<double>& PhaseY,
+                          Array<std::string>& FailedTest, std::string LimitPos,
+                          std::string LCLBound, std::string UCLBound, std::string EstimateType,
+                          std::string kvar1, std::string kvar2, std::string kvar3,
+                          std::string kvar4, std::string kvar5, std::string kvar6,
+                          std::string kvar7, std::string kvar8, std::string HistMean = "",
+                          std::string HistSD = "", std::string MRLength = "",
+                          std::string MALength = "", std::string Weight = "",
+                          std::string HistSDBetween = "", std::string HistSDWithin = "");
+
+ private:
+  using D = Array<double>;
+  using S = Array<std::string>;
+  using Text = const std::string&;
+
+  // Variables charts.
+  void BuildIChart(const D& data, double w, Text estimator, Text HistMean, Text HistSD, D& plotted,
+                   D& centre, D& lower, D& upper);
+  void BuildMRChart(const D& data, double w, Text estimator, Text HistSD, D& plotted, D& centre,
+                    D& lower, D& upper);
+  void BuildXbarChart(const D& data, const S& labels, Text estimator, Text HistMean, Text HistSD,
+                      D& plotted, D& centre, D& lower, D& upper);
+  void BuildRChart(const D& data, const S& labels, Text estimator, Text HistSD, D& plotted,
+                   D& centre, D& lower, D& upper);
+  void BuildSChart(const D& data, const S& labels, Text estimator, Text HistSD, D& plotted,
+                   D& centre, D& lower, D& upper);
+  // Moving-average and EWMA charts.
+  void BuildMAChartSub(const D& data, const S& labels, double a, Text estimator, Text HistMean,
+                       Text HistSD, D& plotted, D& centre, D& lower, D& upper);
+  void BuildMAChartInd(const D& data, double w, double a, Text estimator, Text HistMean,
+                       Text HistSD, D& plotted, D& centre, D& lower, D& upper);
+  void BuildEWMAChartSub(const D& data, const S& labels, double lambda, Text estimator,
+                         Text HistMean, Text HistSD, D& plotted, D& centre, D& lower, D& upper);
+  void BuildEWMAChartInd(const D& data, double w, double lambda, Text estimator, Text HistMean,
+                         Text HistSD, D& plotted, D& centre, D& lower, D& upper);
+  // Attribute charts.
+  void BuildPChart(const D& data, const D& sizes, Text HistMean, D& plotted, D& centre, D& lower,
+                   D& upper);
+  void BuildNPChart(const D& data, const D& sizes, Text HistMean, D& plotted, D& centre, D& lower,
+                    D& upper);
+  void BuildCChart(const D& data, Text HistMean, D& plotted, D& centre, D& lower, D& upper);
+  void BuildUChart(const D& data, const D& sizes, Text HistMean, D& plotted, D& centre, D& lower,
+                   D& upper);
+  // Between/within charts.
+  void BuildBWMeansChart(const D& data, const S& labels, Text HistMean, Text sigma, D& plotted,
+                         D& centre, D& lower, D& upper);
+  void BuildBWMRChart(const D& data, const S& labels, double w, Text sigma, D& plotted, D& centre,
+                      D& lower, D& upper);
+};
+
+}  // namespace kovex
