@@ -9,10 +9,21 @@
 
 namespace kovex {
 
-double MovingRangeSigma(const std::string& estimator, const Array<double>& data, double w) {
+double PhaseRows::Sum() const {
+  double sum = 0.0;
+  for (long i = 0; i < r; ++i)
+    sum += y[i];
+  return Finite(sum);
+}
+
+double PhaseRows::Mean() const {
+  return Div(Sum(), static_cast<double>(r));
+}
+
+double MovingRangeSigma(const std::string& estimator, const PhaseRows& data, double w) {
   const std::string name = UCase(estimator);
-  if (name == "AVERAGE MOVING RANGE") return GetSigmaAMR(data, w);
-  if (name == "MEDIAN MOVING RANGE") return GetSigmaMMR(data, w);
+  if (name == "AVERAGE MOVING RANGE") return GetSigmaAMR(data.y, data.r, w);
+  if (name == "MEDIAN MOVING RANGE") return GetSigmaMMR(data.y, data.r, w);
   return 0.0;
 }
 

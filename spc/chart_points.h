@@ -15,9 +15,24 @@ inline bool Given(const std::string& text) {
   return !text.empty();
 }
 
+// The rows of one phase as a view of the caller's columns: values y[0..r-1]
+// and their labels (null for the charts that read no labels).
+struct PhaseRows {
+  const double* y = nullptr;
+  const std::string* labels = nullptr;
+  long r = 0;
+
+  double operator()(long i) const { return y[i - 1]; }  // i = 1..r
+  // The mean of the values (sum in row order; overflow fails with 6).
+  double Mean() const;
+  // The sum of the values in row order.
+  double Sum() const;
+  SubgroupSummary Subgroups() const { return SummariseSubgroups(y, labels, r); }
+};
+
 // "Average Moving Range" or "Median Moving Range" (any letter case) on the
-// column with span w; any other name gives 0.
-double MovingRangeSigma(const std::string& estimator, const Array<double>& data, double w);
+// values with span w; any other name gives 0.
+double MovingRangeSigma(const std::string& estimator, const PhaseRows& data, double w);
 
 // The within-subgroup names a builder accepts, compared in upper case.
 enum WithinNames : unsigned { kPooled = 1, kSbar = 2, kRbar = 4 };

@@ -42,32 +42,7 @@ long MovingRangeSpan(double span) {
 }
 
 void MovingRanges(const double* y, long n, long w, double* out) {
-  if (w < 1) Raise(err::kSubscript);
-  if (w == 1) {
-    for (long i = 0; i < n; ++i)
-      out[i] = 0.0;
-    return;
-  }
-  if (w == 2) {
-    for (long i = 1; i < n; ++i)
-      out[i] = Finite(std::fabs(y[i] - y[i - 1]));
-    return;
-  }
-  // Sliding maximum and minimum with monotone queues of positions: the same
-  // largest and smallest values as a scan of every window.
-  std::vector<long> qmax(static_cast<size_t>(n)), qmin(static_cast<size_t>(n));
-  long hmax = 0, tmax = 0, hmin = 0, tmin = 0;
-  for (long i = 0; i < n; ++i) {
-    while (tmax > hmax && y[qmax[tmax - 1]] <= y[i])
-      --tmax;
-    qmax[tmax++] = i;
-    while (tmin > hmin && y[qmin[tmin - 1]] >= y[i])
-      --tmin;
-    qmin[tmin++] = i;
-    if (qmax[hmax] <= i - w) ++hmax;
-    if (qmin[hmin] <= i - w) ++hmin;
-    if (i >= w - 1) out[i] = Finite(y[qmax[hmax]] - y[qmin[hmin]]);
-  }
+  ForEachMovingRange(y, n, w, [out](long i, double range) { out[i] = range; });
 }
 
 double GetSigmaAMR(const double* y, long n, double span) {
@@ -75,11 +50,8 @@ double GetSigmaAMR(const double* y, long n, double span) {
   if (static_cast<double>(n) - w + 1 <= 0) return MissingValue;
   const long span_rows = MovingRangeSpan(w);
   const double d2 = GetD2(w);
-  std::vector<double> mr(static_cast<size_t>(n));
-  MovingRanges(y, n, span_rows, mr.data());
   double sum = 0.0;
-  for (long i = span_rows - 1; i < n; ++i)
-    sum = Add(sum, mr[static_cast<size_t>(i)]);
+  ForEachMovingRange(y, n, span_rows, [&sum](long, double range) { sum = Add(sum, range); });
   return Div(sum / static_cast<double>(n - span_rows + 1), d2);
 }
 

@@ -16,10 +16,13 @@
 // out of range (9).
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "foundation/arith.h"
 #include "foundation/array.h"
+#include "foundation/error.h"
 #include "spc/subgroups.h"
 
 namespace kovex {
@@ -45,9 +48,47 @@ double GetSigmaMMR(const double* y, long n, double span);
 
 // The span as a whole number (half to even); below 1 fails with 9.
 long MovingRangeSpan(double span);
-// Moving ranges of span w over y[0..n-1]: out[i] = max - min of
-// y[i - w + 1..i] for i >= w - 1 (0-based); the first w - 1 cells are left
-// as they are. O(n) for any w; a range beyond the float range fails with 6.
+// Calls f(i, range) for i = w - 1..n - 1 (0-based) with range = max - min of
+// y[i - w + 1..i]: O(n) time and O(w) space for any w >= 1. A range beyond
+// the float range fails with 6.
+template <class F>
+void ForEachMovingRange(const double* y, long n, long w, F&& f);
+// The same into out[w - 1..n - 1]; the first w - 1 cells are left as they are.
 void MovingRanges(const double* y, long n, long w, double* out);
+
+// Sliding maximum and minimum with monotone queues of positions (ring
+// buffers of w + 1 cells): the same largest and smallest values as a scan of
+// every window.
+template <class F>
+void ForEachMovingRange(const double* y, long n, long w, F&& f) {
+  if (w < 1) Raise(err::kSubscript);
+  if (w == 1) {
+    for (long i = 0; i < n; ++i)
+      f(i, 0.0);
+    return;
+  }
+  if (w == 2) {
+    for (long i = 1; i < n; ++i)
+      f(i, Finite(std::fabs(y[i] - y[i - 1])));
+    return;
+  }
+  const long cap = w + 1;
+  std::vector<long> qmax(static_cast<size_t>(cap)), qmin(static_cast<size_t>(cap));
+  long hmax = 0, tmax = 0, hmin = 0, tmin = 0;  // head and one past the tail, unwrapped
+  auto at = [cap](std::vector<long>& q, long k) -> long& {
+    return q[static_cast<size_t>(k % cap)];
+  };
+  for (long i = 0; i < n; ++i) {
+    while (tmax > hmax && y[at(qmax, tmax - 1)] <= y[i])
+      --tmax;
+    at(qmax, tmax++) = i;
+    while (tmin > hmin && y[at(qmin, tmin - 1)] >= y[i])
+      --tmin;
+    at(qmin, tmin++) = i;
+    if (at(qmax, hmax) <= i - w) ++hmax;
+    if (at(qmin, hmin) <= i - w) ++hmin;
+    if (i >= w - 1) f(i, Finite(y[at(qmax, hmax)] - y[at(qmin, hmin)]));
+  }
+}
 
 }  // namespace kovex

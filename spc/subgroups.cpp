@@ -30,8 +30,18 @@ SubgroupSummary SummariseSubgroups(const Array<double>& data, const Array<std::s
   const long rows = labels.UBound();
   const std::string* label = FromOne(labels, rows);
   const double* x = FromOne(data, rows);
+  return SummariseSubgroups(x, label, rows);
+}
 
+SubgroupSummary SummariseSubgroups(const double* x, const std::string* label, long rows) {
   SubgroupSummary s;
+  if (rows < 1) Raise(err::kSubscript);
+  // Count the subgroups first so that every vector is allocated once.
+  size_t k = 1;
+  for (long r = 1; r < rows; ++r)
+    k += label[r] != label[r - 1];
+  for (std::vector<double>* v : {&s.n, &s.mean, &s.var, &s.sd, &s.range})
+    v->reserve(k);
   long start = 0;
   while (start < rows) {
     long end = start + 1;
@@ -59,7 +69,6 @@ SubgroupSummary SummariseSubgroups(const Array<double>& data, const Array<std::s
     }
     if (!std::isfinite(s.vp_sum)) s.vp_sum_overflow = true;
 
-    s.first.push_back(start + 1);
     s.n.push_back(static_cast<double>(m));
     s.mean.push_back(mean);
     if (m == 1) {

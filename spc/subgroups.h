@@ -38,6 +38,8 @@ struct SubgroupSummary {
 // shorter than the labels, fail with subscript out of range (9); a mean or a
 // range beyond the float range fails with overflow (6).
 SubgroupSummary SummariseSubgroups(const Array<double>& data, const Array<std::string>& labels);
+// The same on rows x[0..rows-1] with their labels label[0..rows-1].
+SubgroupSummary SummariseSubgroups(const double* x, const std::string* label, long rows);
 
 // result = one statistic per subgroup (1 to k): "Mean", "Variance", "Stddev",
 // "Range", "N", "N_1"; or per row (1 to UBound(data)) for "VarPart", the

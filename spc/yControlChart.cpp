@@ -34,26 +34,23 @@ Kind KindOf(const std::string& t) {
   return Kind::None;
 }
 
-// Rows a..b-1 (1-based) of a column, as a column from 1.
-template <class T>
-Array<T> Slice(const Array<T>& a, long first, long end) {
-  const T* p = &a(first);
-  return Array<T>::From(std::vector<T>(p, p + (end - first)));
-}
-
-// The points collected phase after phase.
+// The points collected phase after phase, and the number of points up to
+// the end of each phase.
 struct Collected {
   std::vector<double> y, c, l, u;
-  std::vector<std::string> phase;
   std::vector<long> ends;
 
-  void Append(const Array<double>& py, const Array<double>& pc, const Array<double>& pl,
-              const Array<double>& pu, const std::string& text) {
-    y.insert(y.end(), py.begin(), py.end());
-    c.insert(c.end(), pc.begin(), pc.end());
-    l.insert(l.end(), pl.begin(), pl.end());
-    u.insert(u.end(), pu.begin(), pu.end());
-    phase.resize(y.size(), text);
+  static void Take(std::vector<double>& to, Array<double>& from) {
+    if (to.empty())
+      to = std::move(from.values());
+    else
+      to.insert(to.end(), from.begin(), from.end());
+  }
+  void Append(Array<double>& py, Array<double>& pc, Array<double>& pl, Array<double>& pu) {
+    Take(y, py);
+    Take(c, pc);
+    Take(l, pl);
+    Take(u, pu);
     ends.push_back(static_cast<long>(y.size()));
   }
 };
@@ -91,22 +88,22 @@ void yControlChart::ControlChartOutput(
   for (size_t ph = 0; ph + 1 < phases.size(); ++ph) {
     const long first = phases[ph], end = phases[ph + 1];
     const long r = end - first;
-    const D data = Slice(dy, first, end);
-    const S labels = Slice(dx, first, end);
+    const PhaseRows data{&dy(first), &dx(first), r};
+    const std::string* labels = data.labels;
     D y, c, l, u;
 
     D sizes;
     if (kind == Kind::P || kind == Kind::NP || kind == Kind::U) {
       sizes.ReDim(1, r);
       for (long j = 1; j <= r; ++j)
-        sizes(j) = TextToNumber(labels(j));
+        sizes(j) = TextToNumber(labels[j - 1]);
     }
 
     std::string sigma_bw_text, sigma_w_text;
     std::vector<std::string> est;
     if (kind == Kind::BW1 || kind == Kind::BW2 || kind == Kind::BW3) {
       est = SplitText(EstimateType, '>');
-      const SubgroupSummary s = SummariseSubgroups(data, labels);
+      const SubgroupSummary s = data.Subgroups();
       const double n_mode = GetMode(Array<double>::From(s.n));
       const std::string& e0 = SplitItem(est, 0);
       if (e0 == "Average Moving Range")
@@ -138,32 +135,32 @@ void yControlChart::ControlChartOutput(
         BuildMRChart(data, TextToNumber(MRLength), EstimateType, HistSD, y, c, l, u);
         break;
       case Kind::Xbar:
-        BuildXbarChart(data, labels, EstimateType, HistMean, HistSD, y, c, l, u);
+        BuildXbarChart(data, EstimateType, HistMean, HistSD, y, c, l, u);
         break;
       case Kind::R:
-        BuildRChart(data, labels, EstimateType, HistSD, y, c, l, u);
+        BuildRChart(data, EstimateType, HistSD, y, c, l, u);
         break;
       case Kind::S:
-        BuildSChart(data, labels, EstimateType, HistSD, y, c, l, u);
+        BuildSChart(data, EstimateType, HistSD, y, c, l, u);
         break;
       case Kind::MA:
       case Kind::EWMA: {
         est = SplitText(EstimateType, '>');
         // Consecutive numbers from the first label to the last: individual values.
-        const double d = TextToNumber(labels(r)) - TextToNumber(labels(1)) + 1;
+        const double d = TextToNumber(labels[r - 1]) - TextToNumber(labels[0]) + 1;
         const bool individual = d == static_cast<double>(r);
         if (kind == Kind::MA && individual)
           BuildMAChartInd(data, TextToNumber(MRLength), TextToNumber(MALength), SplitItem(est, 0),
                           HistMean, HistSD, y, c, l, u);
         else if (kind == Kind::MA)
-          BuildMAChartSub(data, labels, TextToNumber(MALength), SplitItem(est, 1), HistMean, HistSD,
-                          y, c, l, u);
+          BuildMAChartSub(data, TextToNumber(MALength), SplitItem(est, 1), HistMean, HistSD, y, c,
+                          l, u);
         else if (individual)
           BuildEWMAChartInd(data, TextToNumber(MRLength), TextToNumber(Weight), SplitItem(est, 0),
                             HistMean, HistSD, y, c, l, u);
         else
-          BuildEWMAChartSub(data, labels, TextToNumber(Weight), SplitItem(est, 1), HistMean, HistSD,
-                            y, c, l, u);
+          BuildEWMAChartSub(data, TextToNumber(Weight), SplitItem(est, 1), HistMean, HistSD, y, c,
+                            l, u);
         break;
       }
       case Kind::P:
@@ -179,37 +176,36 @@ void yControlChart::ControlChartOutput(
         BuildUChart(data, sizes, HistMean, y, c, l, u);
         break;
       case Kind::BW1:
-        BuildBWMeansChart(data, labels, HistMean, sigma_bw_text, y, c, l, u);
+        BuildBWMeansChart(data, HistMean, sigma_bw_text, y, c, l, u);
         break;
       case Kind::BW2:
-        BuildBWMRChart(data, labels, TextToNumber(MRLength), sigma_bw_text, y, c, l, u);
+        BuildBWMRChart(data, TextToNumber(MRLength), sigma_bw_text, y, c, l, u);
         break;
       case Kind::BW3: {
         const std::string& e1 = SplitItem(est, 1);
         const bool s_chart =
             e1 == "Sbar" || (e1 == "Pooled Std Dev" && GetMode(Array<double>::From(all->n)) >= 10);
         if (s_chart)
-          BuildSChart(data, labels, e1, sigma_w_text, y, c, l, u);
+          BuildSChart(data, e1, sigma_w_text, y, c, l, u);
         else
-          BuildRChart(data, labels, e1, sigma_w_text, y, c, l, u);
+          BuildRChart(data, e1, sigma_w_text, y, c, l, u);
         break;
       }
       case Kind::None:
         Raise(err::kSubscript);
     }
-    pts.Append(y, c, l, u, std::to_string(ph));
+    pts.Append(y, c, l, u);
   }
 
   WritePhaseDividers(pts.ends, 0.0, 1.0, PhaseX, PhaseY);
 
   const long N = static_cast<long>(pts.y.size());
-  {
-    D tc = D::From(pts.c), tl = D::From(pts.l), tu = D::From(pts.u), ty = D::From(pts.y);
-    S tt = S::From(std::move(pts.phase));
-    yControlTest tests;
-    tests.CCTest(tc, tl, tu, ty, tt, FailedTest, kvar1, kvar2, kvar3, kvar4, kvar5, kvar6, kvar7,
-                 kvar8);
-  }
+  // The tests see the one-sigma lines, the plotted values and the phases (the
+  // phase texts "0", "1", ... differ from phase to phase, so the phase ends
+  // stand for them).
+  yControlTest tests;
+  tests.CCTestByPhase(pts.c, pts.l, pts.u, pts.y, pts.ends, FailedTest, kvar1, kvar2, kvar3, kvar4,
+                      kvar5, kvar6, kvar7, kvar8);
 
   const std::vector<double> k = SigmaMultiples(LimitPos);
   LimitBound low(LCLBound), high(UCLBound);

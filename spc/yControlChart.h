@@ -11,6 +11,7 @@
 
 #include "foundation/array.h"
 #include "foundation/class_frame.h"
+#include "spc/chart_points.h"
 
 namespace kovex {
 
@@ -36,43 +37,45 @@ class yControlChart : public Unattached {
                           std::string HistSDBetween = "", std::string HistSDWithin = "");
 
  private:
+  // Each builder takes the phase's values and labels (data, labels: a view
+  // of the caller's columns), its own inputs, and replaces the four point
+  // arrays: plotted values, centre line, lower and upper one-sigma lines.
   using D = Array<double>;
-  using S = Array<std::string>;
+  using Rows = const PhaseRows&;
   using Text = const std::string&;
 
   // Variables charts.
-  void BuildIChart(const D& data, double w, Text estimator, Text HistMean, Text HistSD, D& plotted,
+  void BuildIChart(Rows data, double w, Text estimator, Text HistMean, Text HistSD, D& plotted,
                    D& centre, D& lower, D& upper);
-  void BuildMRChart(const D& data, double w, Text estimator, Text HistSD, D& plotted, D& centre,
+  void BuildMRChart(Rows data, double w, Text estimator, Text HistSD, D& plotted, D& centre,
                     D& lower, D& upper);
-  void BuildXbarChart(const D& data, const S& labels, Text estimator, Text HistMean, Text HistSD,
-                      D& plotted, D& centre, D& lower, D& upper);
-  void BuildRChart(const D& data, const S& labels, Text estimator, Text HistSD, D& plotted,
-                   D& centre, D& lower, D& upper);
-  void BuildSChart(const D& data, const S& labels, Text estimator, Text HistSD, D& plotted,
-                   D& centre, D& lower, D& upper);
+  void BuildXbarChart(Rows data, Text estimator, Text HistMean, Text HistSD, D& plotted, D& centre,
+                      D& lower, D& upper);
+  void BuildRChart(Rows data, Text estimator, Text HistSD, D& plotted, D& centre, D& lower,
+                   D& upper);
+  void BuildSChart(Rows data, Text estimator, Text HistSD, D& plotted, D& centre, D& lower,
+                   D& upper);
   // Moving-average and EWMA charts.
-  void BuildMAChartSub(const D& data, const S& labels, double a, Text estimator, Text HistMean,
-                       Text HistSD, D& plotted, D& centre, D& lower, D& upper);
-  void BuildMAChartInd(const D& data, double w, double a, Text estimator, Text HistMean,
-                       Text HistSD, D& plotted, D& centre, D& lower, D& upper);
-  void BuildEWMAChartSub(const D& data, const S& labels, double lambda, Text estimator,
-                         Text HistMean, Text HistSD, D& plotted, D& centre, D& lower, D& upper);
-  void BuildEWMAChartInd(const D& data, double w, double lambda, Text estimator, Text HistMean,
+  void BuildMAChartSub(Rows data, double a, Text estimator, Text HistMean, Text HistSD, D& plotted,
+                       D& centre, D& lower, D& upper);
+  void BuildMAChartInd(Rows data, double w, double a, Text estimator, Text HistMean, Text HistSD,
+                       D& plotted, D& centre, D& lower, D& upper);
+  void BuildEWMAChartSub(Rows data, double lambda, Text estimator, Text HistMean, Text HistSD,
+                         D& plotted, D& centre, D& lower, D& upper);
+  void BuildEWMAChartInd(Rows data, double w, double lambda, Text estimator, Text HistMean,
                          Text HistSD, D& plotted, D& centre, D& lower, D& upper);
   // Attribute charts.
-  void BuildPChart(const D& data, const D& sizes, Text HistMean, D& plotted, D& centre, D& lower,
+  void BuildPChart(Rows data, const D& sizes, Text HistMean, D& plotted, D& centre, D& lower,
                    D& upper);
-  void BuildNPChart(const D& data, const D& sizes, Text HistMean, D& plotted, D& centre, D& lower,
+  void BuildNPChart(Rows data, const D& sizes, Text HistMean, D& plotted, D& centre, D& lower,
                     D& upper);
-  void BuildCChart(const D& data, Text HistMean, D& plotted, D& centre, D& lower, D& upper);
-  void BuildUChart(const D& data, const D& sizes, Text HistMean, D& plotted, D& centre, D& lower,
+  void BuildCChart(Rows data, Text HistMean, D& plotted, D& centre, D& lower, D& upper);
+  void BuildUChart(Rows data, const D& sizes, Text HistMean, D& plotted, D& centre, D& lower,
                    D& upper);
   // Between/within charts.
-  void BuildBWMeansChart(const D& data, const S& labels, Text HistMean, Text sigma, D& plotted,
-                         D& centre, D& lower, D& upper);
-  void BuildBWMRChart(const D& data, const S& labels, double w, Text sigma, D& plotted, D& centre,
-                      D& lower, D& upper);
+  void BuildBWMeansChart(Rows data, Text HistMean, Text sigma, D& plotted, D& centre, D& lower,
+                         D& upper);
+  void BuildBWMRChart(Rows data, double w, Text sigma, D& plotted, D& centre, D& lower, D& upper);
 };
 
 }  // namespace kovex

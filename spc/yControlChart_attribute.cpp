@@ -12,21 +12,16 @@ namespace kovex {
 
 namespace {
 
-long RowsOf(const Array<double>& data) {
-  if (data.Rank() != 1 || data.LBound() > 1 || data.UBound() < 1) Raise(err::kSubscript);
-  return data.UBound();
-}
-
 // Total counts over total sizes, or the historical value.
-double Ratio(const Array<double>& data, const Array<double>& sizes, const std::string& HistMean) {
-  return Given(HistMean) ? TextToNumber(HistMean) : Div(GetSum(data), GetSum(sizes));
+double Ratio(const PhaseRows& data, const Array<double>& sizes, const std::string& HistMean) {
+  return Given(HistMean) ? TextToNumber(HistMean) : Div(data.Sum(), GetSum(sizes));
 }
 
 }  // namespace
 
-void yControlChart::BuildPChart(const D& data, const D& sizes, Text HistMean, D& plotted, D& centre,
+void yControlChart::BuildPChart(Rows data, const D& sizes, Text HistMean, D& plotted, D& centre,
                                 D& lower, D& upper) {
-  const long r = RowsOf(data);
+  const long r = data.r;
   ChartColumns out(r);
   const double p = Ratio(data, sizes, HistMean);
   for (long i = 1; i <= r; ++i) {
@@ -36,9 +31,9 @@ void yControlChart::BuildPChart(const D& data, const D& sizes, Text HistMean, D&
   out.MoveTo(plotted, centre, lower, upper);
 }
 
-void yControlChart::BuildNPChart(const D& data, const D& sizes, Text HistMean, D& plotted,
-                                 D& centre, D& lower, D& upper) {
-  const long r = RowsOf(data);
+void yControlChart::BuildNPChart(Rows data, const D& sizes, Text HistMean, D& plotted, D& centre,
+                                 D& lower, D& upper) {
+  const long r = data.r;
   ChartColumns out(r);
   const double p = Ratio(data, sizes, HistMean);
   for (long i = 1; i <= r; ++i) {
@@ -48,11 +43,11 @@ void yControlChart::BuildNPChart(const D& data, const D& sizes, Text HistMean, D
   out.MoveTo(plotted, centre, lower, upper);
 }
 
-void yControlChart::BuildCChart(const D& data, Text HistMean, D& plotted, D& centre, D& lower,
+void yControlChart::BuildCChart(Rows data, Text HistMean, D& plotted, D& centre, D& lower,
                                 D& upper) {
-  const long r = RowsOf(data);
+  const long r = data.r;
   ChartColumns out(r);
-  const double c = Given(HistMean) ? TextToNumber(HistMean) : GetMean(data);
+  const double c = Given(HistMean) ? TextToNumber(HistMean) : data.Mean();
   for (long i = 1; i <= r; ++i) {
     out.plotted(i) = data(i);
     out.SetLines(i, 0, c, Pow(c, 0.5));
@@ -60,9 +55,9 @@ void yControlChart::BuildCChart(const D& data, Text HistMean, D& plotted, D& cen
   out.MoveTo(plotted, centre, lower, upper);
 }
 
-void yControlChart::BuildUChart(const D& data, const D& sizes, Text HistMean, D& plotted, D& centre,
+void yControlChart::BuildUChart(Rows data, const D& sizes, Text HistMean, D& plotted, D& centre,
                                 D& lower, D& upper) {
-  const long r = RowsOf(data);
+  const long r = data.r;
   ChartColumns out(r);
   const double u = Ratio(data, sizes, HistMean);
   for (long i = 1; i <= r; ++i) {

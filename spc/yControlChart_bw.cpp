@@ -12,13 +12,13 @@
 
 namespace kovex {
 
-void yControlChart::BuildBWMeansChart(const D& data, const S& labels, Text HistMean, Text sigma,
-                                      D& plotted, D& centre, D& lower, D& upper) {
-  const SubgroupSummary s = SummariseSubgroups(data, labels);
+void yControlChart::BuildBWMeansChart(Rows data, Text HistMean, Text sigma, D& plotted, D& centre,
+                                      D& lower, D& upper) {
+  const SubgroupSummary s = data.Subgroups();
   const long k = s.Count();
   ChartColumns out(k);
   const double bw = TextToNumber(sigma);
-  const double c = Given(HistMean) ? TextToNumber(HistMean) : GetMean(data);
+  const double c = Given(HistMean) ? TextToNumber(HistMean) : data.Mean();
   for (long i = 1; i <= k; ++i) {
     out.SetLines(i, bw, c, bw);
     out.plotted(i) = s.mean[static_cast<size_t>(i - 1)];
@@ -26,9 +26,9 @@ void yControlChart::BuildBWMeansChart(const D& data, const S& labels, Text HistM
   out.MoveTo(plotted, centre, lower, upper);
 }
 
-void yControlChart::BuildBWMRChart(const D& data, const S& labels, double w, Text sigma, D& plotted,
-                                   D& centre, D& lower, D& upper) {
-  const SubgroupSummary s = SummariseSubgroups(data, labels);
+void yControlChart::BuildBWMRChart(Rows data, double w, Text sigma, D& plotted, D& centre, D& lower,
+                                   D& upper) {
+  const SubgroupSummary s = data.Subgroups();
   const long k = s.Count();
   ChartColumns out(k);
   const double bw = TextToNumber(sigma);

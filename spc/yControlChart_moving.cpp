@@ -24,9 +24,8 @@ struct Series {
   double Size(long j) const { return n.empty() ? 1.0 : n[static_cast<size_t>(j)]; }
 };
 
-Series Individual(const Array<double>& data) {
-  if (data.Rank() != 1 || data.LBound() > 1 || data.UBound() < 1) Raise(err::kSubscript);
-  return Series{std::vector<double>(&data(1), &data(1) + data.UBound()), {}};
+Series Individual(const PhaseRows& data) {
+  return Series{std::vector<double>(data.y, data.y + data.r), {}};
 }
 
 // The plain average of the last min(i, a) values; the distance from the
@@ -78,48 +77,45 @@ void Ewma(const Series& x, double lambda, double sigma, double c, ChartColumns& 
 
 }  // namespace
 
-void yControlChart::BuildMAChartSub(const D& data, const S& labels, double a, Text estimator,
-                                    Text HistMean, Text HistSD, D& plotted, D& centre, D& lower,
-                                    D& upper) {
-  const SubgroupSummary s = SummariseSubgroups(data, labels);
+void yControlChart::BuildMAChartSub(Rows data, double a, Text estimator, Text HistMean, Text HistSD,
+                                    D& plotted, D& centre, D& lower, D& upper) {
+  const SubgroupSummary s = data.Subgroups();
   ChartColumns out(s.Count());
   const double sigma =
       Given(HistSD) ? TextToNumber(HistSD) : WithinSigma(estimator, s, kPooled | kSbar | kRbar);
-  const double c = Given(HistMean) ? TextToNumber(HistMean) : GetMean(data);
+  const double c = Given(HistMean) ? TextToNumber(HistMean) : data.Mean();
   MovingAverage(Series{s.mean, s.n}, a, sigma, c, out);
   out.MoveTo(plotted, centre, lower, upper);
 }
 
-void yControlChart::BuildMAChartInd(const D& data, double w, double a, Text estimator,
-                                    Text HistMean, Text HistSD, D& plotted, D& centre, D& lower,
-                                    D& upper) {
+void yControlChart::BuildMAChartInd(Rows data, double w, double a, Text estimator, Text HistMean,
+                                    Text HistSD, D& plotted, D& centre, D& lower, D& upper) {
   Series x = Individual(data);
   ChartColumns out(x.q());
   const double sigma = Given(HistSD) ? TextToNumber(HistSD) : MovingRangeSigma(estimator, data, w);
-  const double c = Given(HistMean) ? TextToNumber(HistMean) : GetMean(data);
+  const double c = Given(HistMean) ? TextToNumber(HistMean) : data.Mean();
   MovingAverage(x, a, sigma, c, out);
   out.MoveTo(plotted, centre, lower, upper);
 }
 
-void yControlChart::BuildEWMAChartSub(const D& data, const S& labels, double lambda, Text estimator,
-                                      Text HistMean, Text HistSD, D& plotted, D& centre, D& lower,
-                                      D& upper) {
-  const SubgroupSummary s = SummariseSubgroups(data, labels);
+void yControlChart::BuildEWMAChartSub(Rows data, double lambda, Text estimator, Text HistMean,
+                                      Text HistSD, D& plotted, D& centre, D& lower, D& upper) {
+  const SubgroupSummary s = data.Subgroups();
   ChartColumns out(s.Count());
   const double sigma =
       Given(HistSD) ? TextToNumber(HistSD) : WithinSigma(estimator, s, kPooled | kSbar | kRbar);
-  const double c = Given(HistMean) ? TextToNumber(HistMean) : GetMean(data);
+  const double c = Given(HistMean) ? TextToNumber(HistMean) : data.Mean();
   Ewma(Series{s.mean, s.n}, lambda, sigma, c, out);
   out.MoveTo(plotted, centre, lower, upper);
 }
 
-void yControlChart::BuildEWMAChartInd(const D& data, double w, double lambda, Text estimator,
+void yControlChart::BuildEWMAChartInd(Rows data, double w, double lambda, Text estimator,
                                       Text HistMean, Text HistSD, D& plotted, D& centre, D& lower,
                                       D& upper) {
   Series x = Individual(data);
   ChartColumns out(x.q());
   const double sigma = Given(HistSD) ? TextToNumber(HistSD) : MovingRangeSigma(estimator, data, w);
-  const double c = Given(HistMean) ? TextToNumber(HistMean) : GetMean(data);
+  const double c = Given(HistMean) ? TextToNumber(HistMean) : data.Mean();
   Ewma(x, lambda, sigma, c, out);
   out.MoveTo(plotted, centre, lower, upper);
 }

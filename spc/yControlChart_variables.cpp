@@ -13,23 +13,12 @@
 
 namespace kovex {
 
-namespace {
-
-const double* Rows(const Array<double>& data, long& r) {
-  r = data.UBound();
-  if (data.Rank() != 1 || data.LBound() > 1 || r < 1) Raise(err::kSubscript);
-  return &data(1);
-}
-
-}  // namespace
-
-void yControlChart::BuildIChart(const D& data, double w, Text estimator, Text HistMean, Text HistSD,
+void yControlChart::BuildIChart(Rows data, double w, Text estimator, Text HistMean, Text HistSD,
                                 D& plotted, D& centre, D& lower, D& upper) {
-  long r;
-  Rows(data, r);
+  const long r = data.r;
   ChartColumns out(r);
   const double sigma = Given(HistSD) ? TextToNumber(HistSD) : MovingRangeSigma(estimator, data, w);
-  const double c = Given(HistMean) ? TextToNumber(HistMean) : GetMean(data);
+  const double c = Given(HistMean) ? TextToNumber(HistMean) : data.Mean();
   for (long i = 1; i <= r; ++i)
     out.SetLines(i, sigma, c, sigma);
   for (long i = 1; i <= r; ++i)
@@ -37,10 +26,9 @@ void yControlChart::BuildIChart(const D& data, double w, Text estimator, Text Hi
   out.MoveTo(plotted, centre, lower, upper);
 }
 
-void yControlChart::BuildMRChart(const D& data, double w, Text estimator, Text HistSD, D& plotted,
+void yControlChart::BuildMRChart(Rows data, double w, Text estimator, Text HistSD, D& plotted,
                                  D& centre, D& lower, D& upper) {
-  long r;
-  const double* y = Rows(data, r);
+  const long r = data.r;
   ChartColumns out(r);
   const double sigma = Given(HistSD) ? TextToNumber(HistSD) : MovingRangeSigma(estimator, data, w);
   const double d2 = GetD2(w);
@@ -53,13 +41,13 @@ void yControlChart::BuildMRChart(const D& data, double w, Text estimator, Text H
     for (long i = 1; i <= r; ++i)
       out.SetLines(i, sigma, 0, 0);
   }
-  out.plotted = MovingRangePoints(y, r, w);
+  out.plotted = MovingRangePoints(data.y, r, w);
   out.MoveTo(plotted, centre, lower, upper);
 }
 
-void yControlChart::BuildXbarChart(const D& data, const S& labels, Text estimator, Text HistMean,
-                                   Text HistSD, D& plotted, D& centre, D& lower, D& upper) {
-  const SubgroupSummary s = SummariseSubgroups(data, labels);
+void yControlChart::BuildXbarChart(Rows data, Text estimator, Text HistMean, Text HistSD,
+                                   D& plotted, D& centre, D& lower, D& upper) {
+  const SubgroupSummary s = data.Subgroups();
   const long k = s.Count();
   ChartColumns out(k);
   double sigma;
@@ -68,8 +56,8 @@ void yControlChart::BuildXbarChart(const D& data, const S& labels, Text estimato
   else if (s.AnyReplicated())
     sigma = WithinSigma(estimator, s, kPooled | kSbar | kRbar);
   else
-    sigma = GetSigmaAMR(data, 2);
-  const double c = Given(HistMean) ? TextToNumber(HistMean) : GetMean(data);
+    sigma = GetSigmaAMR(data.y, data.r, 2);
+  const double c = Given(HistMean) ? TextToNumber(HistMean) : data.Mean();
   for (long i = 1; i <= k; ++i) {
     const size_t g = static_cast<size_t>(i - 1);
     out.SetLines(i, sigma, c, sigma == MissingValue ? 0 : Div(sigma, std::sqrt(s.n[g])));
@@ -103,9 +91,9 @@ void SpreadChart(const SubgroupSummary& s, double sigma, const std::vector<doubl
 
 }  // namespace
 
-void yControlChart::BuildRChart(const D& data, const S& labels, Text estimator, Text HistSD,
-                                D& plotted, D& centre, D& lower, D& upper) {
-  const SubgroupSummary s = SummariseSubgroups(data, labels);
+void yControlChart::BuildRChart(Rows data, Text estimator, Text HistSD, D& plotted, D& centre,
+                                D& lower, D& upper) {
+  const SubgroupSummary s = data.Subgroups();
   double sigma;
   if (Given(HistSD))
     sigma = TextToNumber(HistSD);
@@ -122,9 +110,9 @@ void yControlChart::BuildRChart(const D& data, const S& labels, Text estimator, 
       plotted, centre, lower, upper);
 }
 
-void yControlChart::BuildSChart(const D& data, const S& labels, Text estimator, Text HistSD,
-                                D& plotted, D& centre, D& lower, D& upper) {
-  const SubgroupSummary s = SummariseSubgroups(data, labels);
+void yControlChart::BuildSChart(Rows data, Text estimator, Text HistSD, D& plotted, D& centre,
+                                D& lower, D& upper) {
+  const SubgroupSummary s = data.Subgroups();
   double sigma;
   if (Given(HistSD))
     sigma = TextToNumber(HistSD);

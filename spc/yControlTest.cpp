@@ -9,35 +9,41 @@
 
 namespace kovex {
 
-// The arrays of one call, read from 1 to n. A test checks that the arrays it
-// reads cover 1 to n before it looks at any point (9 otherwise). The phase
+// The columns of one call, read from 1 to n (0-based pointers here). A
+// column that does not cover 1 to n is null, and a test that reads it fails
+// with subscript out of range (9) before it looks at any point. The phase
 // runs are cut once, by the first test that needs them.
 struct yControlTest::Points {
   long n = 0;
-  const Array<double>* plot = nullptr;
-  const Array<double>* ccl = nullptr;
-  const Array<double>* lcl = nullptr;
-  const Array<double>* ucl = nullptr;
-  const Array<std::string>* dp = nullptr;
-  mutable std::vector<long> run_start;  // 0-based first point of the phase run of each point
+  const double *plot = nullptr, *ccl = nullptr, *lcl = nullptr, *ucl = nullptr;
+  const std::string* dp = nullptr;          // phase texts, or
+  const std::vector<long>* ends = nullptr;  // the number of points up to the end of each phase
+  std::vector<long> run_start;              // 0-based first point of the phase run of each point
 
-  template <class T>
-  const T* Col(const Array<T>& a) const {
-    if (a.Rank() != 1 || a.LBound() > 1 || a.UBound() < n) Raise(err::kSubscript);
-    return &a(1);
+  static const double* Need(const double* p) {
+    if (!p) Raise(err::kSubscript);
+    return p;
   }
-  const double* X() const { return Col(*plot); }
-  const double* C() const { return Col(*ccl); }
-  const double* L() const { return Col(*lcl); }
-  const double* U() const { return Col(*ucl); }
-  const std::vector<long>& RunStart() const {
-    if (run_start.empty()) {
-      const std::string* t = Col(*dp);
-      run_start.resize(static_cast<size_t>(n));
-      for (long i = 0; i < n; ++i)
-        run_start[static_cast<size_t>(i)] =
-            i > 0 && t[i] == t[i - 1] ? run_start[static_cast<size_t>(i - 1)] : i;
+  const double* X() const { return Need(plot); }
+  const double* C() const { return Need(ccl); }
+  const double* L() const { return Need(lcl); }
+  const double* U() const { return Need(ucl); }
+  const std::vector<long>& RunStart() {
+    if (!run_start.empty()) return run_start;
+    run_start.resize(static_cast<size_t>(n));
+    if (ends) {
+      long start = 0;
+      for (long end : *ends) {
+        for (long i = start; i < end && i < n; ++i)
+          run_start[static_cast<size_t>(i)] = start;
+        start = end;
+      }
+      return run_start;
     }
+    if (!dp) Raise(err::kSubscript);
+    for (long i = 0; i < n; ++i)
+      run_start[static_cast<size_t>(i)] =
+          i > 0 && dp[i] == dp[i - 1] ? run_start[static_cast<size_t>(i - 1)] : i;
     return run_start;
   }
 };
@@ -89,7 +95,7 @@ constexpr const char* kMarker[8] = {"#1#", "#2#", "#3#", "#4#", "#5#", "#6#", "#
 
 // Tests 5 and 6: K of K + 1 points beyond the m-sigma line, all K + 1 on its side.
 template <class Pts>
-void BeyondSigma(int16_t K, double m, int bit, const Pts& pts, std::vector<uint8_t>& marks) {
+void BeyondSigma(int16_t K, double m, int bit, Pts& pts, std::vector<uint8_t>& marks) {
   const long len = static_cast<long>(Add16(K, 1));
   const long n = pts.n;
   if (K < 1 || n < len) return;
@@ -122,7 +128,7 @@ void BeyondSigma(int16_t K, double m, int bit, const Pts& pts, std::vector<uint8
 // Tests 7 and 8: K consecutive points that all satisfy a condition on their
 // one-sigma lines.
 template <class Pts, class Cond>
-void AllWithinWindow(int16_t K, int bit, const Pts& pts, std::vector<uint8_t>& marks, Cond cond) {
+void AllWithinWindow(int16_t K, int bit, Pts& pts, std::vector<uint8_t>& marks, Cond cond) {
   const long n = pts.n;
   if (K < 1 || n < K) return;
   const double *x = pts.X(), *c = pts.C(), *l = pts.L(), *u = pts.U();
@@ -148,7 +154,7 @@ void AllWithinWindow(int16_t K, int bit, const Pts& pts, std::vector<uint8_t>& m
 
 }  // namespace
 
-void yControlTest::TestBeyondLimits(int16_t K, const Points& pts, std::vector<uint8_t>& marks) {
+void yControlTest::TestBeyondLimits(int16_t K, Points& pts, std::vector<uint8_t>& marks) {
   const double *x = pts.X(), *c = pts.C(), *l = pts.L(), *u = pts.U();
   const double m = static_cast<double>(K);
   for (long i = 0; i < pts.n; ++i) {
@@ -158,7 +164,7 @@ void yControlTest::TestBeyondLimits(int16_t K, const Points& pts, std::vector<ui
   }
 }
 
-void yControlTest::TestSameSideRun(int16_t K, const Points& pts, std::vector<uint8_t>& marks) {
+void yControlTest::TestSameSideRun(int16_t K, Points& pts, std::vector<uint8_t>& marks) {
   if (K < 1 || pts.n < K) return;
   const double *x = pts.X(), *c = pts.C();
   WindowGate gate(pts.RunStart(), K);
@@ -175,7 +181,7 @@ void yControlTest::TestSameSideRun(int16_t K, const Points& pts, std::vector<uin
   }
 }
 
-void yControlTest::TestTrendRun(int16_t K, const Points& pts, std::vector<uint8_t>& marks) {
+void yControlTest::TestTrendRun(int16_t K, Points& pts, std::vector<uint8_t>& marks) {
   const long len = static_cast<long>(Add16(K, 1));
   if (K < 1 || pts.n < len) return;
   const double* x = pts.X();
@@ -191,7 +197,7 @@ void yControlTest::TestTrendRun(int16_t K, const Points& pts, std::vector<uint8_
   }
 }
 
-void yControlTest::TestAlternatingRun(int16_t K, const Points& pts, std::vector<uint8_t>& marks) {
+void yControlTest::TestAlternatingRun(int16_t K, Points& pts, std::vector<uint8_t>& marks) {
   const long len = static_cast<long>(Add16(K, 1));
   if (K < 1 || pts.n < len) return;
   const double* x = pts.X();
@@ -208,49 +214,51 @@ void yControlTest::TestAlternatingRun(int16_t K, const Points& pts, std::vector<
   }
 }
 
-void yControlTest::TestBeyondTwoSigma(int16_t K, const Points& pts, std::vector<uint8_t>& marks) {
+void yControlTest::TestBeyondTwoSigma(int16_t K, Points& pts, std::vector<uint8_t>& marks) {
   BeyondSigma(K, 2.0, 4, pts, marks);
 }
 
-void yControlTest::TestBeyondOneSigma(int16_t K, const Points& pts, std::vector<uint8_t>& marks) {
+void yControlTest::TestBeyondOneSigma(int16_t K, Points& pts, std::vector<uint8_t>& marks) {
   BeyondSigma(K, 1.0, 5, pts, marks);
 }
 
-void yControlTest::TestWithinOneSigma(int16_t K, const Points& pts, std::vector<uint8_t>& marks) {
+void yControlTest::TestWithinOneSigma(int16_t K, Points& pts, std::vector<uint8_t>& marks) {
   AllWithinWindow(K, 6, pts, marks,
                   [](double x, double lo, double hi) { return lo <= x && x <= hi; });
 }
 
-void yControlTest::TestOutsideOneSigma(int16_t K, const Points& pts, std::vector<uint8_t>& marks) {
+void yControlTest::TestOutsideOneSigma(int16_t K, Points& pts, std::vector<uint8_t>& marks) {
   AllWithinWindow(K, 7, pts, marks,
                   [](double x, double lo, double hi) { return x > hi || x < lo; });
 }
 
-void yControlTest::CCTest(Array<double>& CCL, Array<double>& LCL, Array<double>& UCL,
-                          Array<double>& plotdata, Array<std::string>& dp,
-                          Array<std::string>& FailedTest, std::string kvar1s, std::string kvar2s,
-                          std::string kvar3s, std::string kvar4s, std::string kvar5s,
-                          std::string kvar6s, std::string kvar7s, std::string kvar8s) {
-  const std::string* texts[8] = {&kvar1s, &kvar2s, &kvar3s, &kvar4s,
-                                 &kvar5s, &kvar6s, &kvar7s, &kvar8s};
-  std::optional<int16_t> K[8];
-  for (int t = 0; t < 8; ++t) {
-    const std::string s = Trim(*texts[t]);
-    if (!s.empty()) K[t] = CInt(TextToNumber(s));
-  }
+namespace {
 
-  Points pts;
-  pts.n = plotdata.UBound();
+std::optional<int16_t> ReadK(const std::string& text) {
+  const std::string s = Trim(text);
+  if (s.empty()) return std::nullopt;
+  return CInt(TextToNumber(s));
+}
+
+template <class T>
+const T* Cover(const Array<T>& a, long n) {
+  if (a.Rank() != 1 || a.LBound() > 1 || a.UBound() < n) return nullptr;
+  return &a(1);
+}
+
+}  // namespace
+
+void yControlTest::RunTests(const std::string* const texts[8], Points& pts,
+                            Array<std::string>& FailedTest) {
+  // Every K text is converted before any test runs.
+  std::optional<int16_t> K[8];
+  for (int t = 0; t < 8; ++t)
+    K[t] = ReadK(*texts[t]);
   if (pts.n < 1) Raise(err::kSubscript);
-  pts.plot = &plotdata;
-  pts.ccl = &CCL;
-  pts.lcl = &LCL;
-  pts.ucl = &UCL;
-  pts.dp = &dp;
   (void)pts.X();
   std::vector<uint8_t> marks(static_cast<size_t>(pts.n), 0);
 
-  using Test = void (*)(int16_t, const Points&, std::vector<uint8_t>&);
+  using Test = void (*)(int16_t, Points&, std::vector<uint8_t>&);
   const Test tests[8] = {TestBeyondLimits,   TestSameSideRun,    TestTrendRun,
                          TestAlternatingRun, TestBeyondTwoSigma, TestBeyondOneSigma,
                          TestWithinOneSigma, TestOutsideOneSigma};
@@ -266,6 +274,45 @@ void yControlTest::CCTest(Array<double>& CCL, Array<double>& LCL, Array<double>&
       if (m & (1u << t)) cell += kMarker[t];
   }
   FailedTest = std::move(out);
+}
+
+void yControlTest::CCTest(Array<double>& CCL, Array<double>& LCL, Array<double>& UCL,
+                          Array<double>& plotdata, Array<std::string>& dp,
+                          Array<std::string>& FailedTest, std::string kvar1s, std::string kvar2s,
+                          std::string kvar3s, std::string kvar4s, std::string kvar5s,
+                          std::string kvar6s, std::string kvar7s, std::string kvar8s) {
+  const std::string* texts[8] = {&kvar1s, &kvar2s, &kvar3s, &kvar4s,
+                                 &kvar5s, &kvar6s, &kvar7s, &kvar8s};
+  for (const std::string* t : texts)
+    (void)ReadK(*t);  // a bad K text fails before the points are looked at
+  Points pts;
+  pts.n = plotdata.UBound();
+  pts.plot = Cover(plotdata, pts.n);
+  pts.ccl = Cover(CCL, pts.n);
+  pts.lcl = Cover(LCL, pts.n);
+  pts.ucl = Cover(UCL, pts.n);
+  pts.dp = Cover(dp, pts.n);
+  RunTests(texts, pts, FailedTest);
+}
+
+void yControlTest::CCTestByPhase(const std::vector<double>& CCL, const std::vector<double>& LCL,
+                                 const std::vector<double>& UCL,
+                                 const std::vector<double>& plotdata, const std::vector<long>& ends,
+                                 Array<std::string>& FailedTest, const std::string& kvar1s,
+                                 const std::string& kvar2s, const std::string& kvar3s,
+                                 const std::string& kvar4s, const std::string& kvar5s,
+                                 const std::string& kvar6s, const std::string& kvar7s,
+                                 const std::string& kvar8s) {
+  const std::string* texts[8] = {&kvar1s, &kvar2s, &kvar3s, &kvar4s,
+                                 &kvar5s, &kvar6s, &kvar7s, &kvar8s};
+  Points pts;
+  pts.n = static_cast<long>(plotdata.size());
+  pts.plot = plotdata.data();
+  pts.ccl = CCL.data();
+  pts.lcl = LCL.data();
+  pts.ucl = UCL.data();
+  pts.ends = &ends;
+  RunTests(texts, pts, FailedTest);
 }
 
 }  // namespace kovex

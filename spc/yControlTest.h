@@ -31,17 +31,30 @@ class yControlTest : public Unattached {
               std::string kvar2s, std::string kvar3s, std::string kvar4s, std::string kvar5s,
               std::string kvar6s, std::string kvar7s, std::string kvar8s);
 
+  // The same on the collected points of a chart whose phase k holds the
+  // points ends[k - 1] + 1 to ends[k] (1-based, ends[-1] = 0): as CCTest with
+  // a phase text of its own for every phase.
+  void CCTestByPhase(const std::vector<double>& CCL, const std::vector<double>& LCL,
+                     const std::vector<double>& UCL, const std::vector<double>& plotdata,
+                     const std::vector<long>& ends, Array<std::string>& FailedTest,
+                     const std::string& kvar1s, const std::string& kvar2s,
+                     const std::string& kvar3s, const std::string& kvar4s,
+                     const std::string& kvar5s, const std::string& kvar6s,
+                     const std::string& kvar7s, const std::string& kvar8s);
+
  private:
   struct Points;
+  static void RunTests(const std::string* const texts[8], Points& pts,
+                       Array<std::string>& FailedTest);
   // Each test sets bit (test - 1) of the marks of the points it marks.
-  static void TestBeyondLimits(int16_t K, const Points& pts, std::vector<uint8_t>& marks);
-  static void TestSameSideRun(int16_t K, const Points& pts, std::vector<uint8_t>& marks);
-  static void TestTrendRun(int16_t K, const Points& pts, std::vector<uint8_t>& marks);
-  static void TestAlternatingRun(int16_t K, const Points& pts, std::vector<uint8_t>& marks);
-  static void TestBeyondTwoSigma(int16_t K, const Points& pts, std::vector<uint8_t>& marks);
-  static void TestBeyondOneSigma(int16_t K, const Points& pts, std::vector<uint8_t>& marks);
-  static void TestWithinOneSigma(int16_t K, const Points& pts, std::vector<uint8_t>& marks);
-  static void TestOutsideOneSigma(int16_t K, const Points& pts, std::vector<uint8_t>& marks);
+  static void TestBeyondLimits(int16_t K, Points& pts, std::vector<uint8_t>& marks);
+  static void TestSameSideRun(int16_t K, Points& pts, std::vector<uint8_t>& marks);
+  static void TestTrendRun(int16_t K, Points& pts, std::vector<uint8_t>& marks);
+  static void TestAlternatingRun(int16_t K, Points& pts, std::vector<uint8_t>& marks);
+  static void TestBeyondTwoSigma(int16_t K, Points& pts, std::vector<uint8_t>& marks);
+  static void TestBeyondOneSigma(int16_t K, Points& pts, std::vector<uint8_t>& marks);
+  static void TestWithinOneSigma(int16_t K, Points& pts, std::vector<uint8_t>& marks);
+  static void TestOutsideOneSigma(int16_t K, Points& pts, std::vector<uint8_t>& marks);
 };
 
 }  // namespace kovex
