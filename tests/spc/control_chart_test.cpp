@@ -22,9 +22,21 @@ struct Call {
   std::string type;
   V y;
   std::vector<std::string> x, p;  // labels and phases; empty: "1" for every row
-  std::string limits = "1", lbound, ubound, estimate;
+  std::string limits, lbound, ubound, estimate;
   std::vector<std::string> k = std::vector<std::string>(8);
   std::string mean, sd, mr, ma, weight, between, within;
+
+  Call(std::string t, V values, std::vector<std::string> labels = {},
+       std::vector<std::string> phases = {}, std::string limit_pos = "1", std::string lcl = "",
+       std::string ucl = "", std::string est = "")
+      : type(std::move(t)),
+        y(std::move(values)),
+        x(std::move(labels)),
+        p(std::move(phases)),
+        limits(std::move(limit_pos)),
+        lbound(std::move(lcl)),
+        ubound(std::move(ucl)),
+        estimate(std::move(est)) {}
 
   D DataX, DataY, CCL, LCL, UCL, PhaseX = D::Of({-7}), PhaseY = D::Of({-7});
   S FailedTest = S::Of({"old"});
