@@ -213,6 +213,15 @@ TEST(ControlChart, MovingAverageAndEwma) {
   ExpectNear(ma.Upper(), {11, 5 + 6 / std::sqrt(2), 5 + 6 / std::sqrt(3), 5 + 6 / std::sqrt(3)},
              "MA UCL");
 
+  // Labels 1, 1, 2, 2, 2, 2 are not consecutive row numbers: subgroups of 2 and 4.
+  Call sub{"MA", {1, 3, 4, 4, 4, 4}, {"1", "1", "2", "2", "2", "2"}, {}, "1", "", "", "x>Rbar"};
+  sub.ma = "2";
+  sub.sd = "4";
+  ASSERT_EQ(sub.Run(), 0);
+  ExpectNear(sub.DataY.values(), {2, 3}, "MA of subgroup means");
+  ExpectNear(sub.Upper(), {10. / 3 + 4 / std::sqrt(2), 10. / 3 + 2 * std::sqrt(0.75)},
+             "MA sub UCL");
+
   // Subgroup numbers 1 (ten rows) and 2: subgroups of 10 and 1.
   V y(10, 10.0);
   y.push_back(13);
@@ -270,6 +279,18 @@ TEST(ControlChart, BetweenWithinCharts) {
   ASSERT_EQ(bw3.Run(), 0);  // modal size 4 < 10: the R chart
   ExpectNear(bw3.DataY.values(), {3, 3, 3}, "IMRRS3 ranges");
   ExpectNear(bw3.CCL.values(), V(3, 2.73287716450166), "IMRRS3 centre");
+
+  // A modal size of 10 or more takes the S chart for "Pooled Std Dev".
+  V big;
+  std::vector<std::string> big_x;
+  for (int i = 0; i < 30; ++i) {
+    big.push_back(i % 2 ? 1 : 3);
+    big_x.push_back(std::to_string(i / 10));
+  }
+  Call s_chart{"IMRRS3", big, big_x, {}, "1", "", "", est};
+  s_chart.mr = "2";
+  ASSERT_EQ(s_chart.Run(), 0);
+  ExpectNear(s_chart.DataY.values(), V(3, std::sqrt(40. / 36)), "IMRRS3 standard deviations");
 }
 
 TEST(ControlChart, FailuresAndWhatTheyLeave) {
