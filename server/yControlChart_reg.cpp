@@ -37,7 +37,18 @@ const bool registered =
                                                                            P("Weight", ""),
                                                                            P("HistSDBetween", ""),
                                                                            P("HistSDWithin", "")})
-        .Skip(2)  // ZoneChartOutput and ZMROutput keep their dispatch ids
+        .Method("ZoneChartOutput", &yControlChart::ZoneChartOutput,
+                {P("dy"),          P("dx"),     P("dp"),       P("SigmaType"), P("MRLength"),
+                 P("ResetScore"),  P("Zone1"),  P("Zone2"),    P("Zone3"),     P("Zone4"),
+                 P("HistMean"),    P("HistSD"), P("LimitPos"), P("DataX"),     P("DataY"),
+                 P("DataYFailed"), P("CCL"),    P("LCL"),      P("UCL"),       P("CumZoneScore"),
+                 P("PhaseX"),      P("PhaseY")})
+        .Method("ZMROutput", &yControlChart::ZMROutput,
+                {P("dy"),     P("dx"),       P("GroupType"), P("SigmaType"), P("MRLength"),
+                 P("DataY1"), P("CCL1"),     P("LCL1"),      P("UCL1"),      P("DataY2"),
+                 P("CCL2"),   P("LCL2"),     P("UCL2"),      P("DataX"),     P("PhaseX"),
+                 P("PhaseY"), P("LimitPos"), P("LCLBound"),  P("UCLBound"),  P("HistMean"),
+                 P("HistSD")})
         .Register();
 
 }  // namespace

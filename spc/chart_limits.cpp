@@ -27,13 +27,31 @@ const std::string& SplitItem(const std::vector<std::string>& items, size_t i) {
   return items[i];
 }
 
+namespace {
+
+template <class T>
+void RequireCells(const Array<T>& column, long n) {
+  if (n < 1) return;
+  if (column.Rank() != 1 || column.LBound() > 1 || column.UBound() < n) Raise(err::kSubscript);
+}
+
+}  // namespace
+
+void RequireColumnRows(const Array<double>& column, long n) {
+  RequireCells(column, n);
+}
+
+void RequireColumnRows(const Array<std::string>& column, long n) {
+  RequireCells(column, n);
+}
+
 std::vector<long> LabelRuns(const Array<std::string>& labels, long n) {
   std::vector<long> first;
   if (n < 1) {
     first.push_back(1);
     return first;
   }
-  if (labels.Rank() != 1 || labels.LBound() > 1 || labels.UBound() < n) Raise(err::kSubscript);
+  RequireColumnRows(labels, n);
   const std::string* l = &labels(1);
   first.push_back(1);
   for (long i = 1; i < n; ++i)
@@ -77,11 +95,13 @@ double LimitBound::Value() {
   return *value_;
 }
 
-void WriteLimitTables(const std::vector<double>& centre, const std::vector<double>& lower,
-                      const std::vector<double>& upper, const std::vector<double>& multiples,
-                      LimitBound& lowBound, LimitBound& highBound, Array<double>& CCL,
-                      Array<double>& LCL, Array<double>& UCL) {
-  const long n = static_cast<long>(centre.size());
+namespace {
+
+// Lines(p) gives the centre, lower and upper line of point p (0-based).
+template <class Lines>
+void LimitTables(long n, Lines lines, const std::vector<double>& multiples, LimitBound& lowBound,
+                 LimitBound& highBound, Array<double>& CCL, Array<double>& LCL,
+                 Array<double>& UCL) {
   const long m = static_cast<long>(multiples.size());
   if (m < 1 || n < 1) Raise(err::kSubscript);
   Array<double> lo(1, n, 1, m), hi(1, n, 1, m), cl(1, n);
@@ -90,9 +110,8 @@ void WriteLimitTables(const std::vector<double>& centre, const std::vector<doubl
   for (long col = 0; col < m; ++col) {
     const double k = multiples[static_cast<size_t>(col)];
     for (long p = 0; p < n; ++p) {
-      const double c = centre[static_cast<size_t>(p)];
-      const double l = lower[static_cast<size_t>(p)];
-      const double u = upper[static_cast<size_t>(p)];
+      double c, l, u;
+      lines(p, c, l, u);
       double& lcell = lop[col * n + p];
       double& hcell = hip[col * n + p];
       if (l == MissingValue) {
@@ -110,12 +129,44 @@ void WriteLimitTables(const std::vector<double>& centre, const std::vector<doubl
     }
   }
   for (long p = 0; p < n; ++p) {
-    const size_t q = static_cast<size_t>(p);
-    cl(p + 1) = lower[q] == MissingValue || upper[q] == MissingValue ? MissingValue : centre[q];
+    double c, l, u;
+    lines(p, c, l, u);
+    cl(p + 1) = l == MissingValue || u == MissingValue ? MissingValue : c;
   }
   UCL = std::move(hi);
   LCL = std::move(lo);
   CCL = std::move(cl);
+}
+
+}  // namespace
+
+void WriteLimitTables(const std::vector<double>& centre, const std::vector<double>& lower,
+                      const std::vector<double>& upper, const std::vector<double>& multiples,
+                      LimitBound& lowBound, LimitBound& highBound, Array<double>& CCL,
+                      Array<double>& LCL, Array<double>& UCL) {
+  LimitTables(
+      static_cast<long>(centre.size()),
+      [&](long p, double& c, double& l, double& u) {
+        const size_t q = static_cast<size_t>(p);
+        c = centre[q];
+        l = lower[q];
+        u = upper[q];
+      },
+      multiples, lowBound, highBound, CCL, LCL, UCL);
+}
+
+void WriteLimitTables(long n, double centre, double lower, double upper,
+                      const std::vector<double>& multiples, LimitBound& lowBound,
+                      LimitBound& highBound, Array<double>& CCL, Array<double>& LCL,
+                      Array<double>& UCL) {
+  LimitTables(
+      n,
+      [&](long, double& c, double& l, double& u) {
+        c = centre;
+        l = lower;
+        u = upper;
+      },
+      multiples, lowBound, highBound, CCL, LCL, UCL);
 }
 
 }  // namespace kovex

@@ -17,6 +17,10 @@ std::vector<std::string> SplitText(const std::string& text, char separator);
 // Item i (0-based) of a split text; subscript out of range (9) when missing.
 const std::string& SplitItem(const std::vector<std::string>& items, size_t i);
 
+// Raises subscript out of range (9) unless the column holds the cells 1 to n.
+void RequireColumnRows(const Array<double>& column, long n);
+void RequireColumnRows(const Array<std::string>& column, long n);
+
 // Runs of equal consecutive labels among labels(1..n): the first row of each
 // run (1-based) and, as the last entry, n + 1. labels must hold 1 to n.
 std::vector<long> LabelRuns(const Array<std::string>& labels, long n);
@@ -57,5 +61,10 @@ void WriteLimitTables(const std::vector<double>& centre, const std::vector<doubl
                       const std::vector<double>& upper, const std::vector<double>& multiples,
                       LimitBound& lowBound, LimitBound& highBound, Array<double>& CCL,
                       Array<double>& LCL, Array<double>& UCL);
+// The same for n points that share one centre and one pair of lines.
+void WriteLimitTables(long n, double centre, double lower, double upper,
+                      const std::vector<double>& multiples, LimitBound& lowBound,
+                      LimitBound& highBound, Array<double>& CCL, Array<double>& LCL,
+                      Array<double>& UCL);
 
 }  // namespace kovex

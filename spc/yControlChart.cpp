@@ -70,9 +70,9 @@ void yControlChart::ControlChartOutput(
   const long n = dy.UBound();
   if (n >= 1) {
     // Rows 1 to n of all three columns are read, whatever the chart kind.
-    if (dy.Rank() != 1 || dy.LBound() > 1) Raise(err::kSubscript);
-    for (const Array<std::string>* col : {&dx, &dp})
-      if (col->Rank() != 1 || col->LBound() > 1 || col->UBound() < n) Raise(err::kSubscript);
+    RequireColumnRows(dy, n);
+    RequireColumnRows(dx, n);
+    RequireColumnRows(dp, n);
     // No builder collects points for another kind.
     if (kind == Kind::None) Raise(err::kSubscript);
   }

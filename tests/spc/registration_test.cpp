@@ -10,16 +10,24 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// Neither class attaches to the host, so their ids start at 0x60030000; the
-// zone and Z-MR charts keep the two ids after ControlChartOutput.
+// Neither class attaches to the host, so their ids start at 0x60030000.
 TEST(ControlChartClasses, RegisteredAndCallableByName) {
   const ClassInfo* chart = TypeLibrary::Get().FindClass("yControlChart");
   ASSERT_NE(chart, nullptr);
   EXPECT_FALSE(chart->attaches);
-  ASSERT_GE(chart->methods.size(), 1u);
-  EXPECT_EQ(chart->methods[0].name, "ControlChartOutput");
-  EXPECT_EQ(chart->methods[0].dispid, 0x60030000);
-  EXPECT_EQ(chart->methods[0].params.size(), 31u);
+  ASSERT_EQ(chart->methods.size(), 3u);
+  const struct {
+    const char* name;
+    int dispid;
+    size_t params;
+  } slots[] = {{"ControlChartOutput", 0x60030000, 31},
+               {"ZoneChartOutput", 0x60030001, 22},
+               {"ZMROutput", 0x60030002, 21}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(chart->methods[i].name, slots[i].name);
+    EXPECT_EQ(chart->methods[i].dispid, slots[i].dispid);
+    EXPECT_EQ(chart->methods[i].params.size(), slots[i].params);
+  }
   const ClassInfo* test = TypeLibrary::Get().FindClass("yControlTest");
   ASSERT_NE(test, nullptr);
   ASSERT_EQ(test->methods.size(), 1u);
