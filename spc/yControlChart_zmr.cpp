@@ -65,10 +65,12 @@ void yControlChart::ZMROutput(Array<double>& dy, Array<std::string>& dx, std::st
 
   // Grouping key (and the gathering group of each row); the values on the
   // logarithms of a copy under "Relative to size".
-  std::vector<double> y(&dy(1), &dy(1) + n);
-  std::vector<double> key(static_cast<size_t>(n));
+  const double* y = n >= 1 ? &dy(1) : nullptr;
+  std::vector<double> logs;
+  std::vector<double> key(static_cast<size_t>(n), 0.0);
   std::vector<int32_t> group(static_cast<size_t>(n), 0);
   long groups = 1;
+  bool contiguous = true;  // the rows of every group are consecutive
   if (GroupType == "By runs") {
     long run = 0;
     for (long i = 0; i < n; ++i) {
@@ -84,6 +86,7 @@ void yControlChart::ZMROutput(Array<double>& dy, Array<std::string>& dx, std::st
       group[static_cast<size_t>(i)] = part;
     }
     groups = parts.Count();
+    contiguous = false;
   } else if (GroupType == "Constant" || GroupType == "Relative to size") {
     key.assign(static_cast<size_t>(n), 1.0);
     if (GroupType == "Relative to size") {
@@ -91,72 +94,80 @@ void yControlChart::ZMROutput(Array<double>& dy, Array<std::string>& dx, std::st
       // column itself is left as it is.
       for (long i = 1; i <= dy.UBound(); ++i)
         (void)Log(dy(i));
-      for (double& v : y)
-        v = Log(v);
+      logs.resize(static_cast<size_t>(n));
+      for (long i = 0; i < n; ++i)
+        logs[static_cast<size_t>(i)] = Log(y[i]);
+      y = logs.data();
     }
   }
 
-  // Means: historical per row, or the mean of each part (all its rows).
-  std::vector<double> mean(static_cast<size_t>(n));
+  // Deviations from the historical mean of the row, or from the mean of its
+  // part (all rows of the part, summed in row order).
+  std::vector<double> dev(static_cast<size_t>(n));
   if (IsDimmedD(HistMean)) {
     RequireColumnRows(HistMean, n);
     for (long i = 0; i < n; ++i)
-      mean[static_cast<size_t>(i)] = HistMean(i + 1);
+      dev[static_cast<size_t>(i)] = Finite(y[i] - HistMean(i + 1));
   } else {
-    std::vector<double> sum(static_cast<size_t>(parts.Count()), 0.0);
-    std::vector<long> count(sum.size(), 0);
+    std::vector<double> mean(static_cast<size_t>(parts.Count()), 0.0);
+    std::vector<long> count(mean.size(), 0);
     for (long i = 0; i < n; ++i) {
       const size_t p = static_cast<size_t>(parts.row_level[static_cast<size_t>(i)]);
-      sum[p] += y[static_cast<size_t>(i)];
+      mean[p] += y[i];
       ++count[p];
     }
-    for (size_t p = 0; p < sum.size(); ++p)
-      sum[p] = Div(Finite(sum[p]), static_cast<double>(count[p]));
+    for (size_t p = 0; p < mean.size(); ++p)
+      mean[p] = Div(Finite(mean[p]), static_cast<double>(count[p]));
     for (long i = 0; i < n; ++i)
-      mean[static_cast<size_t>(i)] =
-          sum[static_cast<size_t>(parts.row_level[static_cast<size_t>(i)])];
+      dev[static_cast<size_t>(i)] =
+          Finite(y[i] - mean[static_cast<size_t>(parts.row_level[static_cast<size_t>(i)])]);
   }
-  std::vector<double> dev(static_cast<size_t>(n));
-  for (size_t i = 0; i < dev.size(); ++i)
-    dev[i] = Finite(y[i] - mean[i]);
 
-  // Sigma: historical per row, or one estimate per group from its deviations
-  // in row order (gathered once, group after group).
-  std::vector<double> sigma(static_cast<size_t>(n), 0.0);
+  // Z = deviation / sigma, where sigma is historical per row, or one estimate
+  // per group from its deviations in row order (gathered group after group
+  // where the groups are not runs). A sigma of 0 or MissingValue gives no Z.
+  D z(1, n);
+  auto standardise = [&z, &dev](long i, double sigma) {
+    z(i + 1) = sigma == 0 || sigma == MissingValue ? MissingValue
+                                                   : Div(dev[static_cast<size_t>(i)], sigma);
+  };
+  const bool average = SigmaType == "Average Moving Range";
   if (IsDimmedD(HistSD)) {
     RequireColumnRows(HistSD, n);
     for (long i = 0; i < n; ++i)
-      sigma[static_cast<size_t>(i)] = HistSD(i + 1);
-  } else if (SigmaType == "Average Moving Range" || SigmaType == "Median Moving Range") {
-    const bool average = SigmaType == "Average Moving Range";
+      standardise(i, HistSD(i + 1));
+  } else if (average || SigmaType == "Median Moving Range") {
     std::vector<long> offset(static_cast<size_t>(groups) + 1, 0);
     for (int32_t g : group)
       ++offset[static_cast<size_t>(g) + 1];
     for (size_t g = 1; g < offset.size(); ++g)
       offset[g] += offset[g - 1];
-    std::vector<double> gathered(static_cast<size_t>(n));
-    std::vector<long> cursor(offset.begin(), offset.end() - 1);
-    for (long i = 0; i < n; ++i)
-      gathered[static_cast<size_t>(cursor[static_cast<size_t>(group[static_cast<size_t>(i)])]++)] =
-          dev[static_cast<size_t>(i)];
-    std::vector<double> per_group(static_cast<size_t>(groups));
+    std::vector<double> gathered;
+    const double* rows = dev.data();
+    if (!contiguous) {
+      gathered.resize(static_cast<size_t>(n));
+      std::vector<long> cursor(offset.begin(), offset.end() - 1);
+      for (long i = 0; i < n; ++i)
+        gathered[static_cast<size_t>(
+            cursor[static_cast<size_t>(group[static_cast<size_t>(i)])]++)] =
+            dev[static_cast<size_t>(i)];
+      rows = gathered.data();
+    }
+    std::vector<double> sigma(static_cast<size_t>(groups));
     for (long g = 0; g < groups; ++g) {
-      const double* first = gathered.data() + offset[static_cast<size_t>(g)];
+      const double* first = rows + offset[static_cast<size_t>(g)];
       const long count = offset[static_cast<size_t>(g) + 1] - offset[static_cast<size_t>(g)];
-      per_group[static_cast<size_t>(g)] =
+      sigma[static_cast<size_t>(g)] =
           average ? GetSigmaAMR(first, count, w) : GetSigmaMMR(first, count, w);
     }
     for (long i = 0; i < n; ++i)
-      sigma[static_cast<size_t>(i)] = per_group[static_cast<size_t>(group[static_cast<size_t>(i)])];
-  }
-
-  D z(1, n), keys = D::From(key);
-  for (long i = 0; i < n; ++i) {
-    const double s = sigma[static_cast<size_t>(i)];
-    z(i + 1) = s == 0 || s == MissingValue ? MissingValue : Div(dev[static_cast<size_t>(i)], s);
+      standardise(i, sigma[static_cast<size_t>(group[static_cast<size_t>(i)])]);
+  } else {
+    for (long i = 0; i < n; ++i)
+      standardise(i, 0.0);
   }
   D mr;
-  CalcRunMovingRange(z, keys, mr, w);
+  CalcRunMovingRange(z, D::From(std::move(key)), mr, w);
 
   // One-sigma lines of the MR chart.
   double C = 0;
