@@ -124,9 +124,18 @@ void Worksheet::ForEach(const std::string& address, F&& f) {
         fresh += cells_.count({row, col}) == 0;
     if (static_cast<long>(cells_.size()) + fresh > kMaxCells) Refuse("the sheet is full");
   }
-  for (int row = r.r1; row <= r.r2; ++row)
-    for (int col = r.c1; col <= r.c2; ++col)
-      f(At(row, col), row, col, r);
+  // One ordered walk per row (new cells are placed at the walk's position).
+  for (int row = r.r1; row <= r.r2; ++row) {
+    auto it = cells_.lower_bound({row, r.c1});
+    for (int col = r.c1; col <= r.c2; ++col) {
+      if (it == cells_.end() || it->first != std::make_pair(row, col)) {
+        if (static_cast<long>(cells_.size()) >= kMaxCells) Refuse("the sheet is full");
+        it = cells_.emplace_hint(it, std::make_pair(row, col), Cell{});
+      }
+      f(it->second, row, col, r);
+      ++it;
+    }
+  }
 }
 
 void Worksheet::SetValue(const std::string& a, const std::string& text) {
@@ -305,7 +314,7 @@ CellComment& Worksheet::AddComment(const std::string& a, const std::string& text
   CellRange r = ParseAddress(a);
   Cell& c = At(r.r1, r.c1);
   if (c.comment) Refuse("the cell has a comment");
-  c.comment = CellComment{};
+  c.comment = std::make_unique<CellComment>();
   c.comment->text = text;
   return *c.comment;
 }
@@ -323,7 +332,7 @@ void Worksheet::AddListValidation(const std::string& a, int alert_style, int op,
     v.alert_style = alert_style;
     v.op = op;
     v.formula1 = formula1;
-    c.validation = v;
+    c.validation = std::make_unique<ListValidation>(v);
   });
 }
 
@@ -371,12 +380,14 @@ void Worksheet::DeleteColumns(const std::string& spec, int shift) {
   if (shift != xl::kShiftToLeft) Refuse("shift");
   auto [a, b] = ParseSpan(spec, true);
   int n = b - a + 1;
+  // Shifting keeps the order of the cells that stay: rebuilt in one pass.
   std::map<std::pair<int, int>, Cell> moved;
-  for (auto& [rc, cell] : cells_) {
-    if (rc.second < a)
-      moved.emplace(rc, std::move(cell));
-    else if (rc.second > b)
-      moved.emplace(std::make_pair(rc.first, rc.second - n), std::move(cell));
+  while (!cells_.empty()) {
+    auto node = cells_.extract(cells_.begin());
+    const auto [row, col] = node.key();
+    if (col >= a && col <= b) continue;
+    if (col > b) node.key() = {row, col - n};
+    moved.insert(moved.end(), std::move(node));
   }
   cells_.swap(moved);
   std::vector<CellRange> merges;
@@ -406,11 +417,12 @@ void Worksheet::DeleteRows(const std::string& spec, int shift) {
   auto [a, b] = ParseSpan(spec, false);
   int n = b - a + 1;
   std::map<std::pair<int, int>, Cell> moved;
-  for (auto& [rc, cell] : cells_) {
-    if (rc.first < a)
-      moved.emplace(rc, std::move(cell));
-    else if (rc.first > b)
-      moved.emplace(std::make_pair(rc.first - n, rc.second), std::move(cell));
+  while (!cells_.empty()) {
+    auto node = cells_.extract(cells_.begin());
+    const auto [row, col] = node.key();
+    if (row >= a && row <= b) continue;
+    if (row > b) node.key() = {row - n, col};
+    moved.insert(moved.end(), std::move(node));
   }
   cells_.swap(moved);
   std::vector<CellRange> merges;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -71,8 +72,9 @@ struct ListValidation {
 struct Cell {
   std::string value;  // as entered: a text, a number's text or a formula ("=...")
   CellFormat format;
-  std::optional<CellComment> comment;
-  std::optional<ListValidation> validation;
+  // Held apart: few cells have them, and a sheet may hold many cells.
+  std::unique_ptr<CellComment> comment;
+  std::unique_ptr<ListValidation> validation;
 };
 
 // A rectangle of cells, 1-based, inclusive.

@@ -2,7 +2,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -158,8 +160,25 @@ void Worksheet::SaveXlsx(const std::string& path) const {
     if (col_width_[static_cast<size_t>(c)])
       worksheet_set_column(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1),
                            *col_width_[static_cast<size_t>(c)], nullptr);
+  // When every row has a height, the commonest one becomes the sheet's
+  // default and only the other rows, and those that hold cells, are listed.
+  std::map<double, int> heights;
   for (int r = 1; r <= kRows; ++r)
-    if (auto h = RowHeight(r)) worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1), *h, nullptr);
+    if (auto h = RowHeight(r)) ++heights[*h];
+  std::optional<double> common;
+  long set = 0;
+  for (const auto& [h, count] : heights) {
+    set += count;
+    if (!common || count > heights[*common]) common = h;
+  }
+  if (set == kRows) worksheet_set_default_row(ws, *common, LXW_FALSE);
+  std::vector<bool> filled(kRows + 1, false);
+  for (const auto& entry : cells_)
+    filled[static_cast<size_t>(entry.first.first)] = true;
+  for (int r = 1; r <= kRows; ++r)
+    if (auto h = RowHeight(r))
+      if (set != kRows || *h != *common || filled[static_cast<size_t>(r)])
+        worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1), *h, nullptr);
 
   // Validations go out as runs of equal lists along a row.
   const ListValidation* run = nullptr;

@@ -46,8 +46,8 @@ class yTemplate : public Unattached {
                    std::string& Valignment, bool& wraptext, std::string inputtext);
   // A new comment in Arial 8 with its box size in points (a cell that has a
   // comment keeps it).
-  void AddComment(std::shared_ptr<Object> tWS, std::string tcell, std::string stext,
-                  double dwidth, double dheight);
+  void AddComment(std::shared_ptr<Object> tWS, std::string tcell, std::string stext, double dwidth,
+                  double dheight);
   // A drop-down list of the non-empty values joined by "," (stop alert
   // "Error" / "Invalid input", blanks allowed).
   void AddListVad(std::shared_ptr<Object> tWS, std::string tcell, std::string v1, std::string v2,

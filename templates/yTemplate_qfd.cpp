@@ -22,8 +22,8 @@ void yTemplate::drawQFD(int16_t NC, int16_t nr, bool roomD, bool roomE, bool roo
   // importance, unit, target and difficulty rows.
   const N16 nc(NC), n(nr);
   auto C2 = [&](int add) { return N16(2) * nc + add; };  // column 2NC + add
-  auto R = [&](int add) { return nc + add; };             // row NC + add
-  auto RN = [&](int add) { return nc + n + add; };        // row NC + nr + add
+  auto R = [&](int add) { return nc + add; };            // row NC + add
+  auto RN = [&](int add) { return nc + n + add; };       // row NC + nr + add
   auto merge = [&](auto&& range) { Step([&] { Sheet().SetMergeCells(range(), true); }); };
   auto align = [&](auto&& range, int h, int v, bool text) {
     // Obtaining the block is a step of its own; without it its settings fail.
@@ -55,12 +55,17 @@ void yTemplate::drawQFD(int16_t NC, int16_t nr, bool roomD, bool roomE, bool roo
   merge([&] { return Rect(1, R(5), 1, RN(4)); });
   merge([&] { return Rect(1, RN(5), 3, RN(5)); });
   merge([&] { return Rect(5, R(1), C2(4), R(1)); });
-  For(1, [&] { return nc; }, bound, [&](N16 k) {
-    auto pair = [&](N16 r) { merge([&] { return Rect(N16(2) * k + 3, r, N16(2) * k + 4, r); }); };
-    for (int add : {2, 3, 4})
-      Step([&] { pair(R(add)); });
-    For(R(5).v, [&] { return RN(8); }, bound, [&](N16 r) { pair(r); });
-  });
+  For(
+      1, [&] { return nc; }, bound,
+      [&](N16 k) {
+        auto pair = [&](N16 r) {
+          merge([&] { return Rect(N16(2) * k + 3, r, N16(2) * k + 4, r); });
+        };
+        for (int add : {2, 3, 4})
+          Step([&] { pair(R(add)); });
+        For(
+            R(5).v, [&] { return RN(8); }, bound, [&](N16 r) { pair(r); });
+      });
   merge([&] { return Rect(C2(5), R(1), C2(5), R(3)); });
   merge([&] { return Rect(C2(6), R(1), C2(10), R(1)); });
   merge([&] { return Rect(C2(6), R(2), C2(10), R(3)); });
@@ -68,13 +73,17 @@ void yTemplate::drawQFD(int16_t NC, int16_t nr, bool roomD, bool roomE, bool roo
     merge([&] { return Rect(1, RN(add), 3, RN(add)); });
   // The roof: CTQs j and j + d meet in row NC + 1 - d.
   auto roof = [&](auto&& each) {
-    For(1, [&] { return nc; }, bound, [&](N16 d) {
-      For(1, [&] { return nc - d; }, bound, [&](N16 j) {
-        each([&] {
-          return Rect(N16(2) * j + d + 3, nc + 1 - d, N16(2) * j + d + 4, nc + 1 - d);
+    For(
+        1, [&] { return nc; }, bound,
+        [&](N16 d) {
+          For(
+              1, [&] { return nc - d; }, bound,
+              [&](N16 j) {
+                each([&] {
+                  return Rect(N16(2) * j + d + 3, nc + 1 - d, N16(2) * j + d + 4, nc + 1 - d);
+                });
+              });
         });
-      });
-    });
   };
   roof([&](auto&& cell) { merge(cell); });
 
@@ -103,9 +112,11 @@ void yTemplate::drawQFD(int16_t NC, int16_t nr, bool roomD, bool roomE, bool roo
   label([&] { return Rect(1, R(4), 3, R(4)); }, "Goal", "Left", "Center", false);
   label([&] { return Rect(1, R(5), 1, RN(4)); }, "VOC", "Center", "Center", true);
   label([&] { return Rect(2, R(5), 2, RN(4)); }, "", "Center", "Center", true);
-  For(1, [&] { return n; }, bound, [&](N16 i) {
-    label([&] { return At(3, R(4) + i); }, "VOC " + T(i), "Left", "Center", false);
-  });
+  For(
+      1, [&] { return n; }, bound,
+      [&](N16 i) {
+        label([&] { return At(3, R(4) + i); }, "VOC " + T(i), "Left", "Center", false);
+      });
   label([&] { return Rect(1, RN(5), 3, RN(5)); }, "Importance", "Left", "Center", false);
   label([&] { return Rect(1, RN(6), 3, RN(6)); }, "Unit", "Left", "Center", false);
   label([&] { return Rect(1, RN(7), 3, RN(7)); }, "Target", "Left", "Center", false);
@@ -113,37 +124,44 @@ void yTemplate::drawQFD(int16_t NC, int16_t nr, bool roomD, bool roomE, bool roo
   label([&] { return Rect(5, R(1), C2(4), R(1)); }, "CTQ", "Center", "Center", false);
   label([&] { return Rect(5, R(2), C2(4), R(2)); }, "", "Center", "Center", false);
   label([&] { return Rect(4, R(1), 4, R(3)); }, "Priority", "Center", "Bottom", true);
-  For(1, [&] { return nc; }, bound, [&](N16 k) {
-    label([&] { return Rect(N16(2) * k + 3, R(3), N16(2) * k + 4, R(3)); }, "CTQ" + T(k),
-          "Center", "Bottom", true);
-  });
+  For(
+      1, [&] { return nc; }, bound,
+      [&](N16 k) {
+        label([&] { return Rect(N16(2) * k + 3, R(3), N16(2) * k + 4, R(3)); }, "CTQ" + T(k),
+              "Center", "Bottom", true);
+      });
   label([&] { return Rect(C2(5), R(1), C2(5), R(3)); }, "Importance", "Center", "Bottom", true);
-  label([&] { return Rect(C2(6), R(1), C2(10), R(1)); }, "Benchmarking", "Center", "Center",
-        false);
+  label([&] { return Rect(C2(6), R(1), C2(10), R(1)); }, "Benchmarking", "Center", "Center", false);
   label([&] { return At(C2(6), R(2)); }, "Company   |   Symbol", "Left", "Top", false);
   for (int s = 1; s <= 5; ++s)
     label([&] { return At(C2(5) + s, R(4)); }, std::to_string(s), "Center", "Center", false);
 
   // Unit and target cells turned.
-  For(1, [&] { return nc; }, bound, [&](N16 k) {
-    Step([&] {
-      Sheet().SetOrientation(Rect(N16(2) * k + 3, RN(6), N16(2) * k + 4, RN(7)), 90);
-    });
-  });
+  For(
+      1, [&] { return nc; }, bound,
+      [&](N16 k) {
+        Step([&] {
+          Sheet().SetOrientation(Rect(N16(2) * k + 3, RN(6), N16(2) * k + 4, RN(7)), 90);
+        });
+      });
   // Importance of each requirement and of each CTQ.
-  For(1, [&] { return n; }, bound, [&](N16 i) {
-    Step([&] {
-      const std::string r = T(R(4) + i);
-      Sheet().SetValue(At(C2(5), R(4) + i), "=SUM(E" + r + ":" + Col(C2(4)) + r + ")*D" + r);
-    });
-  });
-  For(1, [&] { return nc; }, bound, [&](N16 k) {
-    Step([&] {
-      const std::string x = Col(N16(2) * k + 3), top = T(R(5)), end = T(RN(4));
-      Sheet().SetValue(At(N16(2) * k + 3, RN(5)), "=SUMPRODUCT(D" + top + ":D" + end + "," + x +
-                                                       top + ":" + x + end + ")");
-    });
-  });
+  For(
+      1, [&] { return n; }, bound,
+      [&](N16 i) {
+        Step([&] {
+          const std::string r = T(R(4) + i);
+          Sheet().SetValue(At(C2(5), R(4) + i), "=SUM(E" + r + ":" + Col(C2(4)) + r + ")*D" + r);
+        });
+      });
+  For(
+      1, [&] { return nc; }, bound,
+      [&](N16 k) {
+        Step([&] {
+          const std::string x = Col(N16(2) * k + 3), top = T(R(5)), end = T(RN(4));
+          Sheet().SetValue(At(N16(2) * k + 3, RN(5)), "=SUMPRODUCT(D" + top + ":D" + end + "," + x +
+                                                          top + ":" + x + end + ")");
+        });
+      });
 
   // Lists: the matrix, the goal row, the roof.
   Step([&] { List(Rect(5, R(5), C2(4), RN(4)), "1,3,9"); });

@@ -36,7 +36,9 @@ void yTemplate::drawCNEM(int16_t NC, int16_t nr) {
   Step([&] { Format("A1:A" + L(), -1, 10, false, "Left", "Top"); });
   Step([&] { Format("B1:" + Tc() + L(), -1, 10, false, "Center", "Center"); });
   Step([&] { Format("B1:" + Tc() + "1", -1, 10, false, "Center", "Bottom"); });
-  Step([&] { Sheet().SetBorderLineStyle("A1:" + Tc() + L(), xl::kInsideVertical, xl::kContinuous); });
+  Step([&] {
+    Sheet().SetBorderLineStyle("A1:" + Tc() + L(), xl::kInsideVertical, xl::kContinuous);
+  });
   Step([&] { Sheet().SetBorderWeight("A1:" + Tc() + L(), xl::kInsideVertical, xl::kThin); });
   Step([&] {
     Sheet().SetBorderLineStyle("A1:" + Tc() + L(), xl::kInsideHorizontal, xl::kContinuous);
@@ -76,11 +78,14 @@ void yTemplate::drawCNEM(int16_t NC, int16_t nr) {
   });
   Step([&] { List("B4:" + S() + L(), "1", "3", "9"); });
   Step([&] { Sheet().SetOrientation("B1:" + S() + "1", 90); });
-  For(4, [&] { return N16(nr) + 3; }, bound, [&](N16 r) {
-    Step([&] {
-      Sheet().SetValue(Tc() + T(r), "=SUMPRODUCT(B" + T(r) + ":" + S() + T(r) + ",B2:" + S() + "2)");
-    });
-  });
+  For(
+      4, [&] { return N16(nr) + 3; }, bound,
+      [&](N16 r) {
+        Step([&] {
+          Sheet().SetValue(Tc() + T(r),
+                           "=SUMPRODUCT(B" + T(r) + ":" + S() + T(r) + ",B2:" + S() + "2)");
+        });
+      });
 }
 
 void yTemplate::drawPairwise(int16_t NP) {
@@ -99,60 +104,66 @@ void yTemplate::drawPairwise(int16_t NP) {
   Step([&] { Sheet().SetRowHeight("1:1", 112.5); });
   Step([&] { Sheet().SetRowHeight("2:" + T(np + 1), 18.75); });
   Step([&] { Format("A1", -1, 8, true, "Left", "Bottom", "Factors"); });
-  For(1, [&] { return np; }, bound, [&](N16 i) {
-    Step([&] { Format("A" + T(i + 1), 36, 8, true, "Left", "Center", "Factor " + T(i)); });
-    Step([&] { Format(G(i) + "1", -1, 8, true, "Center", "Bottom", "=A" + T(i + 1)); });
-    Step([&] { Sheet().SetOrientation(G(i) + "1", 90); });
-  });
+  For(
+      1, [&] { return np; }, bound,
+      [&](N16 i) {
+        Step([&] { Format("A" + T(i + 1), 36, 8, true, "Left", "Center", "Factor " + T(i)); });
+        Step([&] { Format(G(i) + "1", -1, 8, true, "Center", "Bottom", "=A" + T(i + 1)); });
+        Step([&] { Sheet().SetOrientation(G(i) + "1", 90); });
+      });
   Step([&] { Format(P() + "1", -1, 8, true, "Center", "Bottom", "Priority"); });
   Step([&] { Format(Qc() + "1", -1, 8, true, "Center", "Bottom", "Priority%"); });
   Step([&] { Format(Rank() + "1", -1, 8, true, "Center", "Bottom", "Rank"); });
   Step([&] { Format(Chart() + "1", -1, 8, true, "Left", "Bottom", "Chart"); });
 
-  For(1, [&] { return np; }, bound, [&](N16 i) {
-    std::string r;
-    if (!Resume([&] { r = T(i + 1); })) return;
-    Step([&] { Format(G(i) + r, 1, 8, false, "Center", "Center"); });
-    // Row i's inputs to the left of the diagonal, each mirrored above it.
-    For(1, [&] { return i - 1; }, bound, [&](N16 j) {
-      Step([&] { Format(G(j) + r, 36, 8, false, "Center", "Center"); });
-      Step([&] { List(G(j) + r, "Much more, More, Equal, Less, Much less"); });
-      Step([&] {
-        const std::string in = G(j) + r;
-        const std::string mirror =
-            "=IF(" + in + "=" + Q("Much more") + "," + Q("Much less") + ",IF(" + in + "= " +
-            Q("More") + "," + Q("Less") + ",IF(" + in + "=" + Q("Equal") + "," + Q("Equal") +
-            ",IF(" + in + "=" + Q("Less") + "," + Q("More") + ",IF(" + in + "=" + Q("Much less") +
-            "," + Q("Much more") + "," + Q("") + ")))))";
-        Format(G(i) + T(j + 1), 15, 8, false, "Center", "Center", mirror);
+  For(
+      1, [&] { return np; }, bound,
+      [&](N16 i) {
+        std::string r;
+        if (!Resume([&] { r = T(i + 1); })) return;
+        Step([&] { Format(G(i) + r, 1, 8, false, "Center", "Center"); });
+        // Row i's inputs to the left of the diagonal, each mirrored above it.
+        For(
+            1, [&] { return i - 1; }, bound,
+            [&](N16 j) {
+              Step([&] { Format(G(j) + r, 36, 8, false, "Center", "Center"); });
+              Step([&] { List(G(j) + r, "Much more, More, Equal, Less, Much less"); });
+              Step([&] {
+                const std::string in = G(j) + r;
+                const std::string mirror =
+                    "=IF(" + in + "=" + Q("Much more") + "," + Q("Much less") + ",IF(" + in + "= " +
+                    Q("More") + "," + Q("Less") + ",IF(" + in + "=" + Q("Equal") + "," +
+                    Q("Equal") + ",IF(" + in + "=" + Q("Less") + "," + Q("More") + ",IF(" + in +
+                    "=" + Q("Much less") + "," + Q("Much more") + "," + Q("") + ")))))";
+                Format(G(i) + T(j + 1), 15, 8, false, "Center", "Center", mirror);
+              });
+            });
+        Step([&] {
+          const std::string row = "B" + r + ":" + G(np) + r;
+          const std::string priority = "=COUNTIF(" + row + "," + Q(answers[0]) + ")*9+COUNTIF(" +
+                                       row + "," + Q(answers[1]) + ")*3+COUNTIF(" + row + "," +
+                                       Q(answers[2]) + ")*1+COUNTIF(" + row + "," + Q(answers[3]) +
+                                       ")/3+COUNTIF(" + row + "," + Q(answers[4]) + ")/9";
+          Format(P() + r, -1, 8, false, "Center", "Center", priority);
+          Sheet().SetNumberFormat(P() + r, "0.00");
+        });
+        Step([&] {
+          const std::string all = P() + "2" + ":" + P() + T(np + 1);
+          Format(Qc() + r, -1, 8, false, "Center", "Center",
+                 "=IF(SUM(" + all + ")>0," + P() + r + "/SUM(" + all + ")" + "," + Q("") + ")");
+          Sheet().SetNumberFormat(Qc() + r, "0.00%");
+        });
+        Step([&] {
+          Format(Rank() + r, -1, 8, false, "Center", "Center",
+                 "=RANK(" + P() + r + "," + P() + "2" + ":" + P() + T(np + 1) + ")");
+        });
+        Step([&] {
+          Format(Chart() + r, -1, 8, false, "Left", "Center",
+                 "=IF(" + Qc() + r + "=" + Q("") + "," + Q("") + "," + "REPT(" + Q("\u2588") + "," +
+                     Qc() + r + "*25))");
+          Sheet().SetFontColorIndex(Chart() + r, 5);
+        });
       });
-    });
-    Step([&] {
-      const std::string row = "B" + r + ":" + G(np) + r;
-      const std::string priority = "=COUNTIF(" + row + "," + Q(answers[0]) + ")*9+COUNTIF(" + row +
-                                   "," + Q(answers[1]) + ")*3+COUNTIF(" + row + "," +
-                                   Q(answers[2]) + ")*1+COUNTIF(" + row + "," + Q(answers[3]) +
-                                   ")/3+COUNTIF(" + row + "," + Q(answers[4]) + ")/9";
-      Format(P() + r, -1, 8, false, "Center", "Center", priority);
-      Sheet().SetNumberFormat(P() + r, "0.00");
-    });
-    Step([&] {
-      const std::string all = P() + "2" + ":" + P() + T(np + 1);
-      Format(Qc() + r, -1, 8, false, "Center", "Center",
-             "=IF(SUM(" + all + ")>0," + P() + r + "/SUM(" + all + ")" + "," + Q("") + ")");
-      Sheet().SetNumberFormat(Qc() + r, "0.00%");
-    });
-    Step([&] {
-      Format(Rank() + r, -1, 8, false, "Center", "Center",
-             "=RANK(" + P() + r + "," + P() + "2" + ":" + P() + T(np + 1) + ")");
-    });
-    Step([&] {
-      Format(Chart() + r, -1, 8, false, "Left", "Center",
-             "=IF(" + Qc() + r + "=" + Q("") + "," + Q("") + "," + "REPT(" + Q("\u2588") + "," +
-                 Qc() + r + "*25))");
-      Sheet().SetFontColorIndex(Chart() + r, 5);
-    });
-  });
 }
 
 void yTemplate::drawPugh(int16_t NC, int16_t nr) {
@@ -169,7 +180,9 @@ void yTemplate::drawPugh(int16_t NC, int16_t nr) {
   Step([&] { Format("A1:A" + Last(), -1, 8, false, "Left", "Top"); });
   Step([&] { Format("B1:" + Z() + Last(), -1, 8, false, "Center", "Top"); });
   Step([&] { Format("D2:" + Z() + "2", -1, 8, false, "Center", "Bottom"); });
-  Step([&] { Sheet().SetBorderLineStyle("A1:" + Z() + Last(), xl::kInsideVertical, xl::kContinuous); });
+  Step([&] {
+    Sheet().SetBorderLineStyle("A1:" + Z() + Last(), xl::kInsideVertical, xl::kContinuous);
+  });
   Step([&] { Sheet().SetBorderWeight("A1:" + Z() + Last(), xl::kInsideVertical, xl::kThin); });
   Step([&] {
     Sheet().SetBorderLineStyle("A1:" + Z() + Last(), xl::kInsideHorizontal, xl::kContinuous);
@@ -181,21 +194,28 @@ void yTemplate::drawPugh(int16_t NC, int16_t nr) {
   Step([&] { Sheet().SetRowHeight("1:" + N(), 18.75); });
   Step([&] { Sheet().SetRowHeight("2:2", 83.25); });
   Step([&] { Format("A1", 44, 8, true, "Left", "Bottom", "CTQ or Criteria"); });
-  Step([&] { Format("B1", 44, 8, true, "Center", "Bottom", "CTQ or Criteria Priority (Optional)"); });
+  Step([&] {
+    Format("B1", 44, 8, true, "Center", "Bottom", "CTQ or Criteria Priority (Optional)");
+  });
   Step([&] { Format("C1", 44, 8, true, "Center", "Bottom", "Baseline"); });
   Step([&] { Format("C2", 44, 8, true, "Center", "Bottom", "Current Solution"); });
   Step([&] { Format("D1", 44, 8, true, "Center", "Bottom", "Alternative Solution"); });
-  For(3, [&] { return N16(nr) + 2; }, bound, [&](N16 k) {
-    Step([&] { Format("B" + T(k), -1, 8, false, "Center", "Center", "=1"); });
-    Step([&] { Format("C" + T(k), 15, 8, false, "Center", "Center", "S"); });
-  });
+  For(
+      3, [&] { return N16(nr) + 2; }, bound,
+      [&](N16 k) {
+        Step([&] { Format("B" + T(k), -1, 8, false, "Center", "Center", "=1"); });
+        Step([&] { Format("C" + T(k), 15, 8, false, "Center", "Center", "S"); });
+      });
   Step([&] { Sheet().SetOrientation("D2:" + Z() + "2", 90); });
-  For(1, [&] { return N16(NC); }, bound, [&](N16 m) {
-    Step([&] {
-      const std::string c = G(m + 2);
-      Sheet().SetValue(c + N(), "=SUMPRODUCT(" + c + "3:" + c + Last() + ",B3:B" + Last() + ")");
-    });
-  });
+  For(
+      1, [&] { return N16(NC); }, bound,
+      [&](N16 m) {
+        Step([&] {
+          const std::string c = G(m + 2);
+          Sheet().SetValue(c + N(),
+                           "=SUMPRODUCT(" + c + "3:" + c + Last() + ",B3:B" + Last() + ")");
+        });
+      });
   Step([&] { Format("B" + N(), 15, 8, true, "Center", "Center", "Net Score"); });
   Step([&] { Format("C" + N(), 15, 8, true, "Center", "Center", "=0"); });
   Step([&] { Format("D" + N() + ":" + Z() + N(), 36, 8, true, "Center", "Center"); });
