@@ -87,7 +87,7 @@ class Worksheet : public Object {
   static constexpr int kRows = 65536;
   static constexpr int kCols = 256;
   // Capacity of the in-memory sheet: cells that hold anything, and merges.
-  static constexpr long kMaxCells = 1 << 20;
+  static constexpr long kMaxCells = 1 << 19;
   static constexpr long kMaxMerges = 1 << 18;
 
   // Address parsing: "A1", "$A$1", "A1:C4". Error 1004 when not valid.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/arith.h"
@@ -55,17 +56,35 @@ void Step(F&& f) {
   Resume(std::forward<F>(f));
 }
 
-// For i = first To bound(): the loop is skipped whole when its bound
+// For i = first() To bound(): the loop is skipped whole when a bound
 // overflows, and ends early once the sheet has no room left (every further
-// pass could only be refused).
+// pass could only be refused). A body that returns false ends the loop: it
+// does so where every later pass would name a column past IV and fail.
+template <class First, class Bound, class Body>
+void For(First&& first, Bound&& bound, const Worksheet* sheet, Body&& body) {
+  int from = 0, last = 0;
+  if (!Resume([&] {
+        from = N16(first()).v;
+        last = N16(bound()).v;
+      }))
+    return;
+  for (int i = from; i <= last; ++i) {
+    if (sheet && sheet->Full()) return;
+    if constexpr (std::is_same_v<decltype(body(N16(i))), bool>) {
+      if (!body(N16(i))) return;
+    } else {
+      body(N16(i));
+    }
+  }
+}
 template <class Bound, class Body>
 void For(int first, Bound&& bound, const Worksheet* sheet, Body&& body) {
-  int last = 0;
-  if (!Resume([&] { last = N16(bound()).v; })) return;
-  for (int i = first; i <= last; ++i) {
-    if (sheet && sheet->Full()) return;
-    body(N16(i));
-  }
+  For([first] { return first; }, std::forward<Bound>(bound), sheet, std::forward<Body>(body));
+}
+
+// Column c (1-based) exists.
+inline bool OnSheet(long c) {
+  return c >= 1 && c <= 256;
 }
 
 }  // namespace kovex::tpl

@@ -58,13 +58,14 @@ void yTemplate::drawQFD(int16_t NC, int16_t nr, bool roomD, bool roomE, bool roo
   For(
       1, [&] { return nc; }, bound,
       [&](N16 k) {
+        if (!tpl::OnSheet(2L * k.v + 4)) return false;
         auto pair = [&](N16 r) {
           merge([&] { return Rect(N16(2) * k + 3, r, N16(2) * k + 4, r); });
         };
         for (int add : {2, 3, 4})
           Step([&] { pair(R(add)); });
-        For(
-            R(5).v, [&] { return RN(8); }, bound, [&](N16 r) { pair(r); });
+        For([&] { return R(5); }, [&] { return RN(8); }, bound, [&](N16 r) { pair(r); });
+        return true;
       });
   merge([&] { return Rect(C2(5), R(1), C2(5), R(3)); });
   merge([&] { return Rect(C2(6), R(1), C2(10), R(1)); });
@@ -76,13 +77,17 @@ void yTemplate::drawQFD(int16_t NC, int16_t nr, bool roomD, bool roomE, bool roo
     For(
         1, [&] { return nc; }, bound,
         [&](N16 d) {
+          if (!tpl::OnSheet(2L + d.v + 4)) return false;
           For(
               1, [&] { return nc - d; }, bound,
               [&](N16 j) {
+                if (!tpl::OnSheet(2L * j.v + d.v + 4)) return false;
                 each([&] {
                   return Rect(N16(2) * j + d + 3, nc + 1 - d, N16(2) * j + d + 4, nc + 1 - d);
                 });
+                return true;
               });
+          return true;
         });
   };
   roof([&](auto&& cell) { merge(cell); });
@@ -127,8 +132,10 @@ void yTemplate::drawQFD(int16_t NC, int16_t nr, bool roomD, bool roomE, bool roo
   For(
       1, [&] { return nc; }, bound,
       [&](N16 k) {
+        if (!tpl::OnSheet(2L * k.v + 4)) return false;
         label([&] { return Rect(N16(2) * k + 3, R(3), N16(2) * k + 4, R(3)); }, "CTQ" + T(k),
               "Center", "Bottom", true);
+        return true;
       });
   label([&] { return Rect(C2(5), R(1), C2(5), R(3)); }, "Importance", "Center", "Bottom", true);
   label([&] { return Rect(C2(6), R(1), C2(10), R(1)); }, "Benchmarking", "Center", "Center", false);
@@ -140,27 +147,33 @@ void yTemplate::drawQFD(int16_t NC, int16_t nr, bool roomD, bool roomE, bool roo
   For(
       1, [&] { return nc; }, bound,
       [&](N16 k) {
+        if (!tpl::OnSheet(2L * k.v + 4)) return false;
         Step([&] {
           Sheet().SetOrientation(Rect(N16(2) * k + 3, RN(6), N16(2) * k + 4, RN(7)), 90);
         });
+        return true;
       });
   // Importance of each requirement and of each CTQ.
   For(
       1, [&] { return n; }, bound,
       [&](N16 i) {
+        if (!tpl::OnSheet(2L * nc.v + 5)) return false;
         Step([&] {
           const std::string r = T(R(4) + i);
           Sheet().SetValue(At(C2(5), R(4) + i), "=SUM(E" + r + ":" + Col(C2(4)) + r + ")*D" + r);
         });
+        return true;
       });
   For(
       1, [&] { return nc; }, bound,
       [&](N16 k) {
+        if (!tpl::OnSheet(2L * k.v + 3)) return false;
         Step([&] {
           const std::string x = Col(N16(2) * k + 3), top = T(R(5)), end = T(RN(4));
           Sheet().SetValue(At(N16(2) * k + 3, RN(5)), "=SUMPRODUCT(D" + top + ":D" + end + "," + x +
                                                           top + ":" + x + end + ")");
         });
+        return true;
       });
 
   // Lists: the matrix, the goal row, the roof.

@@ -81,10 +81,12 @@ void yTemplate::drawCNEM(int16_t NC, int16_t nr) {
   For(
       4, [&] { return N16(nr) + 3; }, bound,
       [&](N16 r) {
+        if (!tpl::OnSheet(NC + 2L)) return false;
         Step([&] {
           Sheet().SetValue(Tc() + T(r),
                            "=SUMPRODUCT(B" + T(r) + ":" + S() + T(r) + ",B2:" + S() + "2)");
         });
+        return true;
       });
 }
 
@@ -126,17 +128,21 @@ void yTemplate::drawPairwise(int16_t NP) {
         For(
             1, [&] { return i - 1; }, bound,
             [&](N16 j) {
+              if (!tpl::OnSheet(j.v + 1L)) return false;
               Step([&] { Format(G(j) + r, 36, 8, false, "Center", "Center"); });
               Step([&] { List(G(j) + r, "Much more, More, Equal, Less, Much less"); });
-              Step([&] {
-                const std::string in = G(j) + r;
-                const std::string mirror =
-                    "=IF(" + in + "=" + Q("Much more") + "," + Q("Much less") + ",IF(" + in + "= " +
-                    Q("More") + "," + Q("Less") + ",IF(" + in + "=" + Q("Equal") + "," +
-                    Q("Equal") + ",IF(" + in + "=" + Q("Less") + "," + Q("More") + ",IF(" + in +
-                    "=" + Q("Much less") + "," + Q("Much more") + "," + Q("") + ")))))";
-                Format(G(i) + T(j + 1), 15, 8, false, "Center", "Center", mirror);
-              });
+              // The mirror lies in column i: none past IV.
+              if (tpl::OnSheet(i.v + 1L))
+                Step([&] {
+                  const std::string in = G(j) + r;
+                  const std::string mirror =
+                      "=IF(" + in + "=" + Q("Much more") + "," + Q("Much less") + ",IF(" + in +
+                      "= " + Q("More") + "," + Q("Less") + ",IF(" + in + "=" + Q("Equal") + "," +
+                      Q("Equal") + ",IF(" + in + "=" + Q("Less") + "," + Q("More") + ",IF(" + in +
+                      "=" + Q("Much less") + "," + Q("Much more") + "," + Q("") + ")))))";
+                  Format(G(i) + T(j + 1), 15, 8, false, "Center", "Center", mirror);
+                });
+              return true;
             });
         Step([&] {
           const std::string row = "B" + r + ":" + G(np) + r;
@@ -210,11 +216,13 @@ void yTemplate::drawPugh(int16_t NC, int16_t nr) {
   For(
       1, [&] { return N16(NC); }, bound,
       [&](N16 m) {
+        if (!tpl::OnSheet(m.v + 3L)) return false;
         Step([&] {
           const std::string c = G(m + 2);
           Sheet().SetValue(c + N(),
                            "=SUMPRODUCT(" + c + "3:" + c + Last() + ",B3:B" + Last() + ")");
         });
+        return true;
       });
   Step([&] { Format("B" + N(), 15, 8, true, "Center", "Center", "Net Score"); });
   Step([&] { Format("C" + N(), 15, 8, true, "Center", "Center", "=0"); });
