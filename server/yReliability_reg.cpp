@@ -11,7 +11,9 @@ const bool registered =
         .Skip(1)  // 1 ParaAnalysisPlot
         .Skip(1)  // 2 ParaAnalysis
         .Method("Para_ML", &yReliability::Para_ML,
-                {P("SA"), P("EA"), P("FA"), P("dist"), P("P"), P("MLO"), P("FM"), P("hold")})
+                // FA carries a matrix for the regression names.
+                {P("SA"), P("EA"), P("FA").AnyRank(), P("dist"), P("P"), P("MLO").Out(),
+                 P("FM").Out(), P("hold")})
         .Method("Para_LS", &yReliability::Para_LS,
                 {P("SA"), P("EA"), P("FA"), P("pMtd"), P("dist"), P("P").Out(), P("corr").Out(),
                  P("PlotX").Out(), P("PlotY").Out(), P("holdslope")})
