@@ -2,6 +2,7 @@
 // of any class with JSON in and JSON out.
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -10,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/host.h"
+#include "foundation/random.h"
+#include "foundation/text.h"
 #include "foundation/worksheet.h"
 #include "server/json_bridge.h"
 #include "server/type_library.h"
@@ -21,11 +24,12 @@ namespace {
 const char* kUsage =
     "usage:\n"
     "  kovex classes                          list classes, methods, dispatch ids, parameters\n"
-    "  kovex call <ProgID> <Method> [FILE] [--xlsx OUT]\n"
+    "  kovex call <ProgID> <Method> [FILE] [--xlsx OUT] [--seed N]\n"
     "                                         call a method; arguments as a JSON object read\n"
     "                                         from FILE or standard input, result as JSON;\n"
     "                                         --xlsx hands the method a new worksheet and\n"
-    "                                         saves it to OUT afterwards\n";
+    "                                         saves it to OUT afterwards; --seed N starts the\n"
+    "                                         random generator from N instead of the clock\n";
 
 int Fail(int status, int number, const std::string& text) {
   json r{{"error", {{"number", number}, {"description", text}}}};
@@ -48,10 +52,18 @@ int main(int argc, char** argv) {
   }
   if (cmd == "call" && argc >= 4) {
     std::string file, xlsx;
+    bool seeded = false;
+    double seed = 0;
     for (int i = 4; i < argc; ++i) {
       std::string a = argv[i];
       if (a == "--xlsx" && i + 1 < argc) {
         xlsx = argv[++i];
+      } else if (a == "--seed" && i + 1 < argc && !seeded) {
+        if (!kovex::TryTextToNumber(argv[++i], seed) || !std::isfinite(seed)) {
+          std::cerr << kUsage;
+          return 2;
+        }
+        seeded = true;
       } else if (file.empty() && a.rfind("--", 0) != 0) {
         file = a;
       } else {
@@ -59,6 +71,12 @@ int main(int argc, char** argv) {
         return 2;
       }
     }
+    // One process serves one call: seed the generator once, from the clock
+    // (so that randomised output differs between calls) unless a seed is given.
+    if (seeded)
+      kovex::Randomize(seed);
+    else
+      kovex::Randomize();
     std::string text;
     if (!file.empty() && file != "-") {
       std::ifstream in(file, std::ios::binary);
