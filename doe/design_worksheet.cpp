@@ -124,15 +124,21 @@ void WorksheetText(const GenerationTable& table, const std::vector<long>& order,
       if (centre) t[1] = NumToText(Div(Add(TextToNumber(lo), TextToNumber(hi)), 2.0));
     }
   }
+  // Filled column by column through the column-major storage.
   Array<std::string> m(1, n, 1, 4 + k);
-  for (long i = 1; i <= n; ++i) {
-    const long row = order[static_cast<size_t>(i - 1)];
-    m(i, 1) = std::to_string(row + 1);
-    m(i, 2) = std::to_string(i);
-    m(i, 3) = std::to_string(table.CtPt(row));
-    m(i, 4) = std::to_string(table.Block(row));
-    for (int j = 0; j < k; ++j)
-      m(i, 5 + j) = texts[static_cast<size_t>(j)][static_cast<size_t>(table.Level(row, j) + 1)];
+  std::string* cell = m.data();
+  for (long i = 0; i < n; ++i)
+    *cell++ = std::to_string(order[static_cast<size_t>(i)] + 1);
+  for (long i = 0; i < n; ++i)
+    *cell++ = std::to_string(i + 1);
+  for (long i = 0; i < n; ++i)
+    *cell++ = std::to_string(table.CtPt(order[static_cast<size_t>(i)]));
+  for (long i = 0; i < n; ++i)
+    *cell++ = std::to_string(table.Block(order[static_cast<size_t>(i)]));
+  for (int j = 0; j < k; ++j) {
+    const auto& t = texts[static_cast<size_t>(j)];
+    for (long i = 0; i < n; ++i)
+      *cell++ = t[static_cast<size_t>(table.Level(order[static_cast<size_t>(i)], j) + 1)];
   }
   Array<std::string> f(1, 4 + k);
   f(1) = "Std Order";

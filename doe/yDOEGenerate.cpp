@@ -69,8 +69,9 @@ void yDOEGenerate::DOEGenOutput(int16_t Factor, int16_t Design, int16_t Replicat
   int16_t g = 0;
   ResumeAssign(g, [&] { return GetGCD(Replicate, Block).ToInt16(); });
   ResumeAssign(g, [&] { return CInt(ExcelApp->Gcd(Replicate, Block)); });
-  const int16_t nR = CInt(Div(Replicate, g));
-  const int16_t nB = g == 1 ? Block : CInt(Div(Block, g));
+  if (g == 0) Raise(err::kDivisionByZero);
+  const int16_t nR = static_cast<int16_t>(Replicate / g);
+  const int16_t nB = static_cast<int16_t>(Block / g);
   int16_t b = 0;
   while (b < 6 && (1 << b) < nB)
     ++b;
