@@ -129,6 +129,16 @@ std::string FactorLetter(int f) {
   return "";
 }
 
+int FactorIndex(std::string_view code) {
+  if (code.empty() || code.size() > 2) return 0;
+  for (int i = 0; i < 25; ++i)
+    if (kLetters[i] == code[0]) {
+      if (code.size() == 1) return i + 1;
+      return code[1] == code[0] && i < 22 ? i + 26 : 0;
+    }
+  return 0;
+}
+
 bool ParseWord(std::string_view code, Word& w) {
   w = 0;
   for (char c : code) {
@@ -157,7 +167,7 @@ int StoredDesign::Level(Word w, long r) const {
   // Base factor j is +1 where bit j of r - 1 is set: the product is -1 when
   // an odd number of the word's base factors are low.
   Word low = Expand(w) & ~static_cast<Word>(r - 1);
-  return __builtin_popcount(low) % 2 ? -1 : 1;
+  return WordLength(low) % 2 ? -1 : 1;
 }
 
 std::vector<Word> StoredDesign::DefiningRelation() const {

@@ -21,13 +21,20 @@ using Word = uint32_t;
 // The factor letter of factor f (1 to 47): A to Z without I, then AA to WW
 // without II. Empty outside 1 to 47.
 std::string FactorLetter(int f);
+// The factor number of a factor letter (single or doubled, as FactorLetter
+// writes it); 0 for any other text ("I", lower case, "", longer codes).
+int FactorIndex(std::string_view code);
 // The word of a term code of single letters (at most 15 factors, A to P
 // without I); false when a character is no such letter or a letter repeats.
 bool ParseWord(std::string_view code, Word& w);
 // The term code of a word, letters in factor order ("" for the identity).
 std::string WordCode(Word w);
 inline int WordLength(Word w) {
-  return __builtin_popcount(w);
+  // Bit count without a library call (no hardware popcount assumed).
+  w = w - ((w >> 1) & 0x55555555u);
+  w = (w & 0x33333333u) + ((w >> 2) & 0x33333333u);
+  w = (w + (w >> 4)) & 0x0F0F0F0Fu;
+  return static_cast<int>((w * 0x01010101u) >> 24);
 }
 
 struct StoredDesign {
