@@ -11,6 +11,7 @@
 
 #include "doe/alias_tables.h"
 #include "doe/design_table.h"
+#include "doe/pb_design.h"
 #include "doe/yDOEAnalyse.h"
 #include "foundation/constants.h"
 #include "foundation/host.h"
@@ -363,8 +364,46 @@ TEST(DOEAnaOutput, PlackettBurmanBlocksModesAndLabels) {
   r.Run();
   EXPECT_EQ(r.DOEothers.size(), 5);
 
+  // Plackett-Burman terms A, C, AA: columns of factors 1, 3 and 26 (28 runs,
+  // orthogonal: each coefficient is the mean of y times the column).
+  Analysis w;
+  const Array<int16_t> signs = BuildPBDesign(26, 28);
+  w.dy = Array<double>(1, 28, 1, 1);
+  w.dx = Array<std::string>(1, 28, 1, 26);
+  w.dc = Array<double>(1, 28);
+  w.db = Array<double>(1, 28);
+  Texts names, types, lo, hi;
+  for (int j = 1; j <= 26; ++j) {
+    names.push_back(j == 26 ? "Conc" : FactorLetter(j));
+    types.push_back("Text");
+    lo.push_back("lo");
+    hi.push_back("hi");
+  }
+  double sum1 = 0, sum3 = 0, sum26 = 0;
+  for (long i = 1; i <= 28; ++i) {
+    const double yi = static_cast<double>(i * i % 11);
+    w.dy(i, 1) = yi;
+    w.dc(i) = 1;
+    w.db(i) = 1;
+    for (int j = 1; j <= 26; ++j)
+      w.dx(i, j) = signs(i, j) > 0 ? "hi" : "lo";
+    sum1 += yi * signs(i, 1);
+    sum3 += yi * signs(i, 3);
+    sum26 += yi * signs(i, 26);
+  }
+  w.FName = A(names);
+  w.FType = A(types);
+  w.FLow = A(lo);
+  w.FHigh = A(hi);
+  w.TSel = A({"A", "C", "AA"});
+  w.DesignType = Variant(int16_t{2});
+  w.Run();
+  EXPECT_EQ(w.TermsO.values(), (Texts{"Constant", "A", "C", "AA: Conc"}));
+  ExpectNear(w.CcoefO, {w.CcoefO(1), sum1 / 28, sum3 / 28, sum26 / 28}, 1e-12);
+  EXPECT_EQ(w.UcoefO.size(), 4);  // text factors: the uncoded fit repeats the coded one
+  ExpectNear(w.UcoefO, w.CcoefO.values(), 1e-12);
+
   // Plackett-Burman terms of doubled letters name factors 26 and up.
-  yDOEAnalyse a;
   EXPECT_EQ(FactorIndex("AA"), 26);
   EXPECT_EQ(FactorIndex("WW"), 47);
   for (const char* bad : {"I", "II", "XX", "a", "", "AB", "AAA"})
