@@ -3,13 +3,16 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/error.h"
 #include "foundation/host.h"
 #include "foundation/random.h"
 #include "foundation/text.h"
@@ -33,8 +36,109 @@ const char* kUsage =
 
 int Fail(int status, int number, const std::string& text) {
   json r{{"error", {{"number", number}, {"description", text}}}};
-  std::cout << r.dump(2) << std::endl;
+  std::cout << kovex::DumpResponse(r) << std::endl;
   return status;
+}
+
+// Reads the request file; false when FILE is not a file that can be read.
+bool ReadFile(const std::string& file, std::string& text) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec) && !std::filesystem::is_fifo(file, ec) &&
+      !std::filesystem::is_character_file(file, ec))
+    return false;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return false;
+  text = ss.str();
+  return true;
+}
+
+// Whether a call of the member can be handed a worksheet: the class takes
+// one through PassSheet, or the member has an object parameter.
+bool TakesWorksheet(const std::string& progid, const std::string& member) {
+  const kovex::ClassInfo* cls = kovex::TypeLibrary::Get().FindProgId(progid);
+  const kovex::MethodInfo* m = cls ? cls->Find(member) : nullptr;
+  if (m == nullptr) return true;  // the call itself reports the unknown name
+  if (cls->Find("PassSheet") != nullptr) return true;
+  for (const kovex::ParamInfo& p : m->params)
+    if (p.type == kovex::PType::Object) return true;
+  return false;
+}
+
+int Call(int argc, char** argv) {
+  std::string file;
+  std::optional<std::string> xlsx;
+  std::optional<double> seed;
+  for (int i = 4; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--xlsx" && i + 1 < argc) {
+      xlsx = argv[++i];
+    } else if (a == "--seed" && i + 1 < argc && !seed) {
+      double n = 0;
+      if (!kovex::TryTextToNumber(argv[++i], n) || !std::isfinite(n)) {
+        std::cerr << kUsage;
+        return 2;
+      }
+      seed = n;
+    } else if (file.empty() && a.rfind("--", 0) != 0) {
+      file = a;
+    } else {
+      std::cerr << kUsage;
+      return 2;
+    }
+  }
+  const std::string progid = argv[2], member = argv[3];
+  if (xlsx && xlsx->empty()) return Fail(2, 75, "--xlsx needs the path of the workbook to write");
+  if (xlsx && !TakesWorksheet(progid, member))
+    return Fail(2, 5, member + " formats no worksheet, so --xlsx has nothing to save");
+  // One process serves one call: seed the generator once, from the clock
+  // (so that randomised output differs between calls) unless a seed is given.
+  if (seed)
+    kovex::Randomize(*seed);
+  else
+    kovex::Randomize();
+  std::string text;
+  if (!file.empty() && file != "-") {
+    if (!ReadFile(file, text)) return Fail(2, 53, "cannot read the request file: " + file);
+  } else if (!isatty(STDIN_FILENO)) {
+    std::stringstream ss;
+    ss << std::cin.rdbuf();
+    text = ss.str();
+  }
+  json request = json::object();
+  if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
+    try {
+      request = kovex::ParseRequest(text);
+    } catch (const kovex::RequestError& e) {
+      return Fail(2, e.number(), e.what());
+    }
+  }
+  text.clear();
+  text.shrink_to_fit();
+  std::shared_ptr<kovex::Worksheet> sheet;
+  if (xlsx) sheet = std::make_shared<kovex::Worksheet>();
+  kovex::CallOutcome out = kovex::CallJson(progid, member, request, sheet);
+  request = nullptr;
+  if (sheet && out.status != 2) {
+    try {
+      sheet->SaveXlsx(*xlsx);
+      out.response["xlsx"] = *xlsx;
+    } catch (const kovex::Error& e) {
+      // A failed call keeps its own error; a successful one fails now.
+      if (out.status == 0) {
+        out.response.erase("return");
+        json r{{"error",
+                {{"number", 75}, {"description", "cannot save the workbook: " + e.description()}}}};
+        r.insert(out.response.begin(), out.response.end());
+        out.response = std::move(r);
+        out.status = 1;
+      }
+    }
+  }
+  std::cout << kovex::DumpResponse(out.response) << std::endl;
+  return out.status;
 }
 
 }  // namespace
@@ -46,71 +150,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string cmd = argv[1];
-  if (cmd == "classes" && argc == 2) {
-    std::cout << kovex::ClassesJson().dump(2) << std::endl;
-    return 0;
-  }
-  if (cmd == "call" && argc >= 4) {
-    std::string file, xlsx;
-    bool seeded = false;
-    double seed = 0;
-    for (int i = 4; i < argc; ++i) {
-      std::string a = argv[i];
-      if (a == "--xlsx" && i + 1 < argc) {
-        xlsx = argv[++i];
-      } else if (a == "--seed" && i + 1 < argc && !seeded) {
-        if (!kovex::TryTextToNumber(argv[++i], seed) || !std::isfinite(seed)) {
-          std::cerr << kUsage;
-          return 2;
-        }
-        seeded = true;
-      } else if (file.empty() && a.rfind("--", 0) != 0) {
-        file = a;
-      } else {
-        std::cerr << kUsage;
-        return 2;
-      }
+  try {
+    if (cmd == "classes" && argc == 2) {
+      std::cout << kovex::DumpResponse(kovex::ClassesJson()) << std::endl;
+      return 0;
     }
-    // One process serves one call: seed the generator once, from the clock
-    // (so that randomised output differs between calls) unless a seed is given.
-    if (seeded)
-      kovex::Randomize(seed);
-    else
-      kovex::Randomize();
-    std::string text;
-    if (!file.empty() && file != "-") {
-      std::ifstream in(file, std::ios::binary);
-      if (!in) return Fail(2, 53, "cannot read the request file: " + file);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      text = ss.str();
-    } else if (!isatty(STDIN_FILENO)) {
-      std::stringstream ss;
-      ss << std::cin.rdbuf();
-      text = ss.str();
-    }
-    json request = json::object();
-    if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
-      try {
-        request = json::parse(text);
-      } catch (const json::exception& e) {
-        return Fail(2, 5, std::string("the request is not valid JSON: ") + e.what());
-      }
-    }
-    std::shared_ptr<kovex::Worksheet> sheet;
-    if (!xlsx.empty()) sheet = std::make_shared<kovex::Worksheet>();
-    kovex::CallOutcome out = kovex::CallJson(argv[2], argv[3], request, sheet);
-    if (sheet && out.status != 2) {
-      try {
-        sheet->SaveXlsx(xlsx);
-        out.response["xlsx"] = xlsx;
-      } catch (const kovex::Error& e) {
-        out.response["error"] = {{"number", e.number()}, {"description", e.description()}};
-        out.status = 1;
-      }
-    }
-    std::cout << out.response.dump(2) << std::endl;
-    return out.status;
+    if (cmd == "call" && argc >= 4) return Call(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return Fail(1, 7, kovex::ErrorText(7));
+  } catch (const std::exception& e) {
+    return Fail(1, 51, std::string("Internal error: ") + e.what());
   }
   std::cerr << kUsage;
   return 2;

@@ -1,6 +1,8 @@
 // The automation array: rank 1 or 2, any lower bound per dimension, a
 // "not dimensioned" state, contiguous column-major storage and bounds-checked
-// element access that raises the subscript-out-of-range error (9).
+// element access that raises the subscript-out-of-range error (9). Bounds
+// lie in the runtime's 32-bit range, so no arithmetic on them can overflow;
+// storage goes through the memory guard (error 7 when it cannot fit).
 #pragma once
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "foundation/error.h"
+#include "foundation/memory.h"
 
 namespace kovex {
 
@@ -20,6 +23,10 @@ class Array {
   static_assert(!std::is_same_v<T, bool>, "use Array<short> for truth values");
 
  public:
+  // The range of a bound (the runtime's 32-bit integers).
+  static constexpr long kMinBound = -2147483647L - 1;
+  static constexpr long kMaxBound = 2147483647L;
+
   // Not dimensioned.
   Array() = default;
   // Rank 1, bounds lb to ub (ub = lb - 1 gives a dimensioned array with no element).
@@ -29,6 +36,8 @@ class Array {
 
   // A rank-1 array of the given values with lower bound lb.
   static Array From(std::vector<T> values, long lb = 1) {
+    if (lb < kMinBound || lb > kMaxBound || values.size() > static_cast<size_t>(kMaxBound - lb + 1))
+      Raise(err::kSubscript);
     Array a;
     a.rank_ = 1;
     a.lb_[0] = lb;
@@ -113,6 +122,7 @@ class Array {
     int d = rank_ - 1;
     Check(lb_[d], ub);
     size_t rows = rank_ == 2 ? static_cast<size_t>(n_[0]) : 1;
+    GuardMemory(rows * static_cast<size_t>(ub - lb_[d] + 1), sizeof(T));
     try {
       v_.resize(rows * static_cast<size_t>(ub - lb_[d] + 1), T());
     } catch (const std::bad_alloc&) {
@@ -121,6 +131,14 @@ class Array {
       Raise(err::kOutOfMemory);
     }
     n_[d] = ub - lb_[d] + 1;
+  }
+  // New lower bounds, the elements and extents unchanged (lb2 only for rank 2).
+  void SetLBounds(long lb1, long lb2 = 1) {
+    if (rank_ == 0) return;
+    Check(lb1, lb1 + n_[0] - 1);
+    if (rank_ == 2) Check(lb2, lb2 + n_[1] - 1);
+    lb_[0] = lb1;
+    if (rank_ == 2) lb_[1] = lb2;
   }
   // Back to the not-dimensioned state.
   void Erase() {
@@ -139,9 +157,10 @@ class Array {
 
  private:
   static void Check(long lb, long ub) {
-    if (ub < lb - 1) Raise(err::kSubscript);
+    if (lb < kMinBound || lb > kMaxBound || ub > kMaxBound || ub < lb - 1) Raise(err::kSubscript);
   }
   void Allocate(size_t count) {
+    GuardMemory(count, sizeof(T));
     try {
       std::vector<T> fresh(count, T());
       v_.swap(fresh);
@@ -156,14 +175,18 @@ class Array {
   }
   size_t Offset(long i) const {
     if (rank_ != 1) Raise(err::kSubscript);
-    long k = i - lb_[0];
-    if (k < 0 || k >= n_[0]) Raise(err::kSubscript);
+    // Unsigned difference: an index below the lower bound wraps to a large
+    // value, and no index can overflow the subtraction.
+    unsigned long k = static_cast<unsigned long>(i) - static_cast<unsigned long>(lb_[0]);
+    if (k >= static_cast<unsigned long>(n_[0])) Raise(err::kSubscript);
     return static_cast<size_t>(k);
   }
   size_t Offset(long i, long j) const {
     if (rank_ != 2) Raise(err::kSubscript);
-    long r = i - lb_[0], c = j - lb_[1];
-    if (r < 0 || r >= n_[0] || c < 0 || c >= n_[1]) Raise(err::kSubscript);
+    unsigned long r = static_cast<unsigned long>(i) - static_cast<unsigned long>(lb_[0]);
+    unsigned long c = static_cast<unsigned long>(j) - static_cast<unsigned long>(lb_[1]);
+    if (r >= static_cast<unsigned long>(n_[0]) || c >= static_cast<unsigned long>(n_[1]))
+      Raise(err::kSubscript);
     return static_cast<size_t>(c) * static_cast<size_t>(n_[0]) + static_cast<size_t>(r);
   }
 

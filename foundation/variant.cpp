@@ -1,5 +1,8 @@
 #include "foundation/variant.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/error.h"
 #include "foundation/text.h"
 
@@ -138,6 +141,36 @@ VArray Variant::ToVariantArray() const {
                                    [](const std::string& s) { return Variant(s); });
     default:
       Raise(err::kTypeMismatch);
+  }
+}
+
+int Variant::ArrayRank() const {
+  switch (type()) {
+    case VType::ArrayVariant:
+      return std::get<Box<VArray>>(v_).get().Rank();
+    case VType::ArrayDouble:
+      return std::get<Box<Array<double>>>(v_).get().Rank();
+    case VType::ArrayString:
+      return std::get<Box<Array<std::string>>>(v_).get().Rank();
+    default:
+      return 0;
+  }
+}
+
+bool Variant::AllFinite() const {
+  switch (type()) {
+    case VType::Double:
+      return std::isfinite(std::get<double>(v_));
+    case VType::ArrayDouble: {
+      const Array<double>& a = std::get<Box<Array<double>>>(v_).get();
+      return std::all_of(a.begin(), a.end(), [](double d) { return std::isfinite(d); });
+    }
+    case VType::ArrayVariant: {
+      const VArray& a = std::get<Box<VArray>>(v_).get();
+      return std::all_of(a.begin(), a.end(), [](const Variant& e) { return e.AllFinite(); });
+    }
+    default:
+      return true;
   }
 }
 

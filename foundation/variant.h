@@ -102,6 +102,13 @@ class Variant {
   VArray ToVariantArray() const;
   std::shared_ptr<Object> ToObject() const;
 
+  // The rank of the array held (0 for a scalar or a not-dimensioned array),
+  // read without copying it.
+  int ArrayRank() const;
+  // False when a double anywhere in the value (elements of arrays included)
+  // is a NaN or an infinity.
+  bool AllFinite() const;
+
   // Direct access; type mismatch when the variant holds another type.
   const ErrorValue& error() const;
 

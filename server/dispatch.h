@@ -2,6 +2,9 @@
 // wrapped in an invoker that converts the variants to the parameter types,
 // calls the method and writes the by-reference arguments back (also when the
 // method fails, so that what it had stored stays visible to the caller).
+// Every array input reaches the method with lower bounds 1, whatever bounds
+// the caller gave it, so a method may read its data from index 1 to the
+// extent; its rank is checked before the call (Dispatch::Invoke).
 //
 //   static const bool reg = ClassBuilder<yHTest>("yHTest", true)
 //       .Method("OneTOutput", &yHTest::OneTOutput, {P("dy"), P("TestMean"), ...})
@@ -9,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -22,13 +26,29 @@
 namespace kovex {
 
 // A parameter description: its name and, for an optional one, the default.
+// An array parameter is by default an input of rank 1; say otherwise with
+// P("dym").Rank(2), P("data").AnyRank() or, for one that only receives a
+// result, P("corr").Out().
 struct P {
   P(const char* n) : name(n) {}
   template <class D>
   P(const char* n, D d) : name(n), optional(true), def(Variant(d)) {}
+  P Rank(int r) const {
+    P p = *this;
+    p.rank = r;
+    return p;
+  }
+  P AnyRank() const { return Rank(0); }
+  P Out() const {
+    P p = *this;
+    p.out = true;
+    return p;
+  }
   std::string name;
   bool optional = false;
   Variant def;
+  int rank = 1;
+  bool out = false;
 };
 
 template <class T>
@@ -143,22 +163,96 @@ template <class A>
 constexpr bool kByRef =
     std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
 
+template <class T>
+struct IsArray : std::false_type {};
+template <class E>
+struct IsArray<Array<E>> : std::true_type {};
+
+// What the invoker of a method knows of its parameters.
+struct CallSite {
+  std::string method;
+  std::vector<std::string> names;
+  std::vector<bool> rebase;  // array inputs: handed over with lower bounds 1
+};
+
+// The lower bounds an array input came with, while the method sees it from 1.
+struct Rebased {
+  bool done = false;
+  int rank = 0;
+  long lb1 = 1, lb2 = 1, n1 = 0, n2 = 0;
+};
+
+template <class T>
+void Rebase(T& a, bool wanted, Rebased& r) {
+  if constexpr (IsArray<T>::value) {
+    if (!wanted || !a.IsDimmed()) return;
+    bool two = a.Rank() == 2;
+    if (a.LBound(1) == 1 && (!two || a.LBound(2) == 1)) return;
+    r = {true, a.Rank(), a.LBound(1), two ? a.LBound(2) : 1, a.Extent(1), two ? a.Extent(2) : 0};
+    a.SetLBounds(1, 1);
+  }
+}
+
+// The value a by-reference argument goes back with: an array input the
+// method only read goes back as the caller passed it (with the caller's
+// bounds); one it changed goes back as the method left it.
+template <class T>
+Variant Returned(T& value, const Rebased& r, const Variant& passed) {
+  if constexpr (IsArray<T>::value) {
+    bool same_shape = r.done && value.Rank() == r.rank && value.LBound(1) == 1 &&
+                      value.Extent(1) == r.n1 &&
+                      (r.rank == 1 || (value.LBound(2) == 1 && value.Extent(2) == r.n2));
+    if (same_shape) {
+      value.SetLBounds(r.lb1, r.lb2);
+      Variant v = Conv<T>::To(value);
+      if (v == passed) return v;
+      value.SetLBounds(1, 1);
+    }
+  }
+  return Conv<T>::To(value);
+}
+
+[[noreturn]] inline void NotFinite(const CallSite& site, const std::string& what) {
+  throw Error(err::kOverflow,
+              "Overflow: " + site.method + " would return a number that is not finite in " + what);
+}
+
 template <class C, class R, class... A, size_t... I>
-Variant Call(C& obj, R (C::*fn)(A...), std::vector<Variant>& args, std::index_sequence<I...>) {
+Variant Call(C& obj, R (C::*fn)(A...), const CallSite& site, std::vector<Variant>& args,
+             std::index_sequence<I...>) {
   std::tuple<std::decay_t<A>...> st{Conv<std::decay_t<A>>::From(args[I])...};
+  Rebased rebased[sizeof...(A) + 1];
+  (Rebase(std::get<I>(st), site.rebase[I], rebased[I]), ...);
+  // A by-reference argument goes back to the caller unless it holds a number
+  // that is not finite; then the caller keeps what it passed.
+  std::string bad;
+  auto put = [&](auto& value, Variant& arg, const Rebased& r, const std::string& name) {
+    Variant v = Returned(value, r, arg);
+    if (v.AllFinite())
+      arg = std::move(v);
+    else if (bad.empty())
+      bad = name;
+  };
   auto write_back = [&] {
-    ((kByRef<A> ? (void)(args[I] = Conv<std::decay_t<A>>::To(std::get<I>(st))) : (void)0), ...);
+    ((kByRef<A> ? put(std::get<I>(st), args[I], rebased[I], site.names[I]) : (void)0), ...);
   };
   try {
     if constexpr (std::is_void_v<R>) {
       (obj.*fn)(std::get<I>(st)...);
       write_back();
+      if (!bad.empty()) NotFinite(site, bad);
       return Variant();
     } else {
       R r = (obj.*fn)(std::get<I>(st)...);
       write_back();
-      return Conv<std::decay_t<R>>::To(r);
+      if (!bad.empty()) NotFinite(site, bad);
+      Variant ret = Conv<std::decay_t<R>>::To(r);
+      if (!ret.AllFinite()) NotFinite(site, "its return value");
+      return ret;
     }
+  } catch (const Error&) {
+    if (bad.empty()) write_back();
+    throw;
   } catch (...) {
     write_back();
     throw;
@@ -199,6 +293,8 @@ class ClassBuilder {
     m.ret = detail::RetType<R>();
     PType types[] = {Conv<std::decay_t<A>>::type..., PType::Void};
     bool byref[] = {detail::kByRef<A>..., false};
+    auto site = std::make_shared<detail::CallSite>();
+    site->method = name;
     for (size_t i = 0; i < params.size(); ++i) {
       ParamInfo p;
       p.name = params[i].name;
@@ -206,10 +302,14 @@ class ClassBuilder {
       p.byref = byref[i];
       p.optional = params[i].optional;
       p.def = params[i].def;
+      p.rank = params[i].rank;
+      p.out = params[i].out;
+      site->names.push_back(p.name);
+      site->rebase.push_back(p.IsArrayInput());
       m.params.push_back(std::move(p));
     }
-    m.invoke = [fn](Object& o, std::vector<Variant>& args) {
-      return detail::Call(static_cast<C&>(o), fn, args, std::index_sequence_for<A...>{});
+    m.invoke = [fn, site](Object& o, std::vector<Variant>& args) {
+      return detail::Call(static_cast<C&>(o), fn, *site, args, std::index_sequence_for<A...>{});
     };
     info_.methods.push_back(std::move(m));
     return *this;

@@ -1,6 +1,8 @@
 #include "server/json_bridge.h"
 
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
 
 #include "foundation/error.h"
 #include "foundation/host.h"
@@ -72,71 +74,122 @@ PType ElementType(PType array_type) {
   }
 }
 
-template <class T>
-Variant BuildArray(const json& data, long lb1, long lb2, int rank, PType elem,
-                   const std::string& what, T (*get)(const Variant&)) {
-  Array<T> a;
-  if (rank == 1) {
-    a.ReDim(lb1, lb1 + static_cast<long>(data.size()) - 1);
-    for (size_t i = 0; i < data.size(); ++i) {
-      if (data[i].is_array() || data[i].is_object())
-        Bad(what, "a one-dimensional array is expected");
-      a(lb1 + static_cast<long>(i)) = get(Scalar(data[i], elem, what));
-    }
-  } else {
-    long rows = static_cast<long>(data.size());
-    long cols = rows ? static_cast<long>(data[0].size()) : 0;
-    a.ReDim(lb1, lb1 + rows - 1, lb2, lb2 + cols - 1);
-    for (long r = 0; r < rows; ++r) {
-      const json& row = data[static_cast<size_t>(r)];
-      if (!row.is_array() || static_cast<long>(row.size()) != cols)
-        Bad(what, "the rows of a two-dimensional array must have equal lengths");
-      for (long c = 0; c < cols; ++c)
-        a(lb1 + r, lb2 + c) = get(Scalar(row[static_cast<size_t>(c)], elem, what));
+// Nesting of arrays in a variant parameter, counted while decoding.
+thread_local int g_depth = 0;
+
+struct DepthGuard {
+  explicit DepthGuard(const std::string& what) {
+    if (++g_depth > kMaxRequestDepth) {
+      --g_depth;
+      throw RequestError(err::kTypeMismatch, what + ": arrays are nested too deeply");
     }
   }
-  return Variant(a);
+  ~DepthGuard() { --g_depth; }
+};
+
+// A bound read from "lbound": an integer in the runtime's 32-bit range.
+long Bound(const json& b, const std::string& what) {
+  if (b.is_number_unsigned()) {
+    if (b.get<uint64_t>() <= static_cast<uint64_t>(DArray::kMaxBound)) return b.get<long>();
+  } else if (b.is_number_integer()) {
+    int64_t v = b.get<int64_t>();
+    if (v >= DArray::kMinBound && v <= DArray::kMaxBound) return static_cast<long>(v);
+  } else {
+    Bad(what, "\"lbound\" must be an integer or a pair of integers");
+  }
+  throw RequestError(err::kSubscript, what + ": a bound lies outside -2147483648 to 2147483647");
+}
+
+// The upper bound of a dimension of n elements from lb, inside the range.
+long Upper(long lb, size_t n, const std::string& what) {
+  if (n > static_cast<size_t>(DArray::kMaxBound - lb + 1))
+    throw RequestError(err::kSubscript,
+                       what + ": an upper bound lies outside -2147483648 to 2147483647");
+  return lb + static_cast<long>(n) - 1;
+}
+
+// One element, straight into the array's storage.
+template <class T>
+T Element(const json& e, PType elem, const std::string& what) {
+  if constexpr (std::is_same_v<T, double>) {
+    if (e.is_number()) return e.get<double>();
+    return Scalar(e, elem, what).ToDouble();
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (e.is_string()) return e.get<std::string>();
+    return Scalar(e, elem, what).ToString();
+  } else {
+    return Scalar(e, elem, what);
+  }
+}
+
+template <class T>
+Variant BuildArray(const json& data, long lb1, long lb2, int rank, PType elem,
+                   const std::string& what) {
+  Array<T> a;
+  if (rank == 1) {
+    a.ReDim(lb1, Upper(lb1, data.size(), what));
+    T* out = a.data();
+    size_t i = 0;
+    for (const json& e : data) {
+      if (e.is_array() || e.is_object()) Bad(what, "a one-dimensional array is expected");
+      out[i++] = Element<T>(e, elem, what);
+    }
+  } else {
+    size_t rows = data.size();
+    size_t cols = rows ? data[0].size() : 0;
+    a.ReDim(lb1, Upper(lb1, rows, what), lb2, Upper(lb2, cols, what));
+    T* out = a.data();
+    for (size_t r = 0; r < rows; ++r) {
+      const json& row = data[r];
+      if (!row.is_array() || row.size() != cols)
+        Bad(what, "the rows of a two-dimensional array must have equal lengths");
+      for (size_t c = 0; c < cols; ++c) {
+        const json& e = row[c];
+        if (e.is_array() || e.is_object())
+          Bad(what, "an array of at most two dimensions is expected");
+        out[c * rows + r] = Element<T>(e, elem, what);
+      }
+    }
+  }
+  return Variant(std::move(a));
 }
 
 Variant ArrayFromJson(const json& j, PType type, const std::string& what) {
   if (j.is_null()) return Variant();
-  json data = j;
+  DepthGuard depth(what);
+  const json* data = &j;
   long lb1 = 1, lb2 = 1;
+  bool lb_pair = false;
   if (j.is_object()) {
-    if (!j.contains("data") || !j["data"].is_array()) Bad(what, "an array object needs \"data\"");
-    data = j["data"];
-    if (j.contains("lbound")) {
-      const json& lb = j["lbound"];
-      if (lb.is_number_integer())
-        lb1 = lb.get<long>();
-      else if (lb.is_array() && lb.size() == 2 && lb[0].is_number_integer() &&
-               lb[1].is_number_integer()) {
-        lb1 = lb[0].get<long>();
-        lb2 = lb[1].get<long>();
-      } else
-        Bad(what, "\"lbound\" must be an integer or a pair of integers");
+    auto d = j.find("data");
+    if (d == j.end() || !d->is_array()) Bad(what, "an array object needs \"data\"");
+    data = &*d;
+    auto lb = j.find("lbound");
+    if (lb != j.end()) {
+      if (lb->is_array()) {
+        if (lb->size() != 2) Bad(what, "\"lbound\" must be an integer or a pair of integers");
+        lb1 = Bound((*lb)[0], what);
+        lb2 = Bound((*lb)[1], what);
+        lb_pair = true;
+      } else {
+        lb1 = Bound(*lb, what);
+      }
     }
   } else if (!j.is_array()) {
     Bad(what, "an array is expected");
   }
-  bool two_d = !data.empty() && data[0].is_array();
-  if (j.is_object() && j["lbound"].is_array()) two_d = true;
+  bool two_d = lb_pair || (!data->empty() && (*data)[0].is_array());
   int rank = two_d ? 2 : 1;
   PType elem = ElementType(type);
   switch (type) {
     case PType::DoubleArray:
-      return BuildArray<double>(data, lb1, lb2, rank, elem, what,
-                                [](const Variant& v) { return v.ToDouble(); });
-    case PType::StringArray:
-      return BuildArray<std::string>(data, lb1, lb2, rank, elem, what,
-                                     [](const Variant& v) { return v.ToString(); });
     case PType::Int16Array:
     case PType::Int32Array:
-      return BuildArray<double>(data, lb1, lb2, rank, elem, what,
-                                [](const Variant& v) { return v.ToDouble(); });
+      return BuildArray<double>(*data, lb1, lb2, rank, elem, what);
+    case PType::StringArray:
+      return BuildArray<std::string>(*data, lb1, lb2, rank, elem, what);
     default:
-      return BuildArray<Variant>(data, lb1, lb2, rank, elem, what,
-                                 [](const Variant& v) { return v; });
+      return BuildArray<Variant>(*data, lb1, lb2, rank, elem, what);
   }
 }
 
@@ -144,17 +197,21 @@ template <class T>
 json ArrayToJson(const Array<T>& a, json (*conv)(const T&)) {
   if (!a.IsDimmed()) return nullptr;
   json data = json::array();
+  data.get_ref<json::array_t&>().reserve(static_cast<size_t>(a.Extent(1)));
   if (a.Rank() == 1) {
-    for (long i = a.LBound(1); i <= a.UBound(1); ++i)
-      data.push_back(conv(a(i)));
+    for (const T& e : a)
+      data.push_back(conv(e));
     if (a.LBound(1) == 1) return data;
     return json{{"lbound", a.LBound(1)}, {"data", data}};
   }
-  for (long i = a.LBound(1); i <= a.UBound(1); ++i) {
+  const long rows = a.Extent(1), cols = a.Extent(2);
+  const T* v = a.data();
+  for (long i = 0; i < rows; ++i) {
     json row = json::array();
-    for (long c = a.LBound(2); c <= a.UBound(2); ++c)
-      row.push_back(conv(a(i, c)));
-    data.push_back(row);
+    row.get_ref<json::array_t&>().reserve(static_cast<size_t>(cols));
+    for (long c = 0; c < cols; ++c)
+      row.push_back(conv(v[c * rows + i]));
+    data.push_back(std::move(row));
   }
   if (a.LBound(1) == 1 && a.LBound(2) == 1) return data;
   return json{{"lbound", {a.LBound(1), a.LBound(2)}}, {"data", data}};
@@ -170,6 +227,46 @@ json ParamJson(const ParamInfo& p) {
 }
 
 }  // namespace
+
+json ParseRequest(const std::string& text) {
+  // The nesting is measured before the parser builds anything from it.
+  int depth = 0;
+  bool in_string = false, escaped = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxRequestDepth)
+        throw RequestError(err::kInvalidArgument, "the request nests arrays or objects more than " +
+                                                      std::to_string(kMaxRequestDepth) +
+                                                      " levels deep (at byte " +
+                                                      std::to_string(i + 1) + ")");
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw RequestError(
+        err::kInvalidArgument,
+        "the request is not valid JSON text in UTF-8 (at byte " + std::to_string(e.byte) + ")");
+  } catch (const json::exception&) {
+    throw RequestError(err::kInvalidArgument, "the request is not valid JSON text in UTF-8");
+  }
+}
+
+std::string DumpResponse(const json& response) {
+  return response.dump(2, ' ', false, json::error_handler_t::replace);
+}
 
 Variant JsonToVariant(const json& j, PType type, const std::string& what) {
   switch (type) {
@@ -299,6 +396,8 @@ CallOutcome CallJson(const std::string& progid, const std::string& member, const
     }
   } catch (const RequestError& e) {
     return request_error(e.number(), e.what());
+  } catch (const Error& e) {
+    return request_error(e.number(), "an argument cannot be built: " + e.description());
   }
 
   ClearMessages();
@@ -317,12 +416,20 @@ CallOutcome CallJson(const std::string& progid, const std::string& member, const
   } catch (const std::bad_alloc&) {
     out.response["error"] = json{{"number", err::kOutOfMemory}, {"description", ErrorText(7)}};
     out.status = 1;
+  } catch (const std::exception& e) {
+    out.response["error"] = json{{"number", 51}, {"description", e.what()}};
+    out.status = 1;
   }
-  json jargs = json::object();
-  for (size_t i = 0; i < m->params.size(); ++i)
-    if (m->params[i].byref) jargs[m->params[i].name] = VariantToJson(args[i]);
-  out.response["args"] = jargs;
-  out.response["messages"] = Messages();
+  try {
+    json jargs = json::object();
+    for (size_t i = 0; i < m->params.size(); ++i)
+      if (m->params[i].byref) jargs[m->params[i].name] = VariantToJson(args[i]);
+    out.response["args"] = std::move(jargs);
+    out.response["messages"] = Messages();
+  } catch (const std::exception&) {
+    out.response = json{{"error", {{"number", err::kOutOfMemory}, {"description", ErrorText(7)}}}};
+    out.status = 1;
+  }
   return out;
 }
 

@@ -23,6 +23,18 @@ class RequestError : public std::runtime_error {
   int number_;
 };
 
+// Arrays nested deeper than this in a request make it unreadable.
+inline constexpr int kMaxRequestDepth = 64;
+
+// Reads a request text: JSON in UTF-8 with at most kMaxRequestDepth levels of
+// nesting; anything else fails with a RequestError whose text quotes no byte
+// of the input.
+nlohmann::ordered_json ParseRequest(const std::string& text);
+
+// The printed form of a response; invalid UTF-8 in texts is replaced, so
+// printing never fails.
+std::string DumpResponse(const nlohmann::ordered_json& response);
+
 Variant JsonToVariant(const nlohmann::ordered_json& j, PType type, const std::string& what);
 nlohmann::ordered_json VariantToJson(const Variant& v);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
+#include <stdexcept>
 
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -133,6 +135,22 @@ Variant Dispatch::Invoke(int32_t dispid, std::vector<Variant>& args) {
   return Invoke(*m, args);
 }
 
+namespace {
+
+// The shape checks every array input gets before its method runs.
+void CheckArguments(const MethodInfo& m, const std::vector<Variant>& args) {
+  for (size_t i = 0; i < m.params.size(); ++i) {
+    const ParamInfo& p = m.params[i];
+    if (!p.IsArrayInput() || p.rank == 0) continue;
+    int r = args[i].ArrayRank();
+    if (r != 0 && r != p.rank)
+      throw Error(err::kSubscript, "Subscript out of range: " + p.name + " must be a " +
+                                       (p.rank == 1 ? "one" : "two") + "-dimensional array");
+  }
+}
+
+}  // namespace
+
 Variant Dispatch::Invoke(const MethodInfo& m, std::vector<Variant>& args) {
   if (args.size() > m.params.size())
     throw Error(450, "Wrong number of arguments or invalid property assignment");
@@ -140,7 +158,20 @@ Variant Dispatch::Invoke(const MethodInfo& m, std::vector<Variant>& args) {
     if (!m.params[i].optional) Raise(err::kArgumentNotOptional);
     args.push_back(m.params[i].def);
   }
-  return m.invoke(*obj_, args);
+  CheckArguments(m, args);
+  try {
+    return m.invoke(*obj_, args);
+  } catch (const Error&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    Raise(err::kOutOfMemory);
+  } catch (const std::length_error&) {
+    Raise(err::kOutOfMemory);
+  } catch (const std::out_of_range&) {
+    Raise(err::kSubscript);
+  } catch (const std::exception& e) {
+    throw Error(51, std::string("Internal error: ") + e.what());
+  }
 }
 
 }  // namespace kovex

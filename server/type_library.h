@@ -36,12 +36,25 @@ struct ParamInfo {
   bool byref = false;
   bool optional = false;
   Variant def;  // the declared default of an optional parameter
+  // Array parameters: the rank the method reads (0: either rank), and whether
+  // the parameter only receives a result (then what the caller passes in is
+  // neither checked nor rebased).
+  int rank = 1;
+  bool out = false;
+
+  bool IsArray() const { return type >= PType::DoubleArray; }
+  // An array the method reads: its rank is checked and it reaches the
+  // method with lower bounds 1.
+  bool IsArrayInput() const { return IsArray() && !out; }
 };
 
 enum class MemberKind { Method, PropertyPut };
 
 // Calls the method on an object with one variant per parameter; by-reference
-// arguments are written back into args, also when the method fails.
+// arguments are written back into args, also when the method fails. Array
+// inputs reach the method with lower bounds 1 and go back to the caller with
+// the caller's bounds when the method leaves their shape alone; no NaN or
+// infinity is written back (the call then fails with 6).
 using Invoker = std::function<Variant(Object& obj, std::vector<Variant>& args)>;
 
 struct MethodInfo {
@@ -98,7 +111,10 @@ class Dispatch {
   const ClassInfo& cls() const { return *cls_; }
   Object& object() { return *obj_; }
   // Calls a member: omitted trailing optional arguments take their defaults;
-  // a missing required argument fails with 449, an unknown member with 438.
+  // a missing required argument fails with 449, an unknown member with 438,
+  // an array input of the wrong rank with 9 before the method runs. Any
+  // exception the method lets out arrives as an Error (7 for memory and
+  // length errors).
   Variant Invoke(const std::string& member, std::vector<Variant>& args);
   Variant Invoke(int32_t dispid, std::vector<Variant>& args);
   Variant Invoke(const MethodInfo& m, std::vector<Variant>& args);

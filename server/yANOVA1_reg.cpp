@@ -4,13 +4,13 @@
 namespace kovex {
 namespace {
 
-const bool registered =
-    ClassBuilder<yANOVA1>("yANOVA1", /*attaches=*/true)
-        .Method("OneANOVAOutput", &yANOVA1::OneANOVAOutput,
-                {P("dy"), P("dx"), P("CLevel"), P("OANVValue"), P("OANVValue_I"), P("OANVlabel")})
-        .Method("OneANOVAResOutput", &yANOVA1::OneANOVAResOutput,
-                {P("dy"), P("dx"), P("Residual"), P("FittedV")})
-        .Register();
+const bool registered = ClassBuilder<yANOVA1>("yANOVA1", /*attaches=*/true)
+                            .Method("OneANOVAOutput", &yANOVA1::OneANOVAOutput,
+                                    {P("dy"), P("dx"), P("CLevel"), P("OANVValue").Out(),
+                                     P("OANVValue_I").Out(), P("OANVlabel").Out()})
+                            .Method("OneANOVAResOutput", &yANOVA1::OneANOVAResOutput,
+                                    {P("dy"), P("dx"), P("Residual").Out(), P("FittedV").Out()})
+                            .Register();
 
 }  // namespace
 }  // namespace kovex

@@ -4,12 +4,13 @@
 namespace kovex {
 namespace {
 
-const bool registered = ClassBuilder<yBoxCox>("yBoxCox", /*attaches=*/true)
-                            .Method("BoxcoxOutput", &yBoxCox::BoxcoxOutput,
-                                    {P("dy"), P("dx"), P("Transform"), P("SpecifyLamda"),
-                                     P("lambda"), P("MinimumSD"), P("CISD"), P("LambdaLower"),
-                                     P("LambdaUpper"), P("DataX"), P("DataY"), P("Transformed")})
-                            .Register();
+const bool registered =
+    ClassBuilder<yBoxCox>("yBoxCox", /*attaches=*/true)
+        .Method("BoxcoxOutput", &yBoxCox::BoxcoxOutput,
+                {P("dy"), P("dx"), P("Transform"), P("SpecifyLamda"), P("lambda"), P("MinimumSD"),
+                 P("CISD"), P("LambdaLower"), P("LambdaUpper"), P("DataX").Out(), P("DataY").Out(),
+                 P("Transformed").Out()})
+        .Register();
 
 }  // namespace
 }  // namespace kovex

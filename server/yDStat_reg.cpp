@@ -4,9 +4,10 @@
 namespace kovex {
 namespace {
 
-const bool registered = ClassBuilder<yDStat>("yDStat", /*attaches=*/false)
-                            .Method("DesStatOutput", &yDStat::DesStatOutput, {P("dy"), P("DSO")})
-                            .Register();
+const bool registered =
+    ClassBuilder<yDStat>("yDStat", /*attaches=*/false)
+        .Method("DesStatOutput", &yDStat::DesStatOutput, {P("dy"), P("DSO").Out()})
+        .Register();
 
 }  // namespace
 }  // namespace kovex

@@ -8,63 +8,66 @@ namespace {
 // skipped so that every later method keeps its dispatch id.
 const bool registered =
     ClassBuilder<yHTest>("yHTest", /*attaches=*/true)
-        .Method("OneZOutput", &yHTest::OneZOutput,
-                {P("dy"), P("Sigma"), P("TestMean"), P("CLevel"), P("TestType"), P("OneZValue")})
+        .Method(
+            "OneZOutput", &yHTest::OneZOutput,
+            {P("dy"), P("Sigma"), P("TestMean"), P("CLevel"), P("TestType"), P("OneZValue").Out()})
         .Method("OneTOutput", &yHTest::OneTOutput,
-                {P("dy"), P("TestMean"), P("CLevel"), P("TestType"), P("OneTValue")})
+                {P("dy"), P("TestMean"), P("CLevel"), P("TestType"), P("OneTValue").Out()})
         .Method("TwoTOutput", &yHTest::TwoTOutput,
                 {P("dy1"), P("dy2"), P("TestMeanD"), P("CLevel"), P("TestType"), P("EqualVariance"),
-                 P("TwoTValue")})
+                 P("TwoTValue").Out()})
         .Method("PairedTOutput", &yHTest::PairedTOutput,
-                {P("dy1"), P("dy2"), P("TestMeanD"), P("CLevel"), P("TestType"), P("PTValue"),
-                 P("Difference")})
+                {P("dy1"), P("dy2"), P("TestMeanD"), P("CLevel"), P("TestType"), P("PTValue").Out(),
+                 P("Difference").Out()})
         .Method("OnePOutput", &yHTest::OnePOutput,
-                {P("dx"), P("dn"), P("TestP"), P("CLevel"), P("TestType"), P("OnePValue")})
+                {P("dx"), P("dn"), P("TestP"), P("CLevel"), P("TestType"), P("OnePValue").Out()})
         .Method("TwoPOutput", &yHTest::TwoPOutput,
                 {P("dx1"), P("dn1"), P("dx2"), P("dn2"), P("TestP"), P("CLevel"), P("TestType"),
-                 P("TwoPValue")})
+                 P("TwoPValue").Out()})
         .Method("ChisquareOutput",
                 static_cast<void (yHTest::*)(
                     Array<double>&, Array<double>&, Array<double>&, Array<double>&, Array<double>&,
                     double&, Array<double>&, std::string&)>(&yHTest::ChisquareOutput),
-                {P("OFreq"), P("EFreq"), P("ChiTable"), P("rowtotal"), P("coltotal"), P("Obstotal"),
-                 P("ChisquareValue"), P("ErrorCode", "")})
+                {P("OFreq").Rank(2), P("EFreq").Out(), P("ChiTable").Out(), P("rowtotal").Out(),
+                 P("coltotal").Out(), P("Obstotal"), P("ChisquareValue").Out(), P("ErrorCode", "")})
         .Method("GOFOutput", &yHTest::GOFOutput,
-                {P("dyy"), P("dff"), P("dPp"), P("dy"), P("df"), P("dp"), P("dExp"), P("ChiS"),
-                 P("Ctable"), P("ErrorCode")})
-        .Method("CorrelationOutput", &yHTest::CorrelationOutput, {P("dym"), P("corr"), P("Pvalue")})
-        .Method("CovarianceOutput", &yHTest::CovarianceOutput, {P("dym"), P("Cov")})
+                {P("dyy"), P("dff"), P("dPp"), P("dy").Out(), P("df").Out(), P("dp").Out(),
+                 P("dExp").Out(), P("ChiS").Out(), P("Ctable").Out(), P("ErrorCode")})
+        .Method("CorrelationOutput", &yHTest::CorrelationOutput,
+                {P("dym").Rank(2), P("corr").Out(), P("Pvalue").Out()})
+        .Method("CovarianceOutput", &yHTest::CovarianceOutput, {P("dym").Rank(2), P("Cov").Out()})
         .Method("OneWilcoxonOutput", &yHTest::OneWilcoxonOutput,
-                {P("dy"), P("TestMedian"), P("CLevel"), P("TestType"), P("OneWilcoxonValue")})
+                {P("dy"), P("TestMedian"), P("CLevel"), P("TestType"), P("OneWilcoxonValue").Out()})
         .Method("OneSignOutput", &yHTest::OneSignOutput,
-                {P("dy"), P("TestMedian"), P("CLevel"), P("TestType"), P("OneSignValue")})
+                {P("dy"), P("TestMedian"), P("CLevel"), P("TestType"), P("OneSignValue").Out()})
         .Method("TwoMannWOutput", &yHTest::TwoMannWOutput,
-                {P("dy1"), P("dy2"), P("TestType"), P("TwoMannWValue")})
+                {P("dy1"), P("dy2"), P("TestType"), P("TwoMannWValue").Out()})
         .Method("KruskalWOutput", &yHTest::KruskalWOutput,
-                {P("dy"), P("dx"), P("KruskalWValue_I"), P("KruskalWValue"), P("Category")})
-        .Method(
-            "MoodsMOutput", &yHTest::MoodsMOutput,
-            {P("dy"), P("dx"), P("MoodsMValue_I"), P("MoodsMValue"), P("Category"), P("Lessthan6")})
-        .Method(
-            "FriedmanOutput", &yHTest::FriedmanOutput,
-            {P("dy"), P("dx1"), P("dx2"), P("FriedmanValue_I"), P("FriedmanValue"), P("Category")})
+                {P("dy"), P("dx"), P("KruskalWValue_I").Out(), P("KruskalWValue").Out(),
+                 P("Category").Out()})
+        .Method("MoodsMOutput", &yHTest::MoodsMOutput,
+                {P("dy"), P("dx"), P("MoodsMValue_I").Out(), P("MoodsMValue").Out(),
+                 P("Category").Out(), P("Lessthan6")})
+        .Method("FriedmanOutput", &yHTest::FriedmanOutput,
+                {P("dy"), P("dx1"), P("dx2"), P("FriedmanValue_I").Out(), P("FriedmanValue").Out(),
+                 P("Category").Out()})
         .Method("FTestOutput", &yHTest::FTestOutput,
-                {P("dy"), P("dx"), P("CLevel"), P("FTestValue"), P("Category")})
+                {P("dy"), P("dx"), P("CLevel"), P("FTestValue").Out(), P("Category").Out()})
         .Method("BarlettOutput", &yHTest::BarlettOutput,
-                {P("dy"), P("dx"), P("CLevel"), P("BarlettValue"), P("Category")})
+                {P("dy"), P("dx"), P("CLevel"), P("BarlettValue").Out(), P("Category").Out()})
         .Method("LeveneOutput", &yHTest::LeveneOutput,
-                {P("dy"), P("dx"), P("CLevel"), P("LeveneValue"), P("Category")})
+                {P("dy"), P("dx"), P("CLevel"), P("LeveneValue").Out(), P("Category").Out()})
         .Method("OneZOutput_S", &yHTest::OneZOutput_S,
                 {P("dn"), P("dMean"), P("dSD"), P("Sigma"), P("TestMean"), P("CLevel"),
-                 P("TestType"), P("OneZValue")})
+                 P("TestType"), P("OneZValue").Out()})
         .Method("OneTOutput_S", &yHTest::OneTOutput_S,
                 {P("dn"), P("dMean"), P("dSD"), P("TestMean"), P("CLevel"), P("TestType"),
-                 P("OneTValue")})
+                 P("OneTValue").Out()})
         .Method("TwoTOutput_S", &yHTest::TwoTOutput_S,
                 {P("dMean1"), P("dSD1"), P("dn1"), P("dMean2"), P("dSD2"), P("dn2"), P("TestMeanD"),
-                 P("CLevel"), P("TestType"), P("EqualVariance"), P("TwoTValue")})
+                 P("CLevel"), P("TestType"), P("EqualVariance"), P("TwoTValue").Out()})
         .Method("FTestOutput_S", &yHTest::FTestOutput_S,
-                {P("dSD1"), P("dn1"), P("dSD2"), P("dn2"), P("CLevel"), P("FTestValue")})
+                {P("dSD1"), P("dn1"), P("dSD2"), P("dn2"), P("CLevel"), P("FTestValue").Out()})
         .Register();
 
 }  // namespace

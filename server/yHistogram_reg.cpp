@@ -4,10 +4,11 @@
 namespace kovex {
 namespace {
 
-const bool registered = ClassBuilder<yHistogram>("yHistogram", /*attaches=*/true)
-                            .Method("HistogramOutput", &yHistogram::HistogramOutput,
-                                    {P("dy"), P("GI"), P("Interval"), P("Frequency"), P("Normal")})
-                            .Register();
+const bool registered =
+    ClassBuilder<yHistogram>("yHistogram", /*attaches=*/true)
+        .Method("HistogramOutput", &yHistogram::HistogramOutput,
+                {P("dy"), P("GI"), P("Interval").Out(), P("Frequency").Out(), P("Normal").Out()})
+        .Register();
 
 }  // namespace
 }  // namespace kovex

@@ -4,12 +4,12 @@
 namespace kovex {
 namespace {
 
-const bool registered =
-    ClassBuilder<yMatrix>("yMatrix", /*attaches=*/false)
-        .Method("MatrixOutput", &yMatrix::MatrixOutput,
-                {P("dy"), P("dyn"), P("DataY"), P("DataX"), P("AxisY"), P("AxisX"), P("AxisL"),
-                 P("GridY"), P("GridX"), P("Partial", false)})
-        .Register();
+const bool registered = ClassBuilder<yMatrix>("yMatrix", /*attaches=*/false)
+                            .Method("MatrixOutput", &yMatrix::MatrixOutput,
+                                    {P("dy").Rank(2), P("dyn"), P("DataY").Out(), P("DataX").Out(),
+                                     P("AxisY").Out(), P("AxisX").Out(), P("AxisL").Out(),
+                                     P("GridY").Out(), P("GridX").Out(), P("Partial", false)})
+                            .Register();
 
 }  // namespace
 }  // namespace kovex

@@ -9,34 +9,38 @@ using RegOutputFull = void (yRegression::*)(Array<double>&, Array<double>&, Arra
                                             Array<double>&, Array<double>&, Array<double>&, bool,
                                             bool&);
 
+// The response (n x 1) and the design (n x p) are matrices.
+const P Y = P("M_Y").Rank(2);
+const P X = P("M_X").Rank(2);
+
 // The interface in slot order.
 const bool registered =
     ClassBuilder<yRegression>("yRegression", /*attaches=*/true)
         .Method("RegOutput", static_cast<RegOutputFull>(&yRegression::RegOutput),
-                {P("M_Y"), P("M_X"), P("coef"), P("SECoef"), P("tStat"), P("PV"), P("FittedV"),
-                 P("Residual"), P("RegMain"), P("FitIntercept"), P("CalculateResidual", false)})
+                {Y, X, P("coef").Out(), P("SECoef").Out(), P("tStat").Out(), P("PV").Out(),
+                 P("FittedV").Out(), P("Residual").Out(), P("RegMain").Out(), P("FitIntercept"),
+                 P("CalculateResidual", false)})
         .Method("RegResiOutput", &yRegression::RegResiOutput,
-                {P("M_Y"), P("M_X"), P("FitIntercept"), P("coef"), P("FittedV"), P("Residual"),
-                 P("order")})
-        .Method("GetSSSeq", &yRegression::GetSSSeq,
-                {P("M_Y"), P("M_X"), P("FitIntercept"), P("SSSeq")})
-        .Method("GetSSAdj", &yRegression::GetSSAdj,
-                {P("M_Y"), P("M_X"), P("FitIntercept"), P("SSAdj")})
-        .Method("GetVIF", &yRegression::GetVIF, {P("M_X"), P("FitIntercept"), P("VIF")})
+                {Y, X, P("FitIntercept"), P("coef"), P("FittedV").Out(), P("Residual").Out(),
+                 P("order").Out()})
+        .Method("GetSSSeq", &yRegression::GetSSSeq, {Y, X, P("FitIntercept"), P("SSSeq").Out()})
+        .Method("GetSSAdj", &yRegression::GetSSAdj, {Y, X, P("FitIntercept"), P("SSAdj").Out()})
+        .Method("GetVIF", &yRegression::GetVIF, {X, P("FitIntercept"), P("VIF").Out()})
         .Method("GetDurbinWatson", &yRegression::GetDurbinWatson, {P("Residual")})
-        .Method("GetPRESS", &yRegression::GetPRESS, {P("Residual"), P("M_X"), P("FitIntercept")})
+        .Method("GetPRESS", &yRegression::GetPRESS, {P("Residual"), X, P("FitIntercept")})
         .Method("GetPreRsq", &yRegression::GetPreRsq, {P("PRESS"), P("SST")})
         .Method("GetPredictNew", &yRegression::GetPredictNew,
-                {P("M_X"), P("M_X_new"), P("coef"), P("dDoFR"), P("dDoFT"), P("dMSE"),
-                 P("FitIntercept"), P("CLevel"), P("NewFit"), P("NewSEFit"), P("NewLCL"),
-                 P("NewUCL"), P("NewLPL"), P("NewUPL")})
+                {X, P("M_X_new").Rank(2), P("coef"), P("dDoFR"), P("dDoFT"), P("dMSE"),
+                 P("FitIntercept"), P("CLevel"), P("NewFit").Out(), P("NewSEFit").Out(),
+                 P("NewLCL").Out(), P("NewUCL").Out(), P("NewLPL").Out(), P("NewUPL").Out()})
         .Method("RegressionCheck", &yRegression::RegressionCheck,
-                {P("M_X"), P("M_Xname"), P("FitIntercept")})
+                {X, P("M_Xname"), P("FitIntercept")})
         .Method("RegSOutput", &yRegression::RegSOutput,
-                {P("M_Y"), P("M_X"), P("CLevel"), P("FV"), P("Resi"), P("order"), P("LCL"),
-                 P("UCL"), P("LPL"), P("UPL")})
-        .Method("GetNonLinear", &yRegression::GetNonLinear,
-                {P("dataarrayX"), P("XName"), P("modeltype"), P("dx"), P("dxN")})
+                {Y, X, P("CLevel"), P("FV").Out(), P("Resi").Out(), P("order").Out(),
+                 P("LCL").Out(), P("UCL").Out(), P("LPL").Out(), P("UPL").Out()})
+        .Method(
+            "GetNonLinear", &yRegression::GetNonLinear,
+            {P("dataarrayX").Rank(2), P("XName"), P("modeltype"), P("dx").Out(), P("dxN").Out()})
         .Register();
 
 }  // namespace

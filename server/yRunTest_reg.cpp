@@ -6,7 +6,7 @@ namespace {
 
 const bool registered =
     ClassBuilder<yRunTest>("yRunTest", /*attaches=*/true)
-        .Method("RunTestOutput", &yRunTest::RunTestOutput, {P("dy"), P("RunTest")})
+        .Method("RunTestOutput", &yRunTest::RunTestOutput, {P("dy"), P("RunTest").Out()})
         .Register();
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(Array, BoundsDimensionsAndErrors) {
 
 TEST(Array, HugeDimensionFailsWithOutOfMemory) {
   Array<double> a = Array<double>::Of({1, 2});
-  EXPECT_EQ(ErrorOf([&] { a.ReDim(1, 1L << 40, 1, 1L << 20); }), 7);
+  EXPECT_EQ(ErrorOf([&] { a.ReDim(1, 1L << 30, 1, 1L << 20); }), 7);
   EXPECT_EQ(a.size(), 2);  // unchanged after the failure
 }
 

@@ -56,7 +56,7 @@ TEST(TypeLibrary, DispatchIdsFollowTheProcedureList) {
 
 TEST(Dispatch, CallsByNameAndIdWithDefaultsAndWriteBack) {
   Dispatch d = Dispatch::Create("kovex.yProbe");
-  std::vector<Variant> args = {Variant(Array<double>(0, 1)), Variant(3.0), Variant("")};
+  std::vector<Variant> args = {Variant(Array<double>::From({1, 2}, 0)), Variant(3.0), Variant("")};
   Variant ret = d.Invoke("scale", args);  // member names ignore case
   EXPECT_TRUE(ret.IsEmpty());
   Array<double> dy = args[0].ToDoubleArray();

@@ -1,0 +1,100 @@
+#include "foundation/memory.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "foundation/error.h"
+
+namespace kovex {
+
+namespace {
+
+std::atomic<size_t> g_test_limit{0};
+
+// Below this an allocation is not worth a look at the system.
+constexpr size_t kLookAbove = size_t{64} << 20;
+
+constexpr size_t kUnknown = std::numeric_limits<size_t>::max();
+
+size_t ReadNumber(const char* path) {
+  std::ifstream in(path);
+  std::string s;
+  if (!(in >> s) || s == "max") return kUnknown;
+  try {
+    return static_cast<size_t>(std::stoull(s));
+  } catch (...) {
+    return kUnknown;
+  }
+}
+
+size_t MemInfoAvailable() {
+  std::ifstream in("/proc/meminfo");
+  std::string key;
+  size_t kb;
+  std::string unit;
+  while (in >> key >> kb) {
+    std::getline(in, unit);
+    if (key == "MemAvailable:") return kb * 1024;
+  }
+  return kUnknown;
+}
+
+size_t ResidentBytes() {
+  std::ifstream in("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  if (!(in >> pages >> resident)) return 0;
+  return resident * 4096;
+}
+
+size_t RlimitRoom(int resource) {
+  rlimit r{};
+  if (getrlimit(resource, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return kUnknown;
+  size_t used = ResidentBytes();
+  return r.rlim_cur > used ? static_cast<size_t>(r.rlim_cur) - used : 0;
+}
+
+size_t CgroupRoom() {
+  size_t max = ReadNumber("/sys/fs/cgroup/memory.max");
+  if (max == kUnknown) return kUnknown;
+  size_t cur = ReadNumber("/sys/fs/cgroup/memory.current");
+  if (cur == kUnknown) return max;
+  return max > cur ? max - cur : 0;
+}
+
+}  // namespace
+
+size_t MemoryAvailable() {
+  size_t room =
+      std::min({MemInfoAvailable(), RlimitRoom(RLIMIT_AS), RlimitRoom(RLIMIT_DATA), CgroupRoom()});
+  size_t test = g_test_limit.load();
+  if (test != 0) room = std::min(room, test);
+  return room;
+}
+
+void GuardMemory(size_t count, size_t element_size) {
+  // The element itself, the copies the call boundary makes (the converted
+  // argument and the variant written back) and about 40 bytes of printed
+  // text and JSON value per element.
+  const size_t per_element = 3 * element_size + 40;
+  if (count > std::numeric_limits<size_t>::max() / per_element) Raise(err::kOutOfMemory);
+  size_t bytes = count * per_element;
+  if (bytes < kLookAbove) {
+    size_t test = g_test_limit.load();
+    if (test != 0 && bytes > test) Raise(err::kOutOfMemory);
+    return;
+  }
+  if (bytes > MemoryAvailable()) Raise(err::kOutOfMemory);
+}
+
+void SetMemoryLimitForTesting(size_t bytes) {
+  g_test_limit.store(bytes);
+}
+
+}  // namespace kovex
