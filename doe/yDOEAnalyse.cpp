@@ -227,7 +227,9 @@ void yDOEAnalyse::DOEAnaOutput(
     }
   }
 
-  // 11. Full fit.
+  // 11. Full fit. More model columns than runs make the cross-product
+  // matrix singular, whatever its computed determinant.
+  if (p1 > n) Raise(err::kMatSingular);
   yRegression reg;
   Array<double> coef, se, tstat, pv, fit, resid, rm;
   bool residuals = true;

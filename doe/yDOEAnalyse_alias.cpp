@@ -1,5 +1,6 @@
 // yDOEAnalyse.RemoveAlias
 #include <cmath>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -25,6 +26,9 @@ void yDOEAnalyse::RemoveAlias(Variant& Factor, Variant& Design, Variant& Replica
 
   std::vector<char> drop(static_cast<size_t>(std::max(n, 0L) + 1), 0);
   std::set<Word> kept_chains;
+  // Chain of each word, looked up once per distinct word (a long TSel may
+  // repeat its terms).
+  std::vector<std::optional<std::optional<Word>>> chain_of(size_t{1} << design->factors);
   const bool blocks = EqualsTrue(AnalyseBlock) && chains.HasBlockChain();
   for (long i = 1; i <= n; ++i) {
     const std::optional<Word> w = chains.Member(TSel(i));
@@ -34,7 +38,9 @@ void yDOEAnalyse::RemoveAlias(Variant& Factor, Variant& Design, Variant& Replica
       continue;
     }
     // Of the members of one chain, the earliest selected stays.
-    if (const std::optional<Word> chain = chains.ChainOf(*w))
+    auto& memo = chain_of[*w];
+    if (!memo) memo = chains.ChainOf(*w);
+    if (const std::optional<Word> chain = *memo)
       if (!kept_chains.insert(*chain).second) drop[static_cast<size_t>(i)] = 1;
     if (blocks && chains.InBlockChain(*w)) drop[static_cast<size_t>(i)] = 1;
   }

@@ -439,6 +439,10 @@ TEST(DOEAnaOutput, FailuresReachOnlyTheRewrites) {
     big.dy(i, 1) = static_cast<double>(i % 7);
   EXPECT_EQ(ErrorOf([&] { big.Run(); }), 5);
   EXPECT_EQ(big.DOEothers.size(), 0);
+  // More model columns than runs: singular, whatever the computed determinant.
+  Analysis wide = Factorial(2, {1, 2, 3, 5}, {"A", "B", "AB", "BA"});
+  wide.Factor = Variant(int16_t{16});
+  EXPECT_EQ(ErrorOf([&] { wide.Run(); }), 5012);
   // Alias removal that leaves no term.
   Analysis empty = Factorial(3, {1, 2, 3, 4, 5, 6, 7, 9}, {"ABC"});
   empty.Factor = Variant(int16_t{3});
