@@ -1,7 +1,8 @@
 # R timings on the data of bench/capability_bench.cpp (the same formulas).
 # Run: Rscript bench/capability_bench.R
 tm <- function(label, expr, reps = 5) {
-  t <- sapply(seq_len(reps), function(r) system.time(expr)[["elapsed"]])
+  e <- substitute(expr); env <- parent.frame()
+  t <- sapply(seq_len(reps), function(r) system.time(eval(e, env))[["elapsed"]])
   cat(sprintf("%-62s min %6.3f s, median %6.3f s\n", label, min(t), median(t)))
 }
 N <- 1e6
