@@ -33,12 +33,14 @@ TEST(ControlChartClasses, RegisteredAndCallableByName) {
   ASSERT_EQ(test->methods.size(), 1u);
   EXPECT_EQ(test->methods[0].dispid, 0x60030000);
 
-  // The optional texts may be left out.
+  // The optional texts may be left out, and the results of an earlier call
+  // (tables for the limits) may come back in.
   CallOutcome out = CallJson("kovex.yControlChart", "ControlChartOutput",
                              json{{"ChartType", "CChart"},
                                   {"dy", {3, 5}},
                                   {"dx", {"", ""}},
                                   {"dp", {"", ""}},
+                                  {"LCL", {{0.0}, {0.0}}},
                                   {"LimitPos", "1"},
                                   {"LCLBound", ""},
                                   {"UCLBound", ""},
