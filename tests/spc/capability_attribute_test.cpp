@@ -107,6 +107,14 @@ TEST(BinomialCapability, ZValuesAcrossOneHalfAndAtTheEnds) {
   EXPECT_LT(high(12), 0);
 }
 
+// The bounds are those of the observed count itself: 1/49 x 49 falls short
+// of 1, and truncated degrees of freedom would give other bounds.
+TEST(BinomialCapability, BoundsOfTheObservedCount) {
+  D cap = BOutput(D::Of({1}), D::Of({49}));
+  EXPECT_NEAR(cap(2), 0.000516556497593287, 1e-15);
+  EXPECT_NEAR(cap(3), 0.108541763968407, 1e-14);
+}
+
 TEST(BinomialCapability, HistoricalProportionAndFailures) {
   D cap = BOutput(D::Of({0, 1, 1, 3}), D::Of({50, 50, 50, 50}), " 0.05 ");
   EXPECT_EQ(cap(1), 0.05);

@@ -73,3 +73,6 @@ for (n in c(40, 60, 90)) {
   f <- qf(0.975, trunc(cc), trunc(dd))
   print(100 * cc * f / (cc * f + dd))
 }
+
+cat("== binomial, 1 defective in 49 (1/49 * 49 falls short of 1) ==\n")
+print(binom.test(1, 49)$conf.int[1:2])
