@@ -5,6 +5,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/error.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
 #include "spc/chart_points.h"
@@ -35,7 +36,7 @@ Series Individual(const PhaseRows& data) {
 // the division by its length fails.
 void MovingAverage(const Series& x, double a, double sigma, double c, ChartColumns& out) {
   const double span = RoundHalfEven(a);
-  if (span < 1) (void)Div(0.0, 0.0);
+  if (span < 1) Raise(err::kOverflow);  // an empty window: 0 / 0
   const long q = x.q();
   for (long i = 1; i <= q; ++i) {
     const double di = static_cast<double>(i);

@@ -315,6 +315,9 @@ TEST(ControlChart, FailuresAndWhatTheyLeave) {
   bad_k.k[0] = "x";
   Call bad_bound{"CChart", {1, 2}, {}, {}, "1", "zero"};
   Call no_rows{"XBAR", {}};
+  Call no_window{"MA", {1, 2, 3}, {"1", "2", "3"}, {}, "1", "", "", "Average Moving Range"};
+  no_window.mr = "2";
+  no_window.ma = "0.4";  // rounds to 0: an empty window
   Case cases[] = {
       {"ChartType in lower case", lower_type, 9, false, false},
       {"LimitPos empty", no_limits, 9, true, true},
@@ -324,6 +327,7 @@ TEST(ControlChart, FailuresAndWhatTheyLeave) {
       {"K text x", bad_k, 13, true, false},
       {"LCLBound zero", bad_bound, 13, false, true},
       {"no rows", no_rows, 9, false, false},
+      {"MALength below 1", no_window, 6, false, false},
   };
   for (Case& c : cases) {
     EXPECT_EQ(c.call.Run(), c.error) << c.what;
