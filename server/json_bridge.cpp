@@ -7,6 +7,7 @@
 #include "foundation/error.h"
 #include "foundation/host.h"
 #include "foundation/text.h"
+#include "foundation/worksheet.h"
 
 namespace kovex {
 
@@ -431,6 +432,21 @@ CallOutcome CallJson(const std::string& progid, const std::string& member, const
     out.status = 1;
   }
   return out;
+}
+
+void SaveWorkbook(CallOutcome& out, const Worksheet& sheet, const std::string& path) {
+  try {
+    sheet.SaveXlsx(path);
+    out.response["xlsx"] = path;
+  } catch (const Error& e) {
+    if (out.status != 0) return;
+    json r{{"error",
+            {{"number", 75}, {"description", "cannot save the workbook: " + e.description()}}}};
+    for (auto it = out.response.begin(); it != out.response.end(); ++it)
+      if (it.key() != "return") r[it.key()] = it.value();
+    out.response = std::move(r);
+    out.status = 1;
+  }
 }
 
 }  // namespace kovex
