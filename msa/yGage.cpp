@@ -1,0 +1,241 @@
+#include "msa/yGage.h"
+
+#include <cmath>
+#include <vector>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+#include "foundation/design_check.h"
+#include "foundation/error.h"
+#include "foundation/level_index.h"
+#include "foundation/statistics.h"
+#include "foundation/text.h"
+#include "msa/yGage_steps.h"
+
+namespace kovex {
+
+void GageLayout::Sum() {
+  part_sum.assign(static_cast<size_t>(P()), 0.0);
+  op_sum.assign(static_cast<size_t>(O()), 0.0);
+  cell_sum.assign(static_cast<size_t>(P() * O()), 0.0);
+  for (long j = 0; j < n; ++j) {
+    double v = y[j];
+    part_sum[static_cast<size_t>(parts->row_level[static_cast<size_t>(j)])] += v;
+    op_sum[static_cast<size_t>(ops->row_level[static_cast<size_t>(j)])] += v;
+    cell_sum[static_cast<size_t>(Cell(j))] += v;
+  }
+  // Once a running sum leaves the float range it never returns to it.
+  for (auto* s : {&part_sum, &op_sum, &cell_sum})
+    for (double x : *s)
+      Finite(x);
+}
+
+namespace {
+
+constexpr double kMiss = MissingValue;
+constexpr double kTiny = 1E-7;
+
+// Sum of the list in its order (GetSum); overflow raises error 6.
+double ListSum(const std::vector<double>& v) {
+  double s = 0;
+  for (double x : v)
+    s += x;
+  return Finite(s);
+}
+
+double Square(double x) {
+  return Mul(x, x);
+}
+
+// Analysis of variance table (cells 1 to 20 of an) and variance components
+// (column 1 of vc) of the crossed model with interaction, or of the one-way
+// model when there is one operator.
+void AnovaComponents(Host& host, const GageLayout& g, double N, double ybar, Array<double>& an,
+                     Array<double>& vc) {
+  const double p = static_cast<double>(g.P()), o = static_cast<double>(g.O());
+  const double r = N / (p * o);
+  std::vector<double> PM(static_cast<size_t>(g.P())), partDev(PM.size());
+  for (size_t i = 0; i < PM.size(); ++i) {
+    PM[i] = Div(g.part_sum[i], N / p);
+    partDev[i] = Square(PM[i] - ybar);
+  }
+  std::vector<double> OM, opDev, cellDev;
+  if (o > 1) {
+    OM.resize(static_cast<size_t>(g.O()));
+    opDev.resize(OM.size());
+    for (size_t j = 0; j < OM.size(); ++j) {
+      OM[j] = Div(g.op_sum[j], N / o);
+      opDev[j] = Square(OM[j] - ybar);
+    }
+    // Cells for every operator, every part.
+    cellDev.reserve(static_cast<size_t>(g.P() * g.O()));
+    for (long j = 0; j < g.O(); ++j)
+      for (long i = 0; i < g.P(); ++i) {
+        double cm = Div(g.cell_sum[static_cast<size_t>(i * g.O() + j)], r);
+        cellDev.push_back(
+            Square(cm - PM[static_cast<size_t>(i)] - OM[static_cast<size_t>(j)] + ybar));
+      }
+  }
+  double ssTotal = 0;
+  for (long j = 0; j < g.n; ++j)
+    ssTotal += Square(g.y[j] - ybar);
+  ssTotal = Finite(ssTotal);
+
+  const double dfPart = p - 1, dfTotal = N - 1;
+  const double ssPart = Mul(r * o, ListSum(partDev));
+  an(1) = dfPart;
+  an(5) = dfTotal;
+  an(6) = ssPart;
+  an(10) = ssTotal;
+  const double msPart = Div(ssPart, dfPart);
+  an(11) = msPart;
+
+  if (o > 1) {
+    const double dfOp = o - 1, dfInt = (o - 1) * (p - 1), dfRep = o * p * (r - 1);
+    const double ssOp = Mul(r * p, ListSum(opDev));
+    const double ssInt = Mul(r, ListSum(cellDev));
+    const double ssRep = Finite(ssTotal - ssPart - ssOp - ssInt);
+    const double msOp = Div(ssOp, dfOp), msInt = Div(ssInt, dfInt), msRep = Div(ssRep, dfRep);
+    an(2) = dfOp;
+    an(3) = dfInt;
+    an(4) = dfRep;
+    an(7) = ssOp;
+    an(8) = ssInt;
+    an(9) = ssRep;
+    an(12) = msOp;
+    an(13) = msInt;
+    an(14) = msRep;
+    // The interaction stays in the model whatever its p-value.
+    if (msInt >= kTiny) {
+      an(15) = Div(msPart, msInt);
+      an(18) = host.FDist(an(15), dfPart, dfInt);
+      an(16) = Div(msOp, msInt);
+      an(19) = host.FDist(an(16), dfOp, dfInt);
+    }
+    if (msRep >= kTiny) {
+      an(17) = Div(msInt, msRep);
+      an(20) = host.FDist(an(17), dfInt, dfRep);
+    }
+    vc(2, 1) = msRep;
+    vc(4, 1) = host.Max(0.0, Div(msOp - msInt, p * r));
+    vc(5, 1) = host.Max(0.0, Div(msInt - msRep, r));
+    vc(6, 1) = host.Max(0.0, Div(msPart - msInt, o * r));
+    vc(3, 1) = Finite(vc(4, 1) + vc(5, 1));
+    vc(1, 1) = Finite(vc(2, 1) + vc(3, 1));
+    vc(7, 1) = Finite(vc(1, 1) + vc(6, 1));
+    return;
+  }
+
+  // One operator: part against repeatability; part to part is not clamped.
+  const double dfRep = (N - 1) - (p - 1);
+  const double ssRep = Finite(ssTotal - ssPart);
+  const double msRep = Div(ssRep, dfRep);
+  an(4) = dfRep;
+  an(9) = ssRep;
+  an(14) = msRep;
+  if (msRep >= kTiny) {
+    an(15) = Div(msPart, msRep);
+    an(18) = host.FDist(an(15), dfPart, dfRep);
+  }
+  vc(2, 1) = msRep;
+  vc(6, 1) = Div(msPart - msRep, o * r);
+  vc(1, 1) = vc(2, 1);
+  vc(7, 1) = Finite(vc(6, 1) + vc(1, 1));
+}
+
+// Columns 2 to 6 of the variance-component table from column 1.
+void DeriveColumns(Array<double>& vc, double k, bool hasTol, double T) {
+  const double total = vc(7, 1);
+  for (long i = 1; i <= 7; ++i) {
+    if (total < kTiny)
+      vc(i, 2) = 0;
+    else if (vc(i, 1) != kMiss)
+      vc(i, 2) = Div(vc(i, 1), total);
+  }
+  for (long i = 1; i <= 7; ++i)
+    if (vc(i, 1) != kMiss && vc(i, 1) >= 0) vc(i, 3) = Sqrt(vc(i, 1));
+  for (long i = 1; i <= 7; ++i)
+    if (vc(i, 3) != kMiss) vc(i, 4) = Mul(k, vc(i, 3));
+  const double study = vc(7, 4);
+  for (long i = 1; i <= 7; ++i) {
+    if (study < kTiny)
+      vc(i, 5) = 0;
+    else if (vc(i, 4) != kMiss)
+      vc(i, 5) = Div(vc(i, 4), study);
+  }
+  if (hasTol)
+    for (long i = 1; i <= 7; ++i)
+      if (vc(i, 4) != kMiss) vc(i, 6) = Div(vc(i, 4), T);
+}
+
+// Number of distinct categories: part-to-part over gage R&R standard
+// deviation, times 1.41, rounded down (at least 1). Without a part-to-part
+// standard deviation (a negative component) there is none.
+double DistinctCategories(const Array<double>& vc) {
+  const double gage = vc(1, 3), part = vc(6, 3);
+  if (gage < kTiny || part == kMiss) return kMiss;
+  double x = Mul(Div(part, gage), 1.41);
+  return x < 1 ? 1.0 : std::floor(x);
+}
+
+}  // namespace
+
+void yGage::GageCrossedOutput(Array<double>& dy, Array<std::string>& dpart, Array<std::string>& dop,
+                              std::string StudyV, std::string PTol, std::string AMethod,
+                              Array<double>& GCrossed_AN, Array<double>& GCrossed_VC,
+                              std::string& ErrorCode) {
+  // 1. Settings, converted before any check.
+  const std::string study = Trim(StudyV), tol = Trim(PTol);
+  const double k = study.empty() ? 5.0 : TextToNumber(study);
+  const bool hasTol = !tol.empty();
+  const double T = hasTol ? TextToNumber(tol) : 0.0;
+
+  // 2. Local tables.
+  Array<double> an(1, 21), vc(1, 7, 1, 6);
+  an.Fill(kMiss);
+  vc.Fill(kMiss);
+
+  // 3, 4. Parts, operators and the checks.
+  const LevelIndex parts = IndexLevels(dpart), ops = IndexLevels(dop);
+  const bool anova = AMethod == "ANOVA";
+  if (!CheckCrossedDesign(static_cast<double>(dy.UBound()), parts, ops, true, true)) {
+    ErrorCode = "Design must be balanced and with replicates";
+    return;
+  }
+  if (!anova && ops.Count() < 2) {
+    ErrorCode = "At least 2 operator values required";
+    return;
+  }
+  if (parts.Count() < 2) {
+    ErrorCode = "At least 2 part values required";
+    return;
+  }
+
+  // 5. Counts and the grand mean. The balanced design has exactly UBound(dy)
+  // rows; the measurements are read from index 1.
+  if (dy.LBound() != 1) Raise(err::kSubscript);
+  const double N = GetCount(dy);
+  const double ybar = GetMean(dy);
+  GageLayout g;
+  g.y = dy.data();
+  g.n = dy.UBound();
+  g.parts = &parts;
+  g.ops = &ops;
+  g.Sum();
+
+  // 6. Column 1 of the variance components.
+  if (anova)
+    AnovaComponents(*ExcelApp, g, N, ybar, an, vc);
+  else
+    RangeComponents(g, N, vc);
+
+  // 7, 8.
+  DeriveColumns(vc, k, hasTol, T);
+  an(21) = DistinctCategories(vc);
+
+  // 9.
+  GCrossed_AN = an;
+  GCrossed_VC = vc;
+}
+
+}  // namespace kovex
