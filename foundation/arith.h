@@ -53,7 +53,7 @@ inline double Sqrt(double x) {
 
 // A spread (standard deviation, sigma) given by the caller: below 0 is an
 // invalid argument (5).
-inline double Spread(double x) {
+inline double CheckSpread(double x) {
   if (!(x >= 0.0)) Raise(err::kInvalidArgument);
   return x;
 }
