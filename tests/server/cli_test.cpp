@@ -104,8 +104,9 @@ TEST(Cli, UnreadableRequestsExitTwo) {
     ExpectError(Kovex("call kovex.yDStat DesStatOutput " + TempFile(c.name, c.bytes)), 2, 5,
                 c.name);
   // A class name that is not UTF-8 is reported without its raw bytes.
-  CliRun name = Kovex("call $'kovex.y\\xff\\xfe' DesStatOutput");
+  CliRun name = Kovex("call \"$(printf 'kovex.y\\377\\376')\" DesStatOutput");
   ExpectError(name, 2, 429, "class name");
+  EXPECT_NE(name.out.find("\xef\xbf\xbd"), std::string::npos);  // shown as U+FFFD
   // A folder is not a request file.
   ExpectError(
       Kovex("call kovex.yDStat DesStatOutput " + std::filesystem::temp_directory_path().string()),
