@@ -260,6 +260,9 @@ json ParseRequest(const std::string& text) {
     throw RequestError(
         err::kInvalidArgument,
         "the request is not valid JSON text in UTF-8 (at byte " + std::to_string(e.byte) + ")");
+  } catch (const json::out_of_range&) {
+    throw RequestError(err::kOverflow,
+                       "a number in the request lies outside the range of a Double");
   } catch (const json::exception&) {
     throw RequestError(err::kInvalidArgument, "the request is not valid JSON text in UTF-8");
   }

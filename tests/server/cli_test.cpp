@@ -103,6 +103,8 @@ TEST(Cli, UnreadableRequestsExitTwo) {
   for (const auto& c : cases)
     ExpectError(Kovex("call kovex.yDStat DesStatOutput " + TempFile(c.name, c.bytes)), 2, 5,
                 c.name);
+  ExpectError(Kovex("call kovex.yDStat DesStatOutput " + TempFile("big", "{\"dy\": [1e400]}")), 2,
+              6, "a number beyond a Double");
   // A class name that is not UTF-8 is reported without its raw bytes.
   CliRun name = Kovex("call \"$(printf 'kovex.y\\377\\376')\" DesStatOutput");
   ExpectError(name, 2, 429, "class name");
