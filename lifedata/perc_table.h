@@ -9,6 +9,7 @@
 // reads what an earlier row left behind.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -75,12 +76,6 @@ struct Table {
     return has;
   }
 
-  // Texts of percentile row i: the name and the percent.
-  void Labels(long i) {
-    Resume([&] { PMS(i, 1) = dist; });
-    Resume([&] { PMS(i, 2) = NumToText(Percent(i)); });
-  }
-
   // A row of T for a percent: reads the percent (a step that cannot read it
   // fails) and fills the row's four cells.
   using Percentile =
@@ -88,8 +83,14 @@ struct Table {
 
   // The percentile rows of PM with their texts.
   void PercentRows(const Percentile& row) {
+    // A row whose index lies below the list's lower bound has no percent to
+    // read: it gets its name and keeps the pre-fill (read row by row, each of
+    // its steps would fail).
+    long first = n > 0 ? std::max(1L, Percent.LBound(1)) : 1;
     for (long i = 1; i <= n; ++i) {
-      Labels(i);
+      Resume([&] { PMS(i, 1) = dist; });
+      if (i < first) continue;
+      Resume([&] { PMS(i, 2) = NumToText(Percent(i)); });
       row(PM, i, [&, i] { return Percent(i); });
     }
   }

@@ -47,6 +47,8 @@ void yReliability::PercMTTF(double CLevel, std::string dist, Array<double>& Perc
   Resume([&] { pm.ReDim(1, n, 1, 4); });
   Resume([&] { pms.ReDim(1, n, 1, 2); });
   Resume([&] { pmm.ReDim(1, 6, 1, 4); });
+  // Tables too large for memory stay without rows.
+  if (!pm.IsDimmed() || !pms.IsDimmed()) t.n = 0;
   pm.Fill(MissingValue);
   pms.Fill(NumToText(MissingValue));
   pmm.Fill(MissingValue);

@@ -301,6 +301,18 @@ TEST(PercMTTFFrame, TablesAreResizedAndPercentsMayBeEmpty) {
   EXPECT_EQ(PMM.UBound(1), 6);
   EXPECT_EQ(PMM.UBound(2), 4);
 
+  // Rows below the list's lower bound have no percent: name only.
+  Array<double> late(2, 3);
+  late(2) = 50;
+  late(3) = 10;
+  r.PercMTTF(0.95, "Normal", late, 100, 10, 4, 1, 0.5, PM, PMS, PMM);
+  ASSERT_EQ(PM.UBound(1), 3);
+  ExpectRow(PM, 1, {MV, MV, MV, MV}, "below the lower bound");
+  EXPECT_EQ(PMS(1, 1), "Normal");
+  EXPECT_EQ(PMS(1, 2), "1E+99");
+  ExpectRow(PM, 2, {100, 2, 96.08007203, 103.91992797}, "percent 50");
+  EXPECT_EQ(PMS(3, 2), "10");
+
   // No percent, or a list that is not dimensioned: no percentile rows.
   for (Array<double> none : {Array<double>(1, 0), Array<double>()}) {
     r.PercMTTF(0.95, "Normal", none, 100, 10, 4, 1, 0.5, PM, PMS, PMM);
