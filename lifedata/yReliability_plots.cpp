@@ -116,9 +116,10 @@ void yReliability::SurvFailPlot(double CLevel, double Para1, double Para2, std::
   const bool logistic = d == LifeDist::Logistic || d == LifeDist::Loglogistic;
   for (int i = 1; i <= kPlotPoints; ++i) {
     const double p = kPlotProbabilities[i - 1];
-    if (!ResumeAssign(SurvX(i), [&] { return FittedQuantile(host, d, p, Para1, Para2); })) continue;
+    const bool timed =
+        ResumeAssign(SurvX(i), [&] { return FittedQuantile(host, d, p, Para1, Para2); });
     SurvY(i) = 1 - p;
-    if (!band) continue;
+    if (!timed || !band) continue;
     // u and V belong to this row: without them the row has no band.
     double u, s;
     if (!ResumeAssign(u, [&] { return StandardisedValue(d, SurvX(i), Para1, Para2); })) continue;

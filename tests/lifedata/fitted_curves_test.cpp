@@ -146,6 +146,21 @@ TEST(FittedCurves, SurvFailPlotMissingCovarianceAndCollapse) {
       EXPECT_EQ(one.SL(i), one.SU(i));
     }
   }
+  // The logistic cut-off: -(u + s z) >= 700 leaves the row's band missing.
+  Curves lg;
+  lg.Run(r, -0.9, 100, 15, "Logistic", 1e8, 0, 0);
+  for (int i = 1; i <= 15; ++i) {
+    EXPECT_NE(lg.SX(i), MV);
+    EXPECT_EQ(lg.SL(i), MV);
+    EXPECT_EQ(lg.FU(i), MV);
+  }
+  // Shape 0: no time, the probabilities are still written.
+  Curves z;
+  z.Run(r, 0.95, kEta, 0, "Weibull", kVar1, kVar2, kCov);
+  EXPECT_EQ(z.SX(8), MV);
+  EXPECT_EQ(z.SY(8), 0.5);
+  EXPECT_EQ(z.FY(8), 0.5);
+  EXPECT_EQ(z.SL(8), MV);
   Curves u;
   u.Run(r, 0.95, kEta, kBeta, "Weibul", kVar1, kVar2, kCov);
   for (auto* a : {&u.SX, &u.SY, &u.SL, &u.SU, &u.FX, &u.FY, &u.FL, &u.FU})
