@@ -67,6 +67,46 @@ class yReliability : public HostAttached {
   void PercMTTF(double CLevel, std::string dist, Array<double>& Percent, double Para1, double Para2,
                 double var1, double var2, double covar12, Array<double>& PM,
                 Array<std::string>& PMS, Array<double>& PMM);
+
+  // 6. The fitted line of a probability plot and its pointwise band at the
+  // fifteen plot probabilities: PlotHVLU (1 to 15, 1 to 5) = p, plot ordinate,
+  // lower and upper bound of the time, fitted time. The band needs var1,
+  // var2 and covar12 (none MissingValue). Never raises: a cell that cannot
+  // be formed keeps MissingValue.
+  void ProbPlot(double CLevel, double Para1, double Para2, std::string dist, double var1,
+                double var2, double covar12, Array<double>& PlotHVLU);
+
+  // 7. Survival and failure curves (1 to 15 each) at the fitted times, with
+  // bands formed on the standardised variable. Without var1, var2 and covar12
+  // the four band arrays stay MissingValue. Never raises.
+  void SurvFailPlot(double CLevel, double Para1, double Para2, std::string dist, double var1,
+                    double var2, double covar12, Array<double>& SurvX, Array<double>& SurvY,
+                    Array<double>& SurvYL, Array<double>& SurvYU, Array<double>& FailX,
+                    Array<double>& FailY, Array<double>& FailYL, Array<double>& FailYU);
+
+  // 8. Hazard and density curves (1 to 15 each) at the fitted times; the
+  // hazard is the density over 1 - p. Never raises.
+  void HarzPDFPlot(double Para1, double Para2, std::string dist, Array<double>& HarzX,
+                   Array<double>& HarzY, Array<double>& PDFX, Array<double>& PDFY);
+
+  // 9. Fit summary Para (1 to 13): the two parameters, mean, standard
+  // deviation, median, interquartile range, failures, suspensions, the
+  // Anderson-Darling statistic on the plotting positions of pMtd, and under
+  // "Turnbull" the exact, right-, interval- and left-censored units. Counts
+  // are weighted by FA. Sorts SA, EA, FA in place. Never raises.
+  void CalPara(Array<double>& SA, Array<double>& EA, Array<double>& FA, std::string pMtd,
+               std::string dist, double& Para1, double& Para2, Array<double>& Para);
+
+  // 10. Parameter table ParaEst (rows 1 to 2, 1 for "Exponential"; columns
+  // estimate, standard error, lower, upper bound). Never raises.
+  void EstPara(double CLevel, double Para1, double Para2, std::string dist, double var1,
+               double var2, Array<double>& ParaEst);
+
+  // 11. Survival table SurvTable (1 to n, 1 to 4) at times (1 to n): time,
+  // survival, lower and upper bound. Missing variances count as 0. Never
+  // raises.
+  void CalTimes(double CLevel, double Para1, double Para2, std::string dist, double var1,
+                double var2, double covar12, Array<double>& times, Array<double>& SurvTable);
 };
 
 }  // namespace kovex

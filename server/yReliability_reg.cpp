@@ -20,12 +20,25 @@ const bool registered =
         .Method("PercMTTF", &yReliability::PercMTTF,
                 {P("CLevel"), P("dist"), P("Percent"), P("Para1"), P("Para2"), P("var1"), P("var2"),
                  P("covar12"), P("PM").Out(), P("PMS").Out(), P("PMM").Out()})
-        .Skip(1)  // 6 ProbPlot
-        .Skip(1)  // 7 SurvFailPlot
-        .Skip(1)  // 8 HarzPDFPlot
-        .Skip(1)  // 9 CalPara
-        .Skip(1)  // 10 EstPara
-        .Skip(1)  // 11 CalTimes
+        .Method("ProbPlot", &yReliability::ProbPlot,
+                {P("CLevel"), P("Para1"), P("Para2"), P("dist"), P("var1"), P("var2"), P("covar12"),
+                 P("PlotHVLU").Out()})
+        .Method("SurvFailPlot", &yReliability::SurvFailPlot,
+                {P("CLevel"), P("Para1"), P("Para2"), P("dist"), P("var1"), P("var2"), P("covar12"),
+                 P("SurvX").Out(), P("SurvY").Out(), P("SurvYL").Out(), P("SurvYU").Out(),
+                 P("FailX").Out(), P("FailY").Out(), P("FailYL").Out(), P("FailYU").Out()})
+        .Method("HarzPDFPlot", &yReliability::HarzPDFPlot,
+                {P("Para1"), P("Para2"), P("dist"), P("HarzX").Out(), P("HarzY").Out(),
+                 P("PDFX").Out(), P("PDFY").Out()})
+        .Method("CalPara", &yReliability::CalPara,
+                {P("SA"), P("EA"), P("FA"), P("pMtd"), P("dist"), P("Para1"), P("Para2"),
+                 P("Para").Out()})
+        .Method("EstPara", &yReliability::EstPara,
+                {P("CLevel"), P("Para1"), P("Para2"), P("dist"), P("var1"), P("var2"),
+                 P("ParaEst").Out()})
+        .Method("CalTimes", &yReliability::CalTimes,
+                {P("CLevel"), P("Para1"), P("Para2"), P("dist"), P("var1"), P("var2"), P("covar12"),
+                 P("times"), P("SurvTable").Out()})
         .Skip(1)  // 12 NonParaR
         .Skip(1)  // 13 NonParaA
         .Skip(1)  // 14 HandleOverlap
