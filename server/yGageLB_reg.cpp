@@ -8,9 +8,9 @@ const bool registered =
     ClassBuilder<yGageLB>("yGageLB", /*attaches=*/true)
         .Method(
             "GageLBOutput", &yGageLB::GageLBOutput,
-            {P("dy"), P("dpart"), P("dstd"), P("PVar"), P("Linearity"), P("Bias"), P("ErrorCode")})
+            {P("dy"), P("dpart"), P("dstd"), P("PVar"), P("Linearity").Out(), P("Bias").Out(), P("ErrorCode")})
         .Method("GageLBPlotOutput", &yGageLB::GageLBPlotOutput,
-                {P("dy"), P("dpart"), P("dstd"), P("BiasArray"), P("AverageBias")})
+                {P("dy"), P("dpart"), P("dstd"), P("BiasArray").Out(), P("AverageBias").Out()})
         .Register();
 
 }  // namespace

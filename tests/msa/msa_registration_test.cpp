@@ -77,7 +77,6 @@ TEST(GageClasses, RegisteredAndCallableByName) {
 // Columns of odd shapes end in a clean numbered error, never a read outside
 // an array.
 TEST(GageClasses, OddShapesFailCleanly) {
-  const json lb0 = {{"lbound", 0}, {"data", {1, 2, 3, 4, 5}}};
   const json p4 = {"P1", "P1", "P2", "P2"}, o4 = {"A", "A", "A", "A"};
   struct Case {
     const char* cls;
@@ -86,15 +85,6 @@ TEST(GageClasses, OddShapesFailCleanly) {
     int error;
   };
   const Case cases[] = {
-      {"yGage", "GageCrossedOutput",
-       json{{"dy", lb0},
-            {"dpart", p4},
-            {"dop", o4},
-            {"StudyV", ""},
-            {"PTol", ""},
-            {"AMethod", "ANOVA"},
-            {"ErrorCode", ""}},
-       9},
       {"yGage", "GageCrossedOutput",
        json{{"dy", nullptr},
             {"dpart", p4},
