@@ -91,10 +91,10 @@ void StandardCategories(const Array<std::string>& dstd, const SortedLevels& rati
 
 }  // namespace
 
-void yAAA::GageAAAOutput(Array<std::string>& dy, Array<std::string>& dpart,
-                         Array<std::string>& dop, Array<std::string>& dstd, bool WithStd,
-                         bool& WithTrial, Array<double>& WithinApp, Array<double>& WithinStd,
-                         Array<double>& BetApp, Array<double>& BetAll, Array<std::string>& AppLabel,
+void yAAA::GageAAAOutput(Array<std::string>& dy, Array<std::string>& dpart, Array<std::string>& dop,
+                         Array<std::string>& dstd, bool WithStd, bool& WithTrial,
+                         Array<double>& WithinApp, Array<double>& WithinStd, Array<double>& BetApp,
+                         Array<double>& BetAll, Array<std::string>& AppLabel,
                          Array<std::string>& ResponseLabel, bool ShowKappaKendall,
                          Array<double>& AppKappa, Array<double>& StdKappa,
                          Array<double>& BetAppKappa, Array<double>& BetAllKappa, bool IsOrdered,
@@ -121,7 +121,8 @@ void yAAA::GageAAAOutput(Array<std::string>& dy, Array<std::string>& dpart,
   if (WithStd) {
     std::vector<std::string_view> standard(static_cast<size_t>(parts.Count()));
     for (long j = 1; j <= n; ++j) {
-      std::string_view& s = standard[static_cast<size_t>(parts.index.row_level[static_cast<size_t>(j - 1)])];
+      std::string_view& s =
+          standard[static_cast<size_t>(parts.index.row_level[static_cast<size_t>(j - 1)])];
       const std::string& row = dstd(j);
       if (s.empty())
         s = row;
@@ -152,7 +153,8 @@ void yAAA::GageAAAOutput(Array<std::string>& dy, Array<std::string>& dpart,
     std::vector<long> filled(static_cast<size_t>(rows.A * rows.P), 0);
     rows.cell_rows.resize(static_cast<size_t>(n));
     for (long j = 0; j < n; ++j) {
-      const long cell = rows.app[static_cast<size_t>(j)] * rows.P + rows.part[static_cast<size_t>(j)];
+      const long cell =
+          rows.app[static_cast<size_t>(j)] * rows.P + rows.part[static_cast<size_t>(j)];
       rows.cell_rows[static_cast<size_t>(cell * rows.t + filled[static_cast<size_t>(cell)]++)] = j;
     }
   }
@@ -180,7 +182,8 @@ void yAAA::GageAAAOutput(Array<std::string>& dy, Array<std::string>& dpart,
       bool same = true, withStd = WithStd;
       for (long s = 0; s < rows.t; ++s) {
         const long j = rows.Row(a, p, s);
-        same = same && rows.rating[static_cast<size_t>(j)] == rows.rating[static_cast<size_t>(first)];
+        same =
+            same && rows.rating[static_cast<size_t>(j)] == rows.rating[static_cast<size_t>(first)];
         withStd = withStd && matches(j);
       }
       if (WithTrial && same) WithinApp(a + 1, 2) += t;

@@ -75,8 +75,7 @@ class yAAA : public HostAttached {
   // and tau-b with the standard (with WithStd).
   void CalKendall(const AgreementRows& rows, bool WithTrial, bool WithStd,
                   Array<double>& AppKendall, Array<double>& StdKendall,
-                  Array<double>& BetAppKendall, Array<double>& BetAllKendall,
-                  bool& SuccessKendall);
+                  Array<double>& BetAppKendall, Array<double>& BetAllKendall, bool& SuccessKendall);
 };
 
 }  // namespace kovex

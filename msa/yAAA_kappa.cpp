@@ -25,11 +25,13 @@ constexpr double kMiss = MissingValue;
 struct CountSums {
   std::vector<double> xr, s, sq;
   std::vector<int32_t> used;
-  std::vector<long> count;     // scratch: x of the part being added
-  std::vector<int32_t> seen;   // scratch: its categories
+  std::vector<long> count;    // scratch: x of the part being added
+  std::vector<int32_t> seen;  // scratch: its categories
 
   explicit CountSums(long k)
-      : xr(static_cast<size_t>(k)), s(static_cast<size_t>(k)), sq(static_cast<size_t>(k)),
+      : xr(static_cast<size_t>(k)),
+        s(static_cast<size_t>(k)),
+        sq(static_cast<size_t>(k)),
         count(static_cast<size_t>(k)) {}
   // Adds one part from the categories of its ratings.
   template <class Categories>
@@ -89,8 +91,7 @@ void FleissStep(Host& host, const CountSums& x, const std::vector<int32_t>& cats
   }
   if (Spq != 0) {
     cell(last, 1) = 1 - Div(r * r * n - cell(last, 1), r * n * (r - 1) * Spq);
-    cell(last, 2) =
-        Div(std::sqrt(2.0), Sqrt(r * n * (r - 1)) * Spq) * Sqrt(Spq * Spq - Spqqp);
+    cell(last, 2) = Div(std::sqrt(2.0), Sqrt(r * n * (r - 1)) * Spq) * Sqrt(Spq * Spq - Spqqp);
     if (full) {
       cell(last, 3) = Div(cell(last, 1), cell(last, 2));
       cell(last, 4) = 1 - host.NormSDist(cell(last, 3));

@@ -27,8 +27,8 @@ Array<double> Column(const Array<double>& cube, long s, long a) {
 // Kendall's coefficient of concordance of the K columns (s, a) listed, over
 // the P parts: W, chi-square, degrees of freedom, p-value into cells 1..4.
 template <class Cell>
-void Concordance(Host& host, const Array<double>& cube, const std::vector<std::pair<long, long>>& cols,
-                 Cell cell) {
+void Concordance(Host& host, const Array<double>& cube,
+                 const std::vector<std::pair<long, long>>& cols, Cell cell) {
   const long P = cube.Extent(1);
   const double p = static_cast<double>(P), K = static_cast<double>(cols.size());
   Array<double> R(1, P), ranks;
@@ -42,8 +42,8 @@ void Concordance(Host& host, const Array<double>& cube, const std::vector<std::p
   for (long j = 1; j <= P; ++j)
     R(j) = R(j) * R(j);
   const double S = GetSum(R);
-  const double W = Div(12 * S - 3 * (K * K) * p * ((p + 1) * (p + 1)),
-                       (K * K) * p * (p * p - 1) - K * T);
+  const double W =
+      Div(12 * S - 3 * (K * K) * p * ((p + 1) * (p + 1)), (K * K) * p * (p * p - 1) - K * T);
   cell(1) = W;
   cell(2) = K * (p - 1) * W;
   cell(3) = p - 1;

@@ -36,7 +36,9 @@ struct AgreementRows {
   long Row(long a, long p, long s) const {
     return cell_rows[static_cast<size_t>((a * P + p) * t + s)];
   }
-  int32_t RatingU(long j) const { return rating_u[static_cast<size_t>(rating[static_cast<size_t>(j)])]; }
+  int32_t RatingU(long j) const {
+    return rating_u[static_cast<size_t>(rating[static_cast<size_t>(j)])];
+  }
 };
 
 }  // namespace kovex

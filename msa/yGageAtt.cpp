@@ -62,8 +62,7 @@ References CountReferences(const Array<double>& ref, const Array<double>& acc,
 // once the trials have been checked.
 const char* Check(const std::string& type, const std::string& method, const Array<double>& dy,
                   const Array<double>& dtrial, const Array<double>& dstd, long n,
-                  Array<double>& acc, Array<double>& trials, Array<double>& ref,
-                  References& refs) {
+                  Array<double>& acc, Array<double>& trials, Array<double>& ref, References& refs) {
   if (Trim(type).empty()) return "Tolerance limit not provided";
   for (long j = 1; j <= n; ++j)
     if (dy(j) > dtrial(j)) return "No. of trials must be >= no. of acceptances";
@@ -105,11 +104,10 @@ const char* Check(const std::string& type, const std::string& method, const Arra
 
 void yGageAtt::GageAttributeOutput(Array<std::string>& dpart, Array<double>& dstd,
                                    Array<double>& dy, Array<double>& dtrial,
-                                   std::string Tolerance_Type, double Tolerance,
-                                   std::string Method, Array<double>& AttributeValue,
-                                   Array<double>& Refarray, Array<double>& Zarray,
-                                   Array<double>& Fittedarray, Array<double>& Probarray,
-                                   std::string& ErrorCode) {
+                                   std::string Tolerance_Type, double Tolerance, std::string Method,
+                                   Array<double>& AttributeValue, Array<double>& Refarray,
+                                   Array<double>& Zarray, Array<double>& Fittedarray,
+                                   Array<double>& Probarray, std::string& ErrorCode) {
   // Checks 1 to 6 over rows 1..UBound(dy).
   const long rows = dy.UBound();
   Array<double> acc, trials, ref;

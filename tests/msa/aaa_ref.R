@@ -35,6 +35,8 @@ cat("== bounds\n")
 show("10 of 10", c(qbeta(0.05, 10, 1), 1))
 show("0 of 10", c(0, qbeta(0.95, 1, 10)))
 show("7 of 10", c(qbeta(0.025, 7, 4), qbeta(0.975, 8, 3)))
+show("2 of 3", c(qbeta(0.025, 2, 2), qbeta(0.975, 3, 1)))
+show("3 of 3, 0 of 3", c(qbeta(0.05, 3, 1), qbeta(0.95, 1, 3)))
 
 cat("== Kendall, one appraiser, two trials\n")
 tr <- cbind(c(1, 2, 3, 4), c(1, 2, 4, 3))
