@@ -20,7 +20,7 @@ constexpr double kMiss = MissingValue;
 
 // The per-category sums of a count table x(part, category) over the parts:
 // xr = sum of x (r - x), s = sum of x, sq = sum of x^2. Only the categories
-// listed in `used` (ascending) may be non-zero. The sums are of whole
+// listed in `used` (in order of first occurrence) may be non-zero. The sums are of whole
 // numbers, so the order of adding is immaterial.
 struct CountSums {
   std::vector<double> xr, s, sq;
