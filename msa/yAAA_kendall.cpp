@@ -1,6 +1,7 @@
 // Kendall statistics of yAAA for ordered ratings: the coefficient of
 // concordance W of the trials of each appraiser and of all trials together,
 // and tau-b of each appraiser, and of all appraisers, with the standard.
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -56,6 +57,67 @@ struct TauB {
   double tau = 0, var = 0;
 };
 
+// The sum of sign(x_j - x_k) sign(y_j - y_k) over all pairs j < k, that is
+// concordant minus discordant pairs, counted exactly in O(p log p): with the
+// pairs ordered by (x, y), C = all - tied in x - tied in y + tied in both -
+// 2 x the inversions of y (the discordant pairs).
+long long SignSum(const double* x, const double* y, long P) {
+  std::vector<long> order(static_cast<size_t>(P));
+  for (long j = 0; j < P; ++j)
+    order[static_cast<size_t>(j)] = j;
+  std::sort(order.begin(), order.end(),
+            [&](long a, long b) { return x[a] < x[b] || (x[a] == x[b] && y[a] < y[b]); });
+  auto pairs = [](long long t) { return t * (t - 1) / 2; };
+  long long tiedX = 0, tiedBoth = 0;
+  for (long i = 0; i < P;) {
+    long e = i;
+    while (e < P && x[order[static_cast<size_t>(e)]] == x[order[static_cast<size_t>(i)]])
+      ++e;
+    tiedX += pairs(e - i);
+    for (long k = i; k < e;) {
+      long f = k;
+      while (f < e && y[order[static_cast<size_t>(f)]] == y[order[static_cast<size_t>(k)]])
+        ++f;
+      tiedBoth += pairs(f - k);
+      k = f;
+    }
+    i = e;
+  }
+  // Bottom-up merge sort of y in that order, counting the strict inversions.
+  std::vector<double> v(static_cast<size_t>(P)), w(static_cast<size_t>(P));
+  for (long j = 0; j < P; ++j)
+    v[static_cast<size_t>(j)] = y[order[static_cast<size_t>(j)]];
+  long long inversions = 0;
+  for (long width = 1; width < P; width *= 2) {
+    for (long lo = 0; lo < P; lo += 2 * width) {
+      const long mid = std::min(lo + width, P), hi = std::min(lo + 2 * width, P);
+      long i = lo, j = mid, o = lo;
+      while (i < mid && j < hi) {
+        if (v[static_cast<size_t>(j)] < v[static_cast<size_t>(i)]) {
+          inversions += mid - i;
+          w[static_cast<size_t>(o++)] = v[static_cast<size_t>(j++)];
+        } else {
+          w[static_cast<size_t>(o++)] = v[static_cast<size_t>(i++)];
+        }
+      }
+      while (i < mid)
+        w[static_cast<size_t>(o++)] = v[static_cast<size_t>(i++)];
+      while (j < hi)
+        w[static_cast<size_t>(o++)] = v[static_cast<size_t>(j++)];
+    }
+    v.swap(w);
+  }
+  long long tiedY = 0;
+  for (long i = 0; i < P;) {
+    long e = i;
+    while (e < P && v[static_cast<size_t>(e)] == v[static_cast<size_t>(i)])
+      ++e;
+    tiedY += pairs(e - i);
+    i = e;
+  }
+  return pairs(P) - tiedX - tiedY + tiedBoth - 2 * inversions;
+}
+
 TauB KendallTauB(const Array<double>& rating, const Array<double>& standard) {
   const long P = rating.UBound();
   const double p = static_cast<double>(P);
@@ -63,14 +125,8 @@ TauB KendallTauB(const Array<double>& rating, const Array<double>& standard) {
   GetRanks(rating, r, true);
   GetRanks(standard, s, true);
   const double Pr = GetTiePairs(r), Ps = GetTiePairs(s), Pall = p * (p - 1) / 2;
-  // The sum of sign(r_j - r_k) sign(s_j - s_k) over all pairs j < k: a
-  // whole number, counted exactly.
-  const double* rv = r.data();
-  const double* sv = s.data();
-  long long C = 0;
-  for (long j = 0; j < P; ++j)
-    for (long k = j + 1; k < P; ++k)
-      C += ((rv[j] > rv[k]) - (rv[j] < rv[k])) * ((sv[j] > sv[k]) - (sv[j] < sv[k]));
+  // The pair count gives the same whole number as the sum over every pair.
+  const long long C = SignSum(r.data(), s.data(), P);
   TauB out;
   out.tau = Div(static_cast<double>(C), Sqrt((Pall - Pr) * (Pall - Ps)));
   out.var = Div(2 * (2 * p + 5), 9 * p * (p - 1));

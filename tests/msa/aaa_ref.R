@@ -76,3 +76,7 @@ S <- summary(fit)$sigma; n <- 8
 tr <- (b0 + b1 * 0.73) / (S * sqrt(1 / n + (0.73 - mean(ref))^2 / sum((ref - mean(ref))^2)))
 show("Regression 7..9", c(tr, n - 2, 2 * pt(abs(tr), n - 2, lower.tail = FALSE)))
 show("fitted probabilities", pnorm(b0 + b1 * ref))
+
+cat("== tau-b with ties on both sides (one appraiser, one trial, 8 parts)\n")
+x <- c(1, 1, 2, 2, 3, 3, 3, 1); y <- c(1, 2, 2, 3, 3, 1, 3, 2)
+show("tau-b", cor(x, y, method = "kendall"))

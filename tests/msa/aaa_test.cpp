@@ -229,6 +229,15 @@ TEST(AAAKendall, ConcordanceAndCorrelation) {
   ExpectRow(s.StdKendall, 1, 0, tau, "StdKendall");
   ExpectRow(s.BetAllKendall, 0, 0, tau, "BetAllKendall");
 
+  // Ties on both sides.
+  Study ties(Trials({"O"}, {"a", "b", "c", "d", "e", "f", "g", "h"},
+                    {{{"1", "1", "2", "2", "3", "3", "3", "1"}}},
+                    {"1", "2", "2", "3", "3", "1", "3", "2"}),
+             true);
+  ties.Run();
+  ASSERT_TRUE(ties.SuccessKendall);
+  EXPECT_NEAR(ties.StdKendall(1, 1), 0.380952380952381, 1e-12);
+
   // Ratings rank by their place in ResponseLabel: 1 < 2 < 10 (as texts
   // "10" would sort before "2" and W would be 0).
   Study num(Trials({"O"}, {"a", "b", "c"}, {{{"1", "2", "10"}, {"2", "1", "10"}}}));
