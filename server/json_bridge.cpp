@@ -378,14 +378,16 @@ json ClassesJson() {
   json classes = json::array();
   for (const ClassInfo* c : TypeLibrary::Get().Classes()) {
     json methods = json::array();
-    int slot = 1;
     for (const MethodInfo& m : c->methods) {
+      // The slot follows from the dispatch id, so a slot kept for a method
+      // not built yet (ClassBuilder::Skip) still counts.
+      int slot = static_cast<int>(m.dispid - kDispIdBase) - (c->attaches ? 2 : 0) + 1;
       json params = json::array();
       for (const ParamInfo& p : m.params)
         params.push_back(ParamJson(p));
       char id[16];
       std::snprintf(id, sizeof id, "0x%08X", static_cast<unsigned>(m.dispid));
-      json jm{{"slot", slot++},
+      json jm{{"slot", slot},
               {"name", m.name},
               {"dispid", id},
               {"params", params},

@@ -1,0 +1,133 @@
+// Model-name dispatch of the likelihood and the objective of the fits.
+#include "lifedata_engine/likelihood.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+
+namespace kovex {
+
+namespace {
+
+bool StartsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
+
+// Rows from which an evaluation is worth sharing among threads.
+constexpr long kRowsPerWorker = 20000;
+constexpr int kMaxWorkers = 5;  // the 2n + 1 points of a two-parameter gradient
+
+// The cores free for more threads (at most kMaxWorkers): on a machine that is
+// already busy, threads that wait for a core cost more than they save.
+long IdleCores() {
+  long hw = static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
+  double load[1] = {0};
+  if (getloadavg(load, 1) == 1) hw = static_cast<long>(static_cast<double>(hw) - load[0] + 0.5);
+  return std::clamp(hw, 1L, static_cast<long>(kMaxWorkers));
+}
+
+}  // namespace
+
+LikelihoodModel ClassifyModel(const std::string& dist) {
+  using M = LikelihoodModel;
+  if (dist == "Weibull") return M::Weibull;
+  if (dist == "Smallest Extreme Value") return M::SmallestExtremeValue;
+  if (dist == "Exponential") return M::Exponential;
+  if (dist == "Normal") return M::Normal;
+  if (dist == "Lognormal") return M::Lognormal;
+  if (dist == "Logistic") return M::Logistic;
+  if (dist == "Loglogistic") return M::Loglogistic;
+  if (dist == "ArbTurnbull") return M::ArbTurnbull;
+  if (StartsWith(dist, "Weibull|")) return M::AltWeibull;
+  if (StartsWith(dist, "Exponential|") || StartsWith(dist, "Smallest Extreme Value|"))
+    return M::AltExponentialOrSev;
+  if (StartsWith(dist, "Logistic|") || StartsWith(dist, "Loglogistic|"))
+    return M::AltLogisticOrLoglogistic;
+  if (StartsWith(dist, "Normal|") || StartsWith(dist, "Lognormal|")) return M::AltNormalOrLognormal;
+  if (dist == "LDRWeibull") return M::LdrWeibull;
+  if (dist == "LDRExponential" || dist == "LDRSmallest Extreme Value")
+    return M::LdrExponentialOrSev;
+  if (dist == "LDRNormal" || dist == "LDRLognormal") return M::LdrNormalOrLognormal;
+  if (dist == "LDRLogistic" || dist == "LDRLoglogistic") return M::LdrLogisticOrLoglogistic;
+  return M::Unknown;
+}
+
+namespace {
+
+// The log-likelihood of the block that `model` selects.
+double LogLikelihood(LikelihoodModel model, Array<double>& P, Array<double>& SA, Array<double>& EA,
+                     Array<double>& FA, const std::string& dist, Array<double>& hold,
+                     const PlainRows* rows, Host& host) {
+  if (IsPlainModel(model)) {
+    return rows ? PlainLogLikelihood(model, P, *rows, hold, host)
+                : PlainLogLikelihood(model, P, SA, EA, FA, hold, host);
+  }
+  if (model == LikelihoodModel::ArbTurnbull) return TurnbullLogLikelihood(P, FA);
+  if (IsAcceleratedModel(model))
+    return AcceleratedLogLikelihood(model, P, SA, EA, FA, dist, hold, host);
+  if (IsRegressionModel(model)) return RegressionLogLikelihood(model, P, SA, EA, FA, dist, host);
+  return 0;
+}
+
+}  // namespace
+
+double NegLogLikelihood(Array<double>& P, Array<double>& SA, Array<double>& EA, Array<double>& FA,
+                        std::string dist, Array<double>& hold) {
+  std::shared_ptr<Host> host = AttachHost();
+  double L = LogLikelihood(ClassifyModel(dist), P, SA, EA, FA, dist, hold, nullptr, *host);
+  return -L;
+}
+
+PlainRows::PlainRows(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA) {
+  total_ = SA.UBound(1);  // an undimensioned SA fails here, as the row loop would
+  auto covers = [](const Array<double>& a, long i) {
+    return a.Rank() == 1 && a.LBound(1) <= i && i <= a.UBound(1);
+  };
+  long n = 0;
+  while (n < total_ && covers(SA, n + 1) && covers(EA, n + 1) && covers(FA, n + 1))
+    ++n;
+  valid_ = n;
+  if (n == 0) return;
+  s_ = &SA(1);
+  e_ = &EA(1);
+  w_ = &FA(1);
+  kind_.resize(n);
+  lnt_.resize(n);
+  for (long i = 0; i < n; ++i) {
+    double s = s_[i], e = e_[i];
+    uint8_t k;
+    if (s == e) {
+      k = s > 0 ? kRowExact : kRowExactNoLog;
+      lnt_[i] = s > 0 ? std::log(s) : 0;
+    } else if (e == MissingValue) {
+      k = kRowRight;
+    } else if (s == MissingValue) {
+      k = kRowLeft;
+    } else {
+      k = kRowInterval;
+    }
+    kind_[i] = k;
+  }
+}
+
+LikelihoodObjective::LikelihoodObjective(Array<double>& SA, Array<double>& EA, Array<double>& FA,
+                                         std::string dist, Array<double>& hold)
+    : SA_(SA), EA_(EA), FA_(FA), dist_(std::move(dist)), hold_(hold), model_(ClassifyModel(dist_)) {
+  if (IsPlainModel(model_) && SA.IsDimmed()) rows_ = std::make_unique<PlainRows>(SA, EA, FA);
+  if (ModelLeavesParametersAlone(model_) && SA.IsDimmed()) {
+    long n = std::max(0L, SA.UBound(1));
+    workers_ = static_cast<int>(std::clamp(n / kRowsPerWorker, 1L, IdleCores()));
+  }
+}
+
+double LikelihoodObjective::operator()(Array<double>& P) const {
+  std::shared_ptr<Host> host = AttachHost();
+  double L = LogLikelihood(model_, P, SA_, EA_, FA_, dist_, hold_, rows_.get(), *host);
+  return -L;
+}
+
+}  // namespace kovex

@@ -1,0 +1,142 @@
+// The negative log-likelihood of censored life data, the single objective of
+// the maximum-likelihood fits.
+//
+// Life data are three parallel columns from 1: SA (start), EA (end), FA
+// (weight). A row is, tested in this order by exact comparison: an exact
+// failure at SA when SA = EA; right-censored at SA when EA = MissingValue;
+// left-censored before EA when SA = MissingValue; otherwise a failure in
+// (SA, EA]. The model name selects a block of the likelihood:
+//
+//   plain distributions   "Weibull", "Smallest Extreme Value", "Exponential",
+//                         "Normal", "Lognormal", "Logistic", "Loglogistic"
+//                         (likelihood_plain.cpp)
+//   interval masses       "ArbTurnbull" (likelihood_turnbull.cpp)
+//   accelerated life      "<distribution>|<relationship>" (likelihood_alt.cpp)
+//   life-data regression  "LDR<distribution>" (likelihood_ldr.cpp)
+//
+// Any other name (also a known name in another letter case) gives 0.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/array.h"
+#include "foundation/host.h"
+
+namespace kovex {
+
+// The blocks of the likelihood, in the order the dispatch tests the names.
+enum class LikelihoodModel : uint8_t {
+  Weibull,
+  SmallestExtremeValue,
+  Exponential,
+  Normal,
+  Lognormal,
+  Logistic,
+  Loglogistic,
+  ArbTurnbull,
+  AltWeibull,                // "Weibull|..."
+  AltExponentialOrSev,       // "Exponential|...", "Smallest Extreme Value|..."
+  AltLogisticOrLoglogistic,  // "Logistic|...", "Loglogistic|..."
+  AltNormalOrLognormal,      // "Normal|...", "Lognormal|..."
+  LdrWeibull,                // "LDRWeibull"
+  LdrExponentialOrSev,       // "LDRExponential", "LDRSmallest Extreme Value"
+  LdrNormalOrLognormal,      // "LDRNormal", "LDRLognormal"
+  LdrLogisticOrLoglogistic,  // "LDRLogistic", "LDRLoglogistic"
+  Unknown,
+};
+
+// The block that the model name selects (exact, case-sensitive tests).
+LikelihoodModel ClassifyModel(const std::string& dist);
+inline bool IsPlainModel(LikelihoodModel m) {
+  return m <= LikelihoodModel::Loglogistic;
+}
+inline bool IsAcceleratedModel(LikelihoodModel m) {
+  return m >= LikelihoodModel::AltWeibull && m <= LikelihoodModel::AltNormalOrLognormal;
+}
+inline bool IsRegressionModel(LikelihoodModel m) {
+  return m >= LikelihoodModel::LdrWeibull && m <= LikelihoodModel::LdrLogisticOrLoglogistic;
+}
+// Whether evaluating the model leaves the parameter array alone (the
+// regression blocks write P(1), the interval masses every entry).
+inline bool ModelLeavesParametersAlone(LikelihoodModel m) {
+  return IsPlainModel(m) || IsAcceleratedModel(m);
+}
+
+// Minus the log-likelihood of the rows under the model `dist` at the
+// parameters P; hold(k) <> MissingValue replaces P(k) (plain and accelerated
+// models). Attaches to the running host at every call (error 429 without
+// one). A failing term fails the evaluation with its run-time error.
+double NegLogLikelihood(Array<double>& P, Array<double>& SA, Array<double>& EA, Array<double>& FA,
+                        std::string dist, Array<double>& hold);
+
+// The log-likelihood L of the other blocks; NegLogLikelihood returns -L.
+// Each lives in its own file; a block not built yet adds nothing (L = 0).
+double AcceleratedLogLikelihood(LikelihoodModel model, Array<double>& P, Array<double>& SA,
+                                Array<double>& EA, Array<double>& FA, const std::string& dist,
+                                Array<double>& hold, Host& host);
+double RegressionLogLikelihood(LikelihoodModel model, Array<double>& P, Array<double>& SA,
+                               Array<double>& EA, Array<double>& FA, const std::string& dist,
+                               Host& host);
+double TurnbullLogLikelihood(Array<double>& P, Array<double>& FA);
+
+// The plain rows prepared once for many evaluations: the class of each row
+// and ln t of each exact row (bitwise what an evaluation would compute).
+class PlainRows {
+ public:
+  PlainRows(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA);
+  // Rows 1 to Valid() have their start, end and weight; a row after them
+  // fails with subscript out of range; Total() is the upper bound of SA.
+  long Valid() const { return valid_; }
+  long Total() const { return total_; }
+  const double* s() const { return s_; }
+  const double* e() const { return e_; }
+  const double* w() const { return w_; }
+  const uint8_t* kind() const { return kind_.data(); }
+  const double* lnt() const { return lnt_.data(); }
+
+ private:
+  long valid_ = 0, total_ = 0;
+  const double *s_ = nullptr, *e_ = nullptr, *w_ = nullptr;
+  std::vector<uint8_t> kind_;
+  std::vector<double> lnt_;
+};
+
+// The objective of a fit: NegLogLikelihood of fixed rows, model and hold as a
+// function of the parameter array alone. Plain models evaluate on prepared
+// rows. Workers() > 1 tells the derivative routines that independent points
+// may be evaluated at once (the model leaves the parameters alone and the
+// rows are many).
+class LikelihoodObjective {
+ public:
+  LikelihoodObjective(Array<double>& SA, Array<double>& EA, Array<double>& FA, std::string dist,
+                      Array<double>& hold);
+  double operator()(Array<double>& P) const;
+  int Workers() const { return workers_; }
+  bool LeavesParametersAlone() const { return ModelLeavesParametersAlone(model_); }
+  LikelihoodModel Model() const { return model_; }
+
+ private:
+  Array<double>& SA_;
+  Array<double>& EA_;
+  Array<double>& FA_;
+  std::string dist_;
+  Array<double>& hold_;
+  LikelihoodModel model_;
+  std::unique_ptr<PlainRows> rows_;
+  int workers_ = 1;
+};
+
+// The row kinds of PlainRows (kRowExactNoLog: an exact row at t <= 0, whose
+// ln t fails when a model takes it).
+enum : uint8_t { kRowExact = 0, kRowRight, kRowLeft, kRowInterval, kRowExactNoLog };
+
+// The log-likelihood L of a plain model, on the arrays or on prepared rows.
+double PlainLogLikelihood(LikelihoodModel model, Array<double>& P, Array<double>& SA,
+                          Array<double>& EA, Array<double>& FA, Array<double>& hold, Host& host);
+double PlainLogLikelihood(LikelihoodModel model, Array<double>& P, const PlainRows& rows,
+                          Array<double>& hold, Host& host);
+
+}  // namespace kovex

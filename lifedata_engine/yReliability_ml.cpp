@@ -1,0 +1,308 @@
+// yReliability: the maximum-likelihood fit.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+#include "lifedata_engine/fdiff.h"
+#include "lifedata_engine/lbfgs.h"
+#include "lifedata_engine/likelihood.h"
+#include "lifedata_engine/yReliability.h"
+
+namespace kovex {
+
+namespace {
+
+// The largest parameter vector whose information matrix is formed.
+constexpr long kMaxParameters = 256;
+
+bool StartsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
+
+// The likelihood reads scale and shape parameters through their absolute
+// values; the estimates are returned with that sign.
+void PositiveScales(const std::string& dist, Array<double>& P) {
+  if (dist == "Weibull") {
+    P(1) = std::fabs(P(1));
+    P(2) = std::fabs(P(2));
+  } else if (dist == "Smallest Extreme Value" || dist == "Normal" || dist == "Lognormal" ||
+             dist == "Logistic" || dist == "Loglogistic") {
+    P(2) = std::fabs(P(2));
+  } else if (dist == "Exponential") {
+    P(1) = std::fabs(P(1));
+  } else {
+    for (const char* prefix : {"Weibull|", "Smallest Extreme Value|", "Exponential|",
+                               "Loglogistic|", "Logistic|", "Lognormal|", "Normal|"}) {
+      if (StartsWith(dist, prefix)) {
+        P(1) = std::fabs(P(1));
+        break;
+      }
+    }
+  }
+}
+
+// Fits that give the same answer in any unit of time.
+//
+// The minimiser tests convergence in absolute terms (gradient norm and step
+// length below fixed tolerances, a first trial step of length 1). A
+// likelihood of the same data in another unit is the same surface,
+// stretched, so with times in large units (cycles) the gradient with respect
+// to the scale is tiny and the fit can stop where it began, and in small
+// units the absolute step test can stop it early.
+//
+// So the end point of the minimiser is checked with a test relative to the
+// parameters' own magnitude: the Newton step H^-1 g (finite differences, the
+// matrix the fit reports anyway) must be below 1E-7 of the natural scale of
+// each free parameter, or within twice what the rounding noise of the
+// objective makes of it (with many rows the differenced gradient is itself
+// noisy, and no method on it gets closer; the noise is measured at the end
+// point). A fit in ordinary units passes at once and keeps its
+// iterates and results exactly. Otherwise the fit continues from the end
+// point: by Newton steps when it is already near (the step is affine
+// invariant, so it does not see the unit), or else by the minimiser on
+// parameters divided by their natural scale (the scale parameter for a
+// location, the parameter itself for a scale or a shape), on which the
+// surface no longer depends on the unit; then the check is made again (a few
+// rounds at most).
+constexpr double kRelativeNewtonStep = 1E-7;
+constexpr int kUnitRounds = 3;
+constexpr double kNewtonReach = 0.1;
+constexpr double kNoiseFloors = 2;
+
+// The natural scale of each parameter at x (1 for a held parameter and
+// wherever the scale is 0).
+std::vector<double> NaturalScales(LikelihoodModel model, Array<double>& x, Array<double>& hold) {
+  long n = x.UBound(1);
+  std::vector<double> d(static_cast<size_t>(n) + 1, 1.0);
+  for (long i = 1; i <= n; ++i) {
+    double v;
+    switch (model) {
+      case LikelihoodModel::Weibull:
+      case LikelihoodModel::Exponential:
+        v = x(i);  // scale and shape: their own magnitude
+        break;
+      case LikelihoodModel::SmallestExtremeValue:
+      case LikelihoodModel::Normal:
+      case LikelihoodModel::Logistic:
+      case LikelihoodModel::Lognormal:
+      case LikelihoodModel::Loglogistic:
+        v = n >= 2 ? x(2) : x(i);  // location and scale: the scale
+        break;
+      default:
+        v = x(i);
+    }
+    v = std::fabs(v);
+    bool held = hold.IsDimmed() && hold.Rank() == 1 && i >= hold.LBound(1) && i <= hold.UBound(1) &&
+                hold(i) != MissingValue;
+    d[static_cast<size_t>(i)] = held || v == 0 || !std::isfinite(v) ? 1.0 : v;
+  }
+  return d;
+}
+
+// The objective on scaled parameters y, x(i) = y(i) * d(i).
+struct ScaledObjective {
+  const LikelihoodObjective& base;
+  const std::vector<double>& d;
+  double operator()(Array<double>& y) const {
+    long n = y.UBound(1);
+    Array<double> x(1, n);
+    for (long i = 1; i <= n; ++i)
+      x(i) = y(i) * d[static_cast<size_t>(i)];
+    double f = base(x);
+    if (!base.LeavesParametersAlone()) {
+      for (long i = 1; i <= n; ++i)
+        y(i) = x(i) / d[static_cast<size_t>(i)];
+    }
+    return f;
+  }
+  int Workers() const { return base.Workers(); }
+  bool LeavesParametersAlone() const { return base.LeavesParametersAlone(); }
+};
+
+// The Newton step -H^-1 g on the free parameters (those with a nonzero
+// curvature), relative to their natural scale: its largest entry (the test)
+// and its length (the first step of a continuation). Infinity when the matrix
+// is not positive definite on them.
+struct RelativeNewtonStep {
+  double largest = INFINITY;
+  double length = INFINITY;
+  std::vector<double> step;  // -H^-1 g by index (0 for the other parameters)
+};
+
+RelativeNewtonStep NewtonStep(const Array<double>& x, double noise, const Array<double>& g,
+                              const Array<double>& H, const std::vector<double>& d) {
+  std::vector<long> free;
+  for (long i = 1; i <= g.UBound(1); ++i)
+    if (H(i, i) != 0) free.push_back(i);
+  size_t k = free.size();
+  // Cholesky factor of the symmetric part, then the two triangular solves.
+  std::vector<double> L(k * k, 0.0), z(k);
+  for (size_t a = 0; a < k; ++a) {
+    for (size_t b = 0; b <= a; ++b) {
+      double v = 0.5 * (H(free[a], free[b]) + H(free[b], free[a]));
+      for (size_t c = 0; c < b; ++c)
+        v -= L[a * k + c] * L[b * k + c];
+      if (a == b) {
+        if (!(v > 0)) return {};
+        L[a * k + a] = std::sqrt(v);
+      } else {
+        L[a * k + b] = v / L[b * k + b];
+      }
+    }
+  }
+  auto solve = [&](std::vector<double> v) {
+    for (size_t a = 0; a < k; ++a) {
+      for (size_t c = 0; c < a; ++c)
+        v[a] -= L[a * k + c] * v[c];
+      v[a] /= L[a * k + a];
+    }
+    for (size_t a = k; a-- > 0;) {
+      for (size_t c = a + 1; c < k; ++c)
+        v[a] -= L[c * k + a] * v[c];
+      v[a] /= L[a * k + a];
+    }
+    return v;
+  };
+  for (size_t a = 0; a < k; ++a)
+    z[a] = g(free[a]);
+  z = solve(z);
+  // The rounding noise of the objective (a sum over the rows) passes into the
+  // differenced gradient as noise / step; its effect on the Newton step,
+  // |H^-1| times that, is the floor below which the step means nothing.
+  std::vector<double> gnoise(k), floor(k, 0.0);
+  for (size_t a = 0; a < k; ++a) {
+    double h = std::fabs(x(free[a])) * GradientStepBase();
+    gnoise[a] = noise / (h == 0 ? GradientStepBase() : h);
+  }
+  for (size_t b = 0; b < k; ++b) {
+    std::vector<double> e(k, 0.0);
+    e[b] = 1;
+    std::vector<double> col = solve(e);
+    for (size_t a = 0; a < k; ++a)
+      floor[a] += std::fabs(col[a]) * gnoise[b];
+  }
+  RelativeNewtonStep r{0, 0, std::vector<double>(d.size(), 0.0)};
+  for (size_t a = 0; a < k; ++a) {
+    double scale = d[static_cast<size_t>(free[a])];
+    double rel = std::fabs(z[a]) / scale;
+    if (!std::isfinite(rel)) return {};
+    r.step[static_cast<size_t>(free[a])] = -z[a];
+    // Measured against the test: within the rounding floor counts as 0.
+    double test = std::fabs(z[a]) <= kNoiseFloors * floor[a] ? 0 : rel;
+    r.largest = std::max(r.largest, test);
+    r.length += rel * rel;
+  }
+  r.length = std::sqrt(r.length);
+  return r;
+}
+
+// f, g and H at x and the Newton step there; a point that cannot be
+// evaluated gives an infinite step (H is then not valid).
+// The rounding noise of the objective is measured at 2n points moved by a
+// relative 1E-12 (where the true change is the linear term g * step).
+RelativeNewtonStep Assess(const LikelihoodObjective& objective, Array<double>& x, double& f,
+                          Array<double>& g, Array<double>& H, const std::vector<double>& d) {
+  double noise = 0;
+  try {
+    EvalFuncGrad(objective, x, f, g);
+    EvalHessian(objective, x, H);
+    for (long i = 1; i <= x.UBound(1); ++i) {
+      double xi = x(i);
+      for (double sign : {1.0, -1.0}) {
+        double step = sign * 1E-12 * (xi == 0 ? 1.0 : std::fabs(xi));
+        x(i) = xi + step;
+        double fi = objective(x);
+        x(i) = xi;
+        noise = std::max(noise, std::fabs(fi - f - g(i) * step));
+      }
+    }
+  } catch (const Error&) {
+    return {};
+  }
+  return NewtonStep(x, noise, g, H, d);
+}
+
+// The continuation of a fit whose end point fails the relative test: Newton
+// steps from near the optimum (relative length below kNewtonReach, kept when
+// they do not increase the objective), otherwise the minimiser on scaled
+// parameters. Returns whether H holds the matrix at the final P.
+bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,
+                Array<double>& H, int32_t& iterations) {
+  long n = P.UBound(1);
+  int32_t n32 = static_cast<int32_t>(n);
+  LikelihoodModel model = objective.Model();
+  Array<double> g(1, n);
+  double f = 0;
+  std::vector<double> d = NaturalScales(model, P, hold);
+  RelativeNewtonStep newton = Assess(objective, P, f, g, H, d);
+  for (int round = 0; newton.largest > kRelativeNewtonStep && round < kUnitRounds; ++round) {
+    if (newton.length <= kNewtonReach) {
+      Array<double> Q = P, gq(1, n), Hq(1, n, 1, n);
+      for (long i = 1; i <= n; ++i)
+        Q(i) = P(i) + newton.step[static_cast<size_t>(i)];
+      double fq = 0;
+      std::vector<double> dq = NaturalScales(model, Q, hold);
+      RelativeNewtonStep nq = Assess(objective, Q, fq, gq, Hq, dq);
+      if (std::isfinite(nq.largest) && fq < f) {
+        for (long i = 1; i <= n; ++i)
+          P(i) = Q(i);
+        f = fq;
+        H = Hq;
+        d = dq;
+        newton = nq;
+        iterations = Add32(iterations, 1);
+        continue;
+      }
+    }
+    Array<double> y(1, n);
+    for (long i = 1; i <= n; ++i)
+      y(i) = P(i) / d[static_cast<size_t>(i)];
+    // The first trial goes as far as the Newton step (at most the unit
+    // length of the scaled parameters).
+    int32_t info = 0, iter = 0;
+    LBFGSMinimize(ScaledObjective{objective, d}, n32, n32, y, FitGradientTolerance(),
+                  FitDecreaseTolerance(), FitGradientTolerance(), 100, info, iter,
+                  std::min(1.0, newton.length));
+    for (long i = 1; i <= n; ++i)
+      P(i) = y(i) * d[static_cast<size_t>(i)];
+    iterations = Add32(iterations, iter);
+    double before = f;
+    d = NaturalScales(model, P, hold);
+    newton = Assess(objective, P, f, g, H, d);
+    if (!(f < before)) break;  // no progress left to make
+  }
+  return std::isfinite(newton.largest);
+}
+
+}  // namespace
+
+void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,
+                           std::string dist, Array<double>& P, Array<double>& MLO,
+                           Array<double>& FM, Array<double>& hold) {
+  MLO = Array<double>(1, 2);
+  long n = P.UBound(1);
+  if (n > kMaxParameters) Raise(err::kOutOfMemory);
+  FM = Array<double>(1, n, 1, n);
+  LikelihoodObjective objective(SA, EA, FA, dist, hold);
+  int32_t info = 0, iter = 0;
+  int32_t n32 = static_cast<int32_t>(n);
+  // The termination code is not examined: a fit stopped by the iteration
+  // limit or by the line search is returned like a converged one.
+  LBFGSMinimize(objective, n32, n32, P, FitGradientTolerance(), FitDecreaseTolerance(),
+                FitGradientTolerance(), 100, info, iter);
+  int32_t iterations = iter;
+  bool have_hessian = false;
+  LikelihoodModel model = objective.Model();
+  if (n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown)
+    have_hessian = FollowUnit(objective, hold, P, FM, iterations);
+  if (!have_hessian) EvalHessian(objective, P, FM);
+  MLO(1) = -objective(P);
+  MLO(2) = iterations;
+  PositiveScales(dist, P);
+  for (long i = FM.LBound(1); i <= FM.UBound(1); ++i)
+    if (FM(i, i) == 0) FM(i, i) = 1E-8;
+}
+
+}  // namespace kovex
