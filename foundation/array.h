@@ -1,8 +1,10 @@
-// The automation array: rank 1 or 2, any lower bound per dimension, a
+// The automation array: rank 1 to 3, any lower bound per dimension, a
 // "not dimensioned" state, contiguous column-major storage and bounds-checked
 // element access that raises the subscript-out-of-range error (9). Bounds
 // lie in the runtime's 32-bit range, so no arithmetic on them can overflow;
-// storage goes through the memory guard (error 7 when it cannot fit).
+// storage goes through the memory guard (error 7 when it cannot fit, also
+// when the product of the extents exceeds the address space). A rank-3
+// array is stored with the first index varying fastest, like rank 2.
 #pragma once
 
 #include <algorithm>
@@ -33,6 +35,10 @@ class Array {
   Array(long lb, long ub) { ReDim(lb, ub); }
   // Rank 2, bounds (lb1 to ub1, lb2 to ub2).
   Array(long lb1, long ub1, long lb2, long ub2) { ReDim(lb1, ub1, lb2, ub2); }
+  // Rank 3, bounds (lb1 to ub1, lb2 to ub2, lb3 to ub3).
+  Array(long lb1, long ub1, long lb2, long ub2, long lb3, long ub3) {
+    ReDim(lb1, ub1, lb2, ub2, lb3, ub3);
+  }
 
   // A rank-1 array of the given values with lower bound lb.
   static Array From(std::vector<T> values, long lb = 1) {
@@ -82,8 +88,10 @@ class Array {
   const T& operator()(long i) const { return v_[Offset(i)]; }
   T& operator()(long i, long j) { return v_[Offset(i, j)]; }
   const T& operator()(long i, long j) const { return v_[Offset(i, j)]; }
+  T& operator()(long i, long j, long k) { return v_[Offset(i, j, k)]; }
+  const T& operator()(long i, long j, long k) const { return v_[Offset(i, j, k)]; }
 
-  // Raw storage, column-major for rank 2.
+  // Raw storage, column-major for rank 2 and 3 (first index fastest).
   T* data() { return v_.data(); }
   const T* data() const { return v_.data(); }
   const std::vector<T>& values() const { return v_; }
@@ -97,21 +105,38 @@ class Array {
   void ReDim(long lb, long ub) {
     Check(lb, ub);
     Allocate(static_cast<size_t>(ub - lb + 1));
-    rank_ = 1;
-    lb_[0] = lb;
-    n_[0] = ub - lb + 1;
-    lb_[1] = 0;
-    n_[1] = 0;
+    Shape(1, {lb, ub, 0, -1, 0, -1});
   }
   void ReDim(long lb1, long ub1, long lb2, long ub2) {
     Check(lb1, ub1);
     Check(lb2, ub2);
-    Allocate(static_cast<size_t>(ub1 - lb1 + 1) * static_cast<size_t>(ub2 - lb2 + 1));
-    rank_ = 2;
-    lb_[0] = lb1;
-    n_[0] = ub1 - lb1 + 1;
-    lb_[1] = lb2;
-    n_[1] = ub2 - lb2 + 1;
+    Allocate(Elements({ub1 - lb1 + 1, ub2 - lb2 + 1}));
+    Shape(2, {lb1, ub1, lb2, ub2, 0, -1});
+  }
+  void ReDim(long lb1, long ub1, long lb2, long ub2, long lb3, long ub3) {
+    Check(lb1, ub1);
+    Check(lb2, ub2);
+    Check(lb3, ub3);
+    Allocate(Elements({ub1 - lb1 + 1, ub2 - lb2 + 1, ub3 - lb3 + 1}));
+    Shape(3, {lb1, ub1, lb2, ub2, lb3, ub3});
+  }
+  // ReDim with the rank and bounds of another array (not dimensioned when it
+  // is not), every element reset to its zero value.
+  template <class U>
+  void ReDimLike(const Array<U>& o) {
+    switch (o.Rank()) {
+      case 0:
+        Erase();
+        break;
+      case 1:
+        ReDim(o.LBound(1), o.UBound(1));
+        break;
+      case 2:
+        ReDim(o.LBound(1), o.UBound(1), o.LBound(2), o.UBound(2));
+        break;
+      default:
+        ReDim(o.LBound(1), o.UBound(1), o.LBound(2), o.UBound(2), o.LBound(3), o.UBound(3));
+    }
   }
   // ReDim Preserve: only the upper bound of the last dimension changes.
   void ReDimPreserve(long ub) {
@@ -121,10 +146,10 @@ class Array {
     }
     int d = rank_ - 1;
     Check(lb_[d], ub);
-    size_t rows = rank_ == 2 ? static_cast<size_t>(n_[0]) : 1;
-    GuardMemory(rows * static_cast<size_t>(ub - lb_[d] + 1), sizeof(T));
+    size_t count = Elements({d > 0 ? n_[0] : 1, d > 1 ? n_[1] : 1, ub - lb_[d] + 1});
+    GuardMemory(count, sizeof(T));
     try {
-      v_.resize(rows * static_cast<size_t>(ub - lb_[d] + 1), T());
+      v_.resize(count, T());
     } catch (const std::bad_alloc&) {
       Raise(err::kOutOfMemory);
     } catch (const std::length_error&) {
@@ -132,32 +157,53 @@ class Array {
     }
     n_[d] = ub - lb_[d] + 1;
   }
-  // New lower bounds, the elements and extents unchanged (lb2 only for rank 2).
-  void SetLBounds(long lb1, long lb2 = 1) {
-    if (rank_ == 0) return;
-    Check(lb1, lb1 + n_[0] - 1);
-    if (rank_ == 2) Check(lb2, lb2 + n_[1] - 1);
-    lb_[0] = lb1;
-    if (rank_ == 2) lb_[1] = lb2;
+  // New lower bounds, the elements and extents unchanged (lb2 only from
+  // rank 2, lb3 only for rank 3).
+  void SetLBounds(long lb1, long lb2 = 1, long lb3 = 1) {
+    const long lb[3] = {lb1, lb2, lb3};
+    for (int d = 0; d < rank_; ++d)
+      Check(lb[d], lb[d] + n_[d] - 1);
+    for (int d = 0; d < rank_; ++d)
+      lb_[d] = lb[d];
   }
   // Back to the not-dimensioned state.
   void Erase() {
     rank_ = 0;
-    lb_[0] = lb_[1] = 0;
-    n_[0] = n_[1] = 0;
+    for (int d = 0; d < 3; ++d)
+      lb_[d] = n_[d] = 0;
     v_.clear();
     v_.shrink_to_fit();
   }
   void Fill(const T& value) { std::fill(v_.begin(), v_.end(), value); }
 
   bool operator==(const Array& o) const {
-    return rank_ == o.rank_ && lb_[0] == o.lb_[0] && lb_[1] == o.lb_[1] && n_[0] == o.n_[0] &&
-           n_[1] == o.n_[1] && v_ == o.v_;
+    return rank_ == o.rank_ && std::equal(lb_, lb_ + 3, o.lb_) && std::equal(n_, n_ + 3, o.n_) &&
+           v_ == o.v_;
   }
 
  private:
   static void Check(long lb, long ub) {
     if (lb < kMinBound || lb > kMaxBound || ub > kMaxBound || ub < lb - 1) Raise(err::kSubscript);
+  }
+  // The number of elements of the given extents; error 7 when the product
+  // does not fit a size (no storage could hold it anyway).
+  static size_t Elements(std::initializer_list<long> extents) {
+    size_t count = 1;
+    for (long e : extents) {
+      size_t u = static_cast<size_t>(e);
+      if (u != 0 && count > static_cast<size_t>(-1) / u) Raise(err::kOutOfMemory);
+      count *= u;
+    }
+    return count;
+  }
+  // Rank and bounds after a ReDim (b: lb1, ub1, lb2, ub2, lb3, ub3).
+  void Shape(int rank, std::initializer_list<long> b) {
+    rank_ = rank;
+    const long* p = b.begin();
+    for (int d = 0; d < 3; ++d) {
+      lb_[d] = d < rank ? p[2 * d] : 0;
+      n_[d] = d < rank ? p[2 * d + 1] - p[2 * d] + 1 : 0;
+    }
   }
   void Allocate(size_t count) {
     GuardMemory(count, sizeof(T));
@@ -189,10 +235,22 @@ class Array {
       Raise(err::kSubscript);
     return static_cast<size_t>(c) * static_cast<size_t>(n_[0]) + static_cast<size_t>(r);
   }
+  size_t Offset(long i, long j, long k) const {
+    if (rank_ != 3) Raise(err::kSubscript);
+    unsigned long r = static_cast<unsigned long>(i) - static_cast<unsigned long>(lb_[0]);
+    unsigned long c = static_cast<unsigned long>(j) - static_cast<unsigned long>(lb_[1]);
+    unsigned long s = static_cast<unsigned long>(k) - static_cast<unsigned long>(lb_[2]);
+    if (r >= static_cast<unsigned long>(n_[0]) || c >= static_cast<unsigned long>(n_[1]) ||
+        s >= static_cast<unsigned long>(n_[2]))
+      Raise(err::kSubscript);
+    return (static_cast<size_t>(s) * static_cast<size_t>(n_[1]) + static_cast<size_t>(c)) *
+               static_cast<size_t>(n_[0]) +
+           static_cast<size_t>(r);
+  }
 
   int rank_ = 0;
-  long lb_[2] = {0, 0};
-  long n_[2] = {0, 0};
+  long lb_[3] = {0, 0, 0};
+  long n_[3] = {0, 0, 0};
   std::vector<T> v_;
 };
 

@@ -13,12 +13,7 @@ namespace {
 template <class To, class From, class Conv>
 Array<To> ConvertArray(const Array<From>& a, Conv conv) {
   Array<To> r;
-  if (!a.IsDimmed()) return r;
-  if (a.Rank() == 1) {
-    r.ReDim(a.LBound(1), a.UBound(1));
-  } else {
-    r.ReDim(a.LBound(1), a.UBound(1), a.LBound(2), a.UBound(2));
-  }
+  r.ReDimLike(a);
   for (long k = 0; k < a.size(); ++k)
     r.data()[k] = conv(a.data()[k]);
   return r;

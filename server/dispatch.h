@@ -27,13 +27,14 @@ namespace kovex {
 
 // A parameter description: its name and, for an optional one, the default.
 // An array parameter is by default an input of rank 1; say otherwise with
-// P("dym").Rank(2), P("data").AnyRank() or, for one that only receives a
-// result, P("corr").Out().
+// P("dym").Rank(2) (or 3), P("data").AnyRank() (rank 1 or 2) or, for one
+// that only receives a result, P("corr").Out().
 struct P {
   P(const char* n) : name(n) {}
   template <class D>
   P(const char* n, D d) : name(n), optional(true), def(Variant(d)) {}
   P Rank(int r) const {
+    if (r < 0 || r > 3) throw std::logic_error("rank of parameter " + name);
     P p = *this;
     p.rank = r;
     return p;
@@ -114,11 +115,7 @@ struct IntArrayConv {
   static Array<I> From(const Variant& v) {
     Array<double> d = v.ToDoubleArray();
     Array<I> r;
-    if (!d.IsDimmed()) return r;
-    if (d.Rank() == 1)
-      r.ReDim(d.LBound(1), d.UBound(1));
-    else
-      r.ReDim(d.LBound(1), d.UBound(1), d.LBound(2), d.UBound(2));
+    r.ReDimLike(d);
     for (long k = 0; k < d.size(); ++k) {
       Variant e(d.data()[k]);
       if constexpr (std::is_same_v<I, int16_t>)
@@ -130,11 +127,7 @@ struct IntArrayConv {
   }
   static Variant To(const Array<I>& x) {
     VArray r;
-    if (!x.IsDimmed()) return Variant(r);
-    if (x.Rank() == 1)
-      r.ReDim(x.LBound(1), x.UBound(1));
-    else
-      r.ReDim(x.LBound(1), x.UBound(1), x.LBound(2), x.UBound(2));
+    r.ReDimLike(x);
     for (long k = 0; k < x.size(); ++k)
       r.data()[k] = Variant(x.data()[k]);
     return Variant(r);
@@ -179,17 +172,23 @@ struct CallSite {
 struct Rebased {
   bool done = false;
   int rank = 0;
-  long lb1 = 1, lb2 = 1, n1 = 0, n2 = 0;
+  long lb[3] = {1, 1, 1}, n[3] = {0, 0, 0};
 };
 
 template <class T>
 void Rebase(T& a, bool wanted, Rebased& r) {
   if constexpr (IsArray<T>::value) {
     if (!wanted || !a.IsDimmed()) return;
-    bool two = a.Rank() == 2;
-    if (a.LBound(1) == 1 && (!two || a.LBound(2) == 1)) return;
-    r = {true, a.Rank(), a.LBound(1), two ? a.LBound(2) : 1, a.Extent(1), two ? a.Extent(2) : 0};
-    a.SetLBounds(1, 1);
+    Rebased was{true, a.Rank()};
+    bool ones = true;
+    for (int d = 0; d < was.rank; ++d) {
+      was.lb[d] = a.LBound(d + 1);
+      was.n[d] = a.Extent(d + 1);
+      ones = ones && was.lb[d] == 1;
+    }
+    if (ones) return;
+    r = was;
+    a.SetLBounds(1, 1, 1);
   }
 }
 
@@ -199,14 +198,14 @@ void Rebase(T& a, bool wanted, Rebased& r) {
 template <class T>
 Variant Returned(T& value, const Rebased& r, const Variant& passed) {
   if constexpr (IsArray<T>::value) {
-    bool same_shape = r.done && value.Rank() == r.rank && value.LBound(1) == 1 &&
-                      value.Extent(1) == r.n1 &&
-                      (r.rank == 1 || (value.LBound(2) == 1 && value.Extent(2) == r.n2));
+    bool same_shape = r.done && value.Rank() == r.rank;
+    for (int d = 0; same_shape && d < r.rank; ++d)
+      same_shape = value.LBound(d + 1) == 1 && value.Extent(d + 1) == r.n[d];
     if (same_shape) {
-      value.SetLBounds(r.lb1, r.lb2);
+      value.SetLBounds(r.lb[0], r.lb[1], r.lb[2]);
       Variant v = Conv<T>::To(value);
       if (v == passed) return v;
-      value.SetLBounds(1, 1);
+      value.SetLBounds(1, 1, 1);
     }
   }
   return Conv<T>::To(value);

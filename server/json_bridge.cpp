@@ -123,33 +123,66 @@ T Element(const json& e, PType elem, const std::string& what) {
   }
 }
 
+// The extent of dimension d of nested arrays: the length of the first array
+// at that depth (0 below an empty one).
+size_t NestedExtent(const json& data, int d) {
+  const json* j = &data;
+  for (int k = 0; k < d; ++k) {
+    if (j->empty() || !(*j)[0].is_array()) return 0;
+    j = &(*j)[0];
+  }
+  return j->size();
+}
+
 template <class T>
-Variant BuildArray(const json& data, long lb1, long lb2, int rank, PType elem,
+Variant BuildArray(const json& data, const long lb[3], int rank, PType elem,
                    const std::string& what) {
-  Array<T> a;
-  if (rank == 1) {
-    a.ReDim(lb1, Upper(lb1, data.size(), what));
-    T* out = a.data();
-    size_t i = 0;
-    for (const json& e : data) {
-      if (e.is_array() || e.is_object()) Bad(what, "a one-dimensional array is expected");
-      out[i++] = Element<T>(e, elem, what);
+  size_t n[3] = {1, 1, 1};
+  for (int d = 0; d < rank; ++d)
+    n[d] = NestedExtent(data, d);
+  // The shape is checked before anything is allocated for it.
+  auto row = [&](const json& r, size_t want, const char* text) {
+    if (!r.is_array() || r.size() != want) Bad(what, text);
+  };
+  if (rank > 1) {
+    for (size_t i = 0; i < n[0]; ++i) {
+      row(data[i], n[1], "the rows of a two- or three-dimensional array must have equal lengths");
+      if (rank == 3)
+        for (size_t j = 0; j < n[1]; ++j)
+          row(data[i][j], n[2],
+              "the innermost arrays of a three-dimensional array must have equal lengths");
     }
-  } else {
-    size_t rows = data.size();
-    size_t cols = rows ? data[0].size() : 0;
-    a.ReDim(lb1, Upper(lb1, rows, what), lb2, Upper(lb2, cols, what));
-    T* out = a.data();
-    for (size_t r = 0; r < rows; ++r) {
-      const json& row = data[r];
-      if (!row.is_array() || row.size() != cols)
-        Bad(what, "the rows of a two-dimensional array must have equal lengths");
-      for (size_t c = 0; c < cols; ++c) {
-        const json& e = row[c];
-        if (e.is_array() || e.is_object())
-          Bad(what, "an array of at most two dimensions is expected");
-        out[c * rows + r] = Element<T>(e, elem, what);
+  }
+  Array<T> a;
+  if (rank == 1)
+    a.ReDim(lb[0], Upper(lb[0], n[0], what));
+  else if (rank == 2)
+    a.ReDim(lb[0], Upper(lb[0], n[0], what), lb[1], Upper(lb[1], n[1], what));
+  else
+    a.ReDim(lb[0], Upper(lb[0], n[0], what), lb[1], Upper(lb[1], n[1], what), lb[2],
+            Upper(lb[2], n[2], what));
+  T* out = a.data();
+  auto scalar = [&](const json& e, size_t at) {
+    static const char* const kNested[] = {"", "a one-dimensional array is expected",
+                                          "an array of at most two dimensions is expected",
+                                          "an array of at most three dimensions is expected"};
+    if (e.is_array() || e.is_object()) Bad(what, kNested[rank]);
+    out[at] = Element<T>(e, elem, what);
+  };
+  // Element (i, j, k) of the nested arrays goes to offset (k n2 + j) n1 + i.
+  for (size_t i = 0; i < n[0]; ++i) {
+    if (rank == 1) {
+      scalar(data[i], i);
+      continue;
+    }
+    for (size_t j = 0; j < n[1]; ++j) {
+      if (rank == 2) {
+        scalar(data[i][j], j * n[0] + i);
+        continue;
       }
+      const json& rj = data[i][j];
+      for (size_t k = 0; k < n[2]; ++k)
+        scalar(rj[k], (k * n[1] + j) * n[0] + i);
     }
   }
   return Variant(std::move(a));
@@ -159,63 +192,89 @@ Variant ArrayFromJson(const json& j, PType type, const std::string& what) {
   if (j.is_null()) return Variant();
   DepthGuard depth(what);
   const json* data = &j;
-  long lb1 = 1, lb2 = 1;
-  bool lb_pair = false;
+  long lb[3] = {1, 1, 1};
+  int lb_count = 0;
   if (j.is_object()) {
     auto d = j.find("data");
     if (d == j.end() || !d->is_array()) Bad(what, "an array object needs \"data\"");
     data = &*d;
-    auto lb = j.find("lbound");
-    if (lb != j.end()) {
-      if (lb->is_array()) {
-        if (lb->size() != 2) Bad(what, "\"lbound\" must be an integer or a pair of integers");
-        lb1 = Bound((*lb)[0], what);
-        lb2 = Bound((*lb)[1], what);
-        lb_pair = true;
+    auto lbj = j.find("lbound");
+    if (lbj != j.end()) {
+      if (lbj->is_array()) {
+        if (lbj->size() < 2 || lbj->size() > 3)
+          Bad(what, "\"lbound\" must be an integer or a list of two or three integers");
+        lb_count = static_cast<int>(lbj->size());
+        for (int k = 0; k < lb_count; ++k)
+          lb[k] = Bound((*lbj)[static_cast<size_t>(k)], what);
       } else {
-        lb1 = Bound(*lb, what);
+        lb[0] = Bound(*lbj, what);
       }
     }
   } else if (!j.is_array()) {
     Bad(what, "an array is expected");
   }
-  bool two_d = lb_pair || (!data->empty() && (*data)[0].is_array());
-  int rank = two_d ? 2 : 1;
+  // The rank: the number of bounds given, else the nesting of the first
+  // element.
+  int rank = 1;
+  if (lb_count > 0) {
+    rank = lb_count;
+  } else if (!data->empty() && (*data)[0].is_array()) {
+    const json& first = (*data)[0];
+    rank = !first.empty() && first[0].is_array() ? 3 : 2;
+  }
   PType elem = ElementType(type);
   switch (type) {
     case PType::DoubleArray:
     case PType::Int16Array:
     case PType::Int32Array:
-      return BuildArray<double>(*data, lb1, lb2, rank, elem, what);
+      return BuildArray<double>(*data, lb, rank, elem, what);
     case PType::StringArray:
-      return BuildArray<std::string>(*data, lb1, lb2, rank, elem, what);
+      return BuildArray<std::string>(*data, lb, rank, elem, what);
     default:
-      return BuildArray<Variant>(*data, lb1, lb2, rank, elem, what);
+      return BuildArray<Variant>(*data, lb, rank, elem, what);
   }
 }
 
 template <class T>
 json ArrayToJson(const Array<T>& a, json (*conv)(const T&)) {
   if (!a.IsDimmed()) return nullptr;
-  json data = json::array();
-  data.get_ref<json::array_t&>().reserve(static_cast<size_t>(a.Extent(1)));
-  if (a.Rank() == 1) {
-    for (const T& e : a)
-      data.push_back(conv(e));
-    if (a.LBound(1) == 1) return data;
-    return json{{"lbound", a.LBound(1)}, {"data", data}};
-  }
-  const long rows = a.Extent(1), cols = a.Extent(2);
+  const int rank = a.Rank();
+  const long n1 = a.Extent(1), n2 = rank > 1 ? a.Extent(2) : 1, n3 = rank > 2 ? a.Extent(3) : 1;
   const T* v = a.data();
-  for (long i = 0; i < rows; ++i) {
-    json row = json::array();
-    row.get_ref<json::array_t&>().reserve(static_cast<size_t>(cols));
-    for (long c = 0; c < cols; ++c)
-      row.push_back(conv(v[c * rows + i]));
+  auto list = [](long n) {
+    json l = json::array();
+    l.get_ref<json::array_t&>().reserve(static_cast<size_t>(n));
+    return l;
+  };
+  // Nested arrays, first index outermost: element (i, j, k) sits at offset
+  // (k n2 + j) n1 + i of the storage.
+  json data = list(n1);
+  for (long i = 0; i < n1; ++i) {
+    if (rank == 1) {
+      data.push_back(conv(v[i]));
+      continue;
+    }
+    json row = list(n2);
+    for (long j = 0; j < n2; ++j) {
+      if (rank == 2) {
+        row.push_back(conv(v[j * n1 + i]));
+        continue;
+      }
+      json inner = list(n3);
+      for (long k = 0; k < n3; ++k)
+        inner.push_back(conv(v[(k * n2 + j) * n1 + i]));
+      row.push_back(std::move(inner));
+    }
     data.push_back(std::move(row));
   }
-  if (a.LBound(1) == 1 && a.LBound(2) == 1) return data;
-  return json{{"lbound", {a.LBound(1), a.LBound(2)}}, {"data", data}};
+  json lb = json::array();
+  bool ones = true;
+  for (int d = 1; d <= rank; ++d) {
+    lb.push_back(a.LBound(d));
+    ones = ones && a.LBound(d) == 1;
+  }
+  if (ones) return data;
+  return json{{"lbound", rank == 1 ? lb[0] : lb}, {"data", data}};
 }
 
 json ParamJson(const ParamInfo& p) {

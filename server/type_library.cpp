@@ -141,11 +141,12 @@ namespace {
 void CheckArguments(const MethodInfo& m, const std::vector<Variant>& args) {
   for (size_t i = 0; i < m.params.size(); ++i) {
     const ParamInfo& p = m.params[i];
-    if (!p.IsArrayInput() || p.rank == 0) continue;
+    if (!p.IsArrayInput()) continue;
     int r = args[i].ArrayRank();
-    if (r != 0 && r != p.rank)
+    static const char* const kRanks[] = {"one- or two", "one", "two", "three"};
+    if (r != 0 && (p.rank == 0 ? r > 2 : r != p.rank))
       throw Error(err::kSubscript, "Subscript out of range: " + p.name + " must be a " +
-                                       (p.rank == 1 ? "one" : "two") + "-dimensional array");
+                                       kRanks[p.rank] + "-dimensional array");
   }
 }
 

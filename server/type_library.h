@@ -36,7 +36,7 @@ struct ParamInfo {
   bool byref = false;
   bool optional = false;
   Variant def;  // the declared default of an optional parameter
-  // Array parameters: the rank the method reads (0: either rank), and whether
+  // Array parameters: the rank the method reads (1 to 3; 0: rank 1 or 2), and whether
   // the parameter only receives a result (then what the caller passes in is
   // neither checked nor rebased).
   int rank = 1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -59,7 +60,39 @@ TEST(Array, BoundsDimensionsAndErrors) {
 TEST(Array, HugeDimensionFailsWithOutOfMemory) {
   Array<double> a = Array<double>::Of({1, 2});
   EXPECT_EQ(ErrorOf([&] { a.ReDim(1, 1L << 30, 1, 1L << 20); }), 7);
+  // Extents whose product does not fit a size (2^64, 2^96 elements).
+  const long lo = Array<double>::kMinBound, hi = Array<double>::kMaxBound;
+  EXPECT_EQ(ErrorOf([&] { a.ReDim(lo, hi, lo, hi); }), 7);
+  EXPECT_EQ(ErrorOf([&] { a.ReDim(lo, hi, lo, hi, lo, hi); }), 7);
   EXPECT_EQ(a.size(), 2);  // unchanged after the failure
+}
+
+TEST(Array, RankThree) {
+  Array<double> c(1, 2, 0, 2, -1, 0);
+  EXPECT_EQ(c.Rank(), 3);
+  EXPECT_EQ(c.size(), 12);
+  EXPECT_EQ(c.LBound(3), -1);
+  EXPECT_EQ(c.UBound(3), 0);
+  c(2, 1, 0) = 7;
+  EXPECT_EQ(c.data()[(1 * 3 + 1) * 2 + 1], 7);  // first index fastest, then second, then third
+  const std::array<long, 3> outside[] = {{3, 0, 0}, {1, 3, 0}, {1, 0, 1}, {0, 0, -1}};
+  for (const auto& bad : outside)
+    EXPECT_EQ(ErrorOf([&] { c(bad[0], bad[1], bad[2]); }), 9);
+  EXPECT_EQ(ErrorOf([&] { c(1, 1); }), 9);
+  EXPECT_EQ(ErrorOf([&] { c.LBound(4); }), 9);
+  c.ReDimPreserve(2);  // the third dimension grows, contents stay
+  EXPECT_EQ(c(2, 1, 0), 7);
+  EXPECT_EQ(c(2, 2, 2), 0);
+  c.SetLBounds(1, 1, 1);
+  EXPECT_EQ(c(2, 2, 2), 7);
+  VArray v = Variant(c).ToVariantArray();
+  EXPECT_EQ(v.Rank(), 3);
+  EXPECT_EQ(v(2, 2, 2).ToDouble(), 7);
+  Array<double> like;
+  like.ReDimLike(v);
+  EXPECT_EQ(like.UBound(3), 4);
+  c.Erase();
+  EXPECT_FALSE(c.IsDimmed());
 }
 
 TEST(Variant, ConversionsFollowTheRuntimeRules) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "foundation/arith.h"
 #include "foundation/class_frame.h"
 #include "foundation/yPath.h"
 #include "server/dispatch.h"
@@ -27,6 +28,15 @@ class yProbe : public HostAttached {
     Raise(err::kDivisionByZero);
   }
   double Half(double x) { return x / 2; }
+  // Sums over the third index of a rank-3 input (seen from lower bounds 1).
+  void Layers(Array<double>& cube, Array<double>& sums) {
+    Array<double> out(1, cube.Extent(1), 1, cube.Extent(2));
+    for (long i = 1; i <= cube.Extent(1); ++i)
+      for (long j = 1; j <= cube.Extent(2); ++j)
+        for (long k = 1; k <= cube.Extent(3); ++k)
+          out(i, j) = Add(out(i, j), cube(i, j, k));
+    sums = out;
+  }
 };
 
 const bool probe_registered =
@@ -34,6 +44,7 @@ const bool probe_registered =
         .Method("Scale", &yProbe::Scale, {P("dy"), P("factor"), P("ErrorCode"), P("Twice", false)})
         .Method("WriteThenFail", &yProbe::WriteThenFail, {P("result")})
         .Method("Half", &yProbe::Half, {P("x")})
+        .Method("Layers", &yProbe::Layers, {P("cube").Rank(3), P("sums").Out()})
         .Register();
 
 TEST(TypeLibrary, DispatchIdsFollowTheProcedureList) {
@@ -152,6 +163,57 @@ TEST(JsonBridge, ArraysInBothDirections) {
   EXPECT_EQ(VariantToJson(lb), (json{{"lbound", {0, 1}}, {"data", {{1}, {2}}}}));
   Array<std::string> s = JsonToVariant(json{"a", 2}, PType::StringArray, "s").ToStringArray();
   EXPECT_EQ(s(2), "2");
+}
+
+// Rank 3 travels as nested arrays, first index outermost, like the rows of
+// a matrix; other lower bounds as a list of three.
+TEST(JsonBridge, RankThreeArrays) {
+  using json = nlohmann::ordered_json;
+  const json cube = {{{1, 2}, {3, 4}}, {{5, 6}, {7, 8}}, {{9, 10}, {11, 12}}};
+  Variant v = JsonToVariant(cube, PType::DoubleArray, "c");
+  Array<double> a = v.ToDoubleArray();
+  ASSERT_EQ(a.Rank(), 3);
+  EXPECT_EQ(a.Extent(1), 3);
+  EXPECT_EQ(a.Extent(3), 2);
+  EXPECT_EQ(a(3, 2, 1), 11);
+  EXPECT_EQ(a(1, 1, 2), 2);
+  EXPECT_EQ(a.data()[1], 5);  // the first index varies fastest in storage
+  EXPECT_EQ(VariantToJson(v), cube);
+  const json shifted = {{"lbound", {0, 1, -1}}, {"data", cube}};
+  Variant s = JsonToVariant(shifted, PType::VariantArray, "c");
+  EXPECT_EQ(s.ToVariantArray().LBound(3), -1);
+  EXPECT_EQ(VariantToJson(s), shifted);
+  Array<std::string> none =
+      JsonToVariant(json::parse("[[]]"), PType::StringArray, "c").ToStringArray();
+  EXPECT_EQ(none.Rank(), 2);
+  Array<double> flat =
+      JsonToVariant(json::parse("[[[]]]"), PType::DoubleArray, "c").ToDoubleArray();
+  EXPECT_EQ(flat.Rank(), 3);
+  EXPECT_EQ(flat.size(), 0);
+
+  // Through a call: the method sees lower bounds 1, the caller gets its own back.
+  CallOutcome out = CallJson("kovex.yProbe", "Layers", json{{"cube", shifted}});
+  ASSERT_EQ(out.status, 0) << out.response.dump();
+  EXPECT_EQ(out.response["args"]["sums"], json({{3, 7}, {11, 15}, {19, 23}}));
+  EXPECT_EQ(out.response["args"]["cube"], shifted);
+
+  struct {
+    const char* member;
+    json request;
+    int status, number;
+  } bad[] = {
+      {"Layers", json{{"cube", {{{1, 2}, {3}}}}}, 2, 13},       // ragged innermost arrays
+      {"Layers", json{{"cube", {{{1}, {2}}, {3, 4}}}}, 2, 13},  // ragged nesting
+      {"Layers", json{{"cube", {{{{1}}}}}}, 2, 13},             // four levels
+      {"Layers", json{{"cube", {{"lbound", {1, 1, 1, 1}}, {"data", cube}}}}, 2, 13},
+      {"Layers", json{{"cube", {1, 2}}}, 1, 9},            // rank 1 for rank 3
+      {"Scale", json{{"dy", cube}, {"factor", 1}}, 1, 9},  // rank 3 for rank 1
+  };
+  for (const auto& c : bad) {
+    CallOutcome o = CallJson("kovex.yProbe", c.member, c.request);
+    EXPECT_EQ(o.status, c.status) << c.request.dump();
+    EXPECT_EQ(o.response["error"]["number"], c.number) << c.request.dump();
+  }
 }
 
 TEST(ServerEntryPoints, SharedLibraryExportsThem) {

@@ -38,15 +38,21 @@ Variant Element(PType type, double x, long k) {
   return Variant(x);
 }
 
-// An array of the parameter's type: rows x cols (cols 0: rank 1) with lower
-// bounds lb, element (i, j) from f.
+// An array of the parameter's type: rows x cols x depth (cols 0: rank 1,
+// depth 0: rank 2) with lower bounds lb, element (i, j, k) from f(i, j + k).
 template <class F>
-Variant MakeArray(PType type, long rows, long cols, long lb, F f) {
+Variant MakeArray(PType type, long rows, long cols, long lb, F f, long depth = 0) {
   auto fill = [&](auto& a, auto conv) {
     if (cols == 0) {
       a.ReDim(lb, lb + rows - 1);
       for (long i = 0; i < rows; ++i)
         a(lb + i) = conv(f(i, 0), i);
+    } else if (depth > 0) {
+      a.ReDim(lb, lb + rows - 1, lb, lb + cols - 1, lb, lb + depth - 1);
+      for (long i = 0; i < rows; ++i)
+        for (long j = 0; j < cols; ++j)
+          for (long k = 0; k < depth; ++k)
+            a(lb + i, lb + j, lb + k) = conv(f(i, j + k), i + j + k);
     } else {
       a.ReDim(lb, lb + rows - 1, lb, lb + cols - 1);
       for (long i = 0; i < rows; ++i)
@@ -69,13 +75,23 @@ Variant MakeArray(PType type, long rows, long cols, long lb, F f) {
   return Variant(a);
 }
 
+// The extents an array parameter is built with: two columns from rank 2, a
+// depth of two for rank 3.
+long Cols(const ParamInfo& p) {
+  return p.rank >= 2 ? 2 : 0;
+}
+long Depth(const ParamInfo& p) {
+  return p.rank == 3 ? 2 : 0;
+}
+
 // The data every array input starts from: varied values, two columns for a
 // matrix (the first the constant column).
 Variant BaseArray(const ParamInfo& p, long lb = 1) {
-  long cols = p.rank == 2 ? 2 : 0;
+  long cols = Cols(p);
   if (cols == 0) return MakeArray(p.type, kRows, 0, lb, [](long i, long) { return kData[i]; });
-  return MakeArray(p.type, kRows, cols, lb,
-                   [](long i, long j) { return j == 0 ? 1.0 : kData[(i * 3) % kRows]; });
+  return MakeArray(
+      p.type, kRows, cols, lb, [](long i, long j) { return j == 0 ? 1.0 : kData[(i * 3) % kRows]; },
+      Depth(p));
 }
 
 // Plausible values for every parameter, so that each hostile value meets a
@@ -129,26 +145,35 @@ std::vector<Hostile> HostileValues(const ParamInfo& p) {
     if (IsText(p.type)) h.push_back({"numeric text", Variant(std::string("3"))});
     return h;
   }
-  long cols = p.rank == 2 ? 2 : 0;
+  const long cols = Cols(p), depth = Depth(p);
   auto constant = [&](double v, long rows, long c = -1) {
-    return MakeArray(p.type, rows, c < 0 ? cols : c, 1, [v](long, long) { return v; });
+    return MakeArray(
+        p.type, rows, c < 0 ? cols : c, 1, [v](long, long) { return v; }, c < 0 ? depth : 0);
   };
   h.push_back({"not dimensioned", Variant()});
-  h.push_back({"no element", MakeArray(p.type, 0, cols, 1, [](long, long) { return 0.0; })});
+  h.push_back({"no element", MakeArray(
+                                 p.type, 0, cols, 1, [](long, long) { return 0.0; }, depth)});
   for (long lb : {0L, 2L, -3L})
     h.push_back({"lower bound " + std::to_string(lb), BaseArray(p, lb), !p.out, false});
   if (p.rank != 0)
     h.push_back({"wrong rank", constant(1.0, 3, p.rank == 2 ? 0 : 1), false, !p.out});
+  if (p.rank != 3)
+    h.push_back({"rank 3",
+                 MakeArray(
+                     p.type, 3, 1, 1, [](long i, long) { return kData[i]; }, 2),
+                 false, !p.out});
   h.push_back({"all missing", constant(1e99, kRows)});
-  h.push_back({"huge values", MakeArray(p.type, kRows, cols, 1,
-                                        [](long i, long) { return i % 2 ? 1e308 : -1e308; })});
+  h.push_back({"huge values", MakeArray(
+                                  p.type, kRows, cols, 1,
+                                  [](long i, long) { return i % 2 ? 1e308 : -1e308; }, depth)});
   h.push_back({"denormals", constant(5e-324, kRows)});
   h.push_back({"one row", BaseArray(p).ArrayRank() == 2
                               ? MakeArray(p.type, 1, cols, 1, [](long, long) { return 1.0; })
                               : constant(5.0, 1)});
   h.push_back({"all equal", constant(5.0, kRows)});
   h.push_back({"high bound",
-               MakeArray(p.type, 2, cols, 2147483646L, [](long i, long) { return kData[i]; })});
+               MakeArray(
+                   p.type, 2, cols, 2147483646L, [](long i, long) { return kData[i]; }, depth)});
   if (p.type == PType::StringArray) {
     Array<std::string> t(1, 3);
     t(1) = "";
