@@ -1,11 +1,10 @@
 #include "foundation/worksheet.h"
 
-#include <xlsxwriter.h>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
 
+#include "foundation/a1_refs.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
 
@@ -52,13 +51,13 @@ constexpr uint32_t kPalette[57] = {
     0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966, 0x003300, 0x333300, 0x993300,
     0x993366, 0x333399, 0x333333};
 
-bool PaletteColor(int index, uint32_t& rgb) {
+}  // namespace
+
+bool Worksheet::PaletteColor(int index, uint32_t& rgb) {
   if (index < 1 || index > 56) return false;
   rgb = kPalette[index];
   return true;
 }
-
-}  // namespace
 
 CellRange Worksheet::ParseAddress(const std::string& address) {
   std::string a = Trim(address);
@@ -101,6 +100,9 @@ std::pair<int, int> Worksheet::ParseSpan(const std::string& spec, bool columns) 
 }
 
 Cell& Worksheet::At(int row, int col) {
+  auto it = cells_.find({row, col});
+  if (it != cells_.end()) return it->second;
+  if (static_cast<long>(cells_.size()) >= kMaxCells) Refuse("the sheet is full");
   return cells_[{row, col}];
 }
 
@@ -112,10 +114,28 @@ const Cell* Worksheet::Find(int row, int col) const {
 template <class F>
 void Worksheet::ForEach(const std::string& address, F&& f) {
   CellRange r = ParseAddress(address);
-  if (static_cast<long>(r.r2 - r.r1 + 1) * (r.c2 - r.c1 + 1) > 4'000'000) Refuse("range too large");
-  for (int row = r.r1; row <= r.r2; ++row)
-    for (int col = r.c1; col <= r.c2; ++col)
-      f(At(row, col), row, col, r);
+  const long size = static_cast<long>(r.r2 - r.r1 + 1) * (r.c2 - r.c1 + 1);
+  if (size > 4'000'000) Refuse("range too large");
+  // A range that does not fit is refused whole, not half applied.
+  if (static_cast<long>(cells_.size()) + size > kMaxCells) {
+    long fresh = 0;
+    for (int row = r.r1; row <= r.r2; ++row)
+      for (int col = r.c1; col <= r.c2; ++col)
+        fresh += cells_.count({row, col}) == 0;
+    if (static_cast<long>(cells_.size()) + fresh > kMaxCells) Refuse("the sheet is full");
+  }
+  // One ordered walk per row (new cells are placed at the walk's position).
+  for (int row = r.r1; row <= r.r2; ++row) {
+    auto it = cells_.lower_bound({row, r.c1});
+    for (int col = r.c1; col <= r.c2; ++col) {
+      if (it == cells_.end() || it->first != std::make_pair(row, col)) {
+        if (static_cast<long>(cells_.size()) >= kMaxCells) Refuse("the sheet is full");
+        it = cells_.emplace_hint(it, std::make_pair(row, col), Cell{});
+      }
+      f(it->second, row, col, r);
+      ++it;
+    }
+  }
 }
 
 void Worksheet::SetValue(const std::string& a, const std::string& text) {
@@ -165,21 +185,67 @@ void Worksheet::SetOrientation(const std::string& a, int degrees) {
   ForEach(a, [&](Cell& c, int, int, const CellRange&) { c.format.orientation = degrees; });
 }
 
+std::vector<int> Worksheet::OverlappingMerges(const CellRange& r) const {
+  std::vector<int> found;
+  for (int row = r.r1; row <= r.r2; ++row) {
+    auto it = merge_rows_.upper_bound({row, r.c2});
+    while (it != merge_rows_.begin()) {
+      --it;
+      if (it->first.first != row || merges_[static_cast<size_t>(it->second)].c2 < r.c1) break;
+      found.push_back(it->second);
+    }
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
+}
+
+void Worksheet::IndexMerge(int id, bool add) {
+  const CellRange& m = merges_[static_cast<size_t>(id)];
+  for (int row = m.r1; row <= m.r2; ++row)
+    if (add)
+      merge_rows_[{row, m.c1}] = id;
+    else
+      merge_rows_.erase({row, m.c1});
+}
+
+void Worksheet::RebuildMergeIndex() {
+  merge_rows_.clear();
+  for (size_t id = 0; id < merges_.size(); ++id)
+    IndexMerge(static_cast<int>(id), true);
+}
+
 void Worksheet::SetMergeCells(const std::string& a, bool merge) {
   CellRange r = ParseAddress(a);
-  auto overlaps = [&](const CellRange& m) {
-    return !(m.r2 < r.r1 || m.r1 > r.r2 || m.c2 < r.c1 || m.c1 > r.c2);
-  };
-  // Merging absorbs the merges it overlaps; unmerging removes them.
-  for (const CellRange& m : merges_)
-    if (overlaps(m)) {
-      r.r1 = std::min(r.r1, m.r1);
-      r.c1 = std::min(r.c1, m.c1);
-      r.r2 = std::max(r.r2, m.r2);
-      r.c2 = std::max(r.c2, m.c2);
+  // Merging absorbs the merges it overlaps (and those the grown area then
+  // overlaps); unmerging removes them.
+  std::vector<int> hit = OverlappingMerges(r);
+  for (size_t seen = 0; merge && seen != hit.size();) {
+    seen = hit.size();
+    for (int id : hit) {
+      const CellRange& m = merges_[static_cast<size_t>(id)];
+      r = {std::min(r.r1, m.r1), std::min(r.c1, m.c1), std::max(r.r2, m.r2), std::max(r.c2, m.c2)};
     }
-  merges_.erase(std::remove_if(merges_.begin(), merges_.end(), overlaps), merges_.end());
-  if (merge && (r.r1 != r.r2 || r.c1 != r.c2)) merges_.push_back(r);
+    hit = OverlappingMerges(r);
+  }
+  const bool adds = merge && (r.r1 != r.r2 || r.c1 != r.c2);
+  if (adds && hit.empty() && static_cast<long>(merges_.size()) >= kMaxMerges)
+    Refuse("the sheet is full");
+  // Remove from the back so that the indexes still to remove stay valid.
+  for (auto it = hit.rbegin(); it != hit.rend(); ++it) {
+    const int id = *it, last = static_cast<int>(merges_.size()) - 1;
+    IndexMerge(id, false);
+    if (id != last) {
+      IndexMerge(last, false);
+      merges_[static_cast<size_t>(id)] = merges_.back();
+      IndexMerge(id, true);
+    }
+    merges_.pop_back();
+  }
+  if (adds) {
+    merges_.push_back(r);
+    IndexMerge(static_cast<int>(merges_.size()) - 1, true);
+  }
 }
 
 // what: 0 line style, 1 weight, 2 colour index.
@@ -248,7 +314,7 @@ CellComment& Worksheet::AddComment(const std::string& a, const std::string& text
   CellRange r = ParseAddress(a);
   Cell& c = At(r.r1, r.c1);
   if (c.comment) Refuse("the cell has a comment");
-  c.comment = CellComment{};
+  c.comment = std::make_unique<CellComment>();
   c.comment->text = text;
   return *c.comment;
 }
@@ -266,7 +332,7 @@ void Worksheet::AddListValidation(const std::string& a, int alert_style, int op,
     v.alert_style = alert_style;
     v.op = op;
     v.formula1 = formula1;
-    c.validation = v;
+    c.validation = std::make_unique<ListValidation>(v);
   });
 }
 
@@ -304,16 +370,24 @@ std::optional<double> Worksheet::RowHeight(int row) const {
   return h < 0 ? 0 : h;
 }
 
+void Worksheet::ShiftFormulas(bool rows, int first, int last) {
+  for (auto& [rc, cell] : cells_)
+    if (!cell.value.empty() && cell.value[0] == '=')
+      cell.value = ShiftRefsForDeletion(cell.value, rows, first, last);
+}
+
 void Worksheet::DeleteColumns(const std::string& spec, int shift) {
   if (shift != xl::kShiftToLeft) Refuse("shift");
   auto [a, b] = ParseSpan(spec, true);
   int n = b - a + 1;
+  // Shifting keeps the order of the cells that stay: rebuilt in one pass.
   std::map<std::pair<int, int>, Cell> moved;
-  for (auto& [rc, cell] : cells_) {
-    if (rc.second < a)
-      moved.emplace(rc, std::move(cell));
-    else if (rc.second > b)
-      moved.emplace(std::make_pair(rc.first, rc.second - n), std::move(cell));
+  while (!cells_.empty()) {
+    auto node = cells_.extract(cells_.begin());
+    const auto [row, col] = node.key();
+    if (col >= a && col <= b) continue;
+    if (col > b) node.key() = {row, col - n};
+    moved.insert(moved.end(), std::move(node));
   }
   cells_.swap(moved);
   std::vector<CellRange> merges;
@@ -331,6 +405,8 @@ void Worksheet::DeleteColumns(const std::string& spec, int shift) {
     }
   }
   merges_ = merges;
+  RebuildMergeIndex();
+  ShiftFormulas(false, a, b);
   for (int c = a; c <= kCols; ++c)
     col_width_[static_cast<size_t>(c)] =
         c + n <= kCols ? col_width_[static_cast<size_t>(c + n)] : std::nullopt;
@@ -341,11 +417,12 @@ void Worksheet::DeleteRows(const std::string& spec, int shift) {
   auto [a, b] = ParseSpan(spec, false);
   int n = b - a + 1;
   std::map<std::pair<int, int>, Cell> moved;
-  for (auto& [rc, cell] : cells_) {
-    if (rc.first < a)
-      moved.emplace(rc, std::move(cell));
-    else if (rc.first > b)
-      moved.emplace(std::make_pair(rc.first - n, rc.second), std::move(cell));
+  while (!cells_.empty()) {
+    auto node = cells_.extract(cells_.begin());
+    const auto [row, col] = node.key();
+    if (row >= a && row <= b) continue;
+    if (row > b) node.key() = {row - n, col};
+    moved.insert(moved.end(), std::move(node));
   }
   cells_.swap(moved);
   std::vector<CellRange> merges;
@@ -363,148 +440,11 @@ void Worksheet::DeleteRows(const std::string& spec, int shift) {
     }
   }
   merges_ = merges;
+  RebuildMergeIndex();
+  ShiftFormulas(true, a, b);
   for (int r = a; r <= kRows; ++r)
     row_height_[static_cast<size_t>(r)] =
         r + n <= kRows ? row_height_[static_cast<size_t>(r + n)] : 0;
-}
-
-namespace {
-
-struct WorkbookCloser {
-  void operator()(lxw_workbook* wb) const {
-    if (wb) workbook_close(wb);
-  }
-};
-
-uint8_t Border(const BorderLine& b) {
-  if (b.line_style == xl::kNone) return LXW_BORDER_NONE;
-  switch (b.weight) {
-    case 1:
-      return LXW_BORDER_HAIR;
-    case 4:
-      return LXW_BORDER_THICK;
-    case -4138:
-      return LXW_BORDER_MEDIUM;
-    default:
-      return LXW_BORDER_THIN;
-  }
-}
-
-lxw_format* MakeFormat(lxw_workbook* wb, const CellFormat& f) {
-  lxw_format* x = workbook_add_format(wb);
-  uint32_t rgb;
-  format_set_font_name(x, f.font_name.c_str());
-  format_set_font_size(x, f.font_size);
-  if (f.bold) format_set_bold(x);
-  if (PaletteColor(f.font_color_index, rgb)) format_set_font_color(x, rgb);
-  if (f.wrap) format_set_text_wrap(x);
-  if (f.halign == xl::kLeft) format_set_align(x, LXW_ALIGN_LEFT);
-  if (f.halign == xl::kRight) format_set_align(x, LXW_ALIGN_RIGHT);
-  if (f.halign == xl::kCenter) format_set_align(x, LXW_ALIGN_CENTER);
-  if (f.valign == xl::kTop) format_set_align(x, LXW_ALIGN_VERTICAL_TOP);
-  if (f.valign == xl::kCenter) format_set_align(x, LXW_ALIGN_VERTICAL_CENTER);
-  if (f.valign == xl::kBottom) format_set_align(x, LXW_ALIGN_VERTICAL_BOTTOM);
-  if (PaletteColor(f.interior_color_index, rgb)) {
-    format_set_pattern(x, LXW_PATTERN_SOLID);
-    format_set_bg_color(x, rgb);
-  }
-  if (f.number_format != "General") format_set_num_format(x, f.number_format.c_str());
-  if (f.orientation != 0) format_set_rotation(x, static_cast<int16_t>(f.orientation));
-  format_set_left(x, Border(f.left));
-  format_set_top(x, Border(f.top));
-  format_set_bottom(x, Border(f.bottom));
-  format_set_right(x, Border(f.right));
-  bool down = f.diag_down.line_style != xl::kNone, up = f.diag_up.line_style != xl::kNone;
-  if (down || up) {
-    format_set_diag_type(x, down && up ? LXW_DIAGONAL_BORDER_UP_DOWN
-                                       : (up ? LXW_DIAGONAL_BORDER_UP : LXW_DIAGONAL_BORDER_DOWN));
-    format_set_diag_border(x, LXW_BORDER_THIN);
-  }
-  return x;
-}
-
-void WriteValue(lxw_worksheet* ws, int row, int col, const std::string& v, lxw_format* f) {
-  lxw_row_t r = static_cast<lxw_row_t>(row - 1);
-  lxw_col_t c = static_cast<lxw_col_t>(col - 1);
-  double num;
-  if (v.empty())
-    worksheet_write_blank(ws, r, c, f);
-  else if (v[0] == '=')
-    worksheet_write_formula(ws, r, c, v.c_str(), f);
-  else if (TryTextToNumber(v, num))
-    worksheet_write_number(ws, r, c, num, f);
-  else
-    worksheet_write_string(ws, r, c, v.c_str(), f);
-}
-
-}  // namespace
-
-void Worksheet::SaveXlsx(const std::string& path) const {
-  std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new(path.c_str()));
-  if (!wb) throw Error(75, "Path/File access error");
-  lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nullptr);
-  for (int c = 1; c <= kCols; ++c)
-    if (col_width_[static_cast<size_t>(c)])
-      worksheet_set_column(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1),
-                           *col_width_[static_cast<size_t>(c)], nullptr);
-  for (int r = 1; r <= kRows; ++r)
-    if (auto h = RowHeight(r)) worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1), *h, nullptr);
-  for (const auto& [rc, cell] : cells_) {
-    lxw_format* f = MakeFormat(wb.get(), cell.format);
-    WriteValue(ws, rc.first, rc.second, cell.value, f);
-    if (cell.comment) {
-      lxw_comment_options o{};
-      o.width = static_cast<uint16_t>(std::clamp(cell.comment->width * 4 / 3, 1.0, 65535.0));
-      o.height = static_cast<uint16_t>(std::clamp(cell.comment->height * 4 / 3, 1.0, 65535.0));
-      std::string font = cell.comment->font_name;
-      o.font_name = font.data();
-      o.font_size = cell.comment->font_size;
-      worksheet_write_comment_opt(ws, static_cast<lxw_row_t>(rc.first - 1),
-                                  static_cast<lxw_col_t>(rc.second - 1), cell.comment->text.c_str(),
-                                  &o);
-    }
-    if (cell.validation) {
-      const ListValidation& v = *cell.validation;
-      std::vector<std::string> items;
-      size_t start = 0;
-      for (;;) {
-        size_t k = v.formula1.find(',', start);
-        items.push_back(v.formula1.substr(start, k - start));
-        if (k == std::string::npos) break;
-        start = k + 1;
-      }
-      std::vector<char*> list;
-      for (std::string& s : items)
-        list.push_back(s.data());
-      list.push_back(nullptr);
-      lxw_data_validation dv{};
-      dv.validate = LXW_VALIDATION_TYPE_LIST;
-      dv.value_list = list.data();
-      dv.ignore_blank = v.ignore_blank ? LXW_VALIDATION_ON : LXW_VALIDATION_OFF;
-      dv.dropdown = v.in_cell_dropdown ? LXW_VALIDATION_ON : LXW_VALIDATION_OFF;
-      dv.show_input = v.show_input ? LXW_VALIDATION_ON : LXW_VALIDATION_OFF;
-      dv.show_error = v.show_error ? LXW_VALIDATION_ON : LXW_VALIDATION_OFF;
-      dv.error_type = LXW_VALIDATION_ERROR_TYPE_STOP;
-      std::string et = v.error_title, em = v.error_message, it = v.input_title,
-                  im = v.input_message;
-      if (!et.empty()) dv.error_title = et.data();
-      if (!em.empty()) dv.error_message = em.data();
-      if (!it.empty()) dv.input_title = it.data();
-      if (!im.empty()) dv.input_message = im.data();
-      worksheet_data_validation_cell(ws, static_cast<lxw_row_t>(rc.first - 1),
-                                     static_cast<lxw_col_t>(rc.second - 1), &dv);
-    }
-  }
-  for (const CellRange& m : merges_) {
-    const Cell* first = Find(m.r1, m.c1);
-    lxw_format* f = first ? MakeFormat(wb.get(), first->format) : nullptr;
-    worksheet_merge_range(ws, static_cast<lxw_row_t>(m.r1 - 1), static_cast<lxw_col_t>(m.c1 - 1),
-                          static_cast<lxw_row_t>(m.r2 - 1), static_cast<lxw_col_t>(m.c2 - 1), "",
-                          f);
-    if (first && !first->value.empty()) WriteValue(ws, m.r1, m.c1, first->value, f);
-  }
-  lxw_workbook* raw = wb.release();
-  if (workbook_close(raw) != LXW_NO_ERROR) throw Error(75, "Path/File access error");
 }
 
 }  // namespace kovex

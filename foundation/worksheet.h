@@ -6,11 +6,14 @@
 //
 // Addresses are A1 texts ("B4", "B4:D10"); the sheet has 65536 rows and 256
 // columns (A to IV). An operation that the sheet refuses (an invalid address,
-// a second comment on a cell, an unknown border index) raises Error 1004.
+// a second comment on a cell, an unknown border index, a cell or merge past
+// the sheet's capacity) raises Error 1004.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -69,8 +72,9 @@ struct ListValidation {
 struct Cell {
   std::string value;  // as entered: a text, a number's text or a formula ("=...")
   CellFormat format;
-  std::optional<CellComment> comment;
-  std::optional<ListValidation> validation;
+  // Held apart: few cells have them, and a sheet may hold many cells.
+  std::unique_ptr<CellComment> comment;
+  std::unique_ptr<ListValidation> validation;
 };
 
 // A rectangle of cells, 1-based, inclusive.
@@ -82,11 +86,16 @@ class Worksheet : public Object {
  public:
   static constexpr int kRows = 65536;
   static constexpr int kCols = 256;
+  // Capacity of the in-memory sheet: cells that hold anything, and merges.
+  static constexpr long kMaxCells = 1 << 19;
+  static constexpr long kMaxMerges = 1 << 18;
 
   // Address parsing: "A1", "$A$1", "A1:C4". Error 1004 when not valid.
   static CellRange ParseAddress(const std::string& address);
   // Column name of column c (1 to 256); error 1004 outside.
   static std::string ColumnName(int c);
+  // The RGB colour of a palette index (1 to 56); false outside.
+  static bool PaletteColor(int index, uint32_t& rgb);
 
   // Range operations (each applies to every cell of the range).
   void SetValue(const std::string& address, const std::string& text);
@@ -118,6 +127,8 @@ class Worksheet : public Object {
   // Columns("A:C") and Rows("1:3").
   void SetColumnWidth(const std::string& spec, double width);
   void SetRowHeight(const std::string& spec, double height);
+  // Deletion shifts what lies beyond the span and rewrites the A1 references
+  // of the formulas that stay (see ShiftRefsForDeletion).
   void DeleteColumns(const std::string& spec, int shift);
   void DeleteRows(const std::string& spec, int shift);
 
@@ -127,6 +138,11 @@ class Worksheet : public Object {
   std::optional<double> ColumnWidth(int col) const;
   std::optional<double> RowHeight(int row) const;
   const std::map<std::pair<int, int>, Cell>& Cells() const { return cells_; }
+  // No room for a further cell or merge.
+  bool Full() const {
+    return static_cast<long>(cells_.size()) >= kMaxCells ||
+           static_cast<long>(merges_.size()) >= kMaxMerges;
+  }
 
   // Writes the sheet as an .xlsx workbook; error 75 (path/file access) when
   // it cannot be written.
@@ -138,9 +154,17 @@ class Worksheet : public Object {
   void ForEach(const std::string& address, F&& f);
   static std::pair<int, int> ParseSpan(const std::string& spec, bool columns);
   void SetBorder(const std::string& address, int index, int what, int value);
+  void ShiftFormulas(bool rows, int first, int last);
+  // The merges that share a cell with r (indexes into merges_).
+  std::vector<int> OverlappingMerges(const CellRange& r) const;
+  void IndexMerge(int id, bool add);
+  void RebuildMergeIndex();
 
   std::map<std::pair<int, int>, Cell> cells_;  // (row, col)
   std::vector<CellRange> merges_;
+  // (row, first column) of every row of every merge -> its index in merges_;
+  // merges never overlap, so the spans of one row are ordered.
+  std::map<std::pair<int, int>, int> merge_rows_;
   std::array<std::optional<double>, kCols + 1> col_width_{};
   std::vector<double> row_height_ = std::vector<double>(kRows + 1, 0.0);  // 0: default
 };

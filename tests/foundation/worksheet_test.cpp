@@ -82,6 +82,55 @@ TEST(Worksheet, DeletionShiftsCellsWidthsAndHeights) {
   EXPECT_EQ(ErrorOf([&] { ws.DeleteRows("1:2", xl::kShiftToLeft); }), 1004);
 }
 
+TEST(Worksheet, DeletionRewritesTheFormulasThatStay) {
+  Worksheet ws;
+  struct Case {
+    const char* cell;
+    const char* formula;
+    int row, col;  // where it ends up after rows 2:3 and then columns B:C go
+    const char* rows_gone;
+    const char* cols_gone;
+  } cases[] = {
+      {"F20", "=SUM(A1:A10)", 18, 4, "=SUM(A1:A8)", "=SUM(A1:A8)"},
+      {"F21", "=A3+$A$4*2", 19, 4, "=#REF!+$A$2*2", "=#REF!+$A$2*2"},
+      {"F22", "=SUM(D1:E1)", 20, 4, "=SUM(D1:E1)", "=SUM(B1:C1)"},
+      {"F23", "=SUM(B2:C3)+B1", 21, 4, "=SUM(#REF!)+B1", "=SUM(#REF!)+#REF!"},
+      {"F24", "=SUM(A2:D9)", 22, 4, "=SUM(A2:D7)", "=SUM(A2:B7)"},
+      {"F25", "=IF(A5=\"A5\",LOG10(A5),A9)", 23, 4, "=IF(A3=\"A5\",LOG10(A3),A7)",
+       "=IF(A3=\"A5\",LOG10(A3),A7)"},
+  };
+  for (const Case& c : cases)
+    ws.SetValue(c.cell, c.formula);
+  ws.SetValue("Z1", "A3");  // a text is not a formula
+  ws.DeleteRows("2:3", xl::kShiftUp);
+  for (const Case& c : cases)
+    EXPECT_EQ(ws.Find(c.row, 6)->value, c.rows_gone) << c.formula;
+  ws.DeleteColumns("B:C", xl::kShiftToLeft);
+  for (const Case& c : cases)
+    EXPECT_EQ(ws.Find(c.row, c.col)->value, c.cols_gone) << c.formula;
+  EXPECT_EQ(ws.Find(1, 24)->value, "A3");
+}
+
+TEST(Worksheet, MergesJoinAndRangesPastCapacityAreRefused) {
+  Worksheet ws;
+  // A1:B1 and B3:C3 are both reached once A1:A3 grows to A1:B3.
+  ws.SetMergeCells("A1:B1", true);
+  ws.SetMergeCells("B3:C3", true);
+  ws.SetMergeCells("E5:F6", true);
+  ws.SetMergeCells("A1:A3", true);
+  ASSERT_EQ(ws.Merges().size(), 2u);
+  bool joined = false;
+  for (const CellRange& m : ws.Merges())
+    joined = joined || (m.r1 == 1 && m.c1 == 1 && m.r2 == 3 && m.c2 == 3);
+  EXPECT_TRUE(joined);
+  ws.SetMergeCells("F6", false);  // unmerging one cell removes its merge
+  EXPECT_EQ(ws.Merges().size(), 1u);
+
+  EXPECT_EQ(ErrorOf([&] { ws.SetValue("A1:IV4097", "x"); }), 1004);
+  EXPECT_TRUE(ws.Cells().empty());
+  EXPECT_FALSE(ws.Full());
+}
+
 TEST(Worksheet, SavesAnXlsxFile) {
   Worksheet ws;
   ws.SetValue("A1", "Item");

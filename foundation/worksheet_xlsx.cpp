@@ -1,0 +1,228 @@
+// Saving the in-memory worksheet as an .xlsx workbook.
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/error.h"
+#include "foundation/text.h"
+#include "foundation/worksheet.h"
+
+namespace kovex {
+
+namespace {
+
+struct WorkbookCloser {
+  void operator()(lxw_workbook* wb) const {
+    if (wb) workbook_close(wb);
+  }
+};
+
+uint8_t Border(const BorderLine& b) {
+  if (b.line_style == xl::kNone) return LXW_BORDER_NONE;
+  switch (b.weight) {
+    case 1:
+      return LXW_BORDER_HAIR;
+    case 4:
+      return LXW_BORDER_THICK;
+    case -4138:
+      return LXW_BORDER_MEDIUM;
+    default:
+      return LXW_BORDER_THIN;
+  }
+}
+
+lxw_format* MakeFormat(lxw_workbook* wb, const CellFormat& f) {
+  lxw_format* x = workbook_add_format(wb);
+  uint32_t rgb;
+  format_set_font_name(x, f.font_name.c_str());
+  format_set_font_size(x, f.font_size);
+  if (f.bold) format_set_bold(x);
+  if (Worksheet::PaletteColor(f.font_color_index, rgb)) format_set_font_color(x, rgb);
+  if (f.wrap) format_set_text_wrap(x);
+  if (f.halign == xl::kLeft) format_set_align(x, LXW_ALIGN_LEFT);
+  if (f.halign == xl::kRight) format_set_align(x, LXW_ALIGN_RIGHT);
+  if (f.halign == xl::kCenter) format_set_align(x, LXW_ALIGN_CENTER);
+  if (f.valign == xl::kTop) format_set_align(x, LXW_ALIGN_VERTICAL_TOP);
+  if (f.valign == xl::kCenter) format_set_align(x, LXW_ALIGN_VERTICAL_CENTER);
+  if (f.valign == xl::kBottom) format_set_align(x, LXW_ALIGN_VERTICAL_BOTTOM);
+  if (Worksheet::PaletteColor(f.interior_color_index, rgb)) {
+    format_set_pattern(x, LXW_PATTERN_SOLID);
+    format_set_bg_color(x, rgb);
+  }
+  if (f.number_format != "General") format_set_num_format(x, f.number_format.c_str());
+  if (f.orientation != 0) format_set_rotation(x, static_cast<int16_t>(f.orientation));
+  format_set_left(x, Border(f.left));
+  format_set_top(x, Border(f.top));
+  format_set_bottom(x, Border(f.bottom));
+  format_set_right(x, Border(f.right));
+  bool down = f.diag_down.line_style != xl::kNone, up = f.diag_up.line_style != xl::kNone;
+  if (down || up) {
+    format_set_diag_type(x, down && up ? LXW_DIAGONAL_BORDER_UP_DOWN
+                                       : (up ? LXW_DIAGONAL_BORDER_UP : LXW_DIAGONAL_BORDER_DOWN));
+    format_set_diag_border(x, LXW_BORDER_THIN);
+  }
+  return x;
+}
+
+// One workbook format per distinct cell format.
+class FormatCache {
+ public:
+  explicit FormatCache(lxw_workbook* wb) : wb_(wb) {}
+  lxw_format* Get(const CellFormat& f) {
+    std::string key = f.font_name + '\x1f' + f.number_format + '\x1f';
+    auto add = [&](double v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    for (double v :
+         {f.font_size, double(f.bold), double(f.font_color_index), double(f.wrap), double(f.halign),
+          double(f.valign), double(f.interior_color_index), double(f.orientation)})
+      add(v);
+    for (const BorderLine* b : {&f.left, &f.top, &f.bottom, &f.right, &f.diag_down, &f.diag_up})
+      for (int v : {b->line_style, b->weight, b->color_index})
+        add(v);
+    auto [it, fresh] = cache_.try_emplace(std::move(key), nullptr);
+    if (fresh) it->second = MakeFormat(wb_, f);
+    return it->second;
+  }
+
+ private:
+  lxw_workbook* wb_;
+  std::unordered_map<std::string, lxw_format*> cache_;
+};
+
+void WriteValue(lxw_worksheet* ws, int row, int col, const std::string& v, lxw_format* f) {
+  lxw_row_t r = static_cast<lxw_row_t>(row - 1);
+  lxw_col_t c = static_cast<lxw_col_t>(col - 1);
+  double num;
+  if (v.empty())
+    worksheet_write_blank(ws, r, c, f);
+  else if (v[0] == '=')
+    worksheet_write_formula(ws, r, c, v.c_str(), f);
+  else if (TryTextToNumber(v, num))
+    worksheet_write_number(ws, r, c, num, f);
+  else
+    worksheet_write_string(ws, r, c, v.c_str(), f);
+}
+
+bool SameValidation(const ListValidation& a, const ListValidation& b) {
+  return a.type == b.type && a.alert_style == b.alert_style && a.op == b.op &&
+         a.formula1 == b.formula1 && a.ignore_blank == b.ignore_blank &&
+         a.in_cell_dropdown == b.in_cell_dropdown && a.show_input == b.show_input &&
+         a.show_error == b.show_error && a.input_title == b.input_title &&
+         a.error_title == b.error_title && a.input_message == b.input_message &&
+         a.error_message == b.error_message;
+}
+
+// The list validation of a run of cells of one row, columns c1 to c2.
+void WriteValidation(lxw_worksheet* ws, int row, int c1, int c2, const ListValidation& v) {
+  std::vector<std::string> items;
+  size_t start = 0;
+  for (;;) {
+    size_t k = v.formula1.find(',', start);
+    items.push_back(v.formula1.substr(start, k - start));
+    if (k == std::string::npos) break;
+    start = k + 1;
+  }
+  std::vector<char*> list;
+  for (std::string& s : items)
+    list.push_back(s.data());
+  list.push_back(nullptr);
+  lxw_data_validation dv{};
+  dv.validate = LXW_VALIDATION_TYPE_LIST;
+  dv.value_list = list.data();
+  dv.ignore_blank = v.ignore_blank ? LXW_VALIDATION_ON : LXW_VALIDATION_OFF;
+  dv.dropdown = v.in_cell_dropdown ? LXW_VALIDATION_ON : LXW_VALIDATION_OFF;
+  dv.show_input = v.show_input ? LXW_VALIDATION_ON : LXW_VALIDATION_OFF;
+  dv.show_error = v.show_error ? LXW_VALIDATION_ON : LXW_VALIDATION_OFF;
+  dv.error_type = LXW_VALIDATION_ERROR_TYPE_STOP;
+  std::string et = v.error_title, em = v.error_message, it = v.input_title, im = v.input_message;
+  if (!et.empty()) dv.error_title = et.data();
+  if (!em.empty()) dv.error_message = em.data();
+  if (!it.empty()) dv.input_title = it.data();
+  if (!im.empty()) dv.input_message = im.data();
+  worksheet_data_validation_range(ws, static_cast<lxw_row_t>(row - 1),
+                                  static_cast<lxw_col_t>(c1 - 1), static_cast<lxw_row_t>(row - 1),
+                                  static_cast<lxw_col_t>(c2 - 1), &dv);
+}
+
+}  // namespace
+
+void Worksheet::SaveXlsx(const std::string& path) const {
+  std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new(path.c_str()));
+  if (!wb) throw Error(75, "Path/File access error");
+  lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nullptr);
+  FormatCache formats(wb.get());
+  for (int c = 1; c <= kCols; ++c)
+    if (col_width_[static_cast<size_t>(c)])
+      worksheet_set_column(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1),
+                           *col_width_[static_cast<size_t>(c)], nullptr);
+  // When every row has a height, the commonest one becomes the sheet's
+  // default and only the other rows, and those that hold cells, are listed.
+  std::map<double, int> heights;
+  for (int r = 1; r <= kRows; ++r)
+    if (auto h = RowHeight(r)) ++heights[*h];
+  std::optional<double> common;
+  long set = 0;
+  for (const auto& [h, count] : heights) {
+    set += count;
+    if (!common || count > heights[*common]) common = h;
+  }
+  if (set == kRows) worksheet_set_default_row(ws, *common, LXW_FALSE);
+  std::vector<bool> filled(kRows + 1, false);
+  for (const auto& entry : cells_)
+    filled[static_cast<size_t>(entry.first.first)] = true;
+  for (int r = 1; r <= kRows; ++r)
+    if (auto h = RowHeight(r))
+      if (set != kRows || *h != *common || filled[static_cast<size_t>(r)])
+        worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1), *h, nullptr);
+
+  // Validations go out as runs of equal lists along a row.
+  const ListValidation* run = nullptr;
+  int runRow = 0, runFirst = 0, runLast = 0;
+  auto flush = [&] {
+    if (run) WriteValidation(ws, runRow, runFirst, runLast, *run);
+    run = nullptr;
+  };
+  for (const auto& [rc, cell] : cells_) {
+    WriteValue(ws, rc.first, rc.second, cell.value, formats.Get(cell.format));
+    if (cell.comment) {
+      lxw_comment_options o{};
+      o.width = static_cast<uint16_t>(std::clamp(cell.comment->width * 4 / 3, 1.0, 65535.0));
+      o.height = static_cast<uint16_t>(std::clamp(cell.comment->height * 4 / 3, 1.0, 65535.0));
+      std::string font = cell.comment->font_name;
+      o.font_name = font.data();
+      o.font_size = cell.comment->font_size;
+      worksheet_write_comment_opt(ws, static_cast<lxw_row_t>(rc.first - 1),
+                                  static_cast<lxw_col_t>(rc.second - 1), cell.comment->text.c_str(),
+                                  &o);
+    }
+    if (cell.validation) {
+      if (run && rc.first == runRow && rc.second == runLast + 1 &&
+          SameValidation(*run, *cell.validation)) {
+        runLast = rc.second;
+      } else {
+        flush();
+        run = &*cell.validation;
+        runRow = rc.first;
+        runFirst = runLast = rc.second;
+      }
+    }
+  }
+  flush();
+  for (const CellRange& m : merges_) {
+    const Cell* first = Find(m.r1, m.c1);
+    lxw_format* f = first ? formats.Get(first->format) : nullptr;
+    worksheet_merge_range(ws, static_cast<lxw_row_t>(m.r1 - 1), static_cast<lxw_col_t>(m.c1 - 1),
+                          static_cast<lxw_row_t>(m.r2 - 1), static_cast<lxw_col_t>(m.c2 - 1), "",
+                          f);
+    if (first && !first->value.empty()) WriteValue(ws, m.r1, m.c1, first->value, f);
+  }
+  lxw_workbook* raw = wb.release();
+  if (workbook_close(raw) != LXW_NO_ERROR) throw Error(75, "Path/File access error");
+}
+
+}  // namespace kovex

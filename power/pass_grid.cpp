@@ -1,0 +1,69 @@
+#include "power/pass_grid.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/arith.h"
+#include "foundation/text.h"
+
+namespace kovex::pass {
+
+int Objective(const std::string& obj) {
+  if (obj == "1") return 1;
+  if (obj == "2") return 2;
+  if (obj == "3") return 3;
+  return 0;
+}
+
+Array<double> ReadValueList(const std::string& s) {
+  std::vector<double> values;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = s.find(',', start);
+    values.push_back(TextToNumber(Trim(s.substr(start, comma - start))));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return Array<double>::From(std::move(values));
+}
+
+Lists ReadLists(int objective, const std::string& SSize, const std::string& Diff,
+                const std::string& Power) {
+  Lists l;
+  switch (objective) {
+    case 1:
+      l.outer = ReadValueList(Diff);
+      l.inner = ReadValueList(Power);
+      break;
+    case 2:
+      l.outer = ReadValueList(SSize);
+      l.inner = ReadValueList(Power);
+      break;
+    case 3:
+      l.outer = ReadValueList(Diff);
+      l.inner = ReadValueList(SSize);
+      break;
+    default:
+      break;
+  }
+  return l;
+}
+
+Array<double> AllocateRows(const Lists& lists, long cols) {
+  const int32_t rows =
+      Mul32(CheckedInt<int32_t>(lists.outer.size()), CheckedInt<int32_t>(lists.inner.size()));
+  return Array<double>(1, rows, 1, cols);
+}
+
+void MarkInvalid(Array<double>& result, long row) {
+  for (long c = 1; c <= result.UBound(2); ++c)
+    result(row, c) = MissingValue;
+}
+
+bool SignPasses(const std::string& testType, double d) {
+  if (testType == "Greater than" && d < 0) return false;
+  if (testType == "Less than" && d > 0) return false;
+  return true;
+}
+
+}  // namespace kovex::pass

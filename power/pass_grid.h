@@ -1,0 +1,80 @@
+// The request grid shared by the power and sample-size methods: reading the
+// comma-separated value lists, the quantity solved for, and the result rows
+// (one per combination of an outer and an inner value).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/array.h"
+#include "foundation/constants.h"
+
+namespace kovex::pass {
+
+// "1" sample size, "2" difference or alternative proportion, "3" power
+// (compared exactly); 0 for any other text.
+int Objective(const std::string& obj);
+
+// The items of s split at every ",", each trimmed and read as a number
+// (1 to k). An empty or non-numeric item fails with 13.
+Array<double> ReadValueList(const std::string& s);
+
+// The outer and inner list of a request, read in that order: "1" Diff by
+// Power, "2" SSize by Power, "3" Diff by SSize.
+struct Lists {
+  Array<double> outer, inner;
+};
+Lists ReadLists(int objective, const std::string& SSize, const std::string& Diff,
+                const std::string& Power);
+
+// The result of m x q rows (the row count is a 32-bit number: overflow 6)
+// and cols columns, all 0.
+Array<double> AllocateRows(const Lists& lists, long cols);
+
+// Fills the rows in order: fill(row, outer value, inner value) for every
+// combination, the outer value changing slowest.
+template <class F>
+void ForEachRow(const Lists& lists, F&& fill) {
+  long row = 0;
+  for (double o : lists.outer)
+    for (double in : lists.inner)
+      fill(++row, o, in);
+}
+
+// A row that cannot be served: every cell MissingValue.
+void MarkInvalid(Array<double>& result, long row);
+
+// The one-sided sign test: "Greater than" needs d >= 0, "Less than" d <= 0.
+bool SignPasses(const std::string& testType, double d);
+
+// Rows of the size searches end unanswered past this size.
+inline constexpr double kLargestSize = 2147483647.0;
+
+// The galloping size search: from n = 2 with the first step `step`, the size
+// climbs by doubling steps while power(n) < p, steps back to the last size
+// that fell short after an overshoot made with a step above 1, and climbs
+// again from there; it stops at the first size whose power reaches p and
+// that is not such an overshoot. Returns false when the size would pass
+// kLargestSize (a target the power never reaches). w is the last power.
+template <class Power>
+bool SearchSize(double& n, double step, double p, double& w, Power&& power,
+                std::vector<double>* trace) {
+  double h = step;
+  n = 2;
+  for (;;) {
+    if (trace) trace->push_back(n);
+    w = power(n);
+    if (w < p) {
+      h += h;
+      if (n + h > kLargestSize) return false;
+      n += h;
+    } else if (h > 1 && w > p) {
+      n -= h;
+      h = 0.5;
+    } else {
+      return true;
+    }
+  }
+}
+
+}  // namespace kovex::pass

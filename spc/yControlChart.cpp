@@ -1,0 +1,224 @@
+#include "spc/yControlChart.h"
+
+#include <memory>
+#include <vector>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+#include "foundation/error.h"
+#include "foundation/statistics.h"
+#include "foundation/text.h"
+#include "spc/chart_limits.h"
+#include "spc/chart_points.h"
+#include "spc/sigma_estimators.h"
+#include "spc/subgroups.h"
+#include "spc/yControlTest.h"
+
+namespace kovex {
+
+namespace {
+
+enum class Kind { I, MR, Xbar, R, S, MA, EWMA, P, NP, C, U, BW1, BW2, BW3, None };
+
+Kind KindOf(const std::string& t) {
+  static const struct {
+    const char* name;
+    Kind kind;
+  } kinds[] = {{"INDIVIDUAL", Kind::I}, {"MR", Kind::MR},     {"XBAR", Kind::Xbar},
+               {"RCHART", Kind::R},     {"SCHART", Kind::S},  {"MA", Kind::MA},
+               {"EWMA", Kind::EWMA},    {"PChart", Kind::P},  {"NPChart", Kind::NP},
+               {"CChart", Kind::C},     {"UChart", Kind::U},  {"IMRRS1", Kind::BW1},
+               {"IMRRS2", Kind::BW2},   {"IMRRS3", Kind::BW3}};
+  for (const auto& k : kinds)
+    if (t == k.name) return k.kind;
+  return Kind::None;
+}
+
+// The points collected phase after phase, and the number of points up to
+// the end of each phase.
+struct Collected {
+  std::vector<double> y, c, l, u;
+  std::vector<long> ends;
+
+  static void Take(std::vector<double>& to, Array<double>& from) {
+    if (to.empty())
+      to = std::move(from.values());
+    else
+      to.insert(to.end(), from.begin(), from.end());
+  }
+  void Append(Array<double>& py, Array<double>& pc, Array<double>& pl, Array<double>& pu) {
+    Take(y, py);
+    Take(c, pc);
+    Take(l, pl);
+    Take(u, pu);
+    ends.push_back(static_cast<long>(y.size()));
+  }
+};
+
+}  // namespace
+
+void yControlChart::ControlChartOutput(
+    std::string ChartType, Array<double>& dy, Array<std::string>& dx, Array<std::string>& dp,
+    Array<double>& DataX, Array<double>& DataY, Array<double>& CCL, Array<double>& LCL,
+    Array<double>& UCL, Array<double>& PhaseX, Array<double>& PhaseY,
+    Array<std::string>& FailedTest, std::string LimitPos, std::string LCLBound,
+    std::string UCLBound, std::string EstimateType, std::string kvar1, std::string kvar2,
+    std::string kvar3, std::string kvar4, std::string kvar5, std::string kvar6, std::string kvar7,
+    std::string kvar8, std::string HistMean, std::string HistSD, std::string MRLength,
+    std::string MALength, std::string Weight, std::string HistSDBetween, std::string HistSDWithin) {
+  const Kind kind = KindOf(ChartType);
+  const long n = dy.UBound();
+  if (n >= 1) {
+    // Rows 1 to n of all three columns are read, whatever the chart kind.
+    RequireColumnRows(dy, n);
+    RequireColumnRows(dx, n);
+    RequireColumnRows(dp, n);
+    // No builder collects points for another kind.
+    if (kind == Kind::None) Raise(err::kSubscript);
+  }
+
+  // The most frequent subgroup size of the whole column decides between the
+  // S and the R chart of the between/within chart.
+  std::unique_ptr<SubgroupSummary> all;
+  if (kind == Kind::BW3) all = std::make_unique<SubgroupSummary>(SummariseSubgroups(dy, dx));
+
+  Collected pts;
+  const std::vector<long> phases = LabelRuns(dp, n);
+  double sigma_mr = 0.0, sigma_w = 0.0;  // kept from phase to phase
+  for (size_t ph = 0; ph + 1 < phases.size(); ++ph) {
+    const long first = phases[ph], end = phases[ph + 1];
+    const long r = end - first;
+    const PhaseRows data{&dy(first), &dx(first), r};
+    const std::string* labels = data.labels;
+    D y, c, l, u;
+
+    D sizes;
+    if (kind == Kind::P || kind == Kind::NP || kind == Kind::U) {
+      sizes.ReDim(1, r);
+      for (long j = 1; j <= r; ++j)
+        sizes(j) = TextToNumber(labels[j - 1]);
+    }
+
+    std::string sigma_bw_text, sigma_w_text;
+    std::vector<std::string> est;
+    if (kind == Kind::BW1 || kind == Kind::BW2 || kind == Kind::BW3) {
+      est = SplitText(EstimateType, '>');
+      const SubgroupSummary s = data.Subgroups();
+      const double n_mode = GetMode(Array<double>::From(s.n));
+      const std::string& e0 = SplitItem(est, 0);
+      if (e0 == "Average Moving Range")
+        sigma_mr = GetSigmaAMRSub(s, TextToNumber(MRLength));
+      else if (e0 == "Median Moving Range")
+        sigma_mr = GetSigmaMMRSub(s, TextToNumber(MRLength));
+      const std::string& e1 = SplitItem(est, 1);
+      if (e1 == "Pooled Std Dev")
+        sigma_w = GetSigmaPooled(s);
+      else if (e1 == "Sbar")
+        sigma_w = GetSigmaSbar(s);
+      else if (e1 == "Rbar")
+        sigma_w = GetSigmaRbar(s);
+      const double within = Given(HistSDWithin) ? TextToNumber(HistSDWithin) : sigma_w;
+      double between = sigma_mr;
+      if (Given(HistSDBetween)) {
+        const double b = TextToNumber(Trim(HistSDBetween));
+        between = Sqrt(Add(Mul(b, b), Div(Mul(within, within), n_mode)));
+      }
+      sigma_bw_text = NumToText(between);
+      sigma_w_text = NumToText(within);
+    }
+
+    switch (kind) {
+      case Kind::I:
+        BuildIChart(data, TextToNumber(MRLength), EstimateType, HistMean, HistSD, y, c, l, u);
+        break;
+      case Kind::MR:
+        BuildMRChart(data, TextToNumber(MRLength), EstimateType, HistSD, y, c, l, u);
+        break;
+      case Kind::Xbar:
+        BuildXbarChart(data, EstimateType, HistMean, HistSD, y, c, l, u);
+        break;
+      case Kind::R:
+        BuildRChart(data, EstimateType, HistSD, y, c, l, u);
+        break;
+      case Kind::S:
+        BuildSChart(data, EstimateType, HistSD, y, c, l, u);
+        break;
+      case Kind::MA:
+      case Kind::EWMA: {
+        est = SplitText(EstimateType, '>');
+        // Consecutive numbers from the first label to the last: individual values.
+        const double d = TextToNumber(labels[r - 1]) - TextToNumber(labels[0]) + 1;
+        const bool individual = d == static_cast<double>(r);
+        if (kind == Kind::MA && individual)
+          BuildMAChartInd(data, TextToNumber(MRLength), TextToNumber(MALength), SplitItem(est, 0),
+                          HistMean, HistSD, y, c, l, u);
+        else if (kind == Kind::MA)
+          BuildMAChartSub(data, TextToNumber(MALength), SplitItem(est, 1), HistMean, HistSD, y, c,
+                          l, u);
+        else if (individual)
+          BuildEWMAChartInd(data, TextToNumber(MRLength), TextToNumber(Weight), SplitItem(est, 0),
+                            HistMean, HistSD, y, c, l, u);
+        else
+          BuildEWMAChartSub(data, TextToNumber(Weight), SplitItem(est, 1), HistMean, HistSD, y, c,
+                            l, u);
+        break;
+      }
+      case Kind::P:
+        BuildPChart(data, sizes, HistMean, y, c, l, u);
+        break;
+      case Kind::NP:
+        BuildNPChart(data, sizes, HistMean, y, c, l, u);
+        break;
+      case Kind::C:
+        BuildCChart(data, HistMean, y, c, l, u);
+        break;
+      case Kind::U:
+        BuildUChart(data, sizes, HistMean, y, c, l, u);
+        break;
+      case Kind::BW1:
+        BuildBWMeansChart(data, HistMean, sigma_bw_text, y, c, l, u);
+        break;
+      case Kind::BW2:
+        BuildBWMRChart(data, TextToNumber(MRLength), sigma_bw_text, y, c, l, u);
+        break;
+      case Kind::BW3: {
+        const std::string& e1 = SplitItem(est, 1);
+        const bool s_chart =
+            e1 == "Sbar" || (e1 == "Pooled Std Dev" && GetMode(Array<double>::From(all->n)) >= 10);
+        if (s_chart)
+          BuildSChart(data, e1, sigma_w_text, y, c, l, u);
+        else
+          BuildRChart(data, e1, sigma_w_text, y, c, l, u);
+        break;
+      }
+      case Kind::None:
+        Raise(err::kSubscript);
+    }
+    pts.Append(y, c, l, u);
+  }
+
+  WritePhaseDividers(pts.ends, 0.0, 1.0, PhaseX, PhaseY);
+
+  const long N = static_cast<long>(pts.y.size());
+  // The tests see the one-sigma lines, the plotted values and the phases (the
+  // phase texts "0", "1", ... differ from phase to phase, so the phase ends
+  // stand for them).
+  yControlTest tests;
+  tests.CCTestByPhase(pts.c, pts.l, pts.u, pts.y, pts.ends, FailedTest, kvar1, kvar2, kvar3, kvar4,
+                      kvar5, kvar6, kvar7, kvar8);
+
+  const std::vector<double> k = SigmaMultiples(LimitPos);
+  LimitBound low(LCLBound), high(UCLBound);
+  D centre, lower, upper;
+  WriteLimitTables(pts.c, pts.l, pts.u, k, low, high, centre, lower, upper);
+  D x(1, N);
+  for (long p = 1; p <= N; ++p)
+    x(p) = static_cast<double>(p);
+  UCL = std::move(upper);
+  LCL = std::move(lower);
+  CCL = std::move(centre);
+  DataX = std::move(x);
+  DataY = D::From(std::move(pts.y));
+}
+
+}  // namespace kovex
