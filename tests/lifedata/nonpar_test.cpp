@@ -8,6 +8,7 @@
 #include "foundation/constants.h"
 #include "lifedata_engine/yReliability.h"
 #include "server/json_bridge.h"
+#include "server/type_library.h"
 #include "tests/test_support.h"
 
 namespace kovex {
@@ -234,6 +235,27 @@ TEST(HandleOverlap, BadArraysFailBeforeAnyChange) {
   Array<double> SA = A({0, 5, 7});
   EXPECT_EQ(ErrorOf([&] { r.HandleOverlap(SA, EA, FA); }), 9);
   ExpectColumn(SA, {0, 5, 7}, 0);
+}
+
+TEST(NonParaR, RegisteredInSlotsTwelveToFourteen) {
+  const ClassInfo* info = TypeLibrary::Get().FindClass("yReliability");
+  ASSERT_NE(info, nullptr);
+  std::vector<std::pair<std::string, int32_t>> want = {
+      {"NonParaR", 0x6003000D}, {"NonParaA", 0x6003000E}, {"HandleOverlap", 0x6003000F}};
+  for (const auto& [name, dispid] : want) {
+    bool found = false;
+    for (const MethodInfo& m : info->methods)
+      if (m.name == name) {
+        found = true;
+        EXPECT_EQ(m.dispid, dispid) << name;
+      }
+    EXPECT_TRUE(found) << name;
+  }
+  CallOutcome out = CallJson("kovex.yReliability", "HandleOverlap",
+                             {{"SA", {0, 5}}, {"EA", {10, 15}}, {"FA", {2, 3}}});
+  ASSERT_EQ(out.status, 0) << out.response.dump();
+  EXPECT_EQ(out.response["args"]["SA"], nlohmann::json::array({5}));
+  EXPECT_EQ(out.response["args"]["FA"], nlohmann::json::array({5}));
 }
 
 }  // namespace
