@@ -17,7 +17,6 @@
 // Any other name (also a known name in another letter case) gives 0.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -116,8 +115,6 @@ class LikelihoodObjective {
                       Array<double>& hold);
   double operator()(Array<double>& P) const;
   int Workers() const { return workers_; }
-  // The number of rows (the upper bound of SA; 0 when undimensioned).
-  long Rows() const { return SA_.IsDimmed() ? std::max(0L, SA_.UBound(1)) : 0; }
   bool LeavesParametersAlone() const { return ModelLeavesParametersAlone(model_); }
   LikelihoodModel Model() const { return model_; }
 

@@ -1,7 +1,6 @@
 // yReliability: the maximum-likelihood fit.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "foundation/arith.h"
