@@ -24,12 +24,12 @@ const bool registered =
         .Skip(1)  // 9 CalPara
         .Skip(1)  // 10 EstPara
         .Skip(1)  // 11 CalTimes
-        .Method("NonParaR", &yReliability::NonParaR,
-                {P("SA"), P("EA"), P("FA"), P("CLevel"), P("NonPR").Out(), P("Harz").Out(),
-                 P("NonPara").Out(), P("SurvPlotX").Out(), P("SurvPlotY").Out(),
-                 P("SurvPlotL").Out(), P("SurvPlotU").Out(), P("FailPlotX").Out(),
-                 P("FailPlotY").Out(), P("FailPlotL").Out(), P("FailPlotU").Out(),
-                 P("HarzPlotX").Out(), P("HarzPlotY").Out()})
+        .Method(
+            "NonParaR", &yReliability::NonParaR,
+            {P("SA"), P("EA"), P("FA"), P("CLevel"), P("NonPR").Out(), P("Harz").Out(),
+             P("NonPara").Out(), P("SurvPlotX").Out(), P("SurvPlotY").Out(), P("SurvPlotL").Out(),
+             P("SurvPlotU").Out(), P("FailPlotX").Out(), P("FailPlotY").Out(), P("FailPlotL").Out(),
+             P("FailPlotU").Out(), P("HarzPlotX").Out(), P("HarzPlotY").Out()})
         .Method("NonParaA", &yReliability::NonParaA,
                 {P("SA"), P("EA"), P("FA"), P("CLevel"), P("ProbSEFS").Out(), P("ProbESSLU").Out(),
                  P("NPA").Out(), P("hold"), P("TurnSurvX").Out(), P("TurnSurvY").Out(),
