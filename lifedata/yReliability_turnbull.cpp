@@ -165,14 +165,32 @@ void yReliability::HandleOverlap(Array<double>& SA, Array<double>& EA, Array<dou
   std::vector<long> finite;
   for (long i = 0; i < n; ++i)
     if (a[i] != MissingValue && b[i] != MissingValue) finite.push_back(i);
+  // Ends as (value, 2 row + 0 for the start, 1 for the end).
   std::vector<std::pair<double, long>> ends;
   ends.reserve(2 * finite.size());
   for (long i : finite) {
-    ends.push_back({a[i], i});
-    ends.push_back({b[i], i});
+    ends.push_back({a[i], 2 * i});
+    ends.push_back({b[i], 2 * i + 1});
   }
   std::sort(ends.begin(), ends.end());
   long ne = static_cast<long>(ends.size());
+  // The run of ends strictly inside row i's span: from the first end above
+  // its start (first) to the first end not below its end (last, excluded);
+  // found in one pass over the runs of equal values.
+  std::vector<long> first(static_cast<size_t>(n)), last(static_cast<size_t>(n));
+  for (long p = 0; p < ne;) {
+    long q = p;
+    while (q < ne && ends[q].first == ends[p].first)
+      ++q;
+    for (long k = p; k < q; ++k) {
+      long row = ends[k].second / 2;
+      if (ends[k].second % 2 == 0)
+        first[row] = q;
+      else
+        last[row] = p;
+    }
+    p = q;
+  }
   Groups groups(n);
   // next[p]: the first position at or after p not yet linked to its successor.
   std::vector<long> next(static_cast<size_t>(ne) + 1);
@@ -188,20 +206,17 @@ void yReliability::HandleOverlap(Array<double>& SA, Array<double>& EA, Array<dou
     }
     return q;
   };
-  auto value_less = [](const std::pair<double, long>& e, double v) { return e.first < v; };
-  auto less_value = [](double v, const std::pair<double, long>& e) { return v < e.first; };
+  auto owner = [&](long p) { return ends[p].second / 2; };
   std::vector<char> flagged(static_cast<size_t>(n), 0);
   for (long i : finite) {
-    if (!(a[i] < b[i])) continue;
-    long lo = std::upper_bound(ends.begin(), ends.end(), a[i], less_value) - ends.begin();
-    long hi = std::lower_bound(ends.begin(), ends.end(), b[i], value_less) - ends.begin();
-    if (lo >= hi) continue;
+    long lo = first[i], hi = last[i];
+    if (!(a[i] < b[i]) || lo >= hi) continue;
     flagged[i] = 1;
-    flagged[ends[lo].second] = 1;
-    groups.Join(i, ends[lo].second);
+    flagged[owner(lo)] = 1;
+    groups.Join(i, owner(lo));
     for (long p = first_open(lo); p + 1 < hi; p = first_open(p)) {
-      flagged[ends[p + 1].second] = 1;
-      groups.Join(ends[p].second, ends[p + 1].second);
+      flagged[owner(p + 1)] = 1;
+      groups.Join(owner(p), owner(p + 1));
       next[p] = p + 1;
     }
   }

@@ -3,6 +3,8 @@
 // from nonpar_ref.R (survival's survfit).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -224,6 +226,91 @@ TEST(HandleOverlap, GroupsMergeToTheirCommonPart) {
     ExpectColumn(SA, c.out.s, 0);
     ExpectColumn(EA, c.out.e, 0);
     ExpectColumn(FA, c.out.f, 0);
+  }
+}
+
+// The pair test over every two rows and a group search by hand, on small
+// integer ends (ties, touching, identical, exact, reversed and open rows).
+Rows MergeByPairs(const Rows& in) {
+  size_t n = in.s.size();
+  auto fin = [&](size_t i) { return in.s[i] != MV && in.e[i] != MV; };
+  auto inside = [&](double x, size_t j) { return in.s[j] < x && x < in.e[j]; };
+  std::vector<std::vector<size_t>> adj(n);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < n; ++j)
+      if (i != j && fin(i) && fin(j) && (inside(in.s[i], j) || inside(in.e[i], j))) {
+        adj[i].push_back(j);
+        adj[j].push_back(i);
+      }
+  std::vector<long> group(n, -1);
+  std::vector<std::vector<size_t>> groups;
+  for (size_t i = 0; i < n; ++i) {
+    if (group[i] >= 0 || adj[i].empty()) continue;
+    groups.push_back({});
+    std::vector<size_t> stack = {i};
+    group[i] = static_cast<long>(groups.size()) - 1;
+    while (!stack.empty()) {
+      size_t k = stack.back();
+      stack.pop_back();
+      groups.back().push_back(k);
+      for (size_t j : adj[k])
+        if (group[j] < 0) {
+          group[j] = group[i];
+          stack.push_back(j);
+        }
+    }
+  }
+  Rows out, merged;
+  std::vector<bool> merges(groups.size());
+  for (size_t g = 0; g < groups.size(); ++g) {
+    double lo = -1e300, hi = 1e300, f = 0;
+    std::sort(groups[g].begin(), groups[g].end());
+    for (size_t k : groups[g]) {
+      lo = std::max(lo, in.s[k]);
+      hi = std::min(hi, in.e[k]);
+      f += in.f[k];
+    }
+    merges[g] = lo <= hi;
+    if (merges[g]) {
+      merged.s.push_back(lo);
+      merged.e.push_back(hi);
+      merged.f.push_back(f);
+    }
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (group[i] < 0 || !merges[static_cast<size_t>(group[i])]) {
+      out.s.push_back(in.s[i]);
+      out.e.push_back(in.e[i]);
+      out.f.push_back(in.f[i]);
+    }
+  out.s.insert(out.s.end(), merged.s.begin(), merged.s.end());
+  out.e.insert(out.e.end(), merged.e.begin(), merged.e.end());
+  out.f.insert(out.f.end(), merged.f.begin(), merged.f.end());
+  return out;
+}
+
+TEST(HandleOverlap, SweepAgreesWithThePairTest) {
+  std::mt19937 gen(9);
+  for (int round = 0; round < 300; ++round) {
+    std::uniform_int_distribution<int> size(1, 25), end(0, 40), len(-2, 8), kind(0, 11);
+    Rows in;
+    int n = size(gen);
+    for (int i = 0; i < n; ++i) {
+      double s = end(gen), e = s + len(gen);
+      int k = kind(gen);
+      if (k == 0) e = MV;
+      if (k == 1) s = MV;
+      in.s.push_back(s);
+      in.e.push_back(e);
+      in.f.push_back(i + 1);
+    }
+    Rows want = MergeByPairs(in);
+    Array<double> SA = A(in.s), EA = A(in.e), FA = A(in.f);
+    yReliability r;
+    r.HandleOverlap(SA, EA, FA);
+    ASSERT_EQ(SA.values(), want.s) << "round " << round;
+    ASSERT_EQ(EA.values(), want.e) << "round " << round;
+    ASSERT_EQ(FA.values(), want.f) << "round " << round;
   }
 }
 
