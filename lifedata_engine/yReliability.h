@@ -107,6 +107,33 @@ class yReliability : public HostAttached {
   // raises.
   void CalTimes(double CLevel, double Para1, double Para2, std::string dist, double var1,
                 double var2, double covar12, Array<double>& times, Array<double>& SurvTable);
+
+  // 12. Product-limit analysis of exact and right-censored rows (EA =
+  // MissingValue: censored at SA). Sorts SA, EA, FA by SA in place. NonPR
+  // (1 to r, 1 to 7) per failure time: time, at risk, failures, F, Greenwood
+  // SE, bounds of F; Harz (1 to r); NonPara (1 to 10) counts, mean life with
+  // its SE and bounds, median, quartiles and their distance; step curves.
+  void NonParaR(Array<double>& SA, Array<double>& EA, Array<double>& FA, double CLevel,
+                Array<double>& NonPR, Array<double>& Harz, Array<double>& NonPara,
+                Array<double>& SurvPlotX, Array<double>& SurvPlotY, Array<double>& SurvPlotL,
+                Array<double>& SurvPlotU, Array<double>& FailPlotX, Array<double>& FailPlotY,
+                Array<double>& FailPlotL, Array<double>& FailPlotU, Array<double>& HarzPlotX,
+                Array<double>& HarzPlotY);
+
+  // 13. Turnbull-type analysis of arbitrarily censored rows, each row its own
+  // interval (ordered by end). ProbSEFS (1 to m, 1 to 4): start, end, mass,
+  // its SE; ProbESSLU (1 to r, 1 to 5): end, survival after it, SE, bounds;
+  // NPA (1 to 4): units right-, interval-, left-censored, exact; step curves.
+  // SA, EA, FA keep their order; hold is accepted and not used.
+  void NonParaA(Array<double>& SA, Array<double>& EA, Array<double>& FA, double CLevel,
+                Array<double>& ProbSEFS, Array<double>& ProbESSLU, Array<double>& NPA,
+                Array<double>& hold, Array<double>& TurnSurvX, Array<double>& TurnSurvY,
+                Array<double>& TurnSurvL, Array<double>& TurnSurvU, Array<double>& TurnFailX,
+                Array<double>& TurnFailY, Array<double>& TurnFailL, Array<double>& TurnFailU);
+
+  // 14. Replaces each group of overlapping finite rows by one row over their
+  // common part with their total frequency (after the other rows).
+  void HandleOverlap(Array<double>& SA, Array<double>& EA, Array<double>& FA);
 };
 
 }  // namespace kovex

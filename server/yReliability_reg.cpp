@@ -39,9 +39,18 @@ const bool registered =
         .Method("CalTimes", &yReliability::CalTimes,
                 {P("CLevel"), P("Para1"), P("Para2"), P("dist"), P("var1"), P("var2"), P("covar12"),
                  P("times"), P("SurvTable").Out()})
-        .Skip(1)  // 12 NonParaR
-        .Skip(1)  // 13 NonParaA
-        .Skip(1)  // 14 HandleOverlap
+        .Method(
+            "NonParaR", &yReliability::NonParaR,
+            {P("SA"), P("EA"), P("FA"), P("CLevel"), P("NonPR").Out(), P("Harz").Out(),
+             P("NonPara").Out(), P("SurvPlotX").Out(), P("SurvPlotY").Out(), P("SurvPlotL").Out(),
+             P("SurvPlotU").Out(), P("FailPlotX").Out(), P("FailPlotY").Out(), P("FailPlotL").Out(),
+             P("FailPlotU").Out(), P("HarzPlotX").Out(), P("HarzPlotY").Out()})
+        .Method("NonParaA", &yReliability::NonParaA,
+                {P("SA"), P("EA"), P("FA"), P("CLevel"), P("ProbSEFS").Out(), P("ProbESSLU").Out(),
+                 P("NPA").Out(), P("hold"), P("TurnSurvX").Out(), P("TurnSurvY").Out(),
+                 P("TurnSurvL").Out(), P("TurnSurvU").Out(), P("TurnFailX").Out(),
+                 P("TurnFailY").Out(), P("TurnFailL").Out(), P("TurnFailU").Out()})
+        .Method("HandleOverlap", &yReliability::HandleOverlap, {P("SA"), P("EA"), P("FA")})
         .Skip(1)  // 15 ALTOutput
         .Skip(1)  // 16 LDROutput
         .Register();
