@@ -2,6 +2,7 @@
 // of any class with JSON in and JSON out.
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,8 @@
 
 #include "foundation/error.h"
 #include "foundation/host.h"
+#include "foundation/random.h"
+#include "foundation/text.h"
 #include "foundation/worksheet.h"
 #include "server/json_bridge.h"
 #include "server/type_library.h"
@@ -24,11 +27,12 @@ namespace {
 const char* kUsage =
     "usage:\n"
     "  kovex classes                          list classes, methods, dispatch ids, parameters\n"
-    "  kovex call <ProgID> <Method> [FILE] [--xlsx OUT]\n"
+    "  kovex call <ProgID> <Method> [FILE] [--xlsx OUT] [--seed N]\n"
     "                                         call a method; arguments as a JSON object read\n"
     "                                         from FILE or standard input, result as JSON;\n"
     "                                         --xlsx hands the method a new worksheet and\n"
-    "                                         saves it to OUT afterwards\n";
+    "                                         saves it to OUT afterwards; --seed N starts the\n"
+    "                                         random generator from N instead of the clock\n";
 
 int Fail(int status, int number, const std::string& text) {
   json r{{"error", {{"number", number}, {"description", text}}}};
@@ -66,10 +70,18 @@ bool TakesWorksheet(const std::string& progid, const std::string& member) {
 int Call(int argc, char** argv) {
   std::string file;
   std::optional<std::string> xlsx;
+  std::optional<double> seed;
   for (int i = 4; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--xlsx" && i + 1 < argc) {
       xlsx = argv[++i];
+    } else if (a == "--seed" && i + 1 < argc && !seed) {
+      double n = 0;
+      if (!kovex::TryTextToNumber(argv[++i], n) || !std::isfinite(n)) {
+        std::cerr << kUsage;
+        return 2;
+      }
+      seed = n;
     } else if (file.empty() && a.rfind("--", 0) != 0) {
       file = a;
     } else {
@@ -81,6 +93,12 @@ int Call(int argc, char** argv) {
   if (xlsx && xlsx->empty()) return Fail(2, 75, "--xlsx needs the path of the workbook to write");
   if (xlsx && !TakesWorksheet(progid, member))
     return Fail(2, 5, member + " formats no worksheet, so --xlsx has nothing to save");
+  // One process serves one call: seed the generator once, from the clock
+  // (so that randomised output differs between calls) unless a seed is given.
+  if (seed)
+    kovex::Randomize(*seed);
+  else
+    kovex::Randomize();
   std::string text;
   if (!file.empty() && file != "-") {
     if (!ReadFile(file, text)) return Fail(2, 53, "cannot read the request file: " + file);

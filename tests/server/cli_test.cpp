@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,3 +64,27 @@ TEST(Cli, CallReturnsJsonAndStatus) {
 }
 
 }  // namespace
+
+TEST(Cli, SeedMakesARandomisedRunOrderReproducible) {
+  const std::string request =
+      R"({"Factor": 5, "Design": 3, "Replicate": 1, "Block": 1, "Center": 0,)"
+      R"( "Randomize": true, "FType": ["Numeric", "Numeric", "Numeric", "Numeric", "Numeric"],)"
+      R"( "FLow": ["", "", "", "", ""], "FHigh": ["", "", "", "", ""],)"
+      R"( "FName": ["A", "B", "C", "D", "E"]})";
+  auto order = [&](const std::string& args) {
+    CliRun r = Kovex("call kovex.yDOEGenerate DOEGenOutput " + args, request);
+    EXPECT_EQ(r.status, 0) << r.out;
+    auto m = nlohmann::json::parse(r.out)["args"]["DOE_M"];
+    std::vector<std::string> std_order;
+    for (const auto& row : m)
+      std_order.push_back(row[0]);
+    return std_order;
+  };
+  auto seeded = order("--seed 42");
+  ASSERT_EQ(seeded.size(), 32u);
+  EXPECT_EQ(order("--seed 42"), seeded);
+  EXPECT_NE(order("--seed 43"), seeded);
+  // Without a seed each call starts from the clock.
+  EXPECT_NE(order(""), order(""));
+  EXPECT_EQ(Kovex("call kovex.yPath AppPath --seed x").status, 2);
+}

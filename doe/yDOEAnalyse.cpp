@@ -1,0 +1,347 @@
+#include "doe/yDOEAnalyse.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "doe/coded_levels.h"
+#include "doe/design_table.h"
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+#include "foundation/error.h"
+#include "foundation/text.h"
+#include "foundation/yRegression.h"
+
+namespace kovex {
+
+namespace {
+
+enum class Kind { Constant, Block, Term, Curvature };
+
+// An entry of the model term list.
+struct ModelTerm {
+  std::string name;
+  Kind kind;
+  int order;  // letters of a term code
+};
+
+// The analysis-of-variance source rows: name and order code (blocks 0, terms
+// of 1 to 7 letters, curvature 8).
+struct Source {
+  std::string name;
+  int order;
+};
+
+// The largest model a call builds (cells of the model matrix): beyond it the
+// fit could not be held in memory.
+constexpr double kMaxCells = 1 << 28;
+
+std::vector<Source> SourceRows(const std::vector<ModelTerm>& terms, bool factorial, bool blocks,
+                               bool curvature) {
+  std::vector<bool> present(10, false);
+  present[0] = blocks;
+  if (!factorial) present[1] = true;
+  for (const ModelTerm& t : terms)
+    if (factorial && t.kind == Kind::Term) present[static_cast<size_t>(t.order)] = true;
+  present[8] = curvature;
+  static const char* kNames[] = {"Blocks",
+                                 "Main Effects",
+                                 "2-Way Interactions",
+                                 "3-Way Interactions",
+                                 "4-Way Interactions",
+                                 "5-Way Interactions",
+                                 "6-Way Interactions",
+                                 "7-Way Interactions",
+                                 "Curvature"};
+  std::vector<Source> rows;
+  for (int o = 0; o <= 8; ++o)
+    if (present[static_cast<size_t>(o)]) rows.push_back({kNames[o], o});
+  return rows;
+}
+
+// Whether model column j (an entry other than the constant) belongs to the
+// sequential model of a source row with order code o.
+bool InSequential(const ModelTerm& t, int o, bool factorial) {
+  switch (t.kind) {
+    case Kind::Block:
+      return true;
+    case Kind::Curvature:
+      return o == 8;
+    case Kind::Term:
+      return factorial ? t.order <= o : o >= 1;
+    default:
+      return false;
+  }
+}
+
+// Whether the column is the source row's own (left out of its adjusted model).
+bool OwnColumn(const ModelTerm& t, int o, bool factorial) {
+  switch (t.kind) {
+    case Kind::Block:
+      return o == 0;
+    case Kind::Curvature:
+      return o == 8;
+    case Kind::Term:
+      return factorial ? t.order == o : o == 1;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool EqualsTrue(const Variant& v) {
+  if (v.type() == VType::Bool) return v.ToBool();
+  if (v.IsNumeric()) return v.ToDouble() == -1.0;
+  if (v.type() == VType::String) {
+    double x;
+    if (TryTextToNumber(v.ToString(), x)) return x == -1.0;
+    return UCase(Trim(v.ToString())) == "TRUE";
+  }
+  return false;
+}
+
+int16_t yDOEAnalyse::GetFactorIndex(const std::string& code) {
+  return static_cast<int16_t>(FactorIndex(code));
+}
+
+void yDOEAnalyse::DOEAnaOutput(
+    Array<double>& dy, Array<std::string>& dx, Array<double>& dc, Array<double>& db,
+    Array<std::string>& TSel, Array<std::string>& FName, Array<std::string>& FType,
+    Array<std::string>& FLow, Array<std::string>& FHigh, Variant& DesignType, Variant& Factor,
+    Variant& Design, Variant& Center, Variant& Replicate, Variant& Block, Variant& AnalyseBlock,
+    Variant& AnalyseCenter, Array<std::string>& TermsO, Array<double>& CeffectO,
+    Array<double>& CcoefO, Array<double>& CSECoefO, Array<double>& CtStatO, Array<double>& CPvalueO,
+    Array<std::string>& SourcesO, Array<double>& DoFO, Array<double>& SeqSSO, Array<double>& AdjSSO,
+    Array<double>& SSFstatO, Array<double>& SSPvalueO, Array<double>& UcoefO,
+    Array<double>& DOEothers, Array<double>& fyfitO, Array<double>& fresidualO,
+    std::string OutputType) {
+  // 1. A blocked Plackett-Burman design has one block per replicate.
+  if (DesignType.ToDouble() == 2) Block = EqualsTrue(Block) ? Replicate : Variant(int16_t{1});
+  // 2. Centre points asked for but none run.
+  if (Center.ToDouble() > 0 || EqualsTrue(AnalyseCenter)) {
+    bool any = false;
+    for (double c : dc)
+      if (c == 0) {
+        any = true;
+        break;
+      }
+    if (!any) {
+      AnalyseCenter = Variant(false);
+      Center = Variant(int16_t{0});
+    }
+  }
+  // 3. Settings other than -1 / 1 ask for a fit on uncoded settings.
+  bool uncoded = false;
+  for (long j = 1; j <= FHigh.UBound(1); ++j)
+    if (!(FHigh(j) == "1" && FLow(j) == "-1")) uncoded = true;
+  // 4, 5. Coded table and curvature column.
+  const long n = dx.Extent(1);
+  const long k = dx.Extent(2);
+  const std::vector<int8_t> coded = CodeSettings(dx, FLow, FHigh);
+  auto level = [&](long i, long f) {
+    return coded[static_cast<size_t>(i - 1) * static_cast<size_t>(k) + static_cast<size_t>(f - 1)];
+  };
+  std::vector<double> curve(static_cast<size_t>(n));
+  for (long i = 1; i <= n; ++i)
+    curve[static_cast<size_t>(i - 1)] = dc(i) == 1 ? -1.0 : 0.0;
+  // 6. Alias removal for factorial designs.
+  const bool factorial = DesignType.ToDouble() == 1;
+  if (factorial) RemoveAlias(Factor, Design, Replicate, Block, AnalyseBlock, TSel);
+
+  // 7 to 9. The model term list.
+  const bool blocks = Block.ToDouble() > 1 && EqualsTrue(AnalyseBlock);
+  const double nb = blocks ? Block.ToDouble() : 0;
+  const bool curvature = EqualsTrue(AnalyseCenter) && Center.ToDouble() > 0;
+  const long m = TSel.UBound(1);
+  if (m < TSel.LBound(1) || m < 1) Raise(err::kSubscript);  // no term left
+  const double block_cols = blocks ? std::floor(nb - 1) : 0;
+  if ((block_cols + static_cast<double>(m) + 2) * static_cast<double>(std::max(n, 1L)) > kMaxCells)
+    Raise(err::kOutOfMemory);
+  std::vector<ModelTerm> terms{{"Constant", Kind::Constant, 0}};
+  for (long c = 1; c <= static_cast<long>(block_cols); ++c)
+    terms.push_back({"Blk" + std::to_string(c), Kind::Block, 0});
+  for (long t = 1; t <= m; ++t) {
+    const std::string& code = TSel(t);
+    // Interactions of 8 or more factors have no row in the variance table.
+    if (factorial && code.size() >= 8) Raise(err::kInvalidArgument);
+    terms.push_back({code, Kind::Term, static_cast<int>(code.size())});
+  }
+  if (curvature) terms.push_back({"Ct Pt", Kind::Curvature, 0});
+  const long p1 = static_cast<long>(terms.size());
+  const std::vector<Source> sources = SourceRows(terms, factorial, blocks, curvature);
+
+  // 10. Coded and uncoded model matrices in one pass.
+  Array<double> X(1, n, 1, p1), U(1, n, 1, p1);
+  std::vector<std::optional<std::vector<double>>> numbers(static_cast<size_t>(k));
+  auto value = [&](long i, long f) {
+    if (FType(f) != "Numeric") return static_cast<double>(level(i, f));
+    auto& col = numbers[static_cast<size_t>(f - 1)];
+    if (!col) {
+      col.emplace(static_cast<size_t>(n));
+      for (long r = 1; r <= n; ++r)
+        (*col)[static_cast<size_t>(r - 1)] = TextToNumber(dx(r, f));
+    }
+    return (*col)[static_cast<size_t>(i - 1)];
+  };
+  std::vector<long> factors;
+  for (long j = 1; j <= p1; ++j) {
+    const ModelTerm& t = terms[static_cast<size_t>(j - 1)];
+    double* x = &X(1, j);
+    double* u = &U(1, j);
+    switch (t.kind) {
+      case Kind::Constant:
+        for (long i = 0; i < n; ++i)
+          x[i] = u[i] = 1.0;
+        break;
+      case Kind::Block:
+        for (long i = 1; i <= n; ++i)
+          x[i - 1] = u[i - 1] = db(i) == static_cast<double>(j - 1) ? 1.0
+                                : db(i) == nb                       ? -1.0
+                                                                    : 0.0;
+        break;
+      case Kind::Curvature:
+        for (long i = 0; i < n; ++i)
+          x[i] = u[i] = curve[static_cast<size_t>(i)];
+        break;
+      case Kind::Term:
+        factors.clear();
+        if (factorial) {
+          for (char c : t.name)
+            factors.push_back(GetFactorIndex(std::string(1, c)));
+        } else {
+          factors.push_back(GetFactorIndex(t.name));
+        }
+        for (long f : factors)
+          if (f < 1 || f > k) Raise(err::kSubscript);
+        for (long i = 1; i <= n; ++i) {
+          double cx = 1.0, ux = 1.0;
+          for (long f : factors) {
+            cx *= level(i, f);
+            ux = Mul(ux, value(i, f));
+          }
+          x[i - 1] = cx;
+          u[i - 1] = ux;
+        }
+        break;
+    }
+  }
+
+  // 11. Full fit. More model columns than runs make the cross-product
+  // matrix singular, whatever its computed determinant.
+  if (p1 > n) Raise(err::kMatSingular);
+  yRegression reg;
+  Array<double> coef, se, tstat, pv, fit, resid, rm;
+  bool residuals = true;
+  reg.RegOutput(dy, X, coef, se, tstat, pv, fit, resid, rm, true, residuals);
+  // 12. Fits and residuals only.
+  if (OutputType == "Residual") {
+    fyfitO = fit;
+    fresidualO = resid;
+    return;
+  }
+  // 13. Fit summary.
+  {
+    double press = reg.GetPRESS(resid, X, true);
+    double sst = rm(regmain::kSST);
+    Array<double> others(1, 5);
+    others(1) = rm(regmain::kS);
+    others(2) = rm(regmain::kRSq);
+    others(3) = rm(regmain::kRSqAdj);
+    others(4) = press;
+    others(5) = reg.GetPreRsq(press, sst);
+    DOEothers = others;
+  }
+  // 14. With curvature the constant is the mean of the factorial runs.
+  if (curvature) {
+    long nf = 0;
+    for (long i = 1; i <= n; ++i)
+      if (dc(i) != 0) nf = Add32(static_cast<int32_t>(nf), 1);
+    if (nf > 32767) Raise(err::kOverflow);
+    coef(1) = coef(1) - coef(p1);
+    if (rm(regmain::kMSE) == MissingValue) {
+      se(1) = MissingValue;
+    } else {
+      se(1) = Sqrt(Div(rm(regmain::kMSE), static_cast<double>(nf)));
+      tstat(1) = Div(coef(1), se(1));
+      pv(1) = ExcelApp->TDist(std::fabs(tstat(1)), rm(regmain::kDFE), 2);
+    }
+  }
+  // 15. Effects.
+  Array<double> effects(1, p1);
+  for (long j = 1; j <= p1; ++j)
+    effects(j) =
+        terms[static_cast<size_t>(j - 1)].kind == Kind::Term ? Add(coef(j), coef(j)) : MissingValue;
+
+  // Analysis of variance by term order.
+  const long ns = static_cast<long>(sources.size()) + 2;
+  Array<double> dof(1, ns), seq(1, ns), adj(1, ns - 1), fstat(1, ns - 2), fp(1, ns - 2);
+  dof(ns - 1) = rm(regmain::kDFE);
+  dof(ns) = rm(regmain::kDFT);
+  seq(ns - 1) = rm(regmain::kSSE);
+  seq(ns) = rm(regmain::kSST);
+  adj(ns - 1) = rm(regmain::kSSE);
+  const double ssr = rm(regmain::kSSR);
+  double dof_before = 0, seq_before = 0;
+  auto refit = [&](const std::vector<long>& cols) {
+    Array<double> sub = RegSubDesign(X, cols), c, s, t, p, f, r, main;
+    reg.RegOutput(dy, sub, c, s, t, p, f, r, main, true);
+    return main(regmain::kSSR);
+  };
+  for (long r = 1; r <= ns - 2; ++r) {
+    const int o = sources[static_cast<size_t>(r - 1)].order;
+    std::vector<long> seq_cols{1}, adj_cols{1};
+    for (long j = 2; j <= p1; ++j) {
+      const ModelTerm& t = terms[static_cast<size_t>(j - 1)];
+      if (InSequential(t, o, factorial)) seq_cols.push_back(j);
+      if (!OwnColumn(t, o, factorial)) adj_cols.push_back(j);
+    }
+    dof(r) = static_cast<double>(seq_cols.size() - 1) - dof_before;
+    dof_before += dof(r);
+    seq(r) = refit(seq_cols) - seq_before;
+    seq_before += seq(r);
+    adj(r) = ns > 3 ? ssr - refit(adj_cols) : ssr;
+    if (adj(r) >= 1E-8 && dof(r) >= 1E-8 && dof(ns - 1) >= 1E-8 && adj(ns - 1) >= 1E-8) {
+      fstat(r) = Div(Div(adj(r), dof(r)), Div(adj(ns - 1), dof(ns - 1)));
+      fp(r) = ExcelApp->FDist(fstat(r), dof(r), dof(ns - 1));
+    } else {
+      fstat(r) = MissingValue;
+      fp(r) = MissingValue;
+    }
+  }
+  // Fit on the uncoded settings.
+  Array<double> ucoef(1, 0);
+  if (uncoded) {
+    Array<double> s, t, p, f, r, main;
+    reg.RegOutput(dy, U, ucoef, s, t, p, f, r, main, true);
+    if (curvature) ucoef(1) = ucoef(1) - ucoef(p1);
+  }
+  // Main-effect labels.
+  Array<std::string> labels(1, p1);
+  for (long j = 1; j <= p1; ++j) {
+    const std::string& name = terms[static_cast<size_t>(j - 1)].name;
+    const int f = GetFactorIndex(name);
+    labels(j) = f > 0 && FName(f) != name ? name + ": " + FName(f) : name;
+  }
+  Array<std::string> source_names(1, ns);
+  for (long r = 1; r <= ns - 2; ++r)
+    source_names(r) = sources[static_cast<size_t>(r - 1)].name;
+  source_names(ns - 1) = "Residual Error";
+  source_names(ns) = "Total";
+
+  TermsO = labels;
+  CeffectO = effects;
+  CcoefO = coef;
+  CSECoefO = se;
+  CtStatO = tstat;
+  CPvalueO = pv;
+  SourcesO = source_names;
+  DoFO = dof;
+  SeqSSO = seq;
+  AdjSSO = adj;
+  SSFstatO = fstat;
+  SSPvalueO = fp;
+  UcoefO = ucoef;
+}
+
+}  // namespace kovex
