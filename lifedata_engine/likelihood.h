@@ -112,6 +112,10 @@ class LikelihoodObjective {
   double operator()(Array<double>& P) const;
   int Workers() const { return workers_; }
   bool LeavesParametersAlone() const { return ModelLeavesParametersAlone(model_); }
+  // Evaluating again at the parameters an evaluation left gives the same
+  // value and leaves them as they are (all models but the interval masses,
+  // whose value depends on the masses that each evaluation replaces).
+  bool RepeatsItself() const { return model_ != LikelihoodModel::ArbTurnbull; }
   LikelihoodModel Model() const { return model_; }
 
  private:
