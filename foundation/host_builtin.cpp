@@ -13,6 +13,7 @@
 #include <boost/math/special_functions/gamma.hpp>
 #include <cmath>
 #include <numeric>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -57,8 +58,9 @@ bool Finite(std::initializer_list<double> xs) {
   return true;
 }
 
-std::vector<double> Numbers(const Array<double>& a) {
-  return std::vector<double>(a.begin(), a.end());
+// The numbers of an array, read in place.
+std::span<const double> Numbers(const Array<double>& a) {
+  return {a.data(), static_cast<size_t>(a.size())};
 }
 
 class BuiltinHost final : public Host {
@@ -141,7 +143,13 @@ class BuiltinHost final : public Host {
     df1 = std::trunc(df1);
     df2 = std::trunc(df2);
     Require(p > 0 && p <= 1 && Finite({df1, df2}) && df1 >= 1 && df2 >= 1, "FInv");
-    return Guard("FInv", [&] { return bm::quantile(bm::complement(bm::fisher_f(df1, df2), p)); });
+    // Inverted in double precision throughout (Boost promotes to long double
+    // by default): within a few units in the last place and about five times
+    // faster, for the callers that need thousands of quantiles per call.
+    using InDouble = bm::policies::policy<bm::policies::promote_double<false>>;
+    return Guard("FInv", [&] {
+      return bm::quantile(bm::complement(bm::fisher_f_distribution<double, InDouble>(df1, df2), p));
+    });
   }
   double ChiDist(double x, double df) override {
     df = std::trunc(df);

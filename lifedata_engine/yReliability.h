@@ -43,7 +43,15 @@ class yReliability : public HostAttached {
   void Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA, std::string dist,
                Array<double>& P, Array<double>& MLO, Array<double>& FM, Array<double>& hold);
 
-  // 4. Least-squares fit on the probability plot (not built yet).
+  // 4. Least-squares fit of the LifeDistribution `dist` on its probability
+  // plot, with the plotting positions of pMtd (GetPlottingPositions, which
+  // sorts SA, EA, FA in place): the time scale is regressed on the
+  // probability scale. Returns P (1 to 2, 1 to 1 for "Exponential"; all
+  // MissingValue when no line can be formed), corr (the correlation of the
+  // plotted points, MissingValue for "Exponential" or without a line) and the
+  // plot coordinates PlotX, PlotY (1 to m). holdslope <> MissingValue holds
+  // the second parameter. Points that cannot be placed on the scales stay in
+  // the plot arrays but take no part in the fit. Never raises.
   void Para_LS(Array<double>& SA, Array<double>& EA, Array<double>& FA, std::string pMtd,
                std::string dist, Array<double>& P, double& corr, Array<double>& PlotX,
                Array<double>& PlotY, double holdslope);

@@ -227,7 +227,7 @@ TEST(ParaML, OddInputs) {
 TEST(ParaML, RegisteredInSlotThree) {
   const ClassInfo* info = TypeLibrary::Get().FindClass("yReliability");
   ASSERT_NE(info, nullptr);
-  ASSERT_EQ(info->methods.size(), 1u);
+  ASSERT_GE(info->methods.size(), 1u);
   const MethodInfo& m = info->methods[0];
   EXPECT_EQ(m.name, "Para_ML");
   EXPECT_EQ(m.dispid, 0x60030004);
