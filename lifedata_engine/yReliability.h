@@ -55,6 +55,18 @@ class yReliability : public HostAttached {
   void Para_LS(Array<double>& SA, Array<double>& EA, Array<double>& FA, std::string pMtd,
                std::string dist, Array<double>& P, double& corr, Array<double>& PlotX,
                Array<double>& PlotY, double holdslope);
+
+  // 5. Percentile table PM (1 to n, 1 to 4: estimate, standard error, lower
+  // and upper bound) with its labels PMS (1 to n, 1 to 2: dist, percent as
+  // text) for the percents Percent(1 to n), and the characteristics PMM (1 to
+  // 6, 1 to 4: mean, standard deviation, median, first and third quartile,
+  // interquartile range) of the distribution dist with parameters Para1,
+  // Para2 and their (co)variances (MissingValue: not available). Bounds are
+  // two-sided at CLevel. A cell that cannot be computed holds MissingValue;
+  // the call never fails.
+  void PercMTTF(double CLevel, std::string dist, Array<double>& Percent, double Para1, double Para2,
+                double var1, double var2, double covar12, Array<double>& PM,
+                Array<std::string>& PMS, Array<double>& PMM);
 };
 
 }  // namespace kovex

@@ -17,7 +17,9 @@ const bool registered =
         .Method("Para_LS", &yReliability::Para_LS,
                 {P("SA"), P("EA"), P("FA"), P("pMtd"), P("dist"), P("P").Out(), P("corr").Out(),
                  P("PlotX").Out(), P("PlotY").Out(), P("holdslope")})
-        .Skip(1)  // 5 PercMTTF
+        .Method("PercMTTF", &yReliability::PercMTTF,
+                {P("CLevel"), P("dist"), P("Percent"), P("Para1"), P("Para2"), P("var1"), P("var2"),
+                 P("covar12"), P("PM").Out(), P("PMS").Out(), P("PMM").Out()})
         .Skip(1)  // 6 ProbPlot
         .Skip(1)  // 7 SurvFailPlot
         .Skip(1)  // 8 HarzPDFPlot

@@ -1,0 +1,193 @@
+// Percentile and characteristic tables of the distributions whose bounds are
+// taken on the log scale: Weibull, exponential, lognormal, loglogistic.
+#include <optional>
+
+#include "lifedata/perc_table.h"
+
+namespace kovex::perc {
+
+// Weibull: Para1 the scale, Para2 the shape. Percentile standard errors in
+// closed form; mean, standard deviation and interquartile range by forward
+// differences.
+void Weibull(Table& t) {
+  auto row = [&t](Array<double>& T, long r, const std::function<double()>& pct) {
+    Table::Set(T(r, 1), [&] {
+      double p = pct() / 100;
+      return Mul(Pow(Neg(Log(1 - p)), Div(1, t.Para2)), t.Para1);
+    });
+    std::optional<double> u;
+    Table::Set(u, [&] {
+      double p = pct() / 100;
+      return Log(Neg(Log(1 - p)));
+    });
+    if (Table::Has(T, r, 1)) {
+      Table::Set(T(r, 2), [&] {
+        double e = T(r, 1);
+        // At the percent 0 every term carries e^2 = 0 and u is not needed.
+        double uu = u ? *u : (e == 0 ? 0 : Need(u));
+        double s = Mul(Div(Sq(e), Sq(t.Para1)), t.var1);
+        s = Add(s, Mul(Div(Mul(Sq(uu), Sq(e)), Pow(t.Para2, 4)), t.var2));
+        s = Finite(s - Mul(Div(Mul(Mul(2, uu), Sq(e)), Mul(t.Para1, Sq(t.Para2))), t.covar12));
+        return Pow(s, 0.5);
+      });
+    }
+    t.LogBounds(T, r);
+  };
+  t.PercentRows(row);
+
+  Array<double>& M = t.PMM;
+  auto mean = [&t](double a, double b) { return Mul(a, t.Gamma(1 + Div(1, b))); };
+  Table::Set(M(1, 1), [&] { return Mul(t.Para1, t.Gamma(Div(1, t.Para2) + 1)); });
+  t.ForwardSE(M, 1, mean);
+  t.LogBounds(M, 1);
+
+  auto sd = [&t](double a, double b) {
+    return Pow(Mul(Sq(a), Finite(t.Gamma(1 + Div(2, b)) - Sq(t.Gamma(1 + Div(1, b))))), 0.5);
+  };
+  Table::Set(M(2, 1), [&] {
+    double g2 = t.Gamma(Div(2, t.Para2) + 1);
+    return Pow(Mul(Finite(g2 - Sq(t.Gamma(Div(1, t.Para2) + 1))), Sq(t.Para1)), 0.5);
+  });
+  t.ForwardSE(M, 2, sd);
+  t.LogBounds(M, 2);
+
+  t.QuartileRows(row);
+
+  auto iqr = [](double a, double b) {
+    return Finite(Mul(a, Pow(Neg(Log(1 - 0.75)), Div(1, b))) -
+                  Mul(a, Pow(Neg(Log(1 - 0.25)), Div(1, b))));
+  };
+  Table::Set(M(6, 1), [&] { return iqr(t.Para1, t.Para2); });
+  t.ForwardSE(M, 6, iqr);
+  t.LogBounds(M, 6);
+}
+
+// Exponential: Para1 the mean; Para2, var2 and covar12 are not read.
+void Exponential(Table& t) {
+  auto factor = [](double percent) { return Neg(Log(1 - percent / 100)); };
+  auto row = [&t, &factor](Array<double>& T, long r, const std::function<double()>& pct) {
+    Table::Set(T(r, 1), [&] { return Mul(factor(pct()), t.Para1); });
+    if (Table::Has(T, r, 1))
+      Table::Set(T(r, 2), [&] { return Pow(Mul(Sq(factor(pct())), t.var1), 0.5); });
+    t.LogBounds(T, r);
+  };
+  t.PercentRows(row);
+
+  Array<double>& M = t.PMM;
+  Table::Set(M(1, 1), [&] { return t.Para1; });
+  if (Table::Has(M, 1, 1)) Table::Set(M(1, 2), [&] { return Pow(Mul(Sq(1), t.var1), 0.5); });
+  t.LogBounds(M, 1);
+  // The standard deviation equals the mean: row 2 repeats row 1.
+  for (long c = 1; c <= 4; ++c)
+    Table::Set(M(2, c), [&] { return M(1, c); });
+
+  t.QuartileRows(row);
+
+  Table::Set(M(6, 1), [&] { return Finite(Mul(factor(75), t.Para1) - Mul(factor(25), t.Para1)); });
+  if (Table::Has(M, 6, 1))
+    Table::Set(M(6, 2), [&] { return Pow(Mul(Sq(Finite(factor(75) - factor(25))), t.var1), 0.5); });
+  t.LogBounds(M, 6);
+}
+
+// Lognormal: Para1 and Para2 the mean and standard deviation of ln t.
+void Lognormal(Table& t) {
+  auto row = [&t](Array<double>& T, long r, const std::function<double()>& pct) {
+    std::optional<double> q;
+    Table::Set(q, [&] { return t.host.NormSInv(pct() / 100); });
+    Table::Set(T(r, 1), [&] { return Exp(Add(Mul(t.Para2, Need(q)), t.Para1)); });
+    if (Table::Has(T, r, 1)) {
+      Table::Set(T(r, 2), [&] {
+        double qq = Need(q);
+        double s = Add(Add(Mul(Sq(qq), t.var2), t.var1), Mul(Mul(2, qq), t.covar12));
+        return Pow(Mul(s, Sq(T(r, 1))), 0.5);
+      });
+    }
+    t.LogBounds(T, r);
+  };
+  t.PercentRows(row);
+
+  Array<double>& M = t.PMM;
+  const double mu = t.Para1, sigma = t.Para2;
+  Table::Set(M(1, 1), [&] { return Exp(Add(Mul(Sq(sigma), 0.5), mu)); });
+  if (Table::Has(M, 1, 1)) {
+    Table::Set(M(1, 2), [&] {
+      double s =
+          Add(Add(Mul(Sq(1), t.var1), Mul(Mul(2, sigma), t.covar12)), Mul(Sq(sigma), t.var2));
+      return Mul(Pow(s, 0.5), M(1, 1));
+    });
+  }
+  t.LogBounds(M, 1);
+
+  auto sd = [](double a, double b) {
+    return Pow(Mul(Exp(Add(Mul(2, a), Sq(b))), Exp(Sq(b)) - 1), 0.5);
+  };
+  Table::Set(M(2, 1),
+             [&] { return Pow(Mul(Exp(Add(Sq(sigma), Mul(2, mu))), Exp(Sq(sigma)) - 1), 0.5); });
+  t.ForwardSE(M, 2, sd);
+  t.LogBounds(M, 2);
+
+  t.QuartileRows(row);
+
+  auto iqr = [&t](double a, double b) {
+    double q75 = t.host.NormSInv(0.75);
+    double e75 = Exp(Add(a, Mul(b, q75)));
+    double q25 = t.host.NormSInv(0.25);
+    return Finite(e75 - Exp(Add(a, Mul(b, q25))));
+  };
+  Table::Set(M(6, 1), [&] { return iqr(mu, sigma); });
+  t.ForwardSE(M, 6, iqr);
+  t.LogBounds(M, 6);
+}
+
+// Loglogistic: Para1 and Para2 the location and scale of ln t. The mean
+// exists only for a scale below 1, the standard deviation below 1/2.
+void Loglogistic(Table& t) {
+  auto row = [&t](Array<double>& T, long r, const std::function<double()>& pct) {
+    std::optional<double> w;
+    Table::Set(w, [&] { return Logit(pct()); });
+    Table::Set(T(r, 1), [&] { return Exp(Add(Mul(t.Para2, Logit(pct())), t.Para1)); });
+    if (Table::Has(T, r, 1)) {
+      Table::Set(T(r, 2), [&] {
+        double ww = Need(w);
+        double s = Add(Add(Mul(Sq(ww), t.var2), t.var1), Mul(Mul(2, ww), t.covar12));
+        return Pow(Mul(s, Sq(T(r, 1))), 0.5);
+      });
+    }
+    t.LogBounds(T, r);
+  };
+  t.PercentRows(row);
+
+  Array<double>& M = t.PMM;
+  auto mean = [&t](double a, double b) { return Mul(Mul(Exp(a), t.Gamma(1 + b)), t.Gamma(1 - b)); };
+  auto sd = [&t](double a, double b) {
+    double g = Mul(t.Gamma(1 + Mul(2, b)), t.Gamma(1 - Mul(2, b)));
+    double s = Finite(g - Mul(Sq(t.Gamma(1 - b)), Sq(t.Gamma(1 + b))));
+    return Pow(Mul(s, Exp(Mul(2, a))), 0.5);
+  };
+  const std::function<double(double, double)> moments[] = {mean, sd};
+  for (long r = 1; r <= 2; ++r) {
+    if (1 - t.Para2 > 0) {
+      Table::Set(M(r, 1), [&] { return moments[r - 1](t.Para1, t.Para2); });
+      t.ForwardSE(M, r, moments[r - 1]);
+      t.LogBounds(M, r);
+    } else {
+      for (long c = 1; c <= 4; ++c)
+        Table::Set(M(r, c), [] { return MissingValue; });
+    }
+  }
+
+  t.QuartileRows(row);
+
+  auto iqr = [](double a, double b) {
+    double w75 = Logit(75), w25 = Logit(25);
+    return Finite(Exp(Add(Mul(w75, b), a)) - Exp(Add(Mul(w25, b), a)));
+  };
+  Table::Set(M(6, 1), [&] {
+    double w75 = Logit(75), w25 = Logit(25);
+    return Finite(Exp(Add(Mul(t.Para2, w75), t.Para1)) - Exp(Add(Mul(t.Para2, w25), t.Para1)));
+  });
+  t.ForwardSE(M, 6, iqr);
+  t.LogBounds(M, 6);
+}
+
+}  // namespace kovex::perc
