@@ -8,6 +8,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "lifedata_engine/likelihood_scaled.h"
 
 namespace kovex {
 
@@ -61,15 +62,21 @@ namespace {
 // The log-likelihood of the block that `model` selects.
 double LogLikelihood(LikelihoodModel model, Array<double>& P, Array<double>& SA, Array<double>& EA,
                      Array<double>& FA, const std::string& dist, Array<double>& hold,
-                     const PlainRows* rows, Host& host) {
+                     const PlainRows* rows, const ScaledRows* scaled, Host& host) {
   if (IsPlainModel(model)) {
     return rows ? PlainLogLikelihood(model, P, *rows, hold, host)
                 : PlainLogLikelihood(model, P, SA, EA, FA, hold, host);
   }
   if (model == LikelihoodModel::ArbTurnbull) return TurnbullLogLikelihood(P, FA);
-  if (IsAcceleratedModel(model))
-    return AcceleratedLogLikelihood(model, P, SA, EA, FA, dist, hold, host);
-  if (IsRegressionModel(model)) return RegressionLogLikelihood(model, P, SA, EA, FA, dist, host);
+  if (IsAcceleratedModel(model)) {
+    if (scaled) return AcceleratedLogLikelihood(model, P, *scaled, hold, host);
+    return AcceleratedLogLikelihood(model, P, *PrepareAcceleratedRows(SA, EA, FA, dist), hold,
+                                    host);
+  }
+  if (IsRegressionModel(model)) {
+    if (scaled) return RegressionLogLikelihood(model, dist, P, *scaled, host);
+    return RegressionLogLikelihood(model, dist, P, *PrepareRegressionRows(SA, EA, FA, dist), host);
+  }
   return 0;
 }
 
@@ -78,7 +85,7 @@ double LogLikelihood(LikelihoodModel model, Array<double>& P, Array<double>& SA,
 double NegLogLikelihood(Array<double>& P, Array<double>& SA, Array<double>& EA, Array<double>& FA,
                         std::string dist, Array<double>& hold) {
   std::shared_ptr<Host> host = AttachHost();
-  double L = LogLikelihood(ClassifyModel(dist), P, SA, EA, FA, dist, hold, nullptr, *host);
+  double L = LogLikelihood(ClassifyModel(dist), P, SA, EA, FA, dist, hold, nullptr, nullptr, *host);
   return -L;
 }
 
@@ -118,6 +125,8 @@ LikelihoodObjective::LikelihoodObjective(Array<double>& SA, Array<double>& EA, A
                                          std::string dist, Array<double>& hold)
     : SA_(SA), EA_(EA), FA_(FA), dist_(std::move(dist)), hold_(hold), model_(ClassifyModel(dist_)) {
   if (IsPlainModel(model_) && SA.IsDimmed()) rows_ = std::make_unique<PlainRows>(SA, EA, FA);
+  if (IsAcceleratedModel(model_)) scaled_ = PrepareAcceleratedRows(SA, EA, FA, dist_);
+  if (IsRegressionModel(model_)) scaled_ = PrepareRegressionRows(SA, EA, FA, dist_);
   if (ModelLeavesParametersAlone(model_) && SA.IsDimmed()) {
     long n = std::max(0L, SA.UBound(1));
     workers_ = static_cast<int>(std::clamp(n / kRowsPerWorker, 1L, IdleCores()));
@@ -126,7 +135,8 @@ LikelihoodObjective::LikelihoodObjective(Array<double>& SA, Array<double>& EA, A
 
 double LikelihoodObjective::operator()(Array<double>& P) const {
   std::shared_ptr<Host> host = AttachHost();
-  double L = LogLikelihood(model_, P, SA_, EA_, FA_, dist_, hold_, rows_.get(), *host);
+  double L =
+      LogLikelihood(model_, P, SA_, EA_, FA_, dist_, hold_, rows_.get(), scaled_.get(), *host);
   return -L;
 }
 

@@ -72,15 +72,11 @@ inline bool ModelLeavesParametersAlone(LikelihoodModel m) {
 double NegLogLikelihood(Array<double>& P, Array<double>& SA, Array<double>& EA, Array<double>& FA,
                         std::string dist, Array<double>& hold);
 
-// The log-likelihood L of the other blocks; NegLogLikelihood returns -L.
-// Each lives in its own file; a block not built yet adds nothing (L = 0).
-double AcceleratedLogLikelihood(LikelihoodModel model, Array<double>& P, Array<double>& SA,
-                                Array<double>& EA, Array<double>& FA, const std::string& dist,
-                                Array<double>& hold, Host& host);
-double RegressionLogLikelihood(LikelihoodModel model, Array<double>& P, Array<double>& SA,
-                               Array<double>& EA, Array<double>& FA, const std::string& dist,
-                               Host& host);
+// The log-likelihood L of the interval masses; the accelerated-life and
+// regression blocks are declared in likelihood_scaled.h.
 double TurnbullLogLikelihood(Array<double>& P, Array<double>& FA);
+
+struct ScaledRows;
 
 // The plain rows prepared once for many evaluations: the class of each row
 // and ln t of each exact row (bitwise what an evaluation would compute).
@@ -108,7 +104,7 @@ class PlainRows {
 // function of the parameter array alone. Plain models evaluate on prepared
 // rows. Workers() > 1 tells the derivative routines that independent points
 // may be evaluated at once (the model leaves the parameters alone and the
-// rows are many).
+// rows are many). The other blocks evaluate on rows prepared once as well.
 class LikelihoodObjective {
  public:
   LikelihoodObjective(Array<double>& SA, Array<double>& EA, Array<double>& FA, std::string dist,
@@ -116,6 +112,10 @@ class LikelihoodObjective {
   double operator()(Array<double>& P) const;
   int Workers() const { return workers_; }
   bool LeavesParametersAlone() const { return ModelLeavesParametersAlone(model_); }
+  // Evaluating again at the parameters an evaluation left gives the same
+  // value and leaves them as they are (all models but the interval masses,
+  // whose value depends on the masses that each evaluation replaces).
+  bool RepeatsItself() const { return model_ != LikelihoodModel::ArbTurnbull; }
   LikelihoodModel Model() const { return model_; }
 
  private:
@@ -126,6 +126,7 @@ class LikelihoodObjective {
   Array<double>& hold_;
   LikelihoodModel model_;
   std::unique_ptr<PlainRows> rows_;
+  std::shared_ptr<const ScaledRows> scaled_;  // accelerated-life and regression rows
   int workers_ = 1;
 };
 

@@ -1,13 +1,191 @@
 // Life-data regression blocks of the likelihood ("LDR<distribution>"): FA is
-// the matrix of row weights and covariates.
+// the matrix of rows (weight, covariates 2 to m) and the location of row i is
+// P(2) X(i, 2) + ... + P(m) X(i, m); P(1) is the shape ("LDRWeibull") or the
+// scale. Each row's log term is multiplied by its weight; the exact terms are
+// log densities of the time on the model's scale.
+//
+// The block writes P: P(1) = |P(1)| on entry, and "LDRExponential" sets P(1) = 1
+// (every row uses the scale 1). "LDRWeibull", "LDRNormal" and "LDRLognormal"
+// evaluate each row's term under error-resume: a term that cannot be formed
+// (the location and u = exp(z) included) adds nothing. The other models fail
+// with the term's error; data that cannot be transformed and missing cells fail
+// in every model.
+#include <cmath>
+#include <vector>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
 #include "lifedata_engine/likelihood.h"
+#include "lifedata_engine/likelihood_scaled.h"
+#include "lifedata_engine/scalar.h"
 
 namespace kovex {
 
-// Not built yet: adds nothing, so the likelihood of these names is 0.
-double RegressionLogLikelihood(LikelihoodModel, Array<double>&, Array<double>&, Array<double>&,
-                               Array<double>&, const std::string&, Host&) {
-  return 0;
+namespace {
+
+template <bool Resume, class F>
+void AddRow(double& L, F&& term) {
+  if constexpr (Resume) {
+    try {
+      L = Finite(term());
+    } catch (const Error&) {
+    }
+  } else {
+    L = Finite(term());
+  }
+}
+
+// The coefficients P(2) to P(m).
+std::vector<double> Coefficients(Array<double>& P, long m) {
+  std::vector<double> b;
+  for (long j = 2; j <= m; ++j)
+    b.push_back(P(j));
+  return b;
+}
+
+// Visits the rows: body(L, row, kind, ys, ye, w, mu) with mu the location
+// (overflow gives an infinity, which the term turns into its failure).
+// `coefficients` reads P(2..m) at the first row, where the location first
+// needs them.
+template <class Body>
+double Rows(const ScaledRows& r, Array<double>& P, Body&& body) {
+  double L = 0;
+  std::vector<double> b;
+  size_t nc = 0;
+  for (long i = 1; i <= r.total; ++i) {
+    if (r.all_error) Raise(r.all_error);
+    if (i > r.valid) Raise(err::kSubscript);
+    if (i == 1) {
+      b = Coefficients(P, r.m);
+      nc = b.size();
+    }
+    size_t k = static_cast<size_t>(i - 1);
+    if (r.error[k]) Raise(r.error[k]);
+    if (r.kind[k] == kRowNoTerm) continue;
+    const double* xr = r.cov.data() + k * nc;
+    double mu = 0;
+    for (size_t j = 0; j < nc; ++j)
+      mu = mu + b[j] * xr[j];
+    body(L, r.kind[k], r.ys[k], r.ye[k], r.w[k], mu);
+  }
+  return L;
+}
+
+double Weibull(double beta, Array<double>& P, const ScaledRows& r) {
+  int lninv_err = 0;
+  double lninv = 0;
+  try {
+    lninv = Log(Div(1, beta));
+  } catch (const Error& e) {
+    lninv_err = e.number();
+  }
+  return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
+    AddRow<true>(L, [&] {
+      Finite(mu);
+      auto z = [&](double y) { return (y - mu) * beta; };
+      switch (kind) {
+        case kRowExact: {
+          double u = Exp(z(ys));
+          if (lninv_err) Raise(lninv_err);
+          return L + w * ((Log(u) - u) - lninv);
+        }
+        case kRowRight:
+          return L - w * Exp(z(ys));
+        case kRowLeft:
+          return L + w * Log(1 - Exp(-Exp(z(ye))));
+        default:
+          return L + w * Log((1 - Exp(-Exp(z(ye)))) - (1 - Exp(-Exp(z(ys)))));
+      }
+    });
+  });
+}
+
+// "LDRExponential" (sigma = 1, P(1) set to 1) and "LDRSmallest Extreme Value".
+double ExtremeValue(double sigma, bool exponential, Array<double>& P, const ScaledRows& r) {
+  double lns = sigma > 0 ? std::log(sigma) : 0;  // reached only after z, which fails for 0
+  return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
+    if (exponential) P(1) = 1;
+    AddRow<false>(L, [&] {
+      Finite(mu);
+      auto z = [&](double y) { return Div(y - mu, sigma); };
+      switch (kind) {
+        case kRowExact: {
+          double u = Exp(z(ys));
+          return L + w * ((Log(u) - u) - lns);
+        }
+        case kRowRight:
+          return L - w * Exp(z(ys));
+        case kRowLeft:
+          return L + w * Log(1 - Exp(-Exp(z(ye))));
+        default:
+          return L + w * Log((1 - Exp(-Exp(z(ye)))) - (1 - Exp(-Exp(z(ys)))));
+      }
+    });
+  });
+}
+
+double Normal(double sigma, Array<double>& P, const ScaledRows& r, Host& host) {
+  double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
+  return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
+    AddRow<true>(L, [&] {
+      Finite(mu);
+      switch (kind) {
+        case kRowExact:
+          return L + w * (-c - (ys - mu) * (ys - mu) / 2 / sigma / sigma);
+        case kRowRight:
+          return L + w * Log(1 - host.NormDist(ys, mu, sigma, true));
+        case kRowLeft:
+          return L + w * Log(host.NormDist(ye, mu, sigma, true));
+        default: {
+          double ne = host.NormDist(ye, mu, sigma, true);
+          return L + w * Log(ne - host.NormDist(ys, mu, sigma, true));
+        }
+      }
+    });
+  });
+}
+
+double Logistic(double sigma, Array<double>& P, const ScaledRows& r) {
+  double lns = sigma > 0 ? std::log(sigma) : 0;
+  return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
+    AddRow<false>(L, [&] {
+      Finite(mu);
+      auto z = [&](double y) { return Div(y - mu, sigma); };
+      switch (kind) {
+        case kRowExact: {
+          double zs = z(ys);
+          return L + w * ((-zs - lns) - 2 * Log(1 + Exp(-zs)));
+        }
+        case kRowRight:
+          return L + w * Log(1 - 1 / (1 + Exp(-z(ys))));
+        case kRowLeft:
+          return L + w * Log(1 / (1 + Exp(-z(ye))));
+        default:
+          return L + w * Log(1 / (1 + Exp(-z(ye))) - 1 / (1 + Exp(-z(ys))));
+      }
+    });
+  });
+}
+
+}  // namespace
+
+double RegressionLogLikelihood(LikelihoodModel model, const std::string& dist, Array<double>& P,
+                               const ScaledRows& rows, Host& host) {
+  using M = LikelihoodModel;
+  P(1) = std::fabs(P(1));
+  double p1 = P(1);
+  switch (model) {
+    case M::LdrWeibull:
+      return Weibull(p1, P, rows);
+    case M::LdrExponentialOrSev: {
+      bool exponential = dist == "LDRExponential";
+      return ExtremeValue(exponential ? 1.0 : p1, exponential, P, rows);
+    }
+    case M::LdrNormalOrLognormal:
+      return Normal(p1, P, rows, host);
+    default:
+      return Logistic(p1, P, rows);
+  }
 }
 
 }  // namespace kovex

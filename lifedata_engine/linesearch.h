@@ -37,11 +37,14 @@ void LBFGSStep(double& stx, double& fx, double& dx, double& sty, double& fy, dou
 
 namespace linesearch_detail {
 
-// Whether the objective leaves x alone, so that x, f and g handed over from
-// the last evaluation are those of x.
+// Whether x, f and g handed over from the last evaluation are those of x: the
+// objective leaves x alone, or what it writes into x is a fixed point (the
+// regression likelihood makes P(1) positive; evaluating again changes nothing).
 template <class Obj>
 bool Pure(const Obj& obj) {
-  if constexpr (requires { obj.LeavesParametersAlone(); })
+  if constexpr (requires { obj.RepeatsItself(); })
+    return obj.RepeatsItself();
+  else if constexpr (requires { obj.LeavesParametersAlone(); })
     return obj.LeavesParametersAlone();
   else
     return false;

@@ -1,0 +1,180 @@
+// Preparation of the rows of the accelerated-life and regression blocks.
+#include "lifedata_engine/likelihood_scaled.h"
+
+#include <cmath>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+#include "foundation/error.h"
+
+namespace kovex {
+
+namespace {
+
+bool StartsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
+
+bool Covers(const Array<double>& a, long i) {
+  return a.Rank() == 1 && a.LBound(1) <= i && i <= a.UBound(1);
+}
+
+// The error a statement raises, 0 when it succeeds.
+template <class F>
+int ErrorOfStep(F&& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+// Classifies row i (s, e its start and end) and puts its ends on the time
+// scale; returns the error of the row's data (0 when none).
+int ScaleRow(ScaledRows& r, size_t i, double s, double e) {
+  uint8_t k;
+  if (s == e)
+    k = kRowExact;
+  else if (e == MissingValue)
+    k = kRowRight;
+  else if (s == MissingValue)
+    k = kRowLeft;
+  else
+    k = kRowInterval;
+  double ys = s, ye = e;
+  if (r.log_time) {
+    // An open end (MissingValue) is never used; a start of 0 is open.
+    if (k == kRowInterval && s == 0) k = kRowLeft;
+    if (k == kRowRight && s == 0) k = kRowNoTerm;
+    int err = 0;
+    if (k == kRowExact || k == kRowRight || k == kRowInterval)
+      err = ErrorOfStep([&] { ys = Log(s); });
+    if (err == 0 && (k == kRowLeft || k == kRowInterval)) err = ErrorOfStep([&] { ye = Log(e); });
+    if (k == kRowExact) ye = ys;
+    r.kind[i] = k;
+    r.ys[i] = ys;
+    r.ye[i] = ye;
+    return err;
+  }
+  r.kind[i] = k;
+  r.ys[i] = ys;
+  r.ye[i] = ye;
+  return 0;
+}
+
+enum class Relationship { None, Linear, Arrhenius, InverseTemp, LnPower };
+
+Relationship FindRelationship(const std::string& dist) {
+  if (dist.find("|Linear") != std::string::npos) return Relationship::Linear;
+  if (dist.find("|Arrhenius") != std::string::npos) return Relationship::Arrhenius;
+  if (dist.find("|Inverse Temp") != std::string::npos) return Relationship::InverseTemp;
+  if (dist.find("|Ln(Power)") != std::string::npos) return Relationship::LnPower;
+  return Relationship::None;
+}
+
+double Transform(Relationship rel, double s) {
+  switch (rel) {
+    case Relationship::Linear:
+      return s;
+    case Relationship::Arrhenius:
+      return Div(11604.83, s + 273.16);
+    case Relationship::InverseTemp:
+      return Div(1, s + 273.16);
+    case Relationship::LnPower:
+      return Log(s);
+    default:
+      return 0;  // no relationship named: the location is the intercept
+  }
+}
+
+void Size(ScaledRows& r, long n) {
+  size_t k = static_cast<size_t>(n);
+  r.kind.resize(k);
+  r.ys.resize(k);
+  r.ye.resize(k);
+  r.error.resize(k);
+}
+
+}  // namespace
+
+bool LogTimeModel(const std::string& dist) {
+  for (const char* name : {"Weibull|", "Exponential|", "Lognormal|", "Loglogistic|"})
+    if (StartsWith(dist, name)) return true;
+  return dist == "LDRWeibull" || dist == "LDRExponential" || dist == "LDRLognormal" ||
+         dist == "LDRLoglogistic";
+}
+
+std::shared_ptr<const ScaledRows> PrepareAcceleratedRows(const Array<double>& SA,
+                                                         const Array<double>& EA,
+                                                         const Array<double>& FA,
+                                                         const std::string& dist) {
+  auto r = std::make_shared<ScaledRows>();
+  r->log_time = LogTimeModel(dist);
+  if (!SA.IsDimmed()) {
+    r->total = 1;
+    r->all_error = err::kSubscript;
+    return r;
+  }
+  r->total = SA.UBound(1);
+  long n = 0;
+  while (n < r->total && Covers(SA, n + 1) && Covers(EA, n + 1) && Covers(FA, n + 1))
+    ++n;
+  r->valid = n;
+  Size(*r, n);
+  r->x.resize(static_cast<size_t>(n));
+  Relationship rel = FindRelationship(dist);
+  for (long i = 1; i <= n; ++i) {
+    size_t k = static_cast<size_t>(i - 1);
+    double x = 0;
+    int err = ErrorOfStep([&] { x = Transform(rel, FA(i)); });
+    r->x[k] = x;
+    int terr = ScaleRow(*r, k, SA(i), EA(i));
+    r->error[k] = err ? err : terr;
+  }
+  return r;
+}
+
+std::shared_ptr<const ScaledRows> PrepareRegressionRows(const Array<double>& SA,
+                                                        const Array<double>& EA,
+                                                        const Array<double>& FA,
+                                                        const std::string& dist) {
+  auto r = std::make_shared<ScaledRows>();
+  r->log_time = LogTimeModel(dist);
+  if (!SA.IsDimmed()) {
+    r->total = 1;
+    r->all_error = err::kSubscript;
+    return r;
+  }
+  r->total = SA.UBound(1);
+  if (FA.Rank() != 2) {
+    // A one-dimensional FA has no columns to read.
+    r->all_error = err::kSubscript;
+    return r;
+  }
+  long m = FA.UBound(2);
+  r->m = m;
+  // Column 1 (the weight) and columns 2 to m must exist.
+  bool columns = FA.LBound(2) <= 1 && m >= 1;
+  long n = 0;
+  if (columns) {
+    while (n < r->total && Covers(SA, n + 1) && Covers(EA, n + 1) && FA.LBound(1) <= n + 1 &&
+           n + 1 <= FA.UBound(1))
+      ++n;
+  }
+  r->valid = n;
+  Size(*r, n);
+  long ncov = m >= 2 ? m - 1 : 0;
+  r->w.resize(static_cast<size_t>(n));
+  r->cov.resize(static_cast<size_t>(n) * static_cast<size_t>(ncov));
+  for (long i = 1; i <= n; ++i) {
+    size_t k = static_cast<size_t>(i - 1);
+    r->w[k] = FA(i, 1);
+    for (long j = 2; j <= m; ++j)
+      r->cov[k * static_cast<size_t>(ncov) + static_cast<size_t>(j - 2)] = FA(i, j);
+    r->error[k] = ScaleRow(*r, k, SA(i), EA(i));
+  }
+  return r;
+}
+
+}  // namespace kovex

@@ -1,0 +1,65 @@
+// Life-data rows on a model's time scale, for the accelerated-life and
+// regression blocks of the likelihood. Everything here depends on the data
+// alone (the class of each row, its ends on the time scale, the transformed
+// stress or the weight and covariates), so a fit prepares it once and every
+// evaluation reads it; a direct evaluation prepares it per call. The values are
+// bitwise those the blocks would compute row by row.
+//
+// Each row stands alone: a row whose data cannot be taken (a negative time or
+// an exact or left end of 0 on the log scale, a stress its relationship cannot
+// transform) carries its error, which fails the evaluation when the row is
+// reached. On the log scale a start of 0 is an open start, as in the plain
+// models: (0, e] is the left-censored row at e, and a unit still running at 0
+// adds nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/array.h"
+#include "lifedata_engine/likelihood.h"
+
+namespace kovex {
+
+// Row kinds beyond those of PlainRows: a row that adds no term.
+enum : uint8_t { kRowNoTerm = 5 };
+
+struct ScaledRows {
+  long total = 0;     // rows visited (the upper bound of SA)
+  long valid = 0;     // rows 1 to valid have their data; a later row fails with 9
+  int all_error = 0;  // raised at the first row (the arrays cannot hold rows at all)
+  bool log_time = false;
+  std::vector<uint8_t> kind;
+  std::vector<double> ys, ye;  // the ends on the time scale (used ones only)
+  std::vector<int> error;      // the error of the row's own data, 0 when none
+  // Accelerated life: the transformed stress of each row.
+  std::vector<double> x;
+  // Regression: the weight, and the covariates of columns 2 to m row by row.
+  std::vector<double> w;
+  long m = 0;
+  std::vector<double> cov;
+};
+
+// Whether the model name takes the logarithm of the times.
+bool LogTimeModel(const std::string& dist);
+
+// The rows of "<distribution>|<relationship>" (stress FA(i)) and of
+// "LDR<distribution>" (FA the matrix of weight and covariates).
+std::shared_ptr<const ScaledRows> PrepareAcceleratedRows(const Array<double>& SA,
+                                                         const Array<double>& EA,
+                                                         const Array<double>& FA,
+                                                         const std::string& dist);
+std::shared_ptr<const ScaledRows> PrepareRegressionRows(const Array<double>& SA,
+                                                        const Array<double>& EA,
+                                                        const Array<double>& FA,
+                                                        const std::string& dist);
+
+// The log-likelihood L of the blocks on prepared rows.
+double AcceleratedLogLikelihood(LikelihoodModel model, Array<double>& P, const ScaledRows& rows,
+                                Array<double>& hold, Host& host);
+double RegressionLogLikelihood(LikelihoodModel model, const std::string& dist, Array<double>& P,
+                               const ScaledRows& rows, Host& host);
+
+}  // namespace kovex
