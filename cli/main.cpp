@@ -121,22 +121,7 @@ int Call(int argc, char** argv) {
   if (xlsx) sheet = std::make_shared<kovex::Worksheet>();
   kovex::CallOutcome out = kovex::CallJson(progid, member, request, sheet);
   request = nullptr;
-  if (sheet && out.status != 2) {
-    try {
-      sheet->SaveXlsx(*xlsx);
-      out.response["xlsx"] = *xlsx;
-    } catch (const kovex::Error& e) {
-      // A failed call keeps its own error; a successful one fails now.
-      if (out.status == 0) {
-        out.response.erase("return");
-        json r{{"error",
-                {{"number", 75}, {"description", "cannot save the workbook: " + e.description()}}}};
-        r.insert(out.response.begin(), out.response.end());
-        out.response = std::move(r);
-        out.status = 1;
-      }
-    }
-  }
+  if (sheet && out.status != 2) kovex::SaveWorkbook(out, *sheet, *xlsx);
   std::cout << kovex::DumpResponse(out.response) << std::endl;
   return out.status;
 }

@@ -18,6 +18,8 @@ void yMatrix::MatrixOutput(Array<double>& dy, Array<std::string>& dyn, Array<dou
   const int16_t k = CInt(static_cast<double>(dy.UBound(2)));
   int16_t points = Mul16(Mul16(Add16(k, -1), k), n);
   if (Partial) points = static_cast<int16_t>(points / 2);
+  // No point (a single column or no row): the point arrays cannot be sized.
+  if (points < 1) Raise(err::kSubscript);
   const int16_t labels = Mul16(5, k);
   const int16_t grid = Add16(Mul16(6, Add16(k, -1)), 1);
 

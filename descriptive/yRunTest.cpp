@@ -15,6 +15,8 @@ void yRunTest::RunTestOutput(Array<double>& dy, Array<double>& RunTest) {
   // GetMedian has read positions 1..n, so they exist: walk them unchecked.
   const double* data = dy.data();
   const long lb = dy.LBound();
+  // Positions 1..n lie inside only when the array starts at or before 1.
+  if (n >= 1 && lb > 1) Raise(err::kSubscript);
   auto y = [&](long i) { return data[i - lb]; };
 
   // Runs about the median: an observation at the median belongs to the lower side.

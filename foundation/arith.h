@@ -51,6 +51,13 @@ inline double Sqrt(double x) {
   return std::sqrt(x);
 }
 
+// A spread (standard deviation, sigma) given by the caller: below 0 is an
+// invalid argument (5).
+inline double CheckSpread(double x) {
+  if (!(x >= 0.0)) Raise(err::kInvalidArgument);
+  return x;
+}
+
 // a ^ b: a negative base with a fractional exponent is an invalid argument (5),
 // zero to a negative power is a division by zero (11), overflow is 6.
 inline double Pow(double a, double b) {

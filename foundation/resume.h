@@ -1,5 +1,6 @@
 // Error-resume steps: run one step and, if it raises a run-time error, abandon
-// it (an assignment whose value failed does not take place) and go on.
+// it (an assignment whose value failed does not take place) and go on. Out of
+// memory (7) is not resumed: the memory guard's refusal ends the call.
 #pragma once
 
 #include <utility>
@@ -8,13 +9,15 @@
 
 namespace kovex {
 
-// Runs f; returns false (and swallows the error) when it raised kovex::Error.
+// Runs f; returns false (and swallows the error) when it raised kovex::Error
+// other than 7.
 template <class F>
 bool Resume(F&& f) {
   try {
     std::forward<F>(f)();
     return true;
-  } catch (const Error&) {
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;  // memory that cannot be had ends the call
     return false;
   }
 }
@@ -25,7 +28,8 @@ bool ResumeAssign(T& target, F&& f) {
   try {
     target = std::forward<F>(f)();
     return true;
-  } catch (const Error&) {
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;  // memory that cannot be had ends the call
     return false;
   }
 }

@@ -1,5 +1,6 @@
 // Preparing a design before a fit: RegressionCheck removes constant and
 // (almost exactly) collinear columns, GetNonLinear builds polynomial terms.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "foundation/arith.h"
 #include "foundation/error.h"
 #include "foundation/matrix.h"
+#include "foundation/memory.h"
 #include "foundation/statistics.h"
 #include "foundation/yRegression.h"
 
@@ -53,6 +55,9 @@ void yRegression::RegressionCheck(Array<double>& M_X, Array<std::string>& M_Xnam
   long n = M_X.UBound(1);
   long p = M_X.UBound(2);
   long start = FitIntercept ? 2 : 1;
+  // The drop tests fit on up to p columns: a p x p cross-product.
+  GuardMemory(static_cast<size_t>(std::max(p, 0L)) * static_cast<size_t>(std::max(p, 0L)),
+              sizeof(double));
   std::vector<Array<double>> col(static_cast<size_t>(p + 1));  // col[j]: n x 1
   for (long j = 1; j <= p; ++j)
     col[static_cast<size_t>(j)] = RegSubDesign(M_X, {j});

@@ -7,6 +7,7 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/matrix.h"
+#include "foundation/memory.h"
 #include "foundation/yRegression.h"
 
 namespace kovex {
@@ -46,6 +47,8 @@ void yRegression::GetVIF(Array<double>& M_X, bool FitIntercept, Array<double>& V
     // alone keeps its single missing entry.
     V.ReDim(1, predictors > 0 ? predictors : p);
     V.Fill(MissingValue);
+    // Each auxiliary fit forms a p x p cross-product.
+    GuardMemory(static_cast<size_t>(p) * static_cast<size_t>(p), sizeof(double));
     if (predictors == 1) {
       V(1) = 1;
     } else if (FitIntercept) {
@@ -64,8 +67,10 @@ void yRegression::GetVIF(Array<double>& M_X, bool FitIntercept, Array<double>& V
         if (r != MissingValue && r != 1) V(j - start + 1) = Div(1, 1 - r);
       }
     }
-  } catch (const Error&) {
-    // The entries not reached keep MissingValue.
+  } catch (const Error& e) {
+    // The entries not reached keep MissingValue; memory that cannot be had
+    // ends the call.
+    if (e.number() == err::kOutOfMemory) throw;
   }
   VIF = std::move(V);
 }

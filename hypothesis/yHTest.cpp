@@ -82,6 +82,7 @@ void yHTest::Bounds(Alternative alt, double E, double m1, double m2, double CLev
 
 void yHTest::OneZOutput(Array<double>& dy, double Sigma, double TestMean, double CLevel,
                         std::string TestType, Array<double>& OneZValue) {
+  CheckSpread(Sigma);
   Array<double> v(1, 11);
   double N = GetCount(dy);
   double mean = GetMean(dy);

@@ -97,7 +97,7 @@ void yHTest::MoodsMOutput(Array<double>& dy, Array<std::string>& dx, Array<doubl
     const Array<double> y = groups.Run(at);
     const long n = groups.count[at];
     rows(g, 3) = GetMedian(y);
-    rows(g, 4) = GetQ3(y) - GetQ1(y);
+    rows(g, 4) = Add(GetQ3(y), -GetQ1(y));
     if (n < 6) Lessthan6 = true;
 
     // 95 % interval of the group median from the sign-test order statistics;

@@ -14,6 +14,8 @@ namespace kovex {
 
 void yHTest::OneZOutput_S(double dn, double dMean, double dSD, double Sigma, double TestMean,
                           double CLevel, std::string TestType, Array<double>& OneZValue) {
+  CheckSpread(dSD);
+  CheckSpread(Sigma);
   const double se = Div(Sigma, Pow(dn, 0.5));
   const double z = Div(Add(dMean, -TestMean), se);
   const auto [p, lower, upper] = InferZ(z, dMean, se, CLevel, TestType);
@@ -35,6 +37,7 @@ void yHTest::OneZOutput_S(double dn, double dMean, double dSD, double Sigma, dou
 
 void yHTest::OneTOutput_S(double dn, double dMean, double dSD, double TestMean, double CLevel,
                           std::string TestType, Array<double>& OneTValue) {
+  CheckSpread(dSD);
   const double se = Div(dSD, Pow(dn, 0.5));
   const double df = dn - 1;
   const double t = Div(Add(dMean, -TestMean), se);
@@ -57,6 +60,8 @@ void yHTest::OneTOutput_S(double dn, double dMean, double dSD, double TestMean, 
 void yHTest::TwoTOutput_S(double dMean1, double dSD1, double dn1, double dMean2, double dSD2,
                           double dn2, double TestMeanD, double CLevel, std::string TestType,
                           bool EqualVariance, Array<double>& TwoTValue) {
+  CheckSpread(dSD1);
+  CheckSpread(dSD2);
   const double se1 = Div(dSD1, Pow(dn1, 0.5));
   const double se2 = Div(dSD2, Pow(dn2, 0.5));
   const double d = Add(dMean1, -dMean2);

@@ -7,6 +7,7 @@
 #include "foundation/error.h"
 #include "foundation/host.h"
 #include "foundation/text.h"
+#include "foundation/worksheet.h"
 
 namespace kovex {
 
@@ -259,6 +260,9 @@ json ParseRequest(const std::string& text) {
     throw RequestError(
         err::kInvalidArgument,
         "the request is not valid JSON text in UTF-8 (at byte " + std::to_string(e.byte) + ")");
+  } catch (const json::out_of_range&) {
+    throw RequestError(err::kOverflow,
+                       "a number in the request lies outside the range of a Double");
   } catch (const json::exception&) {
     throw RequestError(err::kInvalidArgument, "the request is not valid JSON text in UTF-8");
   }
@@ -433,6 +437,21 @@ CallOutcome CallJson(const std::string& progid, const std::string& member, const
     out.status = 1;
   }
   return out;
+}
+
+void SaveWorkbook(CallOutcome& out, const Worksheet& sheet, const std::string& path) {
+  try {
+    sheet.SaveXlsx(path);
+    out.response["xlsx"] = path;
+  } catch (const Error& e) {
+    if (out.status != 0) return;
+    json r{{"error",
+            {{"number", 75}, {"description", "cannot save the workbook: " + e.description()}}}};
+    for (auto it = out.response.begin(); it != out.response.end(); ++it)
+      if (it.key() != "return") r[it.key()] = it.value();
+    out.response = std::move(r);
+    out.status = 1;
+  }
 }
 
 }  // namespace kovex

@@ -55,4 +55,10 @@ CallOutcome CallJson(const std::string& progid, const std::string& member,
                      const nlohmann::ordered_json& request,
                      std::shared_ptr<Object> sheet = nullptr);
 
+// Saves the worksheet a call was handed to path. A failed save after a
+// successful call fails the call with 75 (no "return"); after a failed call
+// the method's own error stays.
+class Worksheet;
+void SaveWorkbook(CallOutcome& out, const Worksheet& sheet, const std::string& path);
+
 }  // namespace kovex

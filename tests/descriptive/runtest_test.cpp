@@ -58,6 +58,8 @@ TEST(RunTest, FailuresLeaveTheResultAsItWas) {
   EXPECT_EQ(run(Array<double>::Of({5})), err::kOverflow);  // 0/0 in the variance
   EXPECT_EQ(run(Array<double>(1, 0)), err::kSubscript);
   EXPECT_EQ(run(Array<double>()), err::kSubscript);
+  // Data starting after 1 has no position 1 to read.
+  EXPECT_EQ(run(Array<double>::From({5.1, 4.9, 6.2}, 2)), err::kSubscript);
 
   // The current run up or down is a 16-bit count: 32,767 rising steps pass,
   // 32,768 overflow.

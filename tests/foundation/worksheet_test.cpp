@@ -178,5 +178,26 @@ TEST(Worksheet, CallHandsTheSheetOverFirst) {
   EXPECT_EQ(ws->Find(1, 1)->value, "hello");
 }
 
+// A save that fails keeps a failed call's own error, and fails a successful
+// call with 75 without its return value.
+TEST(Worksheet, FailedSaveAfterTheCall) {
+  auto ws = std::make_shared<Worksheet>();
+  CallOutcome ok =
+      CallJson("kovex.ySheetProbe", "Label", nlohmann::ordered_json{{"text", "a"}}, ws);
+  ASSERT_EQ(ok.status, 0);
+  SaveWorkbook(ok, *ws, "/nonexistent-dir/x.xlsx");
+  EXPECT_EQ(ok.status, 1);
+  EXPECT_EQ(ok.response["error"]["number"], 75);
+  EXPECT_FALSE(ok.response.contains("return"));
+  EXPECT_TRUE(ok.response.contains("args"));
+
+  CallOutcome failed =
+      CallJson("kovex.ySheetProbe", "Label", nlohmann::ordered_json{{"text", {1, 2}}}, ws);
+  CallOutcome copy = failed;
+  SaveWorkbook(failed, *ws, "/nonexistent-dir/x.xlsx");
+  EXPECT_EQ(failed.status, copy.status);
+  EXPECT_EQ(failed.response, copy.response);
+}
+
 }  // namespace
 }  // namespace kovex

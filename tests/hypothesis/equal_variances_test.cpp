@@ -124,12 +124,11 @@ TEST_F(EqualVariances, FTestFromSummaries) {
   t.FTestOutput_S(2.5, 10, 4, 16, 0.95, value);
   ExpectRow(value, 1, {0, 6.25, 10, 1.6353081510658, 2.5, 5.03413271021853, 0.390625});
   ExpectRow(value, 2, {0, 16, 16, 2.83585250558602, 4, 6.63181054720585, 0.157443733960142});
-  // A negative standard deviation enters squared and is reported as given.
-  Array<double> neg;
-  t.FTestOutput_S(-2.5, 10, 4, 16, 0.95, neg);
-  EXPECT_EQ(neg(1, 5), -2.5);
-  for (long c : {1, 2, 3, 4, 6, 7})
-    EXPECT_EQ(neg(1, c), value(1, c)) << c;
+  // A negative standard deviation is refused; the result stays as it was.
+  Array<double> kept = value;
+  EXPECT_EQ(ErrorOf([&] { t.FTestOutput_S(-2.5, 10, 4, 16, 0.95, kept); }), 5);
+  EXPECT_EQ(ErrorOf([&] { t.FTestOutput_S(2.5, 10, -4, 16, 0.95, kept); }), 5);
+  EXPECT_EQ(kept, value);
 }
 
 // With very unequal sample sizes the ratio can lie below the median of its F

@@ -65,6 +65,68 @@ TEST(Cli, CallReturnsJsonAndStatus) {
 
 }  // namespace
 
+namespace {
+
+std::string TempFile(const std::string& name, const std::string& bytes) {
+  auto path = std::filesystem::temp_directory_path() / ("kovex_cli_" + name);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return path.string();
+}
+
+// The response of an unreadable or failed call: exit status, a numbered
+// error, printable JSON whatever bytes came in.
+void ExpectError(const CliRun& r, int status, int number, const std::string& what) {
+  EXPECT_EQ(r.status, status) << what << "\n" << r.out;
+  nlohmann::json j;
+  ASSERT_NO_THROW(j = nlohmann::json::parse(r.out)) << what;
+  EXPECT_EQ(j["error"]["number"], number) << what;
+}
+
+TEST(Cli, UnreadableRequestsExitTwo) {
+  std::string binary;
+  unsigned x = 12345;
+  for (int i = 0; i < 4096; ++i) {
+    x = x * 1103515245u + 12345u;
+    binary.push_back(static_cast<char>(x >> 16));
+  }
+  std::string deep = "{\"dy\": " + std::string(50000, '[') + std::string(50000, ']') + "}";
+  struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"binary", binary},
+      {"utf16", std::string("\xff\xfe{\0\"\0d\0y\0\"\0:\0[\0]\0}\0", 20)},
+      {"latin1", "{\"dy\": [1, 2], \"x\xe9\": 1}"},
+      {"deep", deep},
+  };
+  for (const auto& c : cases)
+    ExpectError(Kovex("call kovex.yDStat DesStatOutput " + TempFile(c.name, c.bytes)), 2, 5,
+                c.name);
+  ExpectError(Kovex("call kovex.yDStat DesStatOutput " + TempFile("big", "{\"dy\": [1e400]}")), 2,
+              6, "a number beyond a Double");
+  // A class name that is not UTF-8 is reported without its raw bytes.
+  CliRun name = Kovex("call \"$(printf 'kovex.y\\377\\376')\" DesStatOutput");
+  ExpectError(name, 2, 429, "class name");
+  EXPECT_NE(name.out.find("\xef\xbf\xbd"), std::string::npos);  // shown as U+FFFD
+  // A folder is not a request file.
+  ExpectError(
+      Kovex("call kovex.yDStat DesStatOutput " + std::filesystem::temp_directory_path().string()),
+      2, 53, "folder");
+}
+
+TEST(Cli, WorkbookOptionIsCheckedBeforeTheCall) {
+  std::string req = TempFile("dstat.json", "{\"dy\": [1, 2, 3]}");
+  ExpectError(Kovex("call kovex.yDStat DesStatOutput " + req + " --xlsx ''"), 2, 75, "empty");
+  auto out = std::filesystem::temp_directory_path() / "kovex_cli_none.xlsx";
+  std::filesystem::remove(out);
+  ExpectError(Kovex("call kovex.yDStat DesStatOutput " + req + " --xlsx " + out.string()), 2, 5,
+              "no worksheet");
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+}  // namespace
 TEST(Cli, SeedMakesARandomisedRunOrderReproducible) {
   const std::string request =
       R"({"Factor": 5, "Design": 3, "Replicate": 1, "Block": 1, "Center": 0,)"

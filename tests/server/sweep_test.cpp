@@ -78,23 +78,30 @@ Variant BaseArray(const ParamInfo& p, long lb = 1) {
                    [](long i, long j) { return j == 0 ? 1.0 : kData[(i * 3) % kRows]; });
 }
 
-// A plausible value for every parameter, so that each hostile value meets a
-// call that could otherwise succeed.
-Variant BaseValue(const ParamInfo& p) {
+// Plausible values for every parameter, so that each hostile value meets a
+// call that could otherwise succeed; the first set with which the method
+// succeeds is the base.
+struct Plain {
+  double number;
+  const char* text;
+  bool truth;
+};
+const Plain kPlain[] = {{0.95, "Not equals", false}, {3, "3", true}, {10, "Normal", false}};
+
+Variant BaseValue(const ParamInfo& p, const Plain& plain) {
   if (p.out) return Variant();
   switch (p.type) {
     case PType::Double:
-      return Variant(0.95);
-    case PType::Int16:
-      return Variant(static_cast<int16_t>(2));
-    case PType::Int32:
-      return Variant(static_cast<int32_t>(2));
-    case PType::Bool:
-      return Variant(false);
-    case PType::String:
-      return Variant(std::string("Not equals"));
     case PType::Variant:
-      return Variant(0.95);
+      return Variant(plain.number);
+    case PType::Int16:
+      return Variant(static_cast<int16_t>(plain.number));
+    case PType::Int32:
+      return Variant(static_cast<int32_t>(plain.number));
+    case PType::Bool:
+      return Variant(plain.truth);
+    case PType::String:
+      return Variant(std::string(plain.text));
     case PType::Object:
       return Variant();
     default:
@@ -194,11 +201,16 @@ TEST_P(HostileSweep, EveryMethodSurvivesHostileArguments) {
   EchoMessages(false);
   FixedRandomize fixed(1);
   for (const MethodInfo& m : cls->methods) {
-    std::vector<Variant> base;
-    for (const ParamInfo& p : m.params)
-      base.push_back(BaseValue(p));
     const std::string name = cls->name + "." + m.name;
-    Outcome expected = Call(*cls, m, base, name + " (plain arguments)");
+    std::vector<Variant> base;
+    Outcome expected;
+    for (const Plain& plain : kPlain) {
+      base.clear();
+      for (const ParamInfo& p : m.params)
+        base.push_back(BaseValue(p, plain));
+      expected = Call(*cls, m, base, name + " (plain arguments)");
+      if (expected.error == 0) break;
+    }
 
     for (size_t k = 0; k < m.params.size(); ++k) {
       for (const Hostile& h : HostileValues(m.params[k])) {
