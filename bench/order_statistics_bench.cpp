@@ -103,7 +103,8 @@ BENCHMARK(BM_KruskalFiveGroups)->Arg(1000000)->Unit(benchmark::kMillisecond);
 // Design: constant column and 9 columns (i * m_j) mod 1000003 / 1000.
 void BM_GetVIF(benchmark::State& state) {
   const long n = state.range(0), p = 10;
-  const long mult[] = {0, 7919, 104729, 1299709, 15485863, 179424673, 2038074743, 32452843, 49979687, 86028121};
+  const long mult[] = {0,         7919,       104729,   1299709,  15485863,
+                       179424673, 2038074743, 32452843, 49979687, 86028121};
   Array<double> x(1, n, 1, p), vif;
   for (long i = 1; i <= n; ++i) {
     x(i, 1) = 1;
