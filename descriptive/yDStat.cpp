@@ -1,5 +1,7 @@
 #include "descriptive/yDStat.h"
 
+#include <optional>
+
 #include "foundation/arith.h"
 #include "foundation/confidence.h"
 #include "foundation/constants.h"
@@ -19,16 +21,30 @@ void yDStat::DesStatOutput(Array<double>& dy, Array<double>& DSO) {
   ResumeAssign(s(4), [&] { return static_cast<double>(GetCount(dy)); });
   ResumeAssign(s(5), [&] { return GetSum(dy); });
   const bool min = ResumeAssign(s(6), [&] { return GetMin(dy); });
-  ResumeAssign(s(7), [&] { return GetQ1(dy); });
-  ResumeAssign(s(8), [&] { return GetMedian(dy); });
-  ResumeAssign(s(9), [&] { return GetQ3(dy); });
+  // One scratch copy serves every order statistic (quartiles and the median's
+  // interval). Built on first use; a column it cannot be built from fails each
+  // of those cells on its own, as before.
+  std::optional<OrderStatistics> order;
+  auto sorted = [&]() -> OrderStatistics& {
+    if (!order) {
+      (void)GetCount(dy);
+      order.emplace(dy);
+    }
+    return *order;
+  };
+  ResumeAssign(s(7), [&] { return GetQ1(sorted()); });
+  ResumeAssign(s(8), [&] { return GetMedian(sorted()); });
+  ResumeAssign(s(9), [&] { return GetQ3(sorted()); });
   const bool max = ResumeAssign(s(10), [&] { return GetMax(dy); });
   if (min && max) ResumeAssign(s(11), [&] { return Add(s(10), -s(6)); });
   ResumeAssign(s(12), [&] { return GetMeanCILower(dy, 95); });
   ResumeAssign(s(13), [&] { return GetMeanCIUpper(dy, 95); });
   ResumeAssign(s(14), [&] { return GetSDCILower(dy, 95); });
   ResumeAssign(s(15), [&] { return GetSDCIUpper(dy, 95); });
-  Resume([&] { GetMedianCI(dy, 95, s(16), s(17)); });
+  Resume([&] {
+    if (!order) order.emplace(dy);
+    GetMedianCI(*order, 95, s(16), s(17));
+  });
 
   // A column without elements (or without bounds) has no spread, extremes or
   // range: the routines answer 0 there, which would read as real values.

@@ -55,11 +55,14 @@ double GetSDCIUpper(const Array<double>& a, double CL) {
 }
 
 void GetMedianCI(const Array<double>& a, double CL, double& lower, double& upper) {
+  OrderStatistics x(a);
+  GetMedianCI(x, CL, lower, upper);
+}
+
+void GetMedianCI(OrderStatistics& x, double CL, double& lower, double& upper) {
   std::shared_ptr<Host> host = AttachHost();
   double c = CL / 100;
-  Array<double> x = a;
-  QuickSortD(x, 0, 0, true);
-  const long n = x.Extent();
+  const long n = x.Count();
   const long base = x.LBound() - 1;  // x(k) is the k-th smallest value
   auto X = [&](long k) { return x(base + k); };
   auto B = [&](long k) { return host->BinomDist(static_cast<double>(k), n, 0.5, true); };

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "foundation/array.h"
+#include "foundation/statistics.h"
 
 namespace kovex {
 
@@ -30,5 +31,7 @@ double GetSDCIUpper(const Array<double>& a, double CL);
 // the bounds are x(1) and x(n). lower and upper are written only on success.
 // One value fails in BinomDist, no element in the sort.
 void GetMedianCI(const Array<double>& a, double CL, double& lower, double& upper);
+// The same from order statistics already built for the column.
+void GetMedianCI(OrderStatistics& x, double CL, double& lower, double& upper);
 
 }  // namespace kovex

@@ -1,5 +1,6 @@
 #include "foundation/statistics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -24,26 +25,13 @@ Span Elements(const Array<double>& a) {
   return {a.data(), a.Extent()};
 }
 
-// Position k (1-based index) of an array, bounds-checked.
-double At(const Array<double>& x, long k) {
-  return x(k);
-}
-
-// The column sorted ascending by the shared quicksort, and its count.
-Array<double> SortedCopy(const Array<double>& a, long& n) {
-  n = GetCount(a);
-  Array<double> x = a;
-  QuickSortD(x, 0, 0, true);
-  return x;
-}
-
 // Linear interpolation at position p (>= 1) of the sorted copy.
-double OrderStatistic(const Array<double>& x, double p) {
+double OrderStatistic(OrderStatistics& x, double p) {
   long lo = static_cast<long>(p);
   double f = p - static_cast<double>(lo);
-  if (f == 0.0) return At(x, lo);
-  double xl = At(x, lo);
-  double step = Finite(At(x, lo + 1) - xl);
+  if (f == 0.0) return x(lo);
+  double xl = x(lo);
+  double step = Finite(x(lo + 1) - xl);
   return Add(xl, Mul(f, step));
 }
 
@@ -153,26 +141,89 @@ double GetStdDev(const Array<double>& a) {
   return std::sqrt(GetVariance(a));  // never negative
 }
 
-double GetMedian(const Array<double>& a) {
-  long n;
-  Array<double> x = SortedCopy(a, n);
-  if (n % 2 == 1) return At(x, (n + 1) / 2);
-  return Add(At(x, n / 2), At(x, n / 2 + 1)) / 2.0;
+OrderStatistics::OrderStatistics(const Array<double>& a) {
+  if (a.Rank() == 1 && a.LBound() == 1 && a.Extent() >= 1) {
+    const double* p = a.data();
+    bool plain = true;
+    for (long i = 0; i < a.Extent(); ++i)
+      plain &= !std::isnan(p[i]);
+    if (plain) {
+      selecting_ = true;
+      count_ = a.Extent();
+      v_.assign(p, p + count_);
+      return;
+    }
+  }
+  sorted_ = a;
+  QuickSortD(sorted_, 0, 0, true);
+  lbound_ = sorted_.LBound();
+  count_ = sorted_.Extent();
 }
 
-double GetQ1(const Array<double>& a) {
-  long n;
-  Array<double> x = SortedCopy(a, n);
-  if (n <= 2) return At(x, 1);
+double OrderStatistics::operator()(long i) {
+  if (!selecting_) return sorted_(i);
+  if (i < 1 || i > count_) Raise(err::kSubscript);
+  const long k = i - 1;
+  auto at = std::lower_bound(placed_.begin(), placed_.end(), k);
+  if (at != placed_.end() && *at == k) return v_[k];
+  // The stretch [lo, hi) between the neighbouring placed positions holds
+  // exactly the elements of ranks lo..hi-1.
+  const long lo = at == placed_.begin() ? 0 : *(at - 1) + 1;
+  const long hi = at == placed_.end() ? count_ : *at;
+  double* v = v_.data();
+  if (k == lo)
+    std::iter_swap(v + lo, std::min_element(v + lo, v + hi));
+  else if (k == hi - 1)
+    std::iter_swap(v + k, std::max_element(v + lo, v + hi));
+  else
+    std::nth_element(v + lo, v + k, v + hi);
+  placed_.insert(at, k);
+  return v[k];
+}
+
+double GetMedian(OrderStatistics& x) {
+  const long n = x.Count();
+  if (n % 2 == 1) return x((n + 1) / 2);
+  return Add(x(n / 2), x(n / 2 + 1)) / 2.0;
+}
+
+double GetQ1(OrderStatistics& x) {
+  const long n = x.Count();
+  if (n <= 2) return x(1);
   return OrderStatistic(x, static_cast<double>(n + 1) / 4.0);
 }
 
-double GetQ3(const Array<double>& a) {
-  long n;
-  Array<double> x = SortedCopy(a, n);
-  if (n == 1) return At(x, 1);
-  if (n == 2) return At(x, 2);
+double GetQ3(OrderStatistics& x) {
+  const long n = x.Count();
+  if (n == 1) return x(1);
+  if (n == 2) return x(2);
   return OrderStatistic(x, 3.0 * static_cast<double>(n + 1) / 4.0);
+}
+
+double GetMedian(const Array<double>& a) {
+  (void)GetCount(a);
+  OrderStatistics x(a);
+  return GetMedian(x);
+}
+
+double GetQ1(const Array<double>& a) {
+  (void)GetCount(a);
+  OrderStatistics x(a);
+  return GetQ1(x);
+}
+
+double GetQ3(const Array<double>& a) {
+  (void)GetCount(a);
+  OrderStatistics x(a);
+  return GetQ3(x);
+}
+
+void GetQuartiles(const Array<double>& a, double& q1, double& median, double& q3) {
+  (void)GetCount(a);
+  OrderStatistics x(a);
+  q1 = GetQ1(x);
+  median = GetMedian(x);
+  q3 = GetQ3(x);
 }
 
 double GetColSum(const Array<double>& M) {

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/array.h"
 
@@ -48,6 +49,38 @@ double GetStdDev(const Array<double>& a);
 double GetMedian(const Array<double>& a);
 double GetQ1(const Array<double>& a);
 double GetQ3(const Array<double>& a);
+// The three quartile positions above from one scratch copy (each value as
+// GetQ1, GetMedian and GetQ3 give it).
+void GetQuartiles(const Array<double>& a, double& q1, double& median, double& q3);
+
+// Order statistics of a column from one scratch copy. Element i of the
+// ascending sorted copy (indexed with the column's own bounds) is found by
+// selection: each request partitions only the stretch between the positions
+// already placed, so a few order statistics cost O(n) instead of a full sort.
+// The values are those of the sorted copy bit for bit (equal keys are equal).
+// A column that is not a plain one-based vector of numbers (other bounds, an
+// empty or undimensioned array, a NaN) is sorted in full by the shared
+// quicksort as before, with its errors. Reading outside the bounds raises 9.
+class OrderStatistics {
+ public:
+  explicit OrderStatistics(const Array<double>& a);
+  double operator()(long i);
+  long LBound() const { return lbound_; }
+  long Count() const { return count_; }
+
+ private:
+  bool selecting_ = false;
+  long lbound_ = 1, count_ = 0;
+  std::vector<double> v_;     // selection: element i at v_[i - 1]
+  std::vector<long> placed_;  // ascending offsets into v_ already in final place
+  Array<double> sorted_;      // full sort otherwise
+};
+
+// GetMedian, GetQ1, GetQ3 of the column an OrderStatistics was built from.
+double GetMedian(OrderStatistics& x);
+double GetQ1(OrderStatistics& x);
+double GetQ3(OrderStatistics& x);
+
 // Sum and corrected sum of squares of column 1 of a matrix; 0 for no row.
 double GetColSum(const Array<double>& M);
 double GetColSS(const Array<double>& M);

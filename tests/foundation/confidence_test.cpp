@@ -86,6 +86,18 @@ TEST(ConfidenceBounds, MedianIntervalEdges) {
   double lo = 0, hi = 0;
   GetMedianCI(a, 95, lo, hi);
   EXPECT_EQ(a, Array<double>::Of({3, 1, 2}));
+  // Selection (one-based column) and the full sort (zero-based column) give
+  // the same bounds on a shuffled column with ties.
+  std::vector<double> v;
+  for (int i = 0; i < 257; ++i)
+    v.push_back(static_cast<double>((i * 37) % 101) / 4);
+  for (double CL : {50.0, 90.0, 95.0, 99.9}) {
+    double l1, h1, l0, h0;
+    GetMedianCI(Array<double>::From(v), CL, l1, h1);
+    GetMedianCI(Array<double>::From(v, 0), CL, l0, h0);
+    EXPECT_EQ(l1, l0);
+    EXPECT_EQ(h1, h0);
+  }
 }
 
 TEST(ConfidenceBounds, FailuresReachTheCaller) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/constants.h"
+#include "foundation/sorting.h"
 #include "tests/test_support.h"
 
 namespace kovex {
@@ -132,6 +133,51 @@ TEST(ColumnStatistics, BoundsEachRoutineReads) {
   EXPECT_EQ(GetMax(zb), 100);
   EXPECT_EQ(GetMode(zb), 3);
   EXPECT_EQ(GetMode(D({5, 7}, 0)), 7);
+}
+
+TEST(ColumnStatistics, SelectionGivesTheSortedCopyElementForElement) {
+  // Sizes around the quartile positions' cases, heavy ties and a spread of
+  // values; every element asked for in a scrambled order (so each request
+  // lands between positions already placed) must be the full sort's.
+  uint64_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(seed >> 33);
+  };
+  for (long n : {1L, 2L, 3L, 4L, 5L, 7L, 8L, 33L, 100L, 1001L}) {
+    for (double levels : {3.0, 1e9}) {
+      Array<double> a(1, n);
+      for (long i = 1; i <= n; ++i)
+        a(i) = std::fmod(next(), levels) - levels / 2;
+      Array<double> sorted = a;
+      QuickSortD(sorted, 0, 0, true);
+      OrderStatistics x(a);
+      for (long j = 0; j < n; ++j) {
+        long i = 1 + (j * 7919) % n;
+        ASSERT_EQ(x(i), sorted(i)) << "n " << n << " i " << i;
+      }
+      EXPECT_EQ(ErrorOf([&] { x(n + 1); }), 9);
+      double q1, med, q3;
+      GetQuartiles(a, q1, med, q3);
+      EXPECT_EQ(q1, GetQ1(sorted));
+      EXPECT_EQ(med, GetMedian(sorted));
+      EXPECT_EQ(q3, GetQ3(sorted));
+      EXPECT_EQ(GetQ1(a), q1);
+      EXPECT_EQ(GetMedian(a), med);
+      EXPECT_EQ(GetQ3(a), q3);
+    }
+  }
+  // Columns selection does not take (NaN, other bounds) keep the full sort.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  OrderStatistics withNan(D({3, nan, 1}));
+  Array<double> sortedNan = D({3, nan, 1});
+  QuickSortD(sortedNan, 0, 0, true);
+  for (long i = 1; i <= 3; ++i)
+    EXPECT_EQ(std::isnan(withNan(i)), std::isnan(sortedNan(i)));
+  OrderStatistics zb(D({100, 1, 3, 3}, 0));
+  EXPECT_EQ(zb(0), 1);
+  EXPECT_EQ(zb(3), 100);
+  EXPECT_EQ(GetMedian(D({100, 1, 3, 3}, 0)), 51.5);  // sorted positions 2 and 3
 }
 
 TEST(ColumnStatistics, OverflowIsAnErrorExceptInTheVariance) {
