@@ -193,18 +193,7 @@ void yLogistic::Nominal_regression(Variant Y, Variant x, Array<std::string>& X_n
             H(j * m + c, t * m + e) = a[k];
             H(j * m + e, t * m + c) = a[k];
           }
-    for (long c = 0; c < p; ++c)
-      for (long rr = 0; rr <= c; ++rr)
-        H(c, rr) = H(rr, c) = Finite(H(rr, c));
-    for (double& v : g)
-      v = Finite(v);
-    Hinv = Inverse(H);
-    for (long rr = 0; rr < p; ++rr) {
-      double s = 0;
-      for (long c = 0; c < p; ++c)
-        s += Hinv(rr, c) * g[c];
-      beta[rr] = Finite(s);
-    }
+    Hinv = ScoringStep(H, g, beta);
     eta_old = eta;
     for (long j = 0; j < L; ++j)
       for (long i = 0; i < n; ++i) {

@@ -147,18 +147,7 @@ void yLogistic::Ordinal_regression(Variant Y, Variant x, Array<std::string>& X_n
     for (long e = 0, k = 0; e < m; ++e)
       for (long c = 0; c <= e; ++c, ++k)
         H(L + c, L + e) = acc_bb[k];
-    for (long c = 0; c < p; ++c)
-      for (long rr = 0; rr <= c; ++rr)
-        H(c, rr) = H(rr, c) = Finite(H(rr, c));
-    for (double& v : g)
-      v = Finite(v);
-    Hinv = Inverse(H);
-    for (long rr = 0; rr < p; ++rr) {
-      double s = 0;
-      for (long c = 0; c < p; ++c)
-        s += Hinv(rr, c) * g[c];
-      beta[rr] = Finite(s);
-    }
+    Hinv = ScoringStep(H, g, beta);
     eta_old = eta;
     for (long i = 0; i < n; ++i) {
       double s = 0;

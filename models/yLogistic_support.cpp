@@ -92,6 +92,23 @@ Dense Inverse(const Dense& a) {
   return r;
 }
 
+Dense ScoringStep(Dense& H, std::vector<double>& g, std::vector<double>& beta) {
+  const long p = H.rows;
+  for (long c = 0; c < p; ++c)
+    for (long rr = 0; rr <= c; ++rr)
+      H(c, rr) = H(rr, c) = Finite(H(rr, c));
+  for (double& v : g)
+    v = Finite(v);
+  Dense Hinv = Inverse(H);
+  for (long rr = 0; rr < p; ++rr) {
+    double s = 0;
+    for (long c = 0; c < p; ++c)
+      s += Hinv(rr, c) * g[c];
+    beta[rr] = Finite(s);
+  }
+  return Hinv;
+}
+
 namespace {
 
 // Rows of columns [c0, c1) hashed and compared by value (0 and -0 are equal).

@@ -64,6 +64,11 @@ Dense ReadMatrix(Array<double>&& a, long rows, long cols);
 // determinant test: 5012 when singular); an overflow is error 6.
 Dense Inverse(const Dense& a);
 
+// One Fisher-scoring step of the ordinal and nominal fits: H (p x p, upper
+// triangle filled) is mirrored, H and the score g are checked finite, and
+// beta becomes H^-1 g. Returns H^-1.
+Dense ScoringStep(Dense& H, std::vector<double>& g, std::vector<double>& beta);
+
 // Covariate patterns: the distinct rows of columns [c0, c1) of X, numbered
 // 1..J by first appearance and compared exactly (a hash of the rows stands
 // for the search through the earlier patterns; the numbering is the same).
