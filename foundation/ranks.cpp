@@ -27,21 +27,35 @@ void ForEachTieGroup(const Array<double>& a, F f) {
   }
 }
 
+// The terms a group of t > 1 equal values adds to the tie sum and to the
+// tie pairs.
+double TieSumTerm(double t) {
+  return Mul(Mul(t, t), t) - t;
+}
+double TiePairsTerm(double t) {
+  return t * (t - 1.0) / 2.0;
+}
+
 }  // namespace
 
 double GetTieSum(const Array<double>& a) {
   double total = 0.0;
-  ForEachTieGroup(a, [&](double t) { total = Add(total, Mul(Mul(t, t), t) - t); });
+  ForEachTieGroup(a, [&](double t) { total = Add(total, TieSumTerm(t)); });
   return total;
 }
 
 double GetTiePairs(const Array<double>& a) {
   double total = 0.0;
-  ForEachTieGroup(a, [&](double t) { total = Add(total, t * (t - 1.0) / 2.0); });
+  ForEachTieGroup(a, [&](double t) { total = Add(total, TiePairsTerm(t)); });
   return total;
 }
 
 void GetRanks(const Array<double>& a, Array<double>& r, bool averageTies) {
+  Ties unused;
+  GetRanks(a, r, averageTies, unused);
+}
+
+void GetRanks(const Array<double>& a, Array<double>& r, bool averageTies, Ties& ties) {
   if (!a.IsDimmed()) Raise(err::kSubscript);
   long n = a.UBound();
   if (n < 0) Raise(err::kSubscript);
@@ -52,6 +66,9 @@ void GetRanks(const Array<double>& a, Array<double>& r, bool averageTies) {
   }
   Array<double> x = a;
   QuickSortD1(x, positions, 0, 0, true);
+  // Groups of equal values, in ascending order: the order in which a sort of
+  // the averaged ranks would meet them.
+  Ties found;
   if (averageTies) {
     long k = 1;
     while (k <= n) {
@@ -62,6 +79,8 @@ void GetRanks(const Array<double>& a, Array<double>& r, bool averageTies) {
         double shared = static_cast<double>(k) + static_cast<double>(t - 1) / 2.0;
         for (long m = k; m < k + t; ++m)
           ranks(m) = shared;
+        found.sum = Add(found.sum, TieSumTerm(static_cast<double>(t)));
+        found.pairs = Add(found.pairs, TiePairsTerm(static_cast<double>(t)));
       }
       k += t;
     }
@@ -72,6 +91,7 @@ void GetRanks(const Array<double>& a, Array<double>& r, bool averageTies) {
   for (long k = 1; k <= n; ++k)
     out[static_cast<long>(positions(k)) - 1] = ranks(k);
   r = std::move(result);
+  ties = found;
 }
 
 }  // namespace kovex

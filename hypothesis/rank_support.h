@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,9 @@ class SignConfidence {
 // (s[0] the smallest).
 void InterpolatedSignInterval(const std::vector<double>& s, long d, double level, double bd,
                               double bd1, double& lower, double& upper);
+// The same with at(pos) the pos-th smallest (pos = 1 to n) of the n values.
+void InterpolatedSignInterval(long n, const std::function<double(long)>& at, long d, double level,
+                              double bd, double bd1, double& lower, double& upper);
 
 // The position (0-based) in levels of each label(1..n): with the distinct
 // labels of a column, where each of them went when the levels were sorted.

@@ -202,7 +202,8 @@ void yHTest::TwoMannWOutput(Array<double>& dy1, Array<double>& dy2, std::string 
     C(i) = dy1(i);
   for (long i = 1; i <= ub2; ++i)
     C(N1 + i) = dy2(i);
-  GetRanks(C, R, true);
+  Ties ties;
+  GetRanks(C, R, true, ties);
   double W = 0;
   for (long i = 1; i <= N1; ++i)
     W += R(i);
@@ -210,7 +211,7 @@ void yHTest::TwoMannWOutput(Array<double>& dy1, Array<double>& dy2, std::string 
   const double n1 = N1, n2 = N2, N = n1 + n2;
   const double E = n1 * (N + 1) / 2;
   const double s = Sqrt(n1 * n2 * (N + 1) / 12);
-  const double T = GetTieSum(R);
+  const double T = ties.sum;
   const double s_tie = Sqrt(n1 * n2 / 12 * ((N + 1) - Div(T, N * (N - 1))));
 
   Array<double> out(1, 8);

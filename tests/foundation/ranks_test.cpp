@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "tests/test_support.h"
@@ -29,6 +30,32 @@ TEST(Ties, SumsOverTieGroups) {
     EXPECT_EQ(GetTieSum(a), c.sum);
     EXPECT_EQ(GetTiePairs(a), c.pairs);
     EXPECT_EQ(a, D(c.x));  // the column is not changed
+    // The same sums read off while ranking; consecutive ranks never tie.
+    for (bool average : {true, false}) {
+      Array<double> r;
+      Ties t;
+      GetRanks(a, r, average, t);
+      EXPECT_EQ(t.sum, average ? c.sum : 0);
+      EXPECT_EQ(t.pairs, average ? c.pairs : 0);
+      EXPECT_EQ(t.sum, GetTieSum(r));
+      EXPECT_EQ(t.pairs, GetTiePairs(r));
+    }
+  }
+}
+
+// Ranking's tie sums equal those of a second sort of the ranks, on columns
+// with many tie groups of every size, NaN among them (a NaN ties with nothing).
+TEST(Ties, FromRankingMatchASecondSort) {
+  for (long n : {2L, 17L, 1000L, 4099L}) {
+    std::vector<double> x(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i)
+      x[static_cast<size_t>(i)] = static_cast<double>((i * 7919) % (n / 2 + 1) % 37);
+    if (n > 100) x[50] = x[60] = std::nan("");
+    Array<double> a = D(x), r;
+    Ties t;
+    GetRanks(a, r, true, t);
+    EXPECT_EQ(t.sum, GetTieSum(r)) << n;
+    EXPECT_EQ(t.pairs, GetTiePairs(r)) << n;
   }
 }
 
