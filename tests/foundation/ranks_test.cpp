@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -76,6 +77,38 @@ TEST(Ranks, AveragedAndInSortOrder) {
     Array<double> r;
     GetRanks(D(c.x), r, c.average);
     EXPECT_EQ(r, D(c.ranks));
+  }
+}
+
+// Averaged ranks of long columns against counting: rank = (number below) +
+// (number equal + 1) / 2. Values of every sign and scale, with ties, -0 and
+// +0 (equal), infinities and subnormals.
+TEST(Ranks, AveragedRanksOfLongColumnsByCounting) {
+  const double specials[] = {0.0, -0.0, 1e-310, -1e-310, HUGE_VAL, -HUGE_VAL, 1e300, -1e300};
+  for (long n : {2047L, 2048L, 5000L, 100000L}) {
+    std::vector<double> x(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) {
+      const long h = (i * 7919) % 1000003;
+      double v = static_cast<double>(h % 613) * (h % 2 ? -1.0 : 1.0) / 8.0;
+      if (h % 5 == 0) v = std::ldexp(static_cast<double>(h % 97), static_cast<int>(h % 400) - 200);
+      if (h % 11 == 0) v = specials[h % 8];
+      x[static_cast<size_t>(i)] = v;
+    }
+    std::vector<double> sorted = x;
+    std::sort(sorted.begin(), sorted.end());
+    Array<double> r;
+    Ties t;
+    GetRanks(D(x), r, true, t);
+    ASSERT_EQ(r.UBound(), n);
+    for (long i = 0; i < n; ++i) {
+      const double v = x[static_cast<size_t>(i)];
+      const auto below = std::lower_bound(sorted.begin(), sorted.end(), v) - sorted.begin();
+      const auto upto = std::upper_bound(sorted.begin(), sorted.end(), v) - sorted.begin();
+      ASSERT_EQ(r(i + 1), static_cast<double>(below) + static_cast<double>(upto - below + 1) / 2)
+          << n << " " << i;
+    }
+    EXPECT_EQ(t.sum, GetTieSum(D(x))) << n;
+    EXPECT_EQ(t.pairs, GetTiePairs(D(x))) << n;
   }
 }
 
