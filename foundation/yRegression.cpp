@@ -106,10 +106,10 @@ void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double
                             Array<double>& FittedV, Array<double>& Residual, Array<double>& RegMain,
                             bool FitIntercept, bool& CalculateResidual) {
   using namespace regmain;
-  // Normal equations: C = (X'X)^-1 and b = (C X') Y, each formed without the
-  // transpose or the p x n product (same sums in the same order).
+  // Normal equations: C = (X'X)^-1 and b = C (X'Y), formed without the
+  // transpose (X'Y and b carried in extended precision).
   Array<double> C = MatInverse(MatTransposeMultiply(M_X, M_X));
-  Array<double> b = MatMultiplyByTransposeThen(C, M_X, M_Y);  // 5009 for unequal row counts
+  Array<double> b = MatMultiplyByCrossProduct(C, M_X, M_Y);  // 5009 for unequal row counts
 
   long p = M_X.UBound(2);
   long rows = M_X.UBound(1);
