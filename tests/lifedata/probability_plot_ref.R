@@ -113,3 +113,7 @@ for (a in c(0.3, 0.5, 2)) {
 cat("logistic T-T n 10 A2 2: A'", (0.6 * 10 * 2 - 1.8) / (0.6 * 10 - 1), "\n")
 cat("warpbreaks", paste(warpbreaks$breaks, collapse = ", "), "\n")
 cat("precip", paste(as.numeric(precip), collapse = ", "), "\n")
+# Bands: with the scale held at 3 the mean's variance is 9 / n; with both
+# given the band keeps the free fit's variance of the mean, sigma_ML^2 / n.
+cat("half-width, scale held at 3:", 3 / sqrt(10) * qnorm(0.975),
+    " free fit:", sqrt(mean((w - mean(w))^2) / 10) * qnorm(0.975), "\n")

@@ -126,3 +126,147 @@ TEST(ProbabilityPlot, StatisticAndPValueMatchReference) {
 
 }  // namespace
 }  // namespace kovex
+
+namespace kovex {
+namespace {
+
+TEST(ProbabilityPlot, PValueTextByRule) {
+  struct Case {
+    const char* dist;
+    double A2, n;
+    bool k1, k2;
+    const char* want;
+  };
+  const Case cases[] = {
+      // A' = 1.03 between 0.736 and 1.062: 0.114724.
+      {"Weibull", 1.0, 10, false, true, "0.115"},
+      // A' exactly the first critical value, and exactly an interior one.
+      {"Exponential", 0.368, 0.6, false, false, "0.25"},
+      {"Weibull", 1.725, 10, true, true, "0.1"},
+      {"Logistic", 0.6, 0.25, false, false, "<0.005"},  // A' = 1.2
+      {"Loglogistic", 2, 10, true, true, "0.072"},      // A' = (12 - 1.8) / 5 = 2.04
+      {"Smallest Extreme Value", 2, 100, false, false, "<0.01"},
+      {"Normal", 0.5, 10, false, true, ">0.25"},
+      {"Lognormal", 5, 10, true, true, "<0.0025"},
+      // The formula rule: n = 1.5 makes A* = 2.5 A2, one case per branch.
+      {"Normal", 0.04, 1.5, false, false, "0.996"},
+      {"Normal", 0.04, 1.5, true, false, "0.996"},
+      {"Lognormal", 0.12, 1.5, false, false, "0.583"},
+      {"Normal", 0.2, 1.5, false, false, "0.209"},
+      {"Normal", 0.8, 1.5, false, false, "0"},  // 4.3E-05
+      // Past the minimum of the last formula (it would give 1.4E+123) and
+      // past the overflow of its exp.
+      {"Normal", 350, 1000, false, false, "0"},
+      {"Normal", 1000, 1000, true, false, "0"},
+      {"Turnbull", 1, 10, false, false, "None"},
+      {"normal", 1, 10, false, false, "None"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(yProbabilityProbe::PValue(c.dist, c.A2, c.n, c.k1, c.k2), c.want)
+        << c.dist << " " << c.A2 << " " << c.n;
+  // A modified statistic that divides by the sample size of 0 fails.
+  EXPECT_EQ(ErrorOf([] { yProbabilityProbe::PValue("Exponential", 1, 0, false, false); }), 11);
+}
+
+// Where a term of the statistic cannot be formed at all, the statistic is
+// not available and the text is the worst of the rule.
+TEST(ProbabilityPlot, UnformableTermGivesMissingStatistic) {
+  struct Case {
+    const char* dist;
+    const char* h1;
+    const char* h2;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"Normal", "0", "-1", "<0.0025"},                 // no normal with a negative SD
+      {"Smallest Extreme Value", "0", "0.01", "<0.01"},  // ln(1 - F) = -exp(1240)
+  };
+  yProbability obj;
+  for (const Case& c : cases) {
+    PlotCall r(kTen);
+    r.Call(obj, c.dist, c.h1, c.h2);
+    EXPECT_EQ(r.pp(4), MV) << c.dist;
+    EXPECT_EQ(r.pp(3), 10) << c.dist;
+    EXPECT_EQ(r.Pvalue, c.want) << c.dist;
+  }
+}
+
+// The caller counts the Weibull parameters shape first; the scale given as
+// the second text is held and HistPara2 comes back with the shape text.
+TEST(ProbabilityPlot, WeibullTextsSwapAndComeBack) {
+  yProbability obj;
+  PlotCall shape(kBreaks);
+  shape.Call(obj, "Weibull", "2", "");
+  EXPECT_EQ(shape.HistPara2, "2");
+  PlotCall scale(kBreaks);
+  scale.Call(obj, "Weibull", "", "30");
+  EXPECT_EQ(scale.HistPara2, "");
+  EXPECT_EQ(scale.pp(2), 30);
+  EXPECT_GT(scale.pp(1), 1);  // the shape fitted with the scale held
+  EXPECT_NE(scale.pp(1), shape.pp(1));
+}
+
+// The band: a given parameter has no variance; with both given the band
+// keeps the free fit's variances while the line uses the given values.
+TEST(ProbabilityPlot, BandUsesVariancesOfTheGivenTexts) {
+  yProbability obj;
+  auto halfWidth = [](const PlotCall& r, int row) {
+    return (r.PlotHVLU(row, 4) - r.PlotHVLU(row, 3)) / 2;
+  };
+  // Exponential with the mean given: the line at mean 5 and no band.
+  PlotCall e(kTen);
+  e.Call(obj, "Exponential", "5", "");
+  EXPECT_NEAR(e.PlotHVLU(8, 5), 5 * std::log(2.0), 1e-12);
+  for (int i = 1; i <= 15; ++i) {
+    EXPECT_NEAR(e.PlotHVLU(i, 3), e.PlotHVLU(i, 5), 1e-14 * e.PlotHVLU(i, 5)) << i;
+    EXPECT_NEAR(e.PlotHVLU(i, 4), e.PlotHVLU(i, 5), 1e-14 * e.PlotHVLU(i, 5)) << i;
+  }
+  // Normal with the SD held at 3: the mean's variance 9 / n at every p.
+  PlotCall s(kTen);
+  s.Call(obj, "Normal", "", "3");
+  EXPECT_NEAR(s.pp(1), 6.47, 1e-12);
+  EXPECT_EQ(s.pp(2), 3);
+  for (int i : {1, 8, 15})
+    EXPECT_NEAR(halfWidth(s, i), 1.85938509691368, 1e-5) << i;
+  // Both given: the line through (5, 2.5), the band of the free fit.
+  PlotCall b(kTen);
+  b.Call(obj, "Normal", "5", "2.5");
+  EXPECT_NEAR(b.PlotHVLU(8, 5), 5, 1e-12);
+  EXPECT_NEAR(halfWidth(b, 8), 1.81464512114276, 1e-5);
+}
+
+TEST(ProbabilityPlot, Failures) {
+  yProbability obj;
+  // A text of one space is a given value that is not a number.
+  PlotCall blank(kTen);
+  EXPECT_EQ(ErrorOf([&] { blank.Call(obj, "Weibull", " ", ""); }), 13);
+  EXPECT_EQ(blank.pp.UBound(1), 4);
+  EXPECT_EQ(blank.HistPara2, " ");
+  // Both given: the texts are read when they replace the fitted values.
+  PlotCall both(kTen);
+  EXPECT_EQ(ErrorOf([&] { both.Call(obj, "Normal", "abc", "1"); }), 13);
+  // ln of a value that is not positive; the least-squares plot is there.
+  std::vector<double> withZero = kTen;
+  withZero[0] = 0;
+  PlotCall logn(withZero);
+  EXPECT_EQ(ErrorOf([&] { logn.Call(obj, "Lognormal", "", ""); }), 5);
+  EXPECT_TRUE(logn.PlotX.IsDimmed());
+  EXPECT_EQ(logn.Pvalue, "unset");
+  // No host: the object cannot be created.
+  HostWithdrawn gone;
+  EXPECT_EQ(ErrorOf([] { yProbability p; }), 429);
+}
+
+TEST(ProbabilityPlot, CallableThroughTheCommand) {
+  nlohmann::ordered_json request = {{"dataarrayY", kBreaks}, {"Distribution", "Weibull"},
+                                    {"HistPara1", "2"},      {"HistPara2", ""},
+                                    {"CLevel", 0.95},        {"Pvalue", ""}};
+  CallOutcome out = CallJson("kovex.yProbability", "ProbPlotOutput", request);
+  ASSERT_EQ(out.status, 0) << out.response.dump();
+  EXPECT_EQ(out.response["args"]["HistPara2"], "2");
+  EXPECT_EQ(out.response["args"]["Pvalue"], "0.047");
+  EXPECT_EQ(out.response["args"]["PlotHVLU"].size(), 15u);
+}
+
+}  // namespace
+}  // namespace kovex
