@@ -32,8 +32,8 @@ double LogPhi(double z) {
   // ratio, its truncation error below 1E-14 here.
   const double r = 1 / (z * z);
   const double series = 1 - r * (1 - 3 * r * (1 - 5 * r * (1 - 7 * r * (1 - 9 * r))));
-  return Add(-0.5 * Mul(z, z), -std::log(-z) - 0.5 * std::log(2 * std::numbers::pi) +
-                                   std::log(series));
+  return Add(-0.5 * Mul(z, z),
+             -std::log(-z) - 0.5 * std::log(2 * std::numbers::pi) + std::log(series));
 }
 
 // ln(1 - exp(-H)) for the cumulative hazard H = exp(u).

@@ -30,9 +30,8 @@ class yProbability : public HostAttached {
   // plot; PlotHVLU (1 to 15, 1 to 5) the fitted line and band at CLevel.
   // From the statistic on, each step that fails leaves its target as it was.
   void ProbPlotOutput(Array<double>& dataarrayY, std::string Distribution, std::string HistPara1,
-                      std::string& HistPara2, double CLevel, Array<double>& pp,
-                      std::string& Pvalue, Array<double>& PlotX, Array<double>& PlotY,
-                      Array<double>& PlotHVLU);
+                      std::string& HistPara2, double CLevel, Array<double>& pp, std::string& Pvalue,
+                      Array<double>& PlotX, Array<double>& PlotY, Array<double>& PlotHVLU);
 
  private:
   friend struct yProbabilityProbe;  // the tests reach the p-value text through it

@@ -36,7 +36,16 @@ constexpr double kLogisticTT[] = {1.043, 1.725, 2.29, 2.88, 3.685, 4.308};
 constexpr double kLogisticOther[] = {0.426, 0.563, 0.66, 0.769, 0.906, 1.01};
 
 // How A2 becomes the modified statistic A'.
-enum class Modifier { None, NormalFormula, PerN03, PerRootN02, PerN06, PerN015, LogisticTT, PerN025 };
+enum class Modifier {
+  None,
+  NormalFormula,
+  PerN03,
+  PerRootN02,
+  PerN06,
+  PerN015,
+  LogisticTT,
+  PerN025
+};
 
 enum class RuleKind { None, Table, Formula };
 
@@ -54,7 +63,8 @@ Rule ChooseRule(const std::string& d, bool known1, bool known2) {
     return {RuleKind::Table, Modifier::None, {kLevels8, kNormalFT, 8}, "<0.0025"};
   }
   if (d == "Weibull" || d == "Smallest Extreme Value") {
-    if (!known2) return {RuleKind::Table, Modifier::PerRootN02, {kLevels5, kWeibullOther, 5}, "<0.01"};
+    if (!known2)
+      return {RuleKind::Table, Modifier::PerRootN02, {kLevels5, kWeibullOther, 5}, "<0.01"};
     if (known1) return {RuleKind::Table, Modifier::None, {kLevels5, kWeibullTT, 5}, "<0.01"};
     return {RuleKind::Table, Modifier::PerN03, {kLevels5, kWeibullFT, 5}, "<0.01"};
   }
@@ -63,7 +73,8 @@ Rule ChooseRule(const std::string& d, bool known1, bool known2) {
   if (d == "Logistic" || d == "Loglogistic") {
     if (!known2)
       return {RuleKind::Table, Modifier::PerN025, {kLevels6, kLogisticOther, 6}, "<0.005"};
-    if (known1) return {RuleKind::Table, Modifier::LogisticTT, {kLevels6, kLogisticTT, 6}, "<0.005"};
+    if (known1)
+      return {RuleKind::Table, Modifier::LogisticTT, {kLevels6, kLogisticTT, 6}, "<0.005"};
     return {RuleKind::Table, Modifier::PerN015, {kLevels6, kLogisticFT, 6}, "<0.005"};
   }
   return {};
@@ -138,8 +149,7 @@ std::string yProbability::CalADPValue(std::string Distribution, double A2, doubl
   return TableText(rule.table, a, rule.above);
 }
 
-std::string yProbability::ADPValueAbove(const std::string& Distribution, bool known1,
-                                        bool known2) {
+std::string yProbability::ADPValueAbove(const std::string& Distribution, bool known1, bool known2) {
   return ChooseRule(Distribution, known1, known2).above;
 }
 

@@ -86,13 +86,13 @@ TEST(ProbabilityPlot, StatisticAndPValueMatchReference) {
       {"warpbreaks weibull", kBreaks, "Weibull", "2", "", 2, 31.0370149385584, 1.34979861367852,
        "0.047", kFit},
       // Every term kept; dropping the outlier's term would give 42.2318006.
-      {"outlier", NormalScoresWithOutlier(), "Normal", "", "", 0.666666666666667,
-       8.2254545426911, 42.7478849980218, "0", 1e-6},
+      {"outlier", NormalScoresWithOutlier(), "Normal", "", "", 0.666666666666667, 8.2254545426911,
+       42.7478849980218, "0", 1e-6},
       {"weibull", kTen, "Weibull", "", "", 2.37684497226612, 7.31952093699767, 0.113037357504389,
        ">0.25", kFit},
       {"exponential", kTen, "Exponential", "", "", 6.47, 6.47, 1.35716440731294, "0.039", kFit},
-      {"logistic", kTen, "Logistic", "", "", 6.30727047228605, 1.69754688166179,
-       0.142652252472312, ">0.25", kFit},
+      {"logistic", kTen, "Logistic", "", "", 6.30727047228605, 1.69754688166179, 0.142652252472312,
+       ">0.25", kFit},
       {"loglogistic", kTen, "Loglogistic", "", "", 1.78375865942499, 0.288893249468283,
        0.151182873592026, ">0.25", kFit},
       {"sev", kTen, "Smallest Extreme Value", "", "", 7.9935680003141, 3.04499490234787,
@@ -178,7 +178,7 @@ TEST(ProbabilityPlot, UnformableTermGivesMissingStatistic) {
     const char* want;
   };
   const Case cases[] = {
-      {"Normal", "0", "-1", "<0.0025"},                 // no normal with a negative SD
+      {"Normal", "0", "-1", "<0.0025"},                  // no normal with a negative SD
       {"Smallest Extreme Value", "0", "0.01", "<0.01"},  // ln(1 - F) = -exp(1240)
   };
   yProbability obj;
