@@ -5,6 +5,7 @@
 
 #include <boost/math/distributions/normal.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -221,6 +222,13 @@ TEST(ProbabilityPlot, BandUsesVariancesOfTheGivenTexts) {
     EXPECT_NEAR(e.PlotHVLU(i, 3), e.PlotHVLU(i, 5), 1e-14 * e.PlotHVLU(i, 5)) << i;
     EXPECT_NEAR(e.PlotHVLU(i, 4), e.PlotHVLU(i, 5), 1e-14 * e.PlotHVLU(i, 5)) << i;
   }
+  // Exponential has one parameter: a second text changes nothing.
+  PlotCall free(kTen), second(kTen);
+  free.Call(obj, "Exponential", "", "");
+  second.Call(obj, "Exponential", "", "5");
+  EXPECT_EQ(second.pp.values(), free.pp.values());
+  EXPECT_EQ(second.Pvalue, free.Pvalue);
+  EXPECT_EQ(second.PlotHVLU.values(), free.PlotHVLU.values());
   // Normal with the SD held at 3: the mean's variance 9 / n at every p.
   PlotCall s(kTen);
   s.Call(obj, "Normal", "", "3");
