@@ -274,13 +274,6 @@ long SignConfidence::LastPositive() {
   return a;
 }
 
-void InterpolatedSignInterval(const std::vector<double>& s, long d, double level, double bd,
-                              double bd1, double& lower, double& upper) {
-  InterpolatedSignInterval(
-      static_cast<long>(s.size()), [&](long pos) { return s[static_cast<size_t>(pos - 1)]; }, d,
-      level, bd, bd1, lower, upper);
-}
-
 void InterpolatedSignInterval(long n, const std::function<double(long)>& at, long d, double level,
                               double bd, double bd1, double& lower, double& upper) {
   const double I = Div(bd - level, bd - bd1);
