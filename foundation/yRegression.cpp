@@ -22,7 +22,18 @@ namespace {
 // out[i] = out[i] + x[i] * c for i < n: independent rows, four at a time so
 // that the compiler can pair them in vector registers.
 void AddTerm(double* __restrict out, const double* __restrict x, double c, long n) {
-  for (long i = 0; i < n; ++i)
+  long i = 0;
+  for (; i + 4 <= n; i += 4) {
+    double o0 = out[i] + x[i] * c;
+    double o1 = out[i + 1] + x[i + 1] * c;
+    double o2 = out[i + 2] + x[i + 2] * c;
+    double o3 = out[i + 3] + x[i + 3] * c;
+    out[i] = o0;
+    out[i + 1] = o1;
+    out[i + 2] = o2;
+    out[i + 3] = o3;
+  }
+  for (; i < n; ++i)
     out[i] = out[i] + x[i] * c;
 }
 
@@ -165,12 +176,17 @@ void yRegression::RegFromSolution(Array<double>& M_Y, const Array<double>& M_X,
     double* f = CalculateResidual ? lfit.data() + k0 : block;
     terms.Rows(k0, nb, f);
     CheckFinite(f, nb);
+    // The running sums in locals through the block (registers, not memory:
+    // the calls above clobber every vector register); same order of terms.
+    double bsse = sse, bssr = ssr;
     for (long i = 0; i < nb; ++i) {
       double e = y[k0 + i] - f[i];
       double d = f[i] - center;
-      sse += e * e;
-      ssr += d * d;
+      bsse += e * e;
+      bssr += d * d;
     }
+    sse = bsse;
+    ssr = bssr;
   }
   Finite(sse);
   Finite(ssr);
