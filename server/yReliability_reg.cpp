@@ -109,7 +109,34 @@ const bool registered =
                  P("TurnFailY").Out(), P("TurnFailL").Out(), P("TurnFailU").Out()})
         .Method("HandleOverlap", &yReliability::HandleOverlap, {P("SA"), P("EA"), P("FA")})
         .Skip(1)  // 15 ALTOutput
-        .Skip(1)  // 16 LDROutput
+        .Method("LDROutput", &yReliability::LDROutput,
+                {P("SA"),
+                 P("EA"),
+                 P("FA"),
+                 P("XA").Rank(2),
+                 P("XALabel"),
+                 P("CLevel"),
+                 P("Distribution"),
+                 P("pMtd"),
+                 P("estimate"),
+                 P("Percent"),
+                 P("times"),
+                 P("XAnew").Rank(2),
+                 P("hold"),
+                 P("regtable").Out(),
+                 P("regtablelabel").Out(),
+                 P("ptiletable").Out(),
+                 P("timestable").Out(),
+                 P("SResitable").Out(),
+                 P("CSResitable").Out(),
+                 P("PlotX_RS").Out(),
+                 P("PlotY_RS").Out(),
+                 P("PlotHVLU_RS").Out(),
+                 P("LineXY_RS").Out(),
+                 P("PlotX_RCS").Out(),
+                 P("PlotY_RCS").Out(),
+                 P("PlotHVLU_RCS").Out(),
+                 P("LineXY_RCS").Out()})
         .Register();
 
 }  // namespace
