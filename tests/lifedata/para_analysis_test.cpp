@@ -111,7 +111,9 @@ TEST_F(ParaAnalysisTest, VeteranLargeMatchesSurvreg) {
     // hold comes back with one element per parameter, its values kept.
     ASSERT_EQ(k.hold.UBound(1), static_cast<long>(c.P.size()));
     EXPECT_EQ(k.hold(1), MV);
-    if (c.P.size() == 2) EXPECT_EQ(k.hold(2), c.hold[1]);
+    if (c.P.size() == 2) {
+      EXPECT_EQ(k.hold(2), c.hold[1]);
+    }
     if (c.dist == "Weibull") ExpectRel(k.corr, 0.9873424604, 1e-7, "corr");
     // The caller's rows keep their order; the optional results are untouched.
     EXPECT_TRUE(k.SA == VeteranTimes());
@@ -254,9 +256,11 @@ TEST_F(ParaAnalysisTest, TenFailuresEndInOneMessageAndANormalReturn) {
     }
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], "Cannot Find solution");
-    if (!c.singular)
-      for (long j = 1; j <= 2; ++j)
+    if (!c.singular) {
+      for (long j = 1; j <= 2; ++j) {
         EXPECT_DOUBLE_EQ(k.P(j), 1.1 * c.moved_to * f.starts[9][j - 1]);
+      }
+    }
     // No attempt reached the variance step, or each failed inside it.
     const double cell = c.singular ? MV : kUnset;
     for (double v : {k.var1, k.var2, k.var3, k.covar12, k.covar13, k.covar23})
