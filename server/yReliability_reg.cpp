@@ -51,7 +51,17 @@ const bool registered =
                  P("TurnSurvL").Out(), P("TurnSurvU").Out(), P("TurnFailX").Out(),
                  P("TurnFailY").Out(), P("TurnFailL").Out(), P("TurnFailU").Out()})
         .Method("HandleOverlap", &yReliability::HandleOverlap, {P("SA"), P("EA"), P("FA")})
-        .Skip(1)  // 15 ALTOutput
+        .Method("ALTOutput", &yReliability::ALTOutput,
+                {P("SA"), P("EA"), P("FA"), P("AA"), P("CLevel"), P("dist"), P("pMtd"),
+                 P("estimate"), P("accf"), P("Percent"), P("relpercent"), P("predictT"),
+                 P("times"), P("hold"), P("idvl").Out(), P("regtable").Out(), P("modelf").Out(),
+                 P("SResitable").Out(), P("CSResitable").Out(), P("ptiletable").Out(),
+                 P("timestable").Out(), P("PlotXi").Out(), P("PlotYi").Out(), P("PlotHi").Out(),
+                 P("PlotVi").Out(), P("PlotLi").Out(), P("PlotUi").Out(), P("PlotLinei").Out(),
+                 P("LineXYm").Out(), P("PlotX_RS").Out(), P("PlotY_RS").Out(),
+                 P("PlotHVLU_RS").Out(), P("PlotX_RCS").Out(), P("PlotY_RCS").Out(),
+                 P("PlotHVLU_RCS").Out(), P("RelX").Out(), P("RelA").Out(), P("RelACIL").Out(),
+                 P("RelACIU").Out()})
         .Skip(1)  // 16 LDROutput
         .Register();
 
