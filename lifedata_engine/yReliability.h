@@ -34,13 +34,57 @@ namespace kovex {
 
 class yReliability : public HostAttached {
  public:
+  // 1. The curves of a fitted distribution for its graphs: ProbPlot into
+  // PlotHVLU when BProbPlot is True, SurvFailPlot into the Surv and Fail
+  // arrays when BSurvFailPlot is True, HarzPDFPlot into the Harz and PDF
+  // arrays when BHarzPDF is True. A flag counts only when it is exactly True
+  // (a truth value, or the number -1); 1 or a text leaves its step out.
+  // var3, covar13 and covar23 are accepted and not used.
+  void ParaAnalysisPlot(std::string dist, double& Para1, double& Para2, double& var1, double& var2,
+                        double& var3, double& covar12, double& covar13, double& covar23,
+                        Array<double>& PlotHVLU, Array<double>& HarzX, Array<double>& HarzY,
+                        Array<double>& PDFX, Array<double>& PDFY, Array<double>& SurvX,
+                        Array<double>& SurvY, Array<double>& SurvYL, Array<double>& SurvYU,
+                        Array<double>& FailX, Array<double>& FailY, Array<double>& FailYL,
+                        Array<double>& FailYU, Variant BProbPlot = Variant(false),
+                        Variant BSurvFailPlot = Variant(false), Variant BHarzPDF = Variant(false),
+                        double CLevel = 0.95);
+
+  // 2. Parametric analysis of the life data SA0, EA0, FA0 (read only: the
+  // steps work on copies) with the LifeDistribution dist. Para_LS with the
+  // positions of pMtd gives corr, PlotX, PlotY and the least-squares P; the
+  // maximum-likelihood fit starts from it (held values applied, a missing
+  // estimate read as 2) and is retried up to ten times. P returns the
+  // maximum-likelihood estimates, or the least-squares ones when estimate is
+  // "Least squares" (then a missing estimate shows "Least square estimates
+  // cannot be calculated" and fails with 11). var1 to covar23 come from the
+  // information matrix of the fit (0 for a held parameter; var3, covar13,
+  // covar23 MissingValue for two parameters, 0 for "Exponential"). hold needs
+  // an element 2 (else 9, nothing written) and comes back with one element
+  // per parameter. After ten failed attempts: the message "Cannot Find
+  // solution" and a normal return with P = 1.1 x the last attempt's vector.
+  // Then, each only when its flag is exactly True (as for ParaAnalysisPlot),
+  // PercMTTF (PM, PMS, PMM from Percent), CalPara (Para), EstPara (ParaEst)
+  // and CalTimes (SurvTable from times); the arrays of a step left out are
+  // not touched and may be passed not dimensioned.
+  void ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<double>& FA0, std::string dist,
+                    std::string pMtd, std::string estimate, Array<double>& Percent,
+                    Array<double>& times, Array<double>& P, Array<double>& PM,
+                    Array<std::string>& PMS, Array<double>& PMM, Array<double>& Para, double& corr,
+                    Array<double>& PlotX, Array<double>& PlotY, Array<double>& ParaEst,
+                    Array<double>& SurvTable, Array<double>& hold, double& var1, double& var2,
+                    double& var3, double& covar12, double& covar13, double& covar23,
+                    Variant BPercMTTF = Variant(false), Variant BCalPara = Variant(false),
+                    Variant BEstPara = Variant(false), Variant BCalTimes = Variant(false),
+                    double CLevel = 0.95);
+
   // 3. Maximum-likelihood fit of the model `dist` (a plain distribution name,
   // "<distribution>|<relationship>", "LDR<distribution>" or "ArbTurnbull") to
   // the life data SA, EA, FA, starting from P. For the accelerated-life names
-  // FA is the stress of each row, or the matrix of rows (weight, stress). Returns the estimates in P,
-  // MLO (1 to 2) = (log-likelihood, iterations) and FM (1 to n, 1 to n), the
-  // observed information matrix with a zero diagonal entry shown as 1E-8.
-  // hold(k) <> MissingValue holds parameter k at that value.
+  // FA is the stress of each row, or the matrix of rows (weight, stress). Returns the estimates in
+  // P, MLO (1 to 2) = (log-likelihood, iterations) and FM (1 to n, 1 to n), the observed
+  // information matrix with a zero diagonal entry shown as 1E-8. hold(k) <> MissingValue holds
+  // parameter k at that value.
   void Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA, std::string dist,
                Array<double>& P, Array<double>& MLO, Array<double>& FM, Array<double>& hold);
 
@@ -160,6 +204,14 @@ class yReliability : public HostAttached {
                  Array<double>& PlotX_RCS, Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS,
                  Array<double>& RelX, Array<double>& RelA, Array<double>& RelACIL,
                  Array<double>& RelACIU);
+
+ protected:
+  // One maximum-likelihood attempt of ParaAnalysis and of ALTOutput's model
+  // fit: Para_ML. A test derives from the class and overrides it to make
+  // attempts fail.
+  virtual void FitAttempt(Array<double>& SA, Array<double>& EA, Array<double>& FA,
+                          const std::string& dist, Array<double>& P, Array<double>& MLO,
+                          Array<double>& FM, Array<double>& hold);
 };
 
 }  // namespace kovex

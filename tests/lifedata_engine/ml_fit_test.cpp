@@ -227,9 +227,11 @@ TEST(ParaML, OddInputs) {
 TEST(ParaML, RegisteredInSlotThree) {
   const ClassInfo* info = TypeLibrary::Get().FindClass("yReliability");
   ASSERT_NE(info, nullptr);
-  ASSERT_GE(info->methods.size(), 1u);
-  const MethodInfo& m = info->methods[0];
-  EXPECT_EQ(m.name, "Para_ML");
+  size_t at = 0;
+  while (at < info->methods.size() && info->methods[at].name != "Para_ML")
+    ++at;
+  ASSERT_LT(at, info->methods.size());
+  const MethodInfo& m = info->methods[at];
   EXPECT_EQ(m.dispid, 0x60030004);
   std::vector<std::string> names;
   for (const ParamInfo& p : m.params)
@@ -238,7 +240,7 @@ TEST(ParaML, RegisteredInSlotThree) {
   auto classes = ClassesJson();
   for (const auto& c : classes["classes"])
     if (c["class"] == "yReliability") {
-      EXPECT_EQ(c["methods"][0]["slot"], 3);
+      EXPECT_EQ(c["methods"][at]["slot"], 3);
     }
   CallOutcome out = CallJson("kovex.yReliability", "Para_ML",
                              {{"SA", kSix},

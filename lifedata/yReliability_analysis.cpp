@@ -1,0 +1,168 @@
+// yReliability: the parametric analysis (ParaAnalysis) and the curves of its
+// graphs (ParaAnalysisPlot).
+#include <string>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+#include "foundation/error.h"
+#include "foundation/host.h"
+#include "foundation/matrix.h"
+#include "foundation/resume.h"
+#include "lifedata_engine/yReliability.h"
+
+namespace kovex {
+
+namespace {
+
+// Attempts of the maximum-likelihood fit before "Cannot Find solution".
+constexpr int kAttempts = 10;
+// A free parameter without a start value starts from this.
+constexpr double kDefaultStart = 2;
+
+// A flag is on only when it equals True: the truth value True or the number
+// -1. Any other value (1 among them, or a text) leaves its step out.
+bool IsTrue(const Variant& flag) {
+  switch (flag.type()) {
+    case VType::Bool:
+    case VType::Int16:
+    case VType::Int32:
+    case VType::Double:
+      return flag.ToDouble() == -1;
+    default:
+      return false;
+  }
+}
+
+// Every element of P times f; an overflow fails (6) rather than leaving an
+// infinity in P.
+void Scale(Array<double>& P, double f) {
+  for (long k = 1; k <= P.UBound(1); ++k)
+    P(k) = Mul(f, P(k));
+}
+
+}  // namespace
+
+void yReliability::FitAttempt(Array<double>& SA, Array<double>& EA, Array<double>& FA,
+                              const std::string& dist, Array<double>& P, Array<double>& MLO,
+                              Array<double>& FM, Array<double>& hold) {
+  Para_ML(SA, EA, FA, dist, P, MLO, FM, hold);
+}
+
+void yReliability::ParaAnalysisPlot(
+    std::string dist, double& Para1, double& Para2, double& var1, double& var2, double& /*var3*/,
+    double& covar12, double& /*covar13*/, double& /*covar23*/, Array<double>& PlotHVLU,
+    Array<double>& HarzX, Array<double>& HarzY, Array<double>& PDFX, Array<double>& PDFY,
+    Array<double>& SurvX, Array<double>& SurvY, Array<double>& SurvYL, Array<double>& SurvYU,
+    Array<double>& FailX, Array<double>& FailY, Array<double>& FailYL, Array<double>& FailYU,
+    Variant BProbPlot, Variant BSurvFailPlot, Variant BHarzPDF, double CLevel) {
+  if (IsTrue(BProbPlot)) ProbPlot(CLevel, Para1, Para2, dist, var1, var2, covar12, PlotHVLU);
+  if (IsTrue(BSurvFailPlot))
+    SurvFailPlot(CLevel, Para1, Para2, dist, var1, var2, covar12, SurvX, SurvY, SurvYL, SurvYU,
+                 FailX, FailY, FailYL, FailYU);
+  if (IsTrue(BHarzPDF)) HarzPDFPlot(Para1, Para2, dist, HarzX, HarzY, PDFX, PDFY);
+}
+
+void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<double>& FA0,
+                                std::string dist, std::string pMtd, std::string estimate,
+                                Array<double>& Percent, Array<double>& times, Array<double>& P,
+                                Array<double>& PM, Array<std::string>& PMS, Array<double>& PMM,
+                                Array<double>& Para, double& corr, Array<double>& PlotX,
+                                Array<double>& PlotY, Array<double>& ParaEst,
+                                Array<double>& SurvTable, Array<double>& hold, double& var1,
+                                double& var2, double& var3, double& covar12, double& covar13,
+                                double& covar23, Variant BPercMTTF, Variant BCalPara,
+                                Variant BEstPara, Variant BCalTimes, double CLevel) {
+  // hold is indexed from 1 and has an element 2 (the held slope of the
+  // least-squares step); otherwise nothing is written.
+  const double holdslope = hold(2);
+  if (hold.LBound(1) != 1) Raise(err::kSubscript);
+  const bool least_squares = estimate == "Least squares";
+
+  // The steps work on copies: the least-squares step sorts them, and every
+  // later step sees them sorted. The caller's rows are never reordered.
+  Array<double> SA = SA0, EA = EA0, FA = FA0;
+  Para_LS(SA, EA, FA, pMtd, dist, P, corr, PlotX, PlotY, holdslope);
+  if (least_squares && P(1) == MissingValue) {
+    MsgBox("Least square estimates cannot be calculated");
+    Raise(err::kDivisionByZero);
+  }
+  const Array<double> saved = P;
+  const long n = P.UBound(1);
+  hold.ReDimPreserve(n);
+  const bool exponential = dist == "Exponential";
+
+  bool all_held = true;
+  for (long k = 1; k <= n; ++k)
+    all_held = all_held && hold(k) != MissingValue;
+  auto held = [&](long k) { return k <= n && hold(k) != MissingValue; };
+
+  double Para1 = 0, Para2 = 0;
+  // Steps 7d to 7g, after the fit (or without one when every parameter is
+  // held: a fit of nothing cannot run, and the variances are all 0).
+  auto report = [&](const Array<double>* FM) {
+    if (least_squares) P = saved;
+    Para1 = P(1);
+    Para2 = exponential ? P(1) : P(2);
+    var1 = var2 = var3 = covar12 = covar13 = covar23 = MissingValue;
+    if (n == 1) {
+      var1 = held(1) || !FM ? 0 : Div(1, (*FM)(1, 1));
+      var2 = var3 = covar12 = covar13 = covar23 = 0;
+      return;
+    }
+    if (FM) {
+      const Array<double> V = MatInverse(*FM);
+      var1 = held(1) ? 0 : V(1, 1);
+      var2 = held(2) ? 0 : V(2, 2);
+      covar12 = held(1) || held(2) ? 0 : V(1, 2);
+    } else {
+      var1 = var2 = covar12 = 0;
+    }
+  };
+
+  if (all_held) {
+    for (long k = 1; k <= n; ++k)
+      P(k) = hold(k);
+    report(nullptr);
+  } else {
+    Array<double> MLO, FM;
+    for (int attempt = 1;; ++attempt) {
+      try {
+        for (long k = 1; k <= n; ++k)
+          if (hold(k) != MissingValue) P(k) = hold(k);
+        for (long k = 1; k <= P.UBound(1); ++k)
+          if (P(k) == MissingValue) P(k) = kDefaultStart;
+        FitAttempt(SA, EA, FA, dist, P, MLO, FM, hold);
+        report(&FM);
+        break;
+      } catch (const Error& e) {
+        if (e.number() == err::kOutOfMemory) throw;
+      }
+      if (attempt < kAttempts) {
+        if (attempt == 1) {
+          // The retry scales the start the first attempt used: an estimate
+          // the least-squares step could not give started from 2.
+          P = saved;
+          for (long k = 1; k <= n; ++k)
+            if (P(k) == MissingValue) P(k) = kDefaultStart;
+        }
+        Scale(P, 0.9);
+      } else {
+        Scale(P, 1.1);
+        MsgBox("Cannot Find solution");
+        return;
+      }
+    }
+  }
+
+  // The optional results; a step that fails leaves its results as the
+  // callee left them.
+  if (IsTrue(BPercMTTF))
+    Resume(
+        [&] { PercMTTF(CLevel, dist, Percent, Para1, Para2, var1, var2, covar12, PM, PMS, PMM); });
+  if (IsTrue(BCalPara)) Resume([&] { CalPara(SA, EA, FA, pMtd, dist, Para1, Para2, Para); });
+  if (IsTrue(BEstPara)) Resume([&] { EstPara(CLevel, Para1, Para2, dist, var1, var2, ParaEst); });
+  if (IsTrue(BCalTimes))
+    Resume([&] { CalTimes(CLevel, Para1, Para2, dist, var1, var2, covar12, times, SurvTable); });
+}
+
+}  // namespace kovex
