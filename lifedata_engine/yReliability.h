@@ -205,6 +205,24 @@ class yReliability : public HostAttached {
                  Array<double>& RelX, Array<double>& RelA, Array<double>& RelACIL,
                  Array<double>& RelACIU);
 
+  // 16. Life-data regression: the distribution `Distribution` with location
+  // XA(i, 2) P(2) + ... + XA(i, m) P(m), rows weighted by XA(i, 1), fitted by
+  // maximum likelihood. regtable (1 to m, 1 to 6) with regtablelabel; the
+  // percentile table ptiletable for Percent and the survival table timestable
+  // for times at the new settings XAnew (predictor columns only); the residual
+  // analyses (SResitable, CSResitable, plot points and lines). A fit that
+  // fails ten times shows "Cannot Find solution" and returns with the results
+  // as passed. LineXY_RS and LineXY_RCS are not written.
+  void LDROutput(Array<double>& SA, Array<double>& EA, Array<double>& FA, Array<double>& XA,
+                 Array<std::string>& XALabel, double CLevel, std::string Distribution,
+                 std::string pMtd, std::string estimate, Array<double>& Percent,
+                 Array<double>& times, Array<double>& XAnew, Array<double>& hold,
+                 Array<double>& regtable, Array<std::string>& regtablelabel,
+                 Array<double>& ptiletable, Array<double>& timestable, Array<double>& SResitable,
+                 Array<double>& CSResitable, Array<double>& PlotX_RS, Array<double>& PlotY_RS,
+                 Array<double>& PlotHVLU_RS, Array<double>& LineXY_RS, Array<double>& PlotX_RCS,
+                 Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS, Array<double>& LineXY_RCS);
+
  protected:
   // One maximum-likelihood attempt of ParaAnalysis and of ALTOutput's model
   // fit: Para_ML. A test derives from the class and overrides it to make
