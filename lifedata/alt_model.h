@@ -82,11 +82,11 @@ void RelationPlot(Host& host, const Model& m, const Levels& lv, Array<double>& r
 std::vector<double> SeparateFits(yReliability& self, const Levels& lv, Array<double>& SA,
                                  Array<double>& EA, Array<double>& FA, double CLevel,
                                  const std::string& dist, const std::string& pMtd,
-                                 const std::string& estimate, Array<double>& Percent,
-                                 double hold1, Array<double>& idvl, Array<double>& PlotXi,
-                                 Array<double>& PlotYi, Array<double>& PlotHi,
-                                 Array<double>& PlotVi, Array<double>& PlotLi,
-                                 Array<double>& PlotUi, Array<double>& PlotLinei);
+                                 const std::string& estimate, Array<double>& Percent, double hold1,
+                                 Array<double>& idvl, Array<double>& PlotXi, Array<double>& PlotYi,
+                                 Array<double>& PlotHi, Array<double>& PlotVi,
+                                 Array<double>& PlotLi, Array<double>& PlotUi,
+                                 Array<double>& PlotLinei);
 
 // Step 9: modelf and LineXYm.
 void ModelValues(yReliability& self, const Model& m, const Levels& lv, Array<double>& SA,

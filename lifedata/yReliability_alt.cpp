@@ -20,6 +20,7 @@
 #include "foundation/memory.h"
 #include "foundation/resume.h"
 #include "lifedata/alt_model.h"
+#include "lifedata/fit_retry.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -28,7 +29,7 @@ namespace alt {
 Levels GroupLevels(const Array<double>& AA) {
   Levels lv;
   const long n = AA.UBound(1);
-  (void)AA(1);  // a column without an element 1 has no levels
+  (void)AA(1);                             // a column without an element 1 has no levels
   std::unordered_map<double, long> index;  // 0 and -0 are one key, as they compare equal
   std::vector<double> values;
   for (long i = 1; i <= n; ++i) {
@@ -45,8 +46,7 @@ Levels GroupLevels(const Array<double>& AA) {
 }
 
 bool LogTimeFamily(const std::string& dist) {
-  return dist == "Weibull" || dist == "Exponential" || dist == "Lognormal" ||
-         dist == "Loglogistic";
+  return dist == "Weibull" || dist == "Exponential" || dist == "Lognormal" || dist == "Loglogistic";
 }
 
 }  // namespace alt
@@ -91,29 +91,6 @@ void StartRegression(Host& host, Array<double>& SA, Array<double>& EA, Array<dou
   b1 = host.Slope(Y, X);
 }
 
-// The retry of the fit: an attempt that fails is repeated from the start
-// values scaled by 0.9 (the first retry from P0, later ones from where the
-// failed attempt left P); after ten failed attempts the message "Cannot Find
-// solution" is shown and false returned. Out of memory is not retried.
-template <class Attempt>
-bool FitRetry(const double (&P0)[4], Array<double>& P, Attempt&& attempt) {
-  for (int counter = 1;; ) {
-    try {
-      attempt();
-      return true;
-    } catch (const Error& e) {
-      if (e.number() == err::kOutOfMemory) throw;
-      if (counter < 10)
-        for (long k = 1; k <= 3; ++k)
-          P(k) = 0.9 * (counter == 1 ? P0[k] : P(k));
-      if (++counter > 10) {
-        MsgBox("Cannot Find solution");
-        return false;
-      }
-    }
-  }
-}
-
 }  // namespace
 
 void yReliability::ALTOutput(
@@ -142,9 +119,9 @@ void yReliability::ALTOutput(
 
   // Steps 1 and 2.
   alt::Levels lv = alt::GroupLevels(AA);
-  std::vector<double> second = alt::SeparateFits(
-      *this, lv, SA, EA, FA, CLevel, dist, pMtd, estimate, Percent, held[1], idvl, PlotXi, PlotYi,
-      PlotHi, PlotVi, PlotLi, PlotUi, PlotLinei);
+  std::vector<double> second =
+      alt::SeparateFits(*this, lv, SA, EA, FA, CLevel, dist, pMtd, estimate, Percent, held[1], idvl,
+                        PlotXi, PlotYi, PlotHi, PlotVi, PlotLi, PlotUi, PlotLinei);
 
   // Step 3.
   double b0 = 0, b1 = 0;
@@ -185,35 +162,33 @@ void yReliability::ALTOutput(
 
   // Step 5: the fit, its covariance and the standard errors, retried.
   const std::string model = dist + "|Linear";
+  Array<double> held_now(1, 3);
+  for (long k = 1; k <= 3; ++k)
+    held_now(k) = held[k];
+  if (m.exponential) held_now(1) = 1;
+  for (long k = 1; k <= 3; ++k)
+    m.held[k] = held_now(k) != MV;
   Array<double> P(1, 3);
   for (long k = 1; k <= 3; ++k)
     P(k) = P0[k];
-  bool fitted = FitRetry(P0, P, [&] {
-    Array<double> h(1, 3);
-    for (long k = 1; k <= 3; ++k)
-      h(k) = held[k];
-    if (m.exponential) h(1) = 1;
-    for (long k = 1; k <= 3; ++k)
-      if (h(k) != MV) P(k) = h(k);
-    // P on the centred stress, and back (also where a failed fit stopped).
-    Array<double> Pc = P, MLO, FM;
-    Pc(2) = Add(P(2), Mul(P(3), c));
+  bool fitted = FitRetry(P, held_now, [&](Array<double>& Q) {
+    // Q on the centred stress, and back (also where a failed fit stopped).
+    Array<double> Pc = Q, h = held_now, MLO, FM;
+    Pc(2) = Add(Q(2), Mul(Q(3), c));
     auto back = [&] {
-      P(1) = Pc(1);
-      P(2) = Add(Pc(2), -Mul(Pc(3), c));
-      P(3) = Pc(3);
+      Q(1) = Pc(1);
+      Q(2) = Add(Pc(2), -Mul(Pc(3), c));
+      Q(3) = Pc(3);
     };
     try {
-      Para_ML(SA, EA, W, model, Pc, MLO, FM, h);
+      FitAttempt(SA, EA, W, model, Pc, MLO, FM, h);
     } catch (const Error&) {
       Resume([&] { back(); });
       throw;
     }
     back();
-    for (long k = 1; k <= 3; ++k) {
-      m.P[k] = P(k);
-      m.held[k] = h(k) != MV;
-    }
+    for (long k = 1; k <= 3; ++k)
+      m.P[k] = Q(k);
     alt::Covariance(host, FM, c, m);
   });
   if (!fitted) return;
@@ -224,9 +199,8 @@ void yReliability::ALTOutput(
   alt::PercentileTable(host, m, Percent, predictT, ptiletable);
   alt::ProbabilityTable(host, m, predictT, times, timestable);
   alt::ModelValues(*this, m, lv, SA, EA, FA, pMtd, predictT, modelf, LineXYm);
-  alt::Residuals(*this, m, SA, EA, FA, AA, CLevel, pMtd, estimate, Percent, SResitable,
-                 CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS,
-                 PlotHVLU_RCS);
+  alt::Residuals(*this, m, SA, EA, FA, AA, CLevel, pMtd, estimate, Percent, SResitable, CSResitable,
+                 PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
   alt::RelationPlot(host, m, lv, relpercent, RelX, RelA, RelACIL, RelACIU);
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/error.h"
 #include "foundation/memory.h"
 #include "lifedata/alt_model.h"
+#include "lifedata/life_residuals.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -66,15 +67,45 @@ Array<double> PlotLine(yReliability& self, PlainFit& f, const std::string& dist,
   Array<double> PlotHVLU, HarzX, HarzY, PDFX, PDFY, SurvX, SurvY, SurvYL, SurvYU, FailX, FailY,
       FailYL, FailYU;
   double para1 = f.Para(1), para2 = f.Para(2);
-  self.ParaAnalysisPlot(dist, para1, para2, f.var1, f.var2, f.var3, f.covar12, f.covar13,
-                        f.covar23, PlotHVLU, HarzX, HarzY, PDFX, PDFY, SurvX, SurvY, SurvYL,
-                        SurvYU, FailX, FailY, FailYL, FailYU, Variant(true), Variant(false),
-                        Variant(false), CLevel);
+  self.ParaAnalysisPlot(dist, para1, para2, f.var1, f.var2, f.var3, f.covar12, f.covar13, f.covar23,
+                        PlotHVLU, HarzX, HarzY, PDFX, PDFY, SurvX, SurvY, SurvYL, SurvYU, FailX,
+                        FailY, FailYL, FailYU, Variant(true), Variant(false), Variant(false),
+                        CLevel);
   return PlotHVLU;
 }
 
+// The two residual analyses (until the shared routine lands).
+void AnalyseResidualSets(yReliability& self, ResidualSets& sets, const std::string& pMtd,
+                         const std::string& estimate, Array<double>& Percent,
+                         const Array<double>& hold, double CLevel, Array<double>& SResitable,
+                         Array<double>& CSResitable, Array<double>& PlotX_RS,
+                         Array<double>& PlotY_RS, Array<double>& PlotHVLU_RS,
+                         Array<double>& PlotX_RCS, Array<double>& PlotY_RCS,
+                         Array<double>& PlotHVLU_RCS);
+
 long PointCount(const Array<double>& PlotX) {
   return PlotX.IsDimmed() && PlotX.Rank() == 1 ? std::max(0L, PlotX.UBound(1)) : 0;
+}
+
+void AnalyseResidualSets(yReliability& self, ResidualSets& sets, const std::string& pMtd,
+                         const std::string& estimate, Array<double>& Percent,
+                         const Array<double>& hold, double CLevel, Array<double>& SResitable,
+                         Array<double>& CSResitable, Array<double>& PlotX_RS,
+                         Array<double>& PlotY_RS, Array<double>& PlotHVLU_RS,
+                         Array<double>& PlotX_RCS, Array<double>& PlotY_RCS,
+                         Array<double>& PlotHVLU_RCS) {
+  LevelRows rs{sets.RS_SA, sets.RS_EA, sets.FA}, cs{sets.RCS_SA, sets.RCS_EA, sets.FA};
+  PlainFit sev =
+      FitPlain(self, rs, "Smallest Extreme Value", pMtd, estimate, Percent, hold, CLevel);
+  PlotX_RS = sev.PlotX;
+  PlotY_RS = sev.PlotY;
+  if (sev.completed) PlotHVLU_RS = PlotLine(self, sev, "Smallest Extreme Value", CLevel);
+  PlainFit ex = FitPlain(self, cs, "Exponential", pMtd, estimate, Percent, hold, CLevel);
+  PlotX_RCS = ex.PlotX;
+  PlotY_RCS = ex.PlotY;
+  if (ex.completed) PlotHVLU_RCS = PlotLine(self, ex, "Exponential", CLevel);
+  if (sev.completed) SResitable = sev.Para;
+  if (ex.completed) CSResitable = ex.Para;
 }
 
 }  // namespace
@@ -82,11 +113,11 @@ long PointCount(const Array<double>& PlotX) {
 std::vector<double> SeparateFits(yReliability& self, const Levels& lv, Array<double>& SA,
                                  Array<double>& EA, Array<double>& FA, double CLevel,
                                  const std::string& dist, const std::string& pMtd,
-                                 const std::string& estimate, Array<double>& Percent,
-                                 double hold1, Array<double>& idvl, Array<double>& PlotXi,
-                                 Array<double>& PlotYi, Array<double>& PlotHi,
-                                 Array<double>& PlotVi, Array<double>& PlotLi,
-                                 Array<double>& PlotUi, Array<double>& PlotLinei) {
+                                 const std::string& estimate, Array<double>& Percent, double hold1,
+                                 Array<double>& idvl, Array<double>& PlotXi, Array<double>& PlotYi,
+                                 Array<double>& PlotHi, Array<double>& PlotVi,
+                                 Array<double>& PlotLi, Array<double>& PlotUi,
+                                 Array<double>& PlotLinei) {
   const long L = lv.Count();
   const bool exponential = dist == "Exponential";
   // The model's P1 is the second parameter of a two-parameter family.
@@ -233,84 +264,31 @@ void Residuals(yReliability& self, const Model& m, Array<double>& SA, Array<doub
                Array<double>& PlotHVLU_RS, Array<double>& PlotX_RCS, Array<double>& PlotY_RCS,
                Array<double>& PlotHVLU_RCS) {
   Host& host = *self.ExcelApp;
-  const long n = SA.UBound(1);
-  LevelRows rs{Array<double>(1, n), Array<double>(1, n), Array<double>(1, n)};
-  LevelRows cs{Array<double>(1, n), Array<double>(1, n), Array<double>()};
-  const double P1 = m.P[1];
-  double M = 0;
-  for (long j = 1; j <= n; ++j) {
-    const double start = SA(j), end = EA(j);
-    // A left-censored row is judged at its end.
-    const bool left = start == MV && end != MV;
-    const double t = left ? end : start;
-    double e = 0;
-    if (m.rel != StressRelationship::None) {
-      const double mu = m.Mu(m.X(AA(j)));
-      if (m.dist == "Weibull" || m.dist == "Exponential") {
-        M = Exp(mu);
-        e = Add(Log(t), -mu);
-      } else if (m.dist == "Lognormal" || m.dist == "Loglogistic") {
-        M = mu;
-        e = Add(Log(t), -mu);
-      } else {
-        M = mu;
-        e = Add(t, -mu);
-      }
-    }
-    const double r = m.dist == "Weibull" ? Mul(e, P1) : Div(e, P1);
-    double c = 0;
-    if (m.d != LifeDist::None) {
-      double F = 0;
-      switch (m.d) {
-        case LifeDist::Weibull:
-          F = 1 - Exp(-Pow(Div(t, M), P1));
-          break;
-        case LifeDist::SmallestExtremeValue:
-          F = 1 - Exp(-Exp(Div(Add(t, -M), P1)));
-          break;
-        case LifeDist::Exponential:
-          F = 1 - Exp(-Div(t, M));
-          break;
-        case LifeDist::Normal:
-          F = host.NormDist(t, M, P1, true);
-          break;
-        case LifeDist::Lognormal:
-          F = host.LogNormDist(t, M, P1);
-          break;
-        case LifeDist::Logistic:
-          F = 1 / (1 + Exp(-Div(Add(t, -M), P1)));
-          break;
-        default:
-          F = 1 / (1 + Exp(-Div(Add(Log(t), -M), P1)));
-          break;
-      }
-      c = -Log(1 - F);
-    }
-    rs.SA(j) = left ? MV : r;
-    rs.EA(j) = end == MV ? MV : r;
-    cs.SA(j) = left ? MV : c;
-    cs.EA(j) = end == MV ? MV : c;
-    rs.FA(j) = FA(j);
+  // Residual rows count by FA; a left-censored row is left-censored at the
+  // residuals of its end.
+  ResidualOptions opt;
+  opt.FA = &FA;
+  ResidualSets sets;
+  if (m.rel == StressRelationship::None) {
+    // No relationship: e = 0 and the model value of the row before (0 first).
+    double M = 0;
+    sets = BuildResidualSetsWith(host, m.dist, m.P[1], SA, EA, opt,
+                                 [&](long, double, double& Mi, double& e) {
+                                   Mi = M;
+                                   e = 0;
+                                 });
+  } else {
+    const long n = SA.UBound(1);
+    Array<double> mu(1, n);
+    for (long i = 1; i <= n; ++i)
+      mu(i) = m.Mu(m.X(AA(i)));
+    sets = BuildResidualSets(host, m.dist, m.P[1], mu, SA, EA, opt);
   }
-  cs.FA = rs.FA;
-
   Array<double> nothing_held(1, 3);
   nothing_held.Fill(MV);
-  PlainFit sev = FitPlain(self, rs, "Smallest Extreme Value", pMtd, estimate, Percent,
-                          nothing_held, CLevel);
-  if (sev.completed) {
-    PlotX_RS = sev.PlotX;
-    PlotY_RS = sev.PlotY;
-    PlotHVLU_RS = PlotLine(self, sev, "Smallest Extreme Value", CLevel);
-  }
-  PlainFit ex = FitPlain(self, cs, "Exponential", pMtd, estimate, Percent, nothing_held, CLevel);
-  if (ex.completed) {
-    PlotX_RCS = ex.PlotX;
-    PlotY_RCS = ex.PlotY;
-    PlotHVLU_RCS = PlotLine(self, ex, "Exponential", CLevel);
-  }
-  if (sev.completed) SResitable = sev.Para;
-  if (ex.completed) CSResitable = ex.Para;
+  AnalyseResidualSets(self, sets, pMtd, estimate, Percent, nothing_held, CLevel, SResitable,
+                      CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS,
+                      PlotHVLU_RCS);
 }
 
 }  // namespace alt

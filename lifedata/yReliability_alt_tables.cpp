@@ -156,7 +156,8 @@ void PercentileTable(Host& host, const Model& m, Array<double>& Percent, Array<d
       T(r, 3) = t;
       double Q;
       if (m.exponential) {
-        Q = Finite(Mul(t, t) * m.var_b0 + Mul(g3, g3) * m.var_b1 + Mul(2 * x, Mul(t, t)) * m.cov_b0b1);
+        Q = Finite(Mul(t, t) * m.var_b0 + Mul(g3, g3) * m.var_b1 +
+                   Mul(2 * x, Mul(t, t)) * m.cov_b0b1);
       } else {
         Q = Finite(Mul(g1, g1) * m.var_p1 + Mul(g2, g2) * m.var_b0 + Mul(g3, g3) * m.var_b1 +
                    Mul(2 * g2, g3) * m.cov_b0b1 + Mul(2 * g1, g3) * m.cov_p1b1 +

@@ -44,8 +44,8 @@ struct Alt {
       PlotX_RCS, PlotY_RCS, PlotHVLU_RCS, RelX, RelA, RelACIL, RelACIU;
 
   Alt() {
-    SA = Array<double>::Of({840, 1233, 1242, 1290, 1914, 2039, 2354, 2419, 166, 254, 291, 337, 501,
-                            713, 792, 1363, 2059, 2177, 3515, 5000});
+    SA = Array<double>::Of({840, 1233, 1242, 1290, 1914, 2039, 2354, 2419, 166,  254,
+                            291, 337,  501,  713,  792,  1363, 2059, 2177, 3515, 5000});
     EA = SA;
     EA(20) = MV;
     FA = Array<double>(1, 20);
@@ -62,15 +62,41 @@ struct Alt {
   }
   // The error the call raises (0 when none); messages are collected afresh.
   int Run() {
-    ClearMessages();
     yReliability r;
+    return Run(r);
+  }
+  int Run(yReliability& r) {
+    ClearMessages();
     return ErrorOf([&] {
-      r.ALTOutput(SA, EA, FA, AA, CLevel, dist, pMtd, estimate, accf, Percent, relpercent,
-                  predictT, times, hold, idvl, regtable, modelf, SResitable, CSResitable,
-                  ptiletable, timestable, PlotXi, PlotYi, PlotHi, PlotVi, PlotLi, PlotUi,
-                  PlotLinei, LineXYm, PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS,
-                  PlotHVLU_RCS, RelX, RelA, RelACIL, RelACIU);
+      r.ALTOutput(SA, EA, FA, AA, CLevel, dist, pMtd, estimate, accf, Percent, relpercent, predictT,
+                  times, hold, idvl, regtable, modelf, SResitable, CSResitable, ptiletable,
+                  timestable, PlotXi, PlotYi, PlotHi, PlotVi, PlotLi, PlotUi, PlotLinei, LineXYm,
+                  PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS, RelX, RelA,
+                  RelACIL, RelACIU);
     });
+  }
+};
+
+// Makes chosen fits fail: those of the model ("<dist>|..." names), or of
+// the plain fits of a given row count (a stress level, the residuals).
+class FailingFits : public yReliability {
+ public:
+  int model_failures = 0;  // failing model attempts before the real fit
+  long plain_rows = -1;    // plain fits of this many rows always fail
+  std::string plain_dist;  // ... or of this distribution
+  std::vector<std::vector<double>> model_starts;
+
+ protected:
+  void FitAttempt(Array<double>& SA, Array<double>& EA, Array<double>& FA, const std::string& dist,
+                  Array<double>& P, Array<double>& MLO, Array<double>& FM,
+                  Array<double>& hold) override {
+    if (dist.find('|') != std::string::npos) {
+      model_starts.emplace_back(P.begin(), P.end());
+      if (static_cast<int>(model_starts.size()) <= model_failures) Raise(err::kInvalidArgument);
+    } else if (SA.UBound(1) == plain_rows || dist == plain_dist) {
+      Raise(err::kInvalidArgument);
+    }
+    yReliability::FitAttempt(SA, EA, FA, dist, P, MLO, FM, hold);
   }
 };
 
@@ -142,8 +168,8 @@ TEST(AltOutput, FrequenciesWeightTheModel) {
   Alt a;
   ASSERT_EQ(a.Run(), 0);
   Alt copies;
-  std::vector<double> sa(copies.SA.begin(), copies.SA.end()), aa(copies.AA.begin(),
-                                                                  copies.AA.end());
+  std::vector<double> sa(copies.SA.begin(), copies.SA.end()),
+      aa(copies.AA.begin(), copies.AA.end());
   for (int c = 0; c < 4; ++c) {
     sa.push_back(5000);
     aa.push_back(60);
@@ -205,9 +231,22 @@ TEST(AltOutput, BadInputsFailTheCall) {
       {"CLevel 1", [](Alt& a) { a.CLevel = 1; }, 1004},
       {"time 0 in the table", [](Alt& a) { a.times(1) = 0; }, 5},
       {"relpercent not dimensioned", [](Alt& a) { a.relpercent = Array<double>(); }, 9},
-      {"stress -273.16", [](Alt& a) { a.AA(1) = -273.16; }, 11},
-      {"hold of two entries", [](Alt& a) { a.hold = Array<double>::Of({MV, MV}); }, 9},
-      {"AA shorter than SA", [](Alt& a) { a.AA = Array<double>::Of({80, 80}); }, 9},
+      {"stress -273.16",
+       [](Alt& a) {
+         for (long i = 1; i <= 8; ++i)
+           a.AA(i) = -273.16;
+       },
+       11},
+      {"hold of two entries",
+       [](Alt& a) {
+         a.hold = Array<double>::Of({MV, MV});
+       },
+       9},
+      {"AA shorter than SA",
+       [](Alt& a) {
+         a.AA = Array<double>::Of({80, 80});
+       },
+       9},
   };
   for (const Case& c : cases) {
     Alt a;
@@ -227,6 +266,71 @@ TEST(AltOutput, BadInputsFailTheCall) {
   ASSERT_EQ(two.Run(), 9);
   EXPECT_FALSE(two.idvl.IsDimmed());
   EXPECT_FALSE(two.PlotXi.IsDimmed());
+}
+
+// Only the model fit is retried: from 0.9 x the start vector, the held
+// values put back; ten failures end in one message and a normal return with
+// nothing after the fit written.
+TEST(AltOutput, FitRetry) {
+  EchoMessages(false);
+  Alt plain;
+  ASSERT_EQ(plain.Run(), 0);
+  Alt once;
+  once.hold = Array<double>::Of({MV, MV, 0.6});
+  FailingFits f;
+  f.model_failures = 1;
+  ASSERT_EQ(once.Run(f), 0);
+  EXPECT_TRUE(Messages().empty());
+  ASSERT_EQ(f.model_starts.size(), 2u);
+  // Starts on the centred stress: P1 and the slope as given.
+  EXPECT_DOUBLE_EQ(f.model_starts[1][0], 0.9 * f.model_starts[0][0]);
+  EXPECT_EQ(f.model_starts[0][2], 0.6);
+  EXPECT_EQ(f.model_starts[1][2], 0.6);
+  EXPECT_EQ(once.regtable(3, 1), 0.6);
+
+  Alt never;
+  never.regtable = Array<double>::Of({7});
+  FailingFits g;
+  g.model_failures = 10;
+  ASSERT_EQ(never.Run(g), 0);
+  EXPECT_EQ(g.model_starts.size(), 10u);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "Cannot Find solution");
+  EXPECT_EQ(never.regtable(1), 7);
+  EXPECT_FALSE(never.RelX.IsDimmed());
+  ExpectRow(never.idvl, 3, {60, 7547.65036687, 1.69099520333}, 1e-5, "idvl");
+}
+
+// A plain fit that gives up: a level keeps its points and gets no line,
+// MissingValue in its summary, and no say in the start of P1; a residual
+// analysis leaves its line and summary as passed.
+TEST(AltOutput, PlainFitsThatGiveUp) {
+  EchoMessages(false);
+  Alt a;
+  FailingFits f;
+  f.plain_rows = 4;  // the level 60
+  ASSERT_EQ(a.Run(f), 0);
+  ASSERT_EQ(Messages().size(), 1u);  // from the level's own fit
+  ExpectRow(a.idvl, 3, {60, MV, MV, MV, MV, MV}, 0, "idvl");
+  ExpectRel(a.regtable(1, 1), 2.02653530908, 1e-5, "the model");
+  for (long c = 31; c <= 45; ++c) {
+    EXPECT_EQ(a.PlotLinei(1, c), 60);
+    EXPECT_EQ(a.PlotLinei(2, c), MV);
+    EXPECT_EQ(a.PlotLi(2, c), MV);
+  }
+  EXPECT_NE(a.PlotLinei(2, 30), MV);
+  EXPECT_EQ(a.PlotXi(1, a.PlotXi.UBound(2)), 60);  // the level's points stay
+
+  Alt r;
+  r.SResitable = Array<double>::Of({1, 2});
+  r.PlotHVLU_RS = Array<double>::Of({3});
+  FailingFits g;
+  g.plain_dist = "Smallest Extreme Value";
+  ASSERT_EQ(r.Run(g), 0);
+  EXPECT_EQ(r.SResitable.UBound(1), 2);
+  EXPECT_EQ(r.PlotHVLU_RS(1), 3);
+  EXPECT_NEAR(r.CSResitable(1), 1, 1e-4);
+  EXPECT_EQ(r.PlotHVLU_RCS.UBound(1), 15);
 }
 
 TEST(AltOutput, OptionalTablesAndExponential) {
