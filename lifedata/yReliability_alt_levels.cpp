@@ -74,38 +74,8 @@ Array<double> PlotLine(yReliability& self, PlainFit& f, const std::string& dist,
   return PlotHVLU;
 }
 
-// The two residual analyses (until the shared routine lands).
-void AnalyseResidualSets(yReliability& self, ResidualSets& sets, const std::string& pMtd,
-                         const std::string& estimate, Array<double>& Percent,
-                         const Array<double>& hold, double CLevel, Array<double>& SResitable,
-                         Array<double>& CSResitable, Array<double>& PlotX_RS,
-                         Array<double>& PlotY_RS, Array<double>& PlotHVLU_RS,
-                         Array<double>& PlotX_RCS, Array<double>& PlotY_RCS,
-                         Array<double>& PlotHVLU_RCS);
-
 long PointCount(const Array<double>& PlotX) {
   return PlotX.IsDimmed() && PlotX.Rank() == 1 ? std::max(0L, PlotX.UBound(1)) : 0;
-}
-
-void AnalyseResidualSets(yReliability& self, ResidualSets& sets, const std::string& pMtd,
-                         const std::string& estimate, Array<double>& Percent,
-                         const Array<double>& hold, double CLevel, Array<double>& SResitable,
-                         Array<double>& CSResitable, Array<double>& PlotX_RS,
-                         Array<double>& PlotY_RS, Array<double>& PlotHVLU_RS,
-                         Array<double>& PlotX_RCS, Array<double>& PlotY_RCS,
-                         Array<double>& PlotHVLU_RCS) {
-  LevelRows rs{sets.RS_SA, sets.RS_EA, sets.FA}, cs{sets.RCS_SA, sets.RCS_EA, sets.FA};
-  PlainFit sev =
-      FitPlain(self, rs, "Smallest Extreme Value", pMtd, estimate, Percent, hold, CLevel);
-  PlotX_RS = sev.PlotX;
-  PlotY_RS = sev.PlotY;
-  if (sev.completed) PlotHVLU_RS = PlotLine(self, sev, "Smallest Extreme Value", CLevel);
-  PlainFit ex = FitPlain(self, cs, "Exponential", pMtd, estimate, Percent, hold, CLevel);
-  PlotX_RCS = ex.PlotX;
-  PlotY_RCS = ex.PlotY;
-  if (ex.completed) PlotHVLU_RCS = PlotLine(self, ex, "Exponential", CLevel);
-  if (sev.completed) SResitable = sev.Para;
-  if (ex.completed) CSResitable = ex.Para;
 }
 
 }  // namespace
@@ -286,9 +256,9 @@ void Residuals(yReliability& self, const Model& m, Array<double>& SA, Array<doub
   }
   Array<double> nothing_held(1, 3);
   nothing_held.Fill(MV);
-  AnalyseResidualSets(self, sets, pMtd, estimate, Percent, nothing_held, CLevel, SResitable,
-                      CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS,
-                      PlotHVLU_RCS);
+  AnalyseResiduals(self, sets, pMtd, estimate, Percent, nothing_held, CLevel, SResitable,
+                   CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS,
+                   PlotHVLU_RCS);
 }
 
 }  // namespace alt

@@ -224,9 +224,9 @@ class yReliability : public HostAttached {
                  Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS, Array<double>& LineXY_RCS);
 
  protected:
-  // One maximum-likelihood attempt of ParaAnalysis and of ALTOutput's model
-  // fit: Para_ML. A test derives from the class and overrides it to make
-  // attempts fail.
+  // One maximum-likelihood attempt of ParaAnalysis, of ALTOutput's model fit
+  // and of LDROutput's fit: Para_ML. A test derives from the class and
+  // overrides it to make attempts fail.
   virtual void FitAttempt(Array<double>& SA, Array<double>& EA, Array<double>& FA,
                           const std::string& dist, Array<double>& P, Array<double>& MLO,
                           Array<double>& FM, Array<double>& hold);
