@@ -359,6 +359,36 @@ TEST(AltOutput, OptionalTablesAndExponential) {
   ExpectRow(e.regtable, 3, {0.771944858301, 0.16349541036}, 1e-3, "Exponential b1");
 }
 
+// Every family and relationship: the percentile at a new stress, the model's
+// line there and, at a level, the relation plot are one quantity formed three
+// ways (10 % is the fourth plot probability).
+TEST(AltOutput, PercentilesAgreeAcrossTables) {
+  EchoMessages(false);
+  const char* const dists[] = {
+      "Weibull",    "Smallest Extreme Value", "Exponential", "Normal", "Lognormal", "Logistic",
+      "Loglogistic"};
+  const char* const relationships[] = {"Arrhenius", "Linear", "Inverse Temp", "Ln(Power)"};
+  for (const char* dist : dists) {
+    for (const char* accf : relationships) {
+      Alt a;
+      a.dist = dist;
+      a.accf = accf;
+      const std::string what = std::string(dist) + " " + accf;
+      ASSERT_EQ(a.Run(), 0) << what;
+      EXPECT_TRUE(Messages().empty()) << what;
+      const double t = a.ptiletable(1, 3);
+      EXPECT_NEAR(a.LineXYm(3, 49), t, 1e-12 * std::fabs(t)) << what;
+      // Level 60 is row 3 of modelf and row 1 of the sorted relation plot.
+      const double r = a.RelA(1, 1);
+      EXPECT_NEAR(a.LineXYm(3, 34), r, 1e-12 * std::fabs(r)) << what;
+      EXPECT_LE(a.timestable(1, 4), a.timestable(1, 3)) << what;
+      EXPECT_LE(a.timestable(1, 3), a.timestable(1, 5)) << what;
+      EXPECT_EQ(a.SResitable.UBound(1), 13) << what;
+      EXPECT_EQ(a.CSResitable.UBound(1), 13) << what;
+    }
+  }
+}
+
 // A left-censored row enters the model as (0, EA] and its residual rows are
 // left-censored at the residuals of its end.
 TEST(AltOutput, LeftCensoredRow) {
