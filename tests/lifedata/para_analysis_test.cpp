@@ -13,6 +13,7 @@
 #include "foundation/constants.h"
 #include "foundation/host.h"
 #include "lifedata_engine/yReliability.h"
+#include "server/json_bridge.h"
 #include "tests/test_support.h"
 
 namespace kovex {
@@ -335,6 +336,29 @@ TEST_F(ParaAnalysisTest, FailuresAndWhatTheyLeave) {
     }
   }
   EXPECT_TRUE(Messages().empty());
+}
+
+// Through the command: the JSON truth value turns a step on, the number 1
+// does not; the flags may be omitted.
+TEST_F(ParaAnalysisTest, CommandFlagsAreTruthValues) {
+  const nlohmann::ordered_json rows = {{"SA0", {177, 162, 216, 553, 278, 12}},
+                                       {"EA0", {177, 162, MV, 553, 278, 12}},
+                                       {"FA0", {1, 1, 1, 1, 1, 1}},
+                                       {"dist", "Weibull"},
+                                       {"pMtd", "Median rank"},
+                                       {"estimate", "MLE"},
+                                       {"hold", {MV, MV}}};
+  nlohmann::ordered_json request = rows;
+  request["BEstPara"] = true;
+  request["BCalPara"] = 1;
+  CallOutcome out = CallJson("kovex.yReliability", "ParaAnalysis", request);
+  ASSERT_EQ(out.status, 0) << out.response.dump();
+  EXPECT_EQ(out.response["args"]["ParaEst"].size(), 2u);
+  EXPECT_TRUE(out.response["args"]["Para"].is_null());
+  out = CallJson("kovex.yReliability", "ParaAnalysis", rows);
+  ASSERT_EQ(out.status, 0) << out.response.dump();
+  EXPECT_TRUE(out.response["args"]["ParaEst"].is_null());
+  EXPECT_EQ(out.response["args"]["P"].size(), 2u);
 }
 
 struct PlotArgs {
