@@ -53,6 +53,10 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
                              const std::string& pMtd, const std::string& estimate,
                              Array<double>& Percent, Array<double>& H, double CLevel);
 
+// The start of the shape or scale from the pooled estimate: rounded to two
+// decimals, halves to even, or the estimate itself when that rounds to 0.
+double LdrStartScale(double pooled);
+
 // One fit: P holds the start on entry and the estimates on return; FM the
 // information matrix (1 to m, 1 to m).
 using LdrFitStep = std::function<void(Array<double>& P, Array<double>& FM)>;

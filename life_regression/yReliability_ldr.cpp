@@ -65,15 +65,14 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
   rel.ParaAnalysis(SA, EA, FA, Distribution, pMtd, estimate, Percent, times, P0, PM, PMS, PMM, Para,
                    corr, PlotX, PlotY, ParaEst, SurvTable, H, var1, var2, var3, covar12, covar13,
                    covar23, false, false, false, false, CLevel);
-  if (Distribution == "Exponential") {
-    P(1) = 1;
-  } else {
-    // Two decimals, halves to even; a scale that rounds to 0 would be
-    // divided by in every attempt, so it starts from the pooled value.
-    double start = RoundHalfEven(P0(2), 2);
-    P(1) = start == 0 ? P0(2) : start;
-  }
+  P(1) = Distribution == "Exponential" ? 1 : LdrStartScale(P0(2));
   return P;
+}
+
+double LdrStartScale(double pooled) {
+  // A scale that rounds to 0 would be divided by in every attempt.
+  double start = RoundHalfEven(pooled, 2);
+  return start == 0 ? pooled : start;
 }
 
 void LdrResiduals(yReliability& rel, const LdrFitState& s, Array<double>& SA, Array<double>& EA,

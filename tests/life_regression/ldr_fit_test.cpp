@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -85,6 +86,14 @@ TEST(LdrFit, RetriesFitCovarianceAndStandardErrors) {
     }
   }
   ClearMessages();
+}
+
+TEST(LdrFit, StartScaleFromThePooledEstimate) {
+  const std::vector<std::pair<double, double>> cases = {{0.125, 0.12},    {0.375, 0.38},
+                                                        {1.735327, 1.74}, {0.0049, 0.0049},
+                                                        {0.005, 0.005},   {0.0051, 0.01}};
+  for (auto [pooled, start] : cases)
+    EXPECT_DOUBLE_EQ(LdrStartScale(pooled), start) << pooled;
 }
 
 }  // namespace

@@ -173,6 +173,26 @@ TEST(LdrOutput, OtherModelsAgainstSurvreg) {
   }
 }
 
+// A pooled scale below 0.005 (log times 0.005 times as spread out as the
+// fixture's): its rounding to two decimals is 0, so the fit starts from the
+// pooled value and completes, with the fixture's "Lognormal" fit scaled.
+TEST(LdrOutput, SmallScaleStartsFromThePooledValue) {
+  ClearMessages();
+  Call c;
+  c.Distribution = "Lognormal";
+  auto squeeze = [](double t) { return std::exp(5 + (std::log(t) - 5) * 0.005); };
+  for (long i = 1; i <= 12; ++i) {
+    c.SA(i) = squeeze(c.SA(i));
+    if (c.EA(i) != MV) c.EA(i) = squeeze(c.EA(i));
+  }
+  c.Run();
+  EXPECT_TRUE(Messages().empty());
+  ASSERT_EQ(c.regtable.Rank(), 2);
+  EXPECT_NEAR(c.regtable(1, 1), 0.005 * 0.5683770743, 1e-4 * 0.0028);
+  EXPECT_NEAR(c.regtable(2, 1), 5 + 0.005 * (5.2526372510 - 5), 1e-4 * 0.0013);
+  EXPECT_NEAR(c.regtable(3, 1), 0.005 * -0.2422661599, 1e-4 * 0.0012);
+}
+
 TEST(LdrOutput, LeftCensoredRowCompletes) {
   ClearMessages();
   Call c;
@@ -211,6 +231,10 @@ TEST(LdrOutput, FailuresAndSkippedTables) {
        false, 0},
       {"percent without new settings", [](Call& c) { c.Percent = Array<double>::Of({10}); }, 0,
        true, true, 0},
+      {"an interval from 0 with Weibull is left-censored", [](Call& c) { c.SA(10) = 0; }, 0, true,
+       true, 0},
+      {"an exact 0 with Weibull", [](Call& c) { c.SA(10) = c.EA(10) = 0; }, err::kInvalidArgument,
+       false, false, 0},
       {"weights all 0: every fit fails",
        [](Call& c) {
          for (long i = 1; i <= 12; ++i)
