@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -19,24 +20,6 @@ namespace {
 // The terms of the fitted values for coefficients coef (1 to q) on rows of
 // M_X: every position read is checked once here, rows 1..n of the columns
 // read (column 1 not read with an intercept) and coef(1..q).
-// out[i] = out[i] + x[i] * c for i < n: independent rows, four at a time so
-// that the compiler can pair them in vector registers.
-void AddTerm(double* __restrict out, const double* __restrict x, double c, long n) {
-  long i = 0;
-  for (; i + 4 <= n; i += 4) {
-    double o0 = out[i] + x[i] * c;
-    double o1 = out[i + 1] + x[i + 1] * c;
-    double o2 = out[i + 2] + x[i + 2] * c;
-    double o3 = out[i + 3] + x[i + 3] * c;
-    out[i] = o0;
-    out[i + 1] = o1;
-    out[i + 2] = o2;
-    out[i + 3] = o3;
-  }
-  for (; i < n; ++i)
-    out[i] = out[i] + x[i] * c;
-}
-
 class FitTerms {
  public:
   // The design is M_X itself, or the columns cols of M_X when cols is not
@@ -61,15 +44,35 @@ class FitTerms {
     }
   }
 
-  // out[i] = fitted value of row k0 + i + 1, i < nb: the terms added in the
-  // order of j, column by column over the rows.
+  // out[i] = fitted value of row k0 + i + 1, i < nb: from 0, the constant,
+  // then the terms in the order of j. Eight rows at a time, their sums kept in
+  // registers through all the terms (each row's order is unchanged).
   void Rows(long k0, long nb, double* out) const {
-    std::fill(out, out + nb, 0.0);
-    if (has_constant_)
-      for (long i = 0; i < nb; ++i)
-        out[i] = constant_ + out[i];
-    for (size_t t = 0; t < cols_.size(); ++t)
-      AddTerm(out, cols_[t] + k0, coefs_[t], nb);
+    const size_t t = cols_.size();
+    long i = 0;
+    for (; i + 8 <= nb; i += 8) {
+      double acc[8];
+      for (int r = 0; r < 8; ++r)
+        acc[r] = 0.0;
+      if (has_constant_)
+        for (int r = 0; r < 8; ++r)
+          acc[r] = constant_ + acc[r];
+      for (size_t c = 0; c < t; ++c) {
+        const double* x = cols_[c] + k0 + i;
+        const double cc = coefs_[c];
+        for (int r = 0; r < 8; ++r)
+          acc[r] = acc[r] + x[r] * cc;
+      }
+      for (int r = 0; r < 8; ++r)
+        out[i + r] = acc[r];
+    }
+    for (; i < nb; ++i) {
+      double acc = 0.0;
+      if (has_constant_) acc = constant_ + acc;
+      for (size_t c = 0; c < t; ++c)
+        acc = acc + cols_[c][k0 + i] * coefs_[c];
+      out[i] = acc;
+    }
   }
 
  private:
@@ -113,6 +116,184 @@ Array<double> RegResiduals(const Array<double>& M_Y, const Array<double>& fitted
   return res;
 }
 
+namespace {
+
+// For N fits side by side over nb rows: y[k] and f[k] are fit k's response
+// and fitted values. Each fit's three running sums stay in order of rows; the
+// fits' sums are independent chains, so they overlap in the pipeline.
+template <int N>
+void SquaresOf(const double* const* y, const double* const* f, const double* center, long nb,
+               double* sse, double* ssr, double* sst) {
+  double a[N], b[N], c[N];
+  for (int k = 0; k < N; ++k) {
+    a[k] = sse[k];
+    b[k] = ssr[k];
+    c[k] = sst[k];
+  }
+  for (long i = 0; i < nb; ++i) {
+    for (int k = 0; k < N; ++k) {
+      double yk = y[k][i], fk = f[k][i];
+      double e = yk - fk, d = fk - center[k], s = yk - center[k];
+      a[k] += e * e;
+      b[k] += d * d;
+      c[k] += s * s;
+    }
+  }
+  for (int k = 0; k < N; ++k) {
+    sse[k] = a[k];
+    ssr[k] = b[k];
+    sst[k] = c[k];
+  }
+}
+
+}  // namespace
+
+void RegSquaresTogether(const Array<double>& M_X, long n, std::vector<RegColumnFit>& fits) {
+  constexpr long kBlock = 1024;
+  constexpr size_t kGroup = 4;
+  std::vector<FitTerms> terms;
+  for (RegColumnFit& fit : fits) {
+    if (fit.response < M_X.LBound(2) || fit.response > M_X.UBound(2)) Raise(err::kSubscript);
+    terms.emplace_back(M_X, fit.coef, true, n, fit.cols);
+    fit.sse = fit.ssr = fit.sst = 0;
+  }
+  std::vector<double> buffer(kGroup * kBlock);
+  // Block by block, so that the block of the design is read from cache by
+  // every fit.
+  for (long k0 = 0; k0 < n; k0 += kBlock) {
+    long nb = std::min(kBlock, n - k0);
+    for (size_t g = 0; g < fits.size(); g += kGroup) {
+      size_t m = std::min(kGroup, fits.size() - g);
+      const double* y[kGroup];
+      const double* f[kGroup];
+      double center[kGroup], sse[kGroup], ssr[kGroup], sst[kGroup];
+      for (size_t k = 0; k < m; ++k) {
+        const RegColumnFit& fit = fits[g + k];
+        double* out = buffer.data() + k * kBlock;
+        terms[g + k].Rows(k0, nb, out);
+        f[k] = out;
+        y[k] = &M_X(1, fit.response) + k0;
+        center[k] = fit.center;
+        sse[k] = fit.sse;
+        ssr[k] = fit.ssr;
+        sst[k] = fit.sst;
+      }
+      switch (m) {
+        case 4:
+          SquaresOf<4>(y, f, center, nb, sse, ssr, sst);
+          break;
+        case 3:
+          SquaresOf<3>(y, f, center, nb, sse, ssr, sst);
+          break;
+        case 2:
+          SquaresOf<2>(y, f, center, nb, sse, ssr, sst);
+          break;
+        default:
+          SquaresOf<1>(y, f, center, nb, sse, ssr, sst);
+          break;
+      }
+      for (size_t k = 0; k < m; ++k) {
+        RegColumnFit& fit = fits[g + k];
+        fit.sse = sse[k];
+        fit.ssr = ssr[k];
+        fit.sst = sst[k];
+      }
+    }
+  }
+}
+
+std::vector<double> RegColumnSums(const Array<double>& M_X, long n, const std::vector<long>& cols) {
+  std::vector<double> sums(cols.size(), 0.0);
+  if (n < 1) return sums;
+  if (M_X.LBound(1) > 1 || M_X.UBound(1) < n) Raise(err::kSubscript);
+  // Eight columns at a time (a short group repeats its last column): eight
+  // independent chains, each in order of rows.
+  constexpr size_t kGroup = 8;
+  for (size_t g = 0; g < cols.size(); g += kGroup) {
+    size_t m = std::min(kGroup, cols.size() - g);
+    const double* x[kGroup];
+    for (size_t k = 0; k < kGroup; ++k)
+      x[k] = &M_X(1, cols[g + std::min(k, m - 1)]);
+    double s[kGroup] = {};
+    for (long i = 0; i < n; ++i)
+      for (size_t k = 0; k < kGroup; ++k)
+        s[k] += x[k][i];
+    for (size_t k = 0; k < m; ++k)
+      sums[g + k] = s[k];
+  }
+  return sums;
+}
+
+void yRegression::RegSummary(long p, long n, bool FitIntercept, const Array<double>& C,
+                             const Array<double>& lcoef, double sse, double ssr,
+                             const std::function<double()>& centredSS, Array<double>& lse,
+                             Array<double>& lt, Array<double>& lpv, Array<double>& lmain) {
+  using namespace regmain;
+  lse.ReDim(1, p);
+  lt.ReDim(1, p);
+  lpv.ReDim(1, p);
+  lmain.ReDim(1, 13);
+  double dfr, dfe, dft;
+  if (FitIntercept) {
+    dfr = static_cast<double>(p - 1);
+    dfe = static_cast<double>(n - (p - 1) - 1);
+    dft = static_cast<double>(n - 1);
+  } else {
+    dfr = static_cast<double>(p);
+    dfe = static_cast<double>(n - p);
+    dft = static_cast<double>(n);
+  }
+
+  double sst, msr, mse, F, P, S, rsq, rsqadj;
+  if (sse < 1E-8) {  // perfect fit
+    msr = Div(ssr, dfr);
+    sst = ssr;
+    sse = 0;
+    mse = F = P = S = rsq = rsqadj = MissingValue;
+    lse.Fill(MissingValue);
+    lt.Fill(MissingValue);
+    lpv.Fill(MissingValue);
+  } else {
+    sst = Add(sse, ssr);
+    msr = Div(ssr, dfr);
+    mse = Div(sse, dfe);
+    F = Div(msr, mse);
+    if (F <= 0 || dfr < 1 || dfr > 1E+10 || dfe < 1 || dfe > 1E+10)
+      P = MissingValue;
+    else
+      P = ExcelApp->FDist(F, dfr, dfe);
+    S = Sqrt(mse);
+    if (FitIntercept) {
+      double sstc = centredSS();
+      rsq = 1 - Div(sse, sstc);
+      rsqadj = 1 - Div(Div(sse, dfe), Div(sstc, dft));
+    } else {
+      rsq = rsqadj = MissingValue;
+    }
+    for (long i = 1; i <= p; ++i) {
+      double cii = C(i, i);
+      lse(i) = cii <= 0 ? MissingValue : Sqrt(Mul(mse, cii));
+    }
+    for (long i = 1; i <= p; ++i) {
+      if (lse(i) == MissingValue) {
+        lt(i) = lpv(i) = MissingValue;
+        continue;
+      }
+      lt(i) = Div(lcoef(i), lse(i));
+      lpv(i) = dfe <= 0 ? MissingValue : ExcelApp->TDist(std::fabs(lt(i)), dfe, 2);
+    }
+  }
+
+  auto clamp = [](double v) {
+    if (v == MissingValue) return v;
+    return v < 0 ? 0.0 : (v > 1 ? 1.0 : v);
+  };
+  const double cells[13] = {dfr, dfe, dft, ssr, sse,        sst,          msr,
+                            mse, F,   P,   S,   clamp(rsq), clamp(rsqadj)};
+  for (long k = kDFR; k <= kRSqAdj; ++k)
+    lmain(k) = cells[k - 1];
+}
+
 void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double>& coef,
                             Array<double>& SECoef, Array<double>& tStat, Array<double>& PV,
                             Array<double>& FittedV, Array<double>& Residual, Array<double>& RegMain,
@@ -144,18 +325,7 @@ void yRegression::RegFromSolution(Array<double>& M_Y, const Array<double>& M_X,
   long p = cols.empty() ? M_X.UBound(2) : static_cast<long>(cols.size());
   long rows = M_X.UBound(1);
   long n = M_Y.UBound(1);
-  Array<double> lcoef(1, p), lse(1, p), lt(1, p), lpv(1, p), lmain(1, 13);
-
-  double dfr, dfe, dft;
-  if (FitIntercept) {
-    dfr = static_cast<double>(p - 1);
-    dfe = static_cast<double>(n - (p - 1) - 1);
-    dft = static_cast<double>(n - 1);
-  } else {
-    dfr = static_cast<double>(p);
-    dfe = static_cast<double>(n - p);
-    dft = static_cast<double>(n);
-  }
+  Array<double> lcoef(1, p), lse, lt, lpv, lmain;
   for (long i = 1; i <= p; ++i)
     lcoef(i) = b(i, 1);
 
@@ -190,46 +360,8 @@ void yRegression::RegFromSolution(Array<double>& M_Y, const Array<double>& M_X,
   }
   Finite(sse);
   Finite(ssr);
-
-  double sst, msr, mse, F, P, S, rsq, rsqadj;
-  if (sse < 1E-8) {  // perfect fit
-    msr = Div(ssr, dfr);
-    sst = ssr;
-    sse = 0;
-    mse = F = P = S = rsq = rsqadj = MissingValue;
-    lse.Fill(MissingValue);
-    lt.Fill(MissingValue);
-    lpv.Fill(MissingValue);
-  } else {
-    sst = Add(sse, ssr);
-    msr = Div(ssr, dfr);
-    mse = Div(sse, dfe);
-    F = Div(msr, mse);
-    if (F <= 0 || dfr < 1 || dfr > 1E+10 || dfe < 1 || dfe > 1E+10)
-      P = MissingValue;
-    else
-      P = ExcelApp->FDist(F, dfr, dfe);
-    S = Sqrt(mse);
-    if (FitIntercept) {
-      double sstc = GetColSS(M_Y);
-      rsq = 1 - Div(sse, sstc);
-      rsqadj = 1 - Div(Div(sse, dfe), Div(sstc, dft));
-    } else {
-      rsq = rsqadj = MissingValue;
-    }
-    for (long i = 1; i <= p; ++i) {
-      double cii = C(i, i);
-      lse(i) = cii <= 0 ? MissingValue : Sqrt(Mul(mse, cii));
-    }
-    for (long i = 1; i <= p; ++i) {
-      if (lse(i) == MissingValue) {
-        lt(i) = lpv(i) = MissingValue;
-        continue;
-      }
-      lt(i) = Div(lcoef(i), lse(i));
-      lpv(i) = dfe <= 0 ? MissingValue : ExcelApp->TDist(std::fabs(lt(i)), dfe, 2);
-    }
-  }
+  RegSummary(
+      p, n, FitIntercept, C, lcoef, sse, ssr, [&] { return GetColSS(M_Y); }, lse, lt, lpv, lmain);
 
   // Fitted values and residuals, or zeros when they are not asked for.
   Array<double> lres;
@@ -239,15 +371,6 @@ void yRegression::RegFromSolution(Array<double>& M_Y, const Array<double>& M_X,
     lfit.ReDim(1, rows);
     lres.ReDim(1, rows);
   }
-
-  auto clamp = [](double v) {
-    if (v == MissingValue) return v;
-    return v < 0 ? 0.0 : (v > 1 ? 1.0 : v);
-  };
-  const double cells[13] = {dfr, dfe, dft, ssr, sse,        sst,          msr,
-                            mse, F,   P,   S,   clamp(rsq), clamp(rsqadj)};
-  for (long k = kDFR; k <= kRSqAdj; ++k)
-    lmain(k) = cells[k - 1];
 
   coef = std::move(lcoef);
   SECoef = std::move(lse);

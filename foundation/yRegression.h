@@ -12,6 +12,7 @@
 // The declarations below follow the interface's slot order.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,18 @@ class yRegression : public HostAttached {
                        Array<double>& SECoef, Array<double>& tStat, Array<double>& PV,
                        Array<double>& FittedV, Array<double>& Residual, Array<double>& RegMain,
                        bool FitIntercept, bool CalculateResidual);
+  // The coefficient table and RegMain of a fit of p coefficients on n rows from
+  // C = (X'X)^-1, the coefficients lcoef (1 to p) and the finite error and
+  // regression sums of squares. centredSS gives the response's sum of squares
+  // about its mean; it is asked for only with an intercept and an imperfect fit.
+  void RegSummary(long p, long n, bool FitIntercept, const Array<double>& C,
+                  const Array<double>& lcoef, double sse, double ssr,
+                  const std::function<double()>& centredSS, Array<double>& lse, Array<double>& lt,
+                  Array<double>& lpv, Array<double>& lmain);
+  // GetVIF's auxiliary fits of the columns start..p of M_X from full =
+  // M_X'M_X, with their passes over the data shared (lower bounds 1, rows >= 1).
+  void VIFsTogether(const Array<double>& M_X, const Array<double>& full, long start, long rows,
+                    Array<double>& V);
 };
 
 // Steps shared by the methods of yRegression.
@@ -80,6 +93,24 @@ class yRegression : public HostAttached {
 // j = 1 is coef(1) alone when FitIntercept is true (column 1 is then not read).
 Array<double> RegFittedValues(const Array<double>& M_X, const Array<double>& coef,
                               bool FitIntercept, long n);
+// A fit with an intercept whose response and design are columns of M_X.
+struct RegColumnFit {
+  std::vector<long> cols;  // the design's columns, column 1 of M_X (the constant) first
+  Array<double> coef;      // 1 to cols.size()
+  long response = 0;       // the response's column
+  double center = 0;       // the response's mean
+  // Filled by RegSquaresTogether: the error and regression sums of squares
+  // (regression about center) and the response's sum of squares about center.
+  double sse = 0, ssr = 0, sst = 0;
+};
+// The sums of squares of the fits over rows 1..n of M_X (lower bounds 1), in
+// one pass: each sum takes the same terms in the same order as RegOutput
+// (sse, ssr) and GetColSS (sst) take them. Nothing is checked: a sum that
+// overflowed, or met a fitted value that did, is not finite.
+void RegSquaresTogether(const Array<double>& M_X, long n, std::vector<RegColumnFit>& fits);
+// The sums of the columns cols of M_X over rows 1..n (lower bounds 1), each
+// added in the order of rows as GetColSum adds it; not finite where it overflowed.
+std::vector<double> RegColumnSums(const Array<double>& M_X, long n, const std::vector<long>& cols);
 // Residuals M_Y(i, 1) - fitted(i), rounded to 7 decimals (halves to even).
 Array<double> RegResiduals(const Array<double>& M_Y, const Array<double>& fitted);
 // The observation order 1, 2, ..., n (1 to n).

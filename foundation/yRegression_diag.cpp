@@ -1,5 +1,6 @@
 // Residuals and diagnostics of a fit: RegResiOutput, GetVIF, GetDurbinWatson,
 // GetPRESS, GetPreRsq.
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,90 @@ void yRegression::RegResiOutput(Array<double>& M_Y, Array<double>& M_X, bool Fit
   order = std::move(ord);
 }
 
+namespace {
+
+// The auxiliary fit of column j on the columns cols of M_X from full = M_X'M_X:
+// C = (X'X)^-1 and b = C (X'y), the cross-products taken as entries of full.
+void AuxiliarySolution(const Array<double>& full, const std::vector<long>& cols, long j,
+                       Array<double>& C, Array<double>& b) {
+  const long q = static_cast<long>(cols.size());
+  Array<double> xtx(1, q, 1, q), xty(1, q);
+  for (long a = 1; a <= q; ++a) {
+    xty(a) = full(cols[static_cast<size_t>(a - 1)], j);
+    for (long c = 1; c <= q; ++c)
+      xtx(a, c) = full(cols[static_cast<size_t>(a - 1)], cols[static_cast<size_t>(c - 1)]);
+  }
+  C = MatInverse(xtx);
+  b.ReDim(1, q, 1, 1);
+  for (long a = 1; a <= q; ++a) {
+    long double s = 0;
+    for (long c = 1; c <= q; ++c)
+      s += static_cast<long double>(C(a, c)) * xty(c);
+    b(a, 1) = Finite(static_cast<double>(s));
+  }
+}
+
+// The auxiliary fits of the columns start..p of M_X (rows 1..rows, lower
+// bounds 1), each giving what RegOutput with an intercept gives it, with their
+// passes over the data shared: one for the responses' sums, one for every
+// fit's sums of squares. The fits are taken in order as before: the first
+// that fails (solution, mean, sums of squares or summary) ends the
+// computation with its error, the entries before it filled.
+}  // namespace
+
+void yRegression::VIFsTogether(const Array<double>& M_X, const Array<double>& full, long start,
+                               long rows, Array<double>& V) {
+  using namespace regmain;
+  const long p = M_X.UBound(2);
+  std::vector<RegColumnFit> fits;
+  std::vector<Array<double>> inverses;
+  std::exception_ptr stop;
+  for (long j = start; j <= p; ++j) {
+    RegColumnFit fit;
+    fit.cols.push_back(1);
+    for (long k = start; k <= p; ++k)
+      if (k != j) fit.cols.push_back(k);
+    fit.response = j;
+    Array<double> C, b;
+    try {
+      AuxiliarySolution(full, fit.cols, j, C, b);
+    } catch (const Error&) {
+      stop = std::current_exception();
+      break;
+    }
+    fit.coef.ReDim(1, static_cast<long>(fit.cols.size()));
+    for (long a = 1; a <= fit.coef.UBound(1); ++a)
+      fit.coef(a) = b(a, 1);
+    fits.push_back(std::move(fit));
+    inverses.push_back(std::move(C));
+  }
+  std::vector<long> responses;
+  for (const RegColumnFit& fit : fits)
+    responses.push_back(fit.response);
+  std::vector<double> sums = RegColumnSums(M_X, rows, responses);
+  for (size_t k = 0; k < fits.size(); ++k) {
+    try {
+      fits[k].center = Div(Finite(sums[k]), static_cast<double>(rows));
+    } catch (const Error&) {
+      stop = std::current_exception();
+      fits.resize(k);
+      break;
+    }
+  }
+  RegSquaresTogether(M_X, rows, fits);
+  for (size_t k = 0; k < fits.size(); ++k) {
+    const RegColumnFit& fit = fits[k];
+    Array<double> se, t, pv, main;
+    RegSummary(
+        static_cast<long>(fit.cols.size()), rows, true, inverses[k], fit.coef, Finite(fit.sse),
+        Finite(fit.ssr), [&] { return Finite(fit.sst); }, se, t, pv, main);
+    double r = main(kRSq);
+    // R-sq exactly 1 (a fit within rounding of perfect) has no finite factor.
+    if (r != MissingValue && r != 1) V(fit.response - start + 1) = Div(1, 1 - r);
+  }
+  if (stop) std::rethrow_exception(stop);
+}
+
 void yRegression::GetVIF(Array<double>& M_X, bool FitIntercept, Array<double>& VIF) {
   using namespace regmain;
   Array<double> V;  // stays without dimensions when M_X has none
@@ -66,38 +151,29 @@ void yRegression::GetVIF(Array<double>& M_X, bool FitIntercept, Array<double>& V
       } catch (const Error& e) {
         if (e.number() != err::kOverflow) throw;
       }
-      for (long j = start; j <= p; ++j) {
-        std::vector<long> cols{1};
-        for (long k = start; k <= p; ++k)
-          if (k != j) cols.push_back(k);
-        Array<double> response = RegSubDesign(M_X, {j});
-        Array<double> coef, se, t, pv, fit, res, main;
-        if (full.IsDimmed()) {
-          const long q = static_cast<long>(cols.size());
-          Array<double> xtx(1, q, 1, q), xty(1, q);
-          for (long a = 1; a <= q; ++a) {
-            xty(a) = full(cols[static_cast<size_t>(a - 1)], j);
-            for (long c = 1; c <= q; ++c)
-              xtx(a, c) = full(cols[static_cast<size_t>(a - 1)], cols[static_cast<size_t>(c - 1)]);
+      const long rows = M_X.UBound(1);
+      if (full.IsDimmed() && M_X.LBound(1) == 1 && M_X.LBound(2) == 1 && rows >= 1)
+        VIFsTogether(M_X, full, start, rows, V);
+      else
+        for (long j = start; j <= p; ++j) {
+          std::vector<long> cols{1};
+          for (long k = start; k <= p; ++k)
+            if (k != j) cols.push_back(k);
+          Array<double> response = RegSubDesign(M_X, {j});
+          Array<double> aux = full.IsDimmed() ? Array<double>() : RegSubDesign(M_X, cols);
+          Array<double> coef, se, t, pv, fit, res, main;
+          if (full.IsDimmed()) {
+            Array<double> C, b;
+            AuxiliarySolution(full, cols, j, C, b);
+            RegFromSolution(response, M_X, cols, C, b, coef, se, t, pv, fit, res, main,
+                            FitIntercept, false);
+          } else {
+            RegOutput(response, aux, coef, se, t, pv, fit, res, main, FitIntercept);
           }
-          Array<double> C = MatInverse(xtx);
-          Array<double> b(1, q, 1, 1);
-          for (long a = 1; a <= q; ++a) {
-            long double s = 0;
-            for (long c = 1; c <= q; ++c)
-              s += static_cast<long double>(C(a, c)) * xty(c);
-            b(a, 1) = Finite(static_cast<double>(s));
-          }
-          RegFromSolution(response, M_X, cols, C, b, coef, se, t, pv, fit, res, main, FitIntercept,
-                          false);
-        } else {
-          Array<double> aux = RegSubDesign(M_X, cols);
-          RegOutput(response, aux, coef, se, t, pv, fit, res, main, FitIntercept);
+          double r = main(kRSq);
+          // R-sq exactly 1 (a fit within rounding of perfect) has no finite factor.
+          if (r != MissingValue && r != 1) V(j - start + 1) = Div(1, 1 - r);
         }
-        double r = main(kRSq);
-        // R-sq exactly 1 (a fit within rounding of perfect) has no finite factor.
-        if (r != MissingValue && r != 1) V(j - start + 1) = Div(1, 1 - r);
-      }
     }
   } catch (const Error& e) {
     // The entries not reached keep MissingValue; memory that cannot be had
