@@ -128,8 +128,17 @@ double GetRange(const Array<double>& a) {
 }
 
 double GetVariance(const Array<double>& a) {
+  double m;
   try {
-    double m = GetMean(a);
+    m = GetMean(a);
+  } catch (const Error&) {
+    return 0.0;
+  }
+  return GetVarianceAbout(a, m);
+}
+
+double GetVarianceAbout(const Array<double>& a, double m) {
+  try {
     Span s = Elements(a);
     double ss = 0.0;
     for (long i = 0; i < s.n; ++i) {

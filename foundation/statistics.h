@@ -43,6 +43,9 @@ double GetMax(const Array<double>& a);
 double GetRange(const Array<double>& a);
 // Sample variance (divisor n - 1, two passes); 0 for one element and after any failure.
 double GetVariance(const Array<double>& a);
+// GetVariance for a caller that already holds mean = GetMean(a): the same
+// value without the second pass for the mean (0 after any failure).
+double GetVarianceAbout(const Array<double>& a, double mean);
 // Square root of GetVariance; 0 after any failure.
 double GetStdDev(const Array<double>& a);
 // Median, first and third quartile (positions (n+1)/4 and 3(n+1)/4 with

@@ -153,10 +153,10 @@ std::vector<GroupSummary> SummariseGroups(Host& host, Grouping g, double CLevel,
     const Array<double>& x = groups.back();
     GroupSummary& s = out[j];
     s.mean = GetMean(x);
-    s.var = GetVariance(x);
+    s.var = GetVarianceAbout(x, s.mean);
     if (zero_variance_fails && s.var == 0.0) Raise(err::kDivisionByZero);
     s.n = GetCount(x);
-    s.sd = GetStdDev(x);
+    s.sd = std::sqrt(s.var);  // GetStdDev(x)
     s.bounds = SdInterval(host, s.n, s.var, a);
   }
   return out;
@@ -291,20 +291,31 @@ void yHTest::LeveneOutput(Array<double>& dy, Array<std::string>& dx, double CLev
 
   // Absolute deviations from each group's median: their group means and the
   // within-group sum of squares.
-  std::vector<double> zbar(static_cast<size_t>(k));
+  std::vector<double> zbar(static_cast<size_t>(k)), z;
   double within = 0.0, total = 0.0;
   for (size_t j = 0; j < static_cast<size_t>(k); ++j) {
     const Array<double>& x = groups[j];
     const double median = GetMedian(x);
-    Array<double> z(1, x.size());
-    for (long i = 1; i <= x.size(); ++i)
-      z(i) = std::fabs(Finite(x(i) - median));
-    zbar[j] = GetMean(z);
-    for (long i = 1; i <= z.size(); ++i) {
-      const double d = z(i) - zbar[j];
-      z(i) = Mul(d, d);
+    // The mean of the deviations is summed as they are formed, and their
+    // squares about it as they are formed (the terms of GetMean and GetSum
+    // in the same order).
+    const long m = x.size();
+    const double* xp = m > 0 ? &x(1) : nullptr;
+    z.resize(static_cast<size_t>(m));
+    double sum = 0.0, count = 0.0;
+    for (long i = 0; i < m; ++i) {
+      const double zi = std::fabs(Finite(xp[i] - median));
+      z[static_cast<size_t>(i)] = zi;
+      sum = Add(sum, zi);
+      count += 1.0;
     }
-    within = Add(within, GetSum(z));
+    zbar[j] = Div(sum, count);
+    double ss = 0.0;
+    for (long i = 0; i < m; ++i) {
+      const double d = z[static_cast<size_t>(i)] - zbar[j];
+      ss = Add(ss, Mul(d, d));
+    }
+    within = Add(within, ss);
     total += s[j].n;
   }
   within = Mul(static_cast<double>(k - 1), within);
