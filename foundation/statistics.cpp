@@ -186,20 +186,30 @@ void OrderStatistics::FreeScratch::operator()(double* p) const {
   std::free(p);
 }
 
+bool OrderStatistics::Select(const double* p, long n) {
+  bool plain = true;
+  for (long i = 0; i < n; ++i)
+    plain &= !std::isnan(p[i]);
+  if (!plain) return false;
+  selecting_ = true;
+  count_ = n;
+  v_.reset(ScratchCopy(p, count_));
+  return true;
+}
+
 OrderStatistics::OrderStatistics(const Array<double>& a) {
-  if (a.Rank() == 1 && a.LBound() == 1 && a.Extent() >= 1) {
-    const double* p = a.data();
-    bool plain = true;
-    for (long i = 0; i < a.Extent(); ++i)
-      plain &= !std::isnan(p[i]);
-    if (plain) {
-      selecting_ = true;
-      count_ = a.Extent();
-      v_.reset(ScratchCopy(p, count_));
-      return;
-    }
-  }
+  if (a.Rank() == 1 && a.LBound() == 1 && a.Extent() >= 1 && Select(a.data(), a.Extent())) return;
   sorted_ = a;
+  QuickSortD(sorted_, 0, 0, true);
+  lbound_ = sorted_.LBound();
+  count_ = sorted_.Extent();
+}
+
+OrderStatistics::OrderStatistics(const double* p, long n) {
+  if (n >= 1 && Select(p, n)) return;
+  Array<double> a(1, n);
+  if (n >= 1) std::copy_n(p, n, a.data());
+  sorted_ = std::move(a);
   QuickSortD(sorted_, 0, 0, true);
   lbound_ = sorted_.LBound();
   count_ = sorted_.Extent();

@@ -68,6 +68,9 @@ void GetQuartiles(const Array<double>& a, double& q1, double& median, double& q3
 class OrderStatistics {
  public:
   explicit OrderStatistics(const Array<double>& a);
+  // The same for the n values at p taken as a one-based column (no copy
+  // beyond the scratch one).
+  OrderStatistics(const double* p, long n);
   double operator()(long i);
   long LBound() const { return lbound_; }
   long Count() const { return count_; }
@@ -78,6 +81,8 @@ class OrderStatistics {
   struct FreeScratch {
     void operator()(double* p) const;
   };
+  // The scratch copy for selection when p[0..n) holds no NaN.
+  bool Select(const double* p, long n);
   std::unique_ptr<double[], FreeScratch> v_;  // selection: element i at v_[i - 1]
   std::vector<long> placed_;                  // ascending offsets into v_ already in final place
   Array<double> sorted_;                      // full sort otherwise

@@ -41,7 +41,8 @@ void yHTest::KruskalWOutput(Array<double>& dy, Array<std::string>& dx,
       sum += r(start + m);
     mean_rank[at] = sum / count;
     rows(g, 1) = count;
-    rows(g, 2) = GetMedian(groups.Run(at));
+    OrderStatistics values(groups.values.data() + start, count);
+    rows(g, 2) = GetMedian(values);
     rows(g, 3) = mean_rank[at];
     N += count;
   }
@@ -99,7 +100,7 @@ void yHTest::MoodsMOutput(Array<double>& dy, Array<std::string>& dx, Array<doubl
     const long n = groups.count[at];
     // The group's median, quartiles and interval bounds are all order
     // statistics of one copy of it.
-    OrderStatistics s(groups.Run(at));
+    OrderStatistics s(groups.values.data() + groups.start[at], n);
     rows(g, 3) = GetMedian(s);
     rows(g, 4) = Add(GetQ3(s), -GetQ1(s));
     if (n < 6) Lessthan6 = true;
