@@ -51,20 +51,39 @@ class FitTerms {
     const size_t t = cols_.size();
     long i = 0;
     for (; i + 8 <= nb; i += 8) {
-      double acc[8];
-      for (int r = 0; r < 8; ++r)
-        acc[r] = 0.0;
-      if (has_constant_)
-        for (int r = 0; r < 8; ++r)
-          acc[r] = constant_ + acc[r];
+      // Eight named sums, so that they stay in registers.
+      double a0 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0, a4 = 0.0, a5 = 0.0, a6 = 0.0, a7 = 0.0;
+      if (has_constant_) {
+        const double c0 = constant_;
+        a0 = c0 + a0;
+        a1 = c0 + a1;
+        a2 = c0 + a2;
+        a3 = c0 + a3;
+        a4 = c0 + a4;
+        a5 = c0 + a5;
+        a6 = c0 + a6;
+        a7 = c0 + a7;
+      }
       for (size_t c = 0; c < t; ++c) {
         const double* x = cols_[c] + k0 + i;
         const double cc = coefs_[c];
-        for (int r = 0; r < 8; ++r)
-          acc[r] = acc[r] + x[r] * cc;
+        a0 = a0 + x[0] * cc;
+        a1 = a1 + x[1] * cc;
+        a2 = a2 + x[2] * cc;
+        a3 = a3 + x[3] * cc;
+        a4 = a4 + x[4] * cc;
+        a5 = a5 + x[5] * cc;
+        a6 = a6 + x[6] * cc;
+        a7 = a7 + x[7] * cc;
       }
-      for (int r = 0; r < 8; ++r)
-        out[i + r] = acc[r];
+      out[i] = a0;
+      out[i + 1] = a1;
+      out[i + 2] = a2;
+      out[i + 3] = a3;
+      out[i + 4] = a4;
+      out[i + 5] = a5;
+      out[i + 6] = a6;
+      out[i + 7] = a7;
     }
     for (; i < nb; ++i) {
       double acc = 0.0;
