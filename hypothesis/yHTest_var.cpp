@@ -106,14 +106,19 @@ void FRatio(Host& host, double v1, double n1, double v2, double n2, double& f, d
 // order, dy(i) of the rows i = 1 .. UBound(dx) whose label is u(j). A row
 // beyond dy is remembered and reported (error 9) when its group is reached,
 // as a scan group by group would report it.
+// Each group's sum is also kept as its values are gathered: the terms
+// GetMean adds, in its order, with its overflow check left to the reader (a
+// sum that overflowed stays infinite or NaN).
 struct Grouping {
   std::vector<std::vector<double>> values;
+  std::vector<double> sum;
   std::vector<bool> bad_row;
 };
 
 Grouping GroupRows(const Array<double>& dy, const std::vector<int32_t>& row_level, long k) {
   Grouping g;
   g.values.resize(static_cast<size_t>(k));
+  g.sum.assign(static_cast<size_t>(k), 0.0);
   g.bad_row.assign(static_cast<size_t>(k), false);
   const long ub = static_cast<long>(row_level.size());
   const long ylo = dy.IsDimmed() && dy.Rank() == 1 ? dy.LBound() : 1;
@@ -129,8 +134,10 @@ Grouping GroupRows(const Array<double>& dy, const std::vector<int32_t>& row_leve
     const auto j = static_cast<size_t>(row_level[static_cast<size_t>(i - 1)]);
     if (i < ylo || i > yhi)
       g.bad_row[j] = true;
-    else if (!g.bad_row[j])
+    else if (!g.bad_row[j]) {
       g.values[j].push_back(y[i - ylo]);
+      g.sum[j] += y[i - ylo];
+    }
   }
   return g;
 }
@@ -152,7 +159,7 @@ std::vector<GroupSummary> SummariseGroups(Host& host, Grouping g, double CLevel,
     groups.push_back(Array<double>::From(std::move(g.values[j])));
     const Array<double>& x = groups.back();
     GroupSummary& s = out[j];
-    s.mean = GetMean(x);
+    s.mean = Div(Finite(g.sum[j]), static_cast<double>(x.size()));  // GetMean(x)
     s.var = GetVarianceAbout(x, s.mean);
     if (zero_variance_fails && s.var == 0.0) Raise(err::kDivisionByZero);
     s.n = GetCount(x);
