@@ -25,11 +25,11 @@ inline double PiValue() {
 
 // The standard normal distribution function Phi(z) and its upper tail
 // 1 - Phi(z), in double, from the complementary error function. Each keeps its
-// relative accuracy deep into its own tail (to about |z| = 37), where forming
-// 1 - Phi(z) from Phi would lose every digit beyond z = 8. The likelihoods of
-// the normal family call these for their censored rows instead of the host's
-// NormDist, whose evaluation in extended precision costs several times more
-// and agrees to the last bit or two.
+// relative accuracy deep into its own tail (to about |z| = 37, within about
+// z^2 rounding errors), where forming 1 - Phi(z) from Phi loses every digit
+// beyond z = 8. The normal-family likelihoods call these for their censored
+// rows instead of the host's NormDist, whose evaluation in extended precision
+// costs several times more for digits the sums do not keep.
 inline double NormalLower(double z) {
   return 0.5 * std::erfc(-z / 1.4142135623730950488);
 }
