@@ -2,6 +2,7 @@
 #include "lifedata_engine/likelihood.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
@@ -21,6 +22,8 @@ bool StartsWith(const std::string& s, const char* prefix) {
 // Rows from which an evaluation is worth sharing among threads.
 constexpr long kRowsPerWorker = 20000;
 constexpr int kMaxWorkers = 5;  // the 2n + 1 points of a two-parameter gradient
+
+std::atomic<long long> evaluations{0};
 
 // The cores free for more threads (at most kMaxWorkers): on a machine that is
 // already busy, threads that wait for a core cost more than they save.
@@ -133,7 +136,12 @@ LikelihoodObjective::LikelihoodObjective(Array<double>& SA, Array<double>& EA, A
   }
 }
 
+long long LikelihoodEvaluations() {
+  return evaluations.load(std::memory_order_relaxed);
+}
+
 double LikelihoodObjective::operator()(Array<double>& P) const {
+  evaluations.fetch_add(1, std::memory_order_relaxed);
   std::shared_ptr<Host> host = AttachHost();
   double L =
       LogLikelihood(model_, P, SA_, EA_, FA_, dist_, hold_, rows_.get(), scaled_.get(), *host);

@@ -72,6 +72,10 @@ inline bool ModelLeavesParametersAlone(LikelihoodModel m) {
 double NegLogLikelihood(Array<double>& P, Array<double>& SA, Array<double>& EA, Array<double>& FA,
                         std::string dist, Array<double>& hold);
 
+// The number of evaluations of LikelihoodObjective made by this process
+// (for benchmarks reporting the evaluations of a fit).
+long long LikelihoodEvaluations();
+
 // The log-likelihood L of the interval masses; the accelerated-life and
 // regression blocks are declared in likelihood_scaled.h.
 double TurnbullLogLikelihood(Array<double>& P, Array<double>& FA);

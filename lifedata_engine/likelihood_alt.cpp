@@ -1,7 +1,9 @@
 // Accelerated-life blocks of the likelihood ("<distribution>|<relationship>"):
-// the location is b0 + b1 x, x the transformed stress FA(i) of the row;
-// P = (shape or scale, b0, b1). Rows are unweighted; the exact terms are log
-// densities of the time on the model's scale (ln t for the log-time families).
+// the location is b0 + b1 x, x the transformed stress of the row; P = (shape
+// or scale, b0, b1). FA is the stress column (every row weighs 1) or the
+// matrix of rows (weight, stress), whose log terms are multiplied by their
+// weight. The exact terms are log densities of the time on the model's scale
+// (ln t for the log-time families).
 //
 // The Weibull, Normal and Lognormal families evaluate each row's term under
 // error-resume: a term that cannot be formed (u = exp(z) and the location
@@ -48,7 +50,7 @@ double Rows(const ScaledRows& r, Body&& body) {
     size_t k = static_cast<size_t>(i - 1);
     if (r.error[k]) Raise(r.error[k]);
     if (r.kind[k] == kRowNoTerm) continue;
-    body(L, k, r.kind[k], r.ys[k], r.ye[k], r.x[k]);
+    body(L, r.w.empty() ? 1.0 : r.w[k], r.kind[k], r.ys[k], r.ye[k], r.x[k]);
   }
   return L;
 }
@@ -63,21 +65,22 @@ double Weibull(double beta, double b0, double b1, const ScaledRows& r) {
   } catch (const Error& e) {
     lninv_err = e.number();
   }
-  return Rows(r, [&](double& L, size_t, uint8_t kind, double ys, double ye, double x) {
+  return Rows(r, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
     auto z = [&](double y) { return ((y - b0) - b1 * x) * beta; };
     AddRow<true>(L, [&] {
       switch (kind) {
         case kRowExact: {
           double u = Exp(z(ys));
           if (lninv_err) Raise(lninv_err);
+          if (w != 1) return L + w * ((Log(u) - u) - lninv);
           return ((L + Log(u)) - u) - lninv;
         }
         case kRowRight:
-          return L - Exp(z(ys));
+          return L - w * Exp(z(ys));
         case kRowLeft:
-          return L + Log(1 - Exp(-Exp(z(ye))));
+          return L + w * Log(1 - Exp(-Exp(z(ye))));
         default:
-          return L + Log((1 - Exp(-Exp(z(ye)))) - (1 - Exp(-Exp(z(ys)))));
+          return L + w * Log((1 - Exp(-Exp(z(ye)))) - (1 - Exp(-Exp(z(ys)))));
       }
     });
   });
@@ -86,20 +89,21 @@ double Weibull(double beta, double b0, double b1, const ScaledRows& r) {
 // Exponential and smallest extreme value families: z = (y - b0 - b1 x)/sigma.
 double ExtremeValue(double sigma, double b0, double b1, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;  // reached only after z, which fails for 0
-  return Rows(r, [&](double& L, size_t, uint8_t kind, double ys, double ye, double x) {
+  return Rows(r, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
     auto z = [&](double y) { return Div((y - b0) - b1 * x, sigma); };
     AddRow<false>(L, [&] {
       switch (kind) {
         case kRowExact: {
           double u = Exp(z(ys));
+          if (w != 1) return L + w * ((Log(u) - u) - lns);
           return ((L + Log(u)) - u) - lns;
         }
         case kRowRight:
-          return L - Exp(z(ys));
+          return L - w * Exp(z(ys));
         case kRowLeft:
-          return L + Log(1 - Exp(-Exp(z(ye))));
+          return L + w * Log(1 - Exp(-Exp(z(ye))));
         default:
-          return L + Log((1 - Exp(-Exp(z(ye)))) - (1 - Exp(-Exp(z(ys)))));
+          return L + w * Log((1 - Exp(-Exp(z(ye)))) - (1 - Exp(-Exp(z(ys)))));
       }
     });
   });
@@ -108,20 +112,21 @@ double ExtremeValue(double sigma, double b0, double b1, const ScaledRows& r) {
 // Logistic and loglogistic families.
 double Logistic(double sigma, double b0, double b1, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;
-  return Rows(r, [&](double& L, size_t, uint8_t kind, double ys, double ye, double x) {
+  return Rows(r, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
     auto z = [&](double y) { return Div((y - b0) - b1 * x, sigma); };
     AddRow<false>(L, [&] {
       switch (kind) {
         case kRowExact: {
           double zs = z(ys);
+          if (w != 1) return L + w * ((-zs - lns) - 2 * Log(1 + Exp(-zs)));
           return ((L - zs) - lns) - 2 * Log(1 + Exp(-zs));
         }
         case kRowRight:
-          return L + Log(1 - 1 / (1 + Exp(-z(ys))));
+          return L + w * Log(1 - 1 / (1 + Exp(-z(ys))));
         case kRowLeft:
-          return L + Log(1 / (1 + Exp(-z(ye))));
+          return L + w * Log(1 / (1 + Exp(-z(ye))));
         default:
-          return L + Log(1 / (1 + Exp(-z(ye))) - 1 / (1 + Exp(-z(ys))));
+          return L + w * Log(1 / (1 + Exp(-z(ye))) - 1 / (1 + Exp(-z(ys))));
       }
     });
   });
@@ -130,21 +135,22 @@ double Logistic(double sigma, double b0, double b1, const ScaledRows& r) {
 // Normal and lognormal families.
 double Normal(double sigma, double b0, double b1, const ScaledRows& r, Host& host) {
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
-  return Rows(r, [&](double& L, size_t, uint8_t kind, double ys, double ye, double x) {
+  return Rows(r, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
     AddRow<true>(L, [&] {
       double mu = Finite(b0 + b1 * x);
       switch (kind) {
         case kRowExact: {
           double d = (ys - b0) - b1 * x;
+          if (w != 1) return L + w * (-c - d * d / 2 / sigma / sigma);
           return (L - c) - d * d / 2 / sigma / sigma;
         }
         case kRowRight:
-          return L + Log(1 - host.NormDist(ys, mu, sigma, true));
+          return L + w * Log(1 - host.NormDist(ys, mu, sigma, true));
         case kRowLeft:
-          return L + Log(host.NormDist(ye, mu, sigma, true));
+          return L + w * Log(host.NormDist(ye, mu, sigma, true));
         default: {
           double ne = host.NormDist(ye, mu, sigma, true);
-          return L + Log(ne - host.NormDist(ys, mu, sigma, true));
+          return L + w * Log(ne - host.NormDist(ys, mu, sigma, true));
         }
       }
     });

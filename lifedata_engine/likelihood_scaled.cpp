@@ -6,6 +6,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "lifedata_engine/stress_relationship.h"
 
 namespace kovex {
 
@@ -63,31 +64,6 @@ int ScaleRow(ScaledRows& r, size_t i, double s, double e) {
   return 0;
 }
 
-enum class Relationship { None, Linear, Arrhenius, InverseTemp, LnPower };
-
-Relationship FindRelationship(const std::string& dist) {
-  if (dist.find("|Linear") != std::string::npos) return Relationship::Linear;
-  if (dist.find("|Arrhenius") != std::string::npos) return Relationship::Arrhenius;
-  if (dist.find("|Inverse Temp") != std::string::npos) return Relationship::InverseTemp;
-  if (dist.find("|Ln(Power)") != std::string::npos) return Relationship::LnPower;
-  return Relationship::None;
-}
-
-double Transform(Relationship rel, double s) {
-  switch (rel) {
-    case Relationship::Linear:
-      return s;
-    case Relationship::Arrhenius:
-      return Div(11604.83, s + 273.16);
-    case Relationship::InverseTemp:
-      return Div(1, s + 273.16);
-    case Relationship::LnPower:
-      return Log(s);
-    default:
-      return 0;  // no relationship named: the location is the intercept
-  }
-}
-
 void Size(ScaledRows& r, long n) {
   size_t k = static_cast<size_t>(n);
   r.kind.resize(k);
@@ -117,20 +93,38 @@ std::shared_ptr<const ScaledRows> PrepareAcceleratedRows(const Array<double>& SA
     return r;
   }
   r->total = SA.UBound(1);
+  // FA is the stress column, or the matrix of (weight, stress) rows.
+  const bool weighted = FA.Rank() == 2;
+  if (weighted && !(FA.LBound(2) <= 1 && FA.UBound(2) >= 2)) {
+    r->all_error = err::kSubscript;
+    return r;
+  }
+  auto covers_fa = [&](long i) {
+    return weighted ? FA.LBound(1) <= i && i <= FA.UBound(1) : Covers(FA, i);
+  };
   long n = 0;
-  while (n < r->total && Covers(SA, n + 1) && Covers(EA, n + 1) && Covers(FA, n + 1))
+  while (n < r->total && Covers(SA, n + 1) && Covers(EA, n + 1) && covers_fa(n + 1))
     ++n;
   r->valid = n;
   Size(*r, n);
   r->x.resize(static_cast<size_t>(n));
-  Relationship rel = FindRelationship(dist);
+  if (weighted) r->w.resize(static_cast<size_t>(n));
+  StressRelationship rel = StressRelationshipOfModel(dist);
   for (long i = 1; i <= n; ++i) {
     size_t k = static_cast<size_t>(i - 1);
     double x = 0;
-    int err = ErrorOfStep([&] { x = Transform(rel, FA(i)); });
+    int err = ErrorOfStep([&] { x = TransformStress(rel, weighted ? FA(i, 2) : FA(i)); });
     r->x[k] = x;
     int terr = ScaleRow(*r, k, SA(i), EA(i));
     r->error[k] = err ? err : terr;
+    if (weighted) {
+      r->w[k] = FA(i, 1);
+      // A row of weight 0 is not part of the data.
+      if (r->w[k] == 0) {
+        r->kind[k] = kRowNoTerm;
+        r->error[k] = 0;
+      }
+    }
   }
   return r;
 }

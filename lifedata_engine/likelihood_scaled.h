@@ -36,8 +36,10 @@ struct ScaledRows {
   std::vector<int> error;      // the error of the row's own data, 0 when none
   // Accelerated life: the transformed stress of each row.
   std::vector<double> x;
-  // Regression: the weight, and the covariates of columns 2 to m row by row.
+  // The weight of each row: regression rows, and accelerated-life rows given
+  // as a (weight, stress) matrix; empty when every row weighs 1.
   std::vector<double> w;
+  // Regression: the covariates of columns 2 to m row by row.
   long m = 0;
   std::vector<double> cov;
 };
@@ -45,7 +47,8 @@ struct ScaledRows {
 // Whether the model name takes the logarithm of the times.
 bool LogTimeModel(const std::string& dist);
 
-// The rows of "<distribution>|<relationship>" (stress FA(i)) and of
+// The rows of "<distribution>|<relationship>" (FA the stress column, or the
+// matrix of rows (weight, stress); a row of weight 0 adds no term) and of
 // "LDR<distribution>" (FA the matrix of weight and covariates).
 std::shared_ptr<const ScaledRows> PrepareAcceleratedRows(const Array<double>& SA,
                                                          const Array<double>& EA,

@@ -80,10 +80,11 @@ class yReliability : public HostAttached {
 
   // 3. Maximum-likelihood fit of the model `dist` (a plain distribution name,
   // "<distribution>|<relationship>", "LDR<distribution>" or "ArbTurnbull") to
-  // the life data SA, EA, FA, starting from P. Returns the estimates in P,
-  // MLO (1 to 2) = (log-likelihood, iterations) and FM (1 to n, 1 to n), the
-  // observed information matrix with a zero diagonal entry shown as 1E-8.
-  // hold(k) <> MissingValue holds parameter k at that value.
+  // the life data SA, EA, FA, starting from P. For the accelerated-life names
+  // FA is the stress of each row, or the matrix of rows (weight, stress). Returns the estimates in
+  // P, MLO (1 to 2) = (log-likelihood, iterations) and FM (1 to n, 1 to n), the observed
+  // information matrix with a zero diagonal entry shown as 1E-8. hold(k) <> MissingValue holds
+  // parameter k at that value.
   void Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA, std::string dist,
                Array<double>& P, Array<double>& MLO, Array<double>& FM, Array<double>& hold);
 
@@ -179,9 +180,53 @@ class yReliability : public HostAttached {
   // common part with their total frequency (after the other rows).
   void HandleOverlap(Array<double>& SA, Array<double>& EA, Array<double>& FA);
 
+  // 15. Accelerated life test: life data SA, EA, FA with the stress AA of
+  // each row; the location of `dist` is b0 + b1 g(stress) by the relationship
+  // accf, with P1 (shape or scale) common to all stresses; hold (1 to 3)
+  // holds entries of P = (P1, b0, b1). Returns the separate fit of every
+  // stress level (idvl, PlotXi .. PlotLinei), the coefficient table
+  // regtable, percentiles (ptiletable) and survival probabilities
+  // (timestable) at the new stresses predictT, the model at the levels and
+  // new stresses (modelf, LineXYm), the residual analyses (SResitable,
+  // CSResitable and their plots) and the relation plot RelX .. RelACIU.
+  // Rows count by FA everywhere. When ten fits fail it shows "Cannot Find
+  // solution" and returns; any other failure fails the call with its error.
+  void ALTOutput(Array<double>& SA, Array<double>& EA, Array<double>& FA, Array<double>& AA,
+                 double CLevel, std::string dist, std::string pMtd, std::string estimate,
+                 std::string accf, Array<double>& Percent, Array<double>& relpercent,
+                 Array<double>& predictT, Array<double>& times, Array<double>& hold,
+                 Array<double>& idvl, Array<double>& regtable, Array<double>& modelf,
+                 Array<double>& SResitable, Array<double>& CSResitable, Array<double>& ptiletable,
+                 Array<double>& timestable, Array<double>& PlotXi, Array<double>& PlotYi,
+                 Array<double>& PlotHi, Array<double>& PlotVi, Array<double>& PlotLi,
+                 Array<double>& PlotUi, Array<double>& PlotLinei, Array<double>& LineXYm,
+                 Array<double>& PlotX_RS, Array<double>& PlotY_RS, Array<double>& PlotHVLU_RS,
+                 Array<double>& PlotX_RCS, Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS,
+                 Array<double>& RelX, Array<double>& RelA, Array<double>& RelACIL,
+                 Array<double>& RelACIU);
+
+  // 16. Life-data regression: the distribution `Distribution` with location
+  // XA(i, 2) P(2) + ... + XA(i, m) P(m), rows weighted by XA(i, 1), fitted by
+  // maximum likelihood. regtable (1 to m, 1 to 6) with regtablelabel; the
+  // percentile table ptiletable for Percent and the survival table timestable
+  // for times at the new settings XAnew (predictor columns only); the residual
+  // analyses (SResitable, CSResitable, plot points and lines). A fit that
+  // fails ten times shows "Cannot Find solution" and returns with the results
+  // as passed. LineXY_RS and LineXY_RCS are not written.
+  void LDROutput(Array<double>& SA, Array<double>& EA, Array<double>& FA, Array<double>& XA,
+                 Array<std::string>& XALabel, double CLevel, std::string Distribution,
+                 std::string pMtd, std::string estimate, Array<double>& Percent,
+                 Array<double>& times, Array<double>& XAnew, Array<double>& hold,
+                 Array<double>& regtable, Array<std::string>& regtablelabel,
+                 Array<double>& ptiletable, Array<double>& timestable, Array<double>& SResitable,
+                 Array<double>& CSResitable, Array<double>& PlotX_RS, Array<double>& PlotY_RS,
+                 Array<double>& PlotHVLU_RS, Array<double>& LineXY_RS, Array<double>& PlotX_RCS,
+                 Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS, Array<double>& LineXY_RCS);
+
  protected:
-  // One maximum-likelihood attempt of ParaAnalysis: Para_ML. A test derives
-  // from the class and overrides it to make attempts fail.
+  // One maximum-likelihood attempt of ParaAnalysis, of ALTOutput's model fit
+  // and of LDROutput's fit: Para_ML. A test derives from the class and
+  // overrides it to make attempts fail.
   virtual void FitAttempt(Array<double>& SA, Array<double>& EA, Array<double>& FA,
                           const std::string& dist, Array<double>& P, Array<double>& MLO,
                           Array<double>& FM, Array<double>& hold);

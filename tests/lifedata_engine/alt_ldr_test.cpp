@@ -264,6 +264,61 @@ TEST(AcceleratedLife, FailingTermAndRelationshipName) {
   EXPECT_NEAR(one.Nll("Weibull|Arrhenius", {1, 0, 1}), x25 + std::exp(-x25), 1E-12);
 }
 
+// FA as a matrix of rows (weight, stress): each row's term counts by its
+// weight, as that many copies of the row would; weight 1 everywhere is the
+// stress column, and a row of weight 0 is not part of the data.
+TEST(AcceleratedLife, WeightedRows) {
+  Data d;
+  const double w[] = {1, 2, 1, 1, 3, 1, 1, 2, 1, 1};
+  Data weighted = d, copies = d, ones = d;
+  weighted.FA = Array<double>(1, 10, 1, 2);
+  ones.FA = weighted.FA;
+  for (long i = 1; i <= 10; ++i) {
+    weighted.FA(i, 1) = w[i - 1];
+    weighted.FA(i, 2) = d.FA(i);
+    ones.FA(i, 1) = 1;
+    ones.FA(i, 2) = d.FA(i);
+    for (int c = 1; c < w[i - 1]; ++c)
+      copies.Append(d.SA(i), d.EA(i), d.FA(i));
+  }
+  Data zero = weighted;  // a row that no model could take, at weight 0
+  zero.Append(0, 0, -273.16);
+  zero.FA = Array<double>(1, 11, 1, 2);
+  for (long i = 1; i <= 10; ++i) {
+    zero.FA(i, 1) = w[i - 1];
+    zero.FA(i, 2) = d.FA(i);
+  }
+  zero.FA(11, 2) = -273.16;
+  struct Case {
+    const char* dist;
+    std::vector<double> at;
+  };
+  const Case cases[] = {{"Weibull|Arrhenius", {2.4, -7.5, 0.48}},
+                        {"Exponential|Arrhenius", {1, -5, 0.4}},
+                        {"Lognormal|Inverse Temp", {0.5, -8, 5500}},
+                        {"Loglogistic|Ln(Power)", {0.3, 25, -4}},
+                        {"Normal|Linear", {200, 1500, -7}},
+                        {"Smallest Extreme Value|Linear", {200, 1500, -7}},
+                        {"Logistic|Linear", {200, 1500, -7}}};
+  for (const Case& c : cases) {
+    double v = copies.Nll(c.dist, c.at);
+    EXPECT_NEAR(weighted.Nll(c.dist, c.at), v, 1E-12 * std::fabs(v)) << c.dist;
+    EXPECT_EQ(ones.Nll(c.dist, c.at), d.Nll(c.dist, c.at)) << c.dist;
+    EXPECT_EQ(zero.Nll(c.dist, c.at), weighted.Nll(c.dist, c.at)) << c.dist;
+  }
+  Fit a = weighted.Ml("Weibull|Arrhenius", {2, -7, 0.45});
+  Fit b = copies.Ml("Weibull|Arrhenius", {2, -7, 0.45});
+  for (long k = 1; k <= 3; ++k)
+    EXPECT_NEAR(a.P(k), b.P(k), 1E-6 * std::fabs(b.P(k)));
+  // A matrix without its stress column, or a short one, fails with 9.
+  Data narrow = d;
+  narrow.FA = Array<double>(1, 10, 1, 1);
+  EXPECT_EQ(ErrorOf([&] { narrow.Nll("Weibull|Linear", {2, -7, 0.45}); }), 9);
+  Data few = weighted;
+  few.FA = Array<double>(1, 9, 1, 2);
+  EXPECT_EQ(ErrorOf([&] { few.Nll("Weibull|Linear", {2, -7, 0.45}); }), 9);
+}
+
 TEST(LifeRegression, FitsAgainstSurvreg) {
   Data d = Data::Regression();
   ExpectFit(d.Ml("LDRLognormal", {1, 6, 0.5}),

@@ -1,0 +1,79 @@
+// The accelerated life test analysis (ALTOutput), "Weibull" with "Arrhenius":
+// three stress levels, about 30 % of the units still running at the end of
+// their level's test. With ALT_BENCH_DUMP=<dir> the rows are also written as
+// CSV (time, failed, stress) for timing survreg on them (bench/alt_bench.R).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "foundation/constants.h"
+#include "foundation/host.h"
+#include "lifedata_engine/likelihood.h"
+#include "lifedata_engine/yReliability.h"
+
+namespace {
+
+using kovex::Array;
+constexpr double MV = kovex::MissingValue;
+
+// Shape 2, ln eta = -12.65 + 0.615 x with x the Arrhenius transform; each
+// level stopped at its 70 % quantile.
+void Rows(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA, Array<double>& AA) {
+  std::mt19937_64 gen(34);
+  std::uniform_real_distribution<double> u(0, 1);
+  SA.ReDim(1, n);
+  EA.ReDim(1, n);
+  FA.ReDim(1, n);
+  AA.ReDim(1, n);
+  FA.Fill(1);
+  const double levels[] = {60, 80, 100};
+  for (long i = 1; i <= n; ++i) {
+    const double s = levels[i % 3];
+    const double eta = std::exp(-12.65 + 0.615 * 11604.83 / (s + 273.16));
+    const double t = eta * std::pow(-std::log(1 - u(gen)), 0.5);
+    const double stop = eta * std::pow(-std::log(0.3), 0.5);
+    SA(i) = t < stop ? t : stop;
+    EA(i) = t < stop ? t : MV;
+    AA(i) = s;
+  }
+  if (const char* dir = std::getenv("ALT_BENCH_DUMP")) {
+    std::ofstream out(std::string(dir) + "/alt_" + std::to_string(n) + ".csv");
+    out.precision(17);
+    for (long i = 1; i <= n; ++i)
+      out << SA(i) << ',' << (EA(i) == MV ? 0 : 1) << ',' << AA(i) << '\n';
+  }
+}
+
+void BM_ALTOutput(benchmark::State& state) {
+  kovex::EchoMessages(false);
+  Array<double> SA, EA, FA, AA;
+  Rows(state.range(0), SA, EA, FA, AA);
+  Array<double> Percent = Array<double>::Of({10, 50}), relpercent = Percent;
+  Array<double> predictT = Array<double>::Of({40}), times = Array<double>::Of({10000});
+  Array<double> hold = Array<double>::Of({MV, MV, MV});
+  Array<double> idvl, regtable, modelf, SRes, CSRes, ptile, tt, PlotXi, PlotYi, PlotHi, PlotVi,
+      PlotLi, PlotUi, PlotLinei, LineXYm, XRS, YRS, HRS, XRCS, YRCS, HRCS, RelX, RelA, RelL, RelU;
+  kovex::yReliability r;
+  long long before = kovex::LikelihoodEvaluations();
+  for (auto _ : state) {
+    r.ALTOutput(SA, EA, FA, AA, 0.95, "Weibull", "Median rank", "Maximum likelihood", "Arrhenius",
+                Percent, relpercent, predictT, times, hold, idvl, regtable, modelf, SRes, CSRes,
+                ptile, tt, PlotXi, PlotYi, PlotHi, PlotVi, PlotLi, PlotUi, PlotLinei, LineXYm, XRS,
+                YRS, HRS, XRCS, YRCS, HRCS, RelX, RelA, RelL, RelU);
+    benchmark::DoNotOptimize(regtable.data());
+  }
+  // Six maximum-likelihood fits per call: the model, three levels and the
+  // two residual fits.
+  const double evaluations =
+      static_cast<double>(kovex::LikelihoodEvaluations() - before) / state.iterations();
+  state.counters["evals_per_fit"] = evaluations / 6;
+  state.counters["shape"] = regtable(1, 1);
+  state.counters["slope"] = regtable(3, 1);
+}
+BENCHMARK(BM_ALTOutput)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,97 @@
+// Life-data regression (yReliability::LDROutput): a life distribution whose
+// location is linear in the columns 2 to m of the design XA (column 1 is the
+// row weight, column 2 the constant 1), fitted by maximum likelihood.
+//
+// The method runs in phases, each a function of the fit state below, so that
+// every table can be formed (and tested) from a given state:
+//   LdrStartValues      start vector: least squares on the times, pooled fit
+//   LdrFit              the fit, covariance and standard errors (retried)
+//   LdrCoefficientTable z, regtable, regtablelabel
+//   LdrPercentileTable  ptiletable
+//   LdrSurvivalTable    timestable
+//   LdrResiduals        residual sets and their analyses
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "foundation/array.h"
+#include "foundation/host.h"
+
+namespace kovex {
+
+class yReliability;
+
+// The state of LDROutput after its fit.
+struct LdrFitState {
+  std::string Distribution;  // the caller's distribution name
+  std::string model;         // "LDR" & Distribution
+  long n = 0;                // life-data rows
+  long m = 0;                // model parameters (columns of XA)
+  Array<double> P;           // (1 to m): shape or scale, intercept, coefficients
+  Array<double> V;           // (1 to m, 1 to m): inverse of the information matrix
+  Array<double> SE;          // (1 to m): standard errors; 0 for the fixed exponential shape
+  double z = 0;              // two-sided normal quantile of CLevel
+};
+
+// Whether the family's model takes the logarithm of the times.
+bool LdrLogFamily(const std::string& Distribution);
+
+// The time at which row i enters the start regression and the residuals: SA,
+// or EA for a left-censored row (SA = MissingValue) and, in a log family, for
+// a row (0, EA].
+double LdrRowTime(const Array<double>& SA, const Array<double>& EA, long i, bool log_family);
+
+// Start vector (1 to m). The coefficients come from least squares of the row
+// times (their logarithms, except that the three location-scale families take
+// the times themselves when some time is 0 or below) on XA columns 2 to m;
+// P(1) from the pooled fit of the plain distribution (ParaAnalysis, which
+// resizes H to its parameter vector). Fails with the error of the first step
+// that fails (a time <= 0 in a log family: 5; a singular design: 5012/5014).
+Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>& EA,
+                             Array<double>& FA, Array<double>& XA, const std::string& Distribution,
+                             const std::string& pMtd, const std::string& estimate,
+                             Array<double>& Percent, Array<double>& H, double CLevel);
+
+// The start of the shape or scale from the pooled estimate: rounded to two
+// decimals, halves to even, or the estimate itself when that rounds to 0.
+double LdrStartScale(double pooled);
+
+// One fit: P holds the start on entry and the estimates on return; FM the
+// information matrix (1 to m, 1 to m).
+using LdrFitStep = std::function<void(Array<double>& P, Array<double>& FM)>;
+
+// The fit under the retry rule (FitRetry): fit, V = MatInverse(FM), SE. On
+// success the state's P, V and SE are set and true is returned; after ten
+// failing attempts the message "Cannot Find solution" has been shown and false
+// is returned.
+bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit);
+
+// z = NormSInv((CLevel + 1) / 2) into the state, then regtable (1 to m, 1 to
+// 6) and regtablelabel (1 to m). Nothing is written when a value fails.
+void LdrCoefficientTable(LdrFitState& s, Host& host, double CLevel,
+                         const Array<std::string>& XALabel, Array<double>& regtable,
+                         Array<std::string>& regtablelabel);
+
+// ptiletable (1 to nP * nX, 1 to 5) when Percent and XAnew are dimensioned;
+// otherwise left as passed. A failing cell ends the table with its error, the
+// cells written before it staying.
+void LdrPercentileTable(const LdrFitState& s, Host& host, const Array<double>& Percent,
+                        const Array<double>& XAnew, Array<double>& ptiletable);
+
+// timestable (1 to nX * nT, 1 to 5) when times and XAnew are dimensioned;
+// otherwise left as passed. Failures as for the percentile table.
+void LdrSurvivalTable(const LdrFitState& s, Host& host, const Array<double>& times,
+                      const Array<double>& XAnew, Array<double>& timestable);
+
+// The residual sets of the fitted model and their two analyses (shared with
+// the accelerated life test, lifedata/life_residuals.h). SResitable and
+// CSResitable are written last.
+void LdrResiduals(yReliability& rel, const LdrFitState& s, Array<double>& SA, Array<double>& EA,
+                  Array<double>& XA, const std::string& pMtd, const std::string& estimate,
+                  Array<double>& Percent, const Array<double>& hold, double CLevel,
+                  Array<double>& SResitable, Array<double>& CSResitable, Array<double>& PlotX_RS,
+                  Array<double>& PlotY_RS, Array<double>& PlotHVLU_RS, Array<double>& PlotX_RCS,
+                  Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS);
+
+}  // namespace kovex

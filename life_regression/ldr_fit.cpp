@@ -1,0 +1,78 @@
+// Life-data regression: the fit under the retry rule and the coefficient
+// table.
+#include <cmath>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+#include "foundation/matrix.h"
+#include "life_regression/ldr.h"
+#include "lifedata/fit_retry.h"
+
+namespace kovex {
+
+bool LdrLogFamily(const std::string& Distribution) {
+  return Distribution == "Weibull" || Distribution == "Exponential" ||
+         Distribution == "Lognormal" || Distribution == "Loglogistic";
+}
+
+double LdrRowTime(const Array<double>& SA, const Array<double>& EA, long i, bool log_family) {
+  double s = SA(i), e = EA(i);
+  if (s == MissingValue) return e;
+  if (log_family && s == 0 && e != MissingValue && e != 0) return e;  // (0, e]: open start
+  return s;
+}
+
+bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit) {
+  Array<double> P = start;
+  Array<double> V, SE;
+  bool exponential = s.Distribution == "Exponential";
+  Array<double> nothing_held;
+  bool fitted = FitRetry(P, nothing_held, [&](Array<double>& Q) {
+    Array<double> FM;
+    fit(Q, FM);
+    V = MatInverse(FM);
+    SE = Array<double>(1, s.m);
+    for (long k = exponential ? 2 : 1; k <= s.m; ++k)
+      SE(k) = Sqrt(V(k, k));
+  });
+  if (!fitted) return false;
+  s.P = std::move(P);
+  s.V = std::move(V);
+  s.SE = std::move(SE);
+  return true;
+}
+
+void LdrCoefficientTable(LdrFitState& s, Host& host, double CLevel,
+                         const Array<std::string>& XALabel, Array<double>& regtable,
+                         Array<std::string>& regtablelabel) {
+  s.z = host.NormSInv((CLevel + 1) / 2);
+  long m = s.m;
+  Array<double> table(1, m, 1, 6);
+  Array<std::string> labels(1, m);
+  for (long k = 1; k <= m; ++k) {
+    double p = s.P(k), se = s.SE(k);
+    table(k, 1) = p;
+    table(k, 2) = se;
+    if (k == 1) {
+      double w = Exp(Div(s.z * se, p));
+      table(k, 3) = MissingValue;
+      table(k, 4) = MissingValue;
+      table(k, 5) = Div(p, w);
+      table(k, 6) = Mul(p, w);
+    } else {
+      double Z = Div(p, se);
+      table(k, 3) = Z;
+      table(k, 4) = 2 * host.NormSDist(-std::fabs(Z));
+      table(k, 5) = Add(p, -Mul(s.z, se));
+      table(k, 6) = Add(p, Mul(s.z, se));
+    }
+  }
+  bool shape = s.Distribution == "Weibull" || s.Distribution == "Exponential";
+  labels(1) = shape ? "Shape" : "Scale";
+  for (long k = 2; k <= m; ++k)
+    labels(k) = XALabel(k);
+  regtable = std::move(table);
+  regtablelabel = std::move(labels);
+}
+
+}  // namespace kovex

@@ -1,0 +1,245 @@
+// Life-data regression: the percentile table and the survival table at new
+// predictor settings, with delta-method bounds.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+#include "foundation/distinct.h"
+#include "foundation/error.h"
+#include "life_regression/ldr.h"
+
+namespace kovex {
+
+namespace {
+
+enum class Family { None, Weibull, Sev, Exponential, Normal, Lognormal, Logistic, Loglogistic };
+
+Family FamilyOf(const std::string& d) {
+  if (d == "Weibull") return Family::Weibull;
+  if (d == "Smallest Extreme Value") return Family::Sev;
+  if (d == "Exponential") return Family::Exponential;
+  if (d == "Normal") return Family::Normal;
+  if (d == "Lognormal") return Family::Lognormal;
+  if (d == "Logistic") return Family::Logistic;
+  if (d == "Loglogistic") return Family::Loglogistic;
+  return Family::None;
+}
+
+// The row count of a table: a product beyond the 32-bit range overflows, and
+// a table without rows cannot be allocated.
+long TableRows(long a, long b) {
+  long rows = Mul32(CheckedInt<int32_t>(a), CheckedInt<int32_t>(b));
+  if (rows < 1) Raise(err::kSubscript);
+  return rows;
+}
+
+// The linear predictor of new row i: P(2) + P(3) x_3 + ... + P(m) x_m.
+double Location(const LdrFitState& s, const Array<double>& XAnew, long i) {
+  double mu = s.P(2);
+  for (long k = 3; k <= s.m; ++k)
+    mu = Add(mu, Mul(s.P(k), XAnew(i, k - 2)));
+  return mu;
+}
+
+// D' V D over the parameters k0 to m: each k adds its square term, then its
+// cross terms with l > k.
+double Variance(const LdrFitState& s, const std::vector<double>& D, long k0) {
+  double var = 0;
+  for (long k = k0; k <= s.m; ++k) {
+    double dk = D[static_cast<size_t>(k)];
+    var = Add(var, Mul(Pow(dk, 2), s.V(k, k)));
+    for (long l = k + 1; l <= s.m; ++l)
+      var = Add(var, Mul(Mul(2 * dk, D[static_cast<size_t>(l)]), s.V(k, l)));
+  }
+  return var;
+}
+
+// The percentile row of family f at probability p and location mu: the
+// estimate and the gradient D(1..m) (D(1) untouched for "Exponential").
+double Percentile(const LdrFitState& s, Host& host, Family f, double p, double mu,
+                  const Array<double>& XAnew, long i, std::vector<double>& D) {
+  double p1 = s.P(1), w = 0, t = 0;
+  switch (f) {
+    case Family::Weibull:
+    case Family::Sev:
+      w = Log(-Log(1 - p));
+      break;
+    case Family::Exponential:
+      w = -Log(1 - p);
+      break;
+    case Family::Normal:
+    case Family::Lognormal:
+      w = host.NormSInv(p);
+      break;
+    default:
+      w = Log(Div(p, 1 - p));
+  }
+  bool log_scale = true;
+  switch (f) {
+    case Family::Weibull:
+      t = Mul(Exp(mu), Pow(-Log(1 - p), Div(1, p1)));
+      D[1] = Div(-t * w, Pow(p1, 2));
+      break;
+    case Family::Exponential:
+      t = Mul(Exp(mu), w);
+      break;
+    case Family::Lognormal:
+    case Family::Loglogistic:
+      t = Exp(Add(mu, Mul(w, p1)));
+      D[1] = Mul(w, t);
+      break;
+    default:
+      t = Add(mu, Mul(w, p1));
+      D[1] = w;
+      log_scale = false;
+  }
+  D[2] = log_scale ? t : 1;
+  for (long k = 3; k <= s.m; ++k)
+    D[static_cast<size_t>(k)] = log_scale ? Mul(t, XAnew(i, k - 2)) : XAnew(i, k - 2);
+  return t;
+}
+
+}  // namespace
+
+void LdrPercentileTable(const LdrFitState& s, Host& host, const Array<double>& Percent,
+                        const Array<double>& XAnew, Array<double>& ptiletable) {
+  if (!IsDimmedD(Percent) || !IsDimmedD(XAnew)) return;
+  long nP = Percent.UBound(1), nX = XAnew.UBound(1);
+  ptiletable = Array<double>(1, TableRows(nP, nX), 1, 5);
+  std::vector<double> D(static_cast<size_t>(s.m) + 1, 0.0);
+  Family f = FamilyOf(s.Distribution);
+  if (f == Family::None) return;  // the rows stay 0
+  long k0 = f == Family::Exponential ? 2 : 1;
+  bool log_scale = f == Family::Weibull || f == Family::Exponential || f == Family::Lognormal ||
+                   f == Family::Loglogistic;
+  for (long i = 1; i <= nX; ++i) {
+    for (long j = 1; j <= nP; ++j) {
+      long r = (i - 1) * nP + j;
+      double p = Percent(j) / 100;
+      ptiletable(r, 1) = Percent(j);
+      double mu = Location(s, XAnew, i);
+      double t = Percentile(s, host, f, p, mu, XAnew, i, D);
+      ptiletable(r, 2) = t;
+      double se = Sqrt(Variance(s, D, k0));
+      ptiletable(r, 3) = se;
+      if (log_scale) {
+        double lt = Log(t);
+        double half = Div(s.z * se, t);
+        ptiletable(r, 4) = Exp(lt - half);
+        ptiletable(r, 5) = Exp(lt + half);
+      } else {
+        ptiletable(r, 4) = Add(t, -s.z * se);
+        ptiletable(r, 5) = Add(t, s.z * se);
+      }
+    }
+  }
+}
+
+namespace {
+
+// The survival probability S(t) of family f at location mu.
+double SurvivalAt(const LdrFitState& s, Host& host, Family f, double t, double mu) {
+  double p1 = s.P(1);
+  switch (f) {
+    case Family::Weibull:
+      return Exp(-Pow(Div(t, Exp(mu)), p1));
+    case Family::Exponential:
+      return Exp(-Div(t, Exp(mu)));
+    case Family::Sev:
+      return Exp(-Exp(Div(t - mu, p1)));
+    case Family::Normal:
+      return 1 - host.NormDist(t, mu, p1, true);
+    case Family::Lognormal:
+      return 1 - host.LogNormDist(t, mu, p1);
+    case Family::Logistic:
+      return 1 - Div(1, 1 + Exp(-Div(t - mu, p1)));
+    default:  // Loglogistic
+      return 1 - Div(1, 1 + Exp(-Div(Log(t) - mu, p1)));
+  }
+}
+
+// The gradient D(1..m) of the standardised value u of t with respect to the
+// parameters; returns u.
+double Standardised(const LdrFitState& s, Family f, double t, double mu, const Array<double>& XAnew,
+                    long i, std::vector<double>& D) {
+  double p1 = s.P(1);
+  switch (f) {
+    case Family::Weibull: {
+      D[1] = Log(t) - mu;
+      D[2] = -p1;
+      for (long k = 3; k <= s.m; ++k)
+        D[static_cast<size_t>(k)] = Mul(-p1, XAnew(i, k - 2));
+      double eta = Exp(mu);
+      return Div(Log(t) - Log(eta), Div(1, p1));
+    }
+    case Family::Exponential: {
+      double theta = Exp(mu);
+      D[1] = Log(t) - Log(theta);  // formed; the fixed shape takes no part
+      D[2] = 1;
+      for (long k = 3; k <= s.m; ++k)
+        D[static_cast<size_t>(k)] = XAnew(i, k - 2);
+      return Log(t) - Log(theta);
+    }
+    default:
+      break;
+  }
+  bool log_time = f == Family::Lognormal || f == Family::Loglogistic;
+  double y = log_time ? Log(t) : t;
+  D[1] = Div(-(y - mu), Pow(p1, 2));
+  D[2] = Div(-1, p1);
+  for (long k = 3; k <= s.m; ++k)
+    D[static_cast<size_t>(k)] = Div(-XAnew(i, k - 2), p1);
+  return Div(y - mu, p1);
+}
+
+// The family's survival function of the standardised value.
+double Bound(Host& host, Family f, double w) {
+  switch (f) {
+    case Family::Weibull:
+    case Family::Sev:
+    case Family::Exponential:
+      return Exp(-Exp(w));
+    case Family::Normal:
+    case Family::Lognormal:
+      return 1 - host.NormSDist(w);
+    default:
+      return 1 - Div(1, 1 + Exp(-w));
+  }
+}
+
+}  // namespace
+
+void LdrSurvivalTable(const LdrFitState& s, Host& host, const Array<double>& times,
+                      const Array<double>& XAnew, Array<double>& timestable) {
+  if (!IsDimmedD(times) || !IsDimmedD(XAnew)) return;
+  long nT = times.UBound(1), nX = XAnew.UBound(1);
+  timestable = Array<double>(1, TableRows(nX, nT), 1, 5);
+  std::vector<double> D(static_cast<size_t>(s.m) + 1, 0.0);
+  Family f = FamilyOf(s.Distribution);
+  if (f == Family::None) return;  // the rows stay 0
+  long k0 = f == Family::Exponential ? 2 : 1;
+  for (long i = 1; i <= nX; ++i) {
+    for (long j = 1; j <= nT; ++j) {
+      long r = (i - 1) * nT + j;
+      double t = times(j);
+      timestable(r, 1) = t;
+      timestable(r, 2) = MissingValue;
+      double mu = Location(s, XAnew, i);
+      timestable(r, 3) = SurvivalAt(s, host, f, t, mu);
+      double u = Standardised(s, f, t, mu, XAnew, i, D);
+      double se = Sqrt(Variance(s, D, k0));
+      double half = Mul(s.z, se);
+      timestable(r, 4) = Bound(host, f, Add(u, -half));
+      timestable(r, 5) = Bound(host, f, Add(u, half));
+      if (timestable(r, 4) > timestable(r, 5)) {
+        double lower = timestable(r, 5);
+        timestable(r, 5) = timestable(r, 4);
+        timestable(r, 4) = lower;
+      }
+    }
+  }
+}
+
+}  // namespace kovex

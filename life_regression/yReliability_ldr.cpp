@@ -1,0 +1,131 @@
+// yReliability::LDROutput: life-data regression. The frame, the start values
+// and the residual phase; the fit and the coefficient table are in
+// ldr_fit.cpp, the percentile and survival tables in ldr_tables.cpp.
+#include <cmath>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+#include "foundation/error.h"
+#include "foundation/matrix.h"
+#include "foundation/text.h"
+#include "life_regression/ldr.h"
+#include "lifedata/fit_retry.h"
+#include "lifedata/life_residuals.h"
+#include "lifedata_engine/yReliability.h"
+
+namespace kovex {
+
+namespace {
+
+bool LocationScaleFamily(const std::string& d) {
+  return d == "Smallest Extreme Value" || d == "Normal" || d == "Logistic";
+}
+
+}  // namespace
+
+Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>& EA,
+                             Array<double>& FA, Array<double>& XA, const std::string& Distribution,
+                             const std::string& pMtd, const std::string& estimate,
+                             Array<double>& Percent, Array<double>& H, double CLevel) {
+  long n = SA.UBound(1);
+  long m = XA.UBound(2);
+  if (m < 2) Raise(err::kSubscript);  // the design has no constant column
+  Array<double> P(1, m);
+
+  // Coefficients: least squares of the times (or their logarithms) on XA
+  // columns 2 to m, every row once.
+  bool log_family = LdrLogFamily(Distribution);
+  Array<double> Y(1, n, 1, 1);
+  bool take_log = true;
+  for (long i = 1; i <= n; ++i) {
+    double t = LdrRowTime(SA, EA, i, log_family);
+    Y(i, 1) = t;
+    if (t <= 0 && LocationScaleFamily(Distribution)) take_log = false;
+  }
+  if (take_log)
+    for (long i = 1; i <= n; ++i)
+      Y(i, 1) = Log(Y(i, 1));
+  Array<double> X(1, n, 1, m - 1);
+  for (long j = 1; j <= m - 1; ++j)
+    for (long i = 1; i <= n; ++i)
+      X(i, j) = XA(i, j + 1);
+  // The coefficients of the normal equations, b = (X'X)^-1 X'Y, as the
+  // regression class forms them; its summary statistics are not needed here
+  // and fail for a design of the constant column alone (no regression degrees
+  // of freedom).
+  Array<double> coef = MatMultiplyByTransposeThen(MatInverse(MatTransposeMultiply(X, X)), X, Y);
+  for (long j = 1; j <= m - 1; ++j)
+    P(j + 1) = coef(j, 1);
+
+  // Shape or scale: the pooled fit of the plain distribution.
+  Array<double> P0(1, Distribution == "Exponential" ? 1 : 2);
+  Array<double> times, PM, PMM, Para, PlotX, PlotY, ParaEst, SurvTable;
+  Array<std::string> PMS;
+  double corr = 0, var1 = 0, var2 = 0, var3 = 0, covar12 = 0, covar13 = 0, covar23 = 0;
+  rel.ParaAnalysis(SA, EA, FA, Distribution, pMtd, estimate, Percent, times, P0, PM, PMS, PMM, Para,
+                   corr, PlotX, PlotY, ParaEst, SurvTable, H, var1, var2, var3, covar12, covar13,
+                   covar23, false, false, false, false, CLevel);
+  P(1) = Distribution == "Exponential" ? 1 : LdrStartScale(P0(2));
+  return P;
+}
+
+double LdrStartScale(double pooled) {
+  // A scale that rounds to 0 would be divided by in every attempt.
+  double start = RoundHalfEven(pooled, 2);
+  return start == 0 ? pooled : start;
+}
+
+void LdrResiduals(yReliability& rel, const LdrFitState& s, Array<double>& SA, Array<double>& EA,
+                  Array<double>& XA, const std::string& pMtd, const std::string& estimate,
+                  Array<double>& Percent, const Array<double>& hold, double CLevel,
+                  Array<double>& SResitable, Array<double>& CSResitable, Array<double>& PlotX_RS,
+                  Array<double>& PlotY_RS, Array<double>& PlotHVLU_RS, Array<double>& PlotX_RCS,
+                  Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS) {
+  long n = SA.UBound(1);
+  Array<double> mu(1, n);
+  for (long i = 1; i <= n; ++i) {
+    double v = s.P(2);
+    for (long j = 3; j <= s.m; ++j)
+      v = Add(v, Mul(XA(i, j), s.P(j)));
+    mu(i) = v;
+  }
+  ResidualOptions opt;
+  opt.left = LeftCensoredResiduals::kExactAtEnd;
+  opt.zero_start_open = true;  // only the log-time families read it
+  ResidualSets sets = BuildResidualSets(*rel.ExcelApp, s.Distribution, s.P(1), mu, SA, EA, opt);
+  AnalyseResiduals(rel, sets, pMtd, estimate, Percent, hold, CLevel, SResitable, CSResitable,
+                   PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
+}
+
+void yReliability::LDROutput(
+    Array<double>& SA, Array<double>& EA, Array<double>& FA, Array<double>& XA,
+    Array<std::string>& XALabel, double CLevel, std::string Distribution, std::string pMtd,
+    std::string estimate, Array<double>& Percent, Array<double>& times, Array<double>& XAnew,
+    Array<double>& hold, Array<double>& regtable, Array<std::string>& regtablelabel,
+    Array<double>& ptiletable, Array<double>& timestable, Array<double>& SResitable,
+    Array<double>& CSResitable, Array<double>& PlotX_RS, Array<double>& PlotY_RS,
+    Array<double>& PlotHVLU_RS, Array<double>& LineXY_RS, Array<double>& PlotX_RCS,
+    Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS, Array<double>& LineXY_RCS) {
+  (void)LineXY_RS;  // the residual lines are not formed
+  (void)LineXY_RCS;
+  LdrFitState s;
+  s.Distribution = Distribution;
+  s.model = "LDR" + Distribution;
+  s.n = SA.UBound(1);
+  s.m = XA.UBound(2);
+  Array<double> H = hold;  // the caller's hold is never changed
+  Array<double> start =
+      LdrStartValues(*this, SA, EA, FA, XA, Distribution, pMtd, estimate, Percent, H, CLevel);
+  bool fitted = LdrFit(s, start, [&](Array<double>& P, Array<double>& FM) {
+    Array<double> MLO;
+    FitAttempt(SA, EA, XA, s.model, P, MLO, FM, H);
+  });
+  if (!fitted) return;
+  LdrCoefficientTable(s, *ExcelApp, CLevel, XALabel, regtable, regtablelabel);
+  LdrPercentileTable(s, *ExcelApp, Percent, XAnew, ptiletable);
+  LdrSurvivalTable(s, *ExcelApp, times, XAnew, timestable);
+  LdrResiduals(*this, s, SA, EA, XA, pMtd, estimate, Percent, hold, CLevel, SResitable, CSResitable,
+               PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
+}
+
+}  // namespace kovex

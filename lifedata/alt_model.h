@@ -1,0 +1,105 @@
+// The fitted accelerated-life model as the tables of ALTOutput read it: the
+// vector P = (P1, b0, b1), its covariance and the variance terms, the
+// confidence quantile, and the rules of the model at a stress (location,
+// percentile with its standard error, survival with its bounds). The steps
+// of ALTOutput are free functions on this state, one family per file:
+//
+//   yReliability_alt.cpp         the frame, stress levels, start values, fit
+//   yReliability_alt_tables.cpp  coefficient, percentile, probability tables
+//                                and the relation plot
+//   yReliability_alt_levels.cpp  separate fits of the levels, model values
+//                                and lines, residual analyses
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/array.h"
+#include "foundation/host.h"
+#include "lifedata/life_distribution.h"
+#include "lifedata_engine/stress_relationship.h"
+
+namespace kovex {
+
+class yReliability;
+
+namespace alt {
+
+// The rows of AA(1..UBound) grouped by stress level in one pass: levels(k) is
+// the k-th distinct stress in order of first appearance (exact comparison, as
+// GetUniqueD), rows[k - 1] its row numbers in row order. Raises 9 when AA has
+// no element at index 1.
+struct Levels {
+  Array<double> levels;
+  std::vector<std::vector<long>> rows;
+  long Count() const { return static_cast<long>(rows.size()); }
+};
+Levels GroupLevels(const Array<double>& AA);
+
+// True for the families fitted on ln t.
+bool LogTimeFamily(const std::string& dist);
+
+struct Model {
+  std::string dist;
+  LifeDist d = LifeDist::None;
+  StressRelationship rel = StressRelationship::None;
+  bool exponential = false;
+  double P[4] = {0, 0, 0, 0};  // P[1..3] = P1, b0, b1
+  bool held[4] = {false, false, false, false};
+  Array<double> V;  // (1 To 3, 1 To 3); a held parameter's row and column 0
+  // Standard errors of P (MissingValue where none) and the variance terms.
+  double se[4] = {0, 0, 0, 0};
+  double var_p1 = 0, var_b0 = 0, var_b1 = 0;
+  double cov_p1b0 = 0, cov_p1b1 = 0, cov_b0b1 = 0;
+  double z = 0;
+
+  // x = g(s) by the relationship (0 for none).
+  double X(double s) const { return TransformStress(rel, s); }
+  double Mu(double x) const;
+};
+
+// V from the information matrix FM of (P1, b0 + b1 c, b1), the fit on the
+// stress centred at c: the inverse with the held parameters' rows and
+// columns set to 0, carried to (P1, b0, b1); then the standard errors and
+// the variance terms (Max(0, .) of the diagonal but for "Exponential").
+// Raises when V cannot be formed.
+void Covariance(Host& host, const Array<double>& FM, double c, Model& m);
+
+// The tables of the fitted model.
+void CoefficientTable(const Model& m, Array<double>& regtable, Host& host);
+void PercentileTable(Host& host, const Model& m, Array<double>& Percent, Array<double>& predictT,
+                     Array<double>& ptiletable);
+void ProbabilityTable(Host& host, const Model& m, Array<double>& predictT, Array<double>& times,
+                      Array<double>& timestable);
+void RelationPlot(Host& host, const Model& m, const Levels& lv, Array<double>& relpercent,
+                  Array<double>& RelX, Array<double>& RelA, Array<double>& RelACIL,
+                  Array<double>& RelACIU);
+
+// Steps 1 and 2: the separate plain fit of every level (the model's P1 held
+// as the levels' second parameter when hold1 is not MissingValue), written
+// to idvl and the seven plot results. Returns the second parameter of every
+// level (MissingValue for a level whose fit gave up).
+std::vector<double> SeparateFits(yReliability& self, const Levels& lv, Array<double>& SA,
+                                 Array<double>& EA, Array<double>& FA, double CLevel,
+                                 const std::string& dist, const std::string& pMtd,
+                                 const std::string& estimate, Array<double>& Percent, double hold1,
+                                 Array<double>& idvl, Array<double>& PlotXi, Array<double>& PlotYi,
+                                 Array<double>& PlotHi, Array<double>& PlotVi,
+                                 Array<double>& PlotLi, Array<double>& PlotUi,
+                                 Array<double>& PlotLinei);
+
+// Step 9: modelf and LineXYm.
+void ModelValues(yReliability& self, const Model& m, const Levels& lv, Array<double>& SA,
+                 Array<double>& EA, Array<double>& FA, const std::string& pMtd,
+                 Array<double>& predictT, Array<double>& modelf, Array<double>& LineXYm);
+
+// Steps 10 and 11: the residual rows and their two analyses.
+void Residuals(yReliability& self, const Model& m, Array<double>& SA, Array<double>& EA,
+               Array<double>& FA, Array<double>& AA, double CLevel, const std::string& pMtd,
+               const std::string& estimate, Array<double>& Percent, Array<double>& SResitable,
+               Array<double>& CSResitable, Array<double>& PlotX_RS, Array<double>& PlotY_RS,
+               Array<double>& PlotHVLU_RS, Array<double>& PlotX_RCS, Array<double>& PlotY_RCS,
+               Array<double>& PlotHVLU_RCS);
+
+}  // namespace alt
+}  // namespace kovex

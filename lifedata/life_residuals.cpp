@@ -1,0 +1,93 @@
+// Residual sets of a fitted regression-type life model and their analyses.
+#include "lifedata/life_residuals.h"
+
+#include <cmath>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+#include "lifedata_engine/yReliability.h"
+
+namespace kovex {
+
+namespace residuals_detail {
+
+bool LogTimeFamily(const std::string& dist) {
+  return dist == "Weibull" || dist == "Exponential" || dist == "Lognormal" || dist == "Loglogistic";
+}
+
+double RowTime(const Array<double>& SA, const Array<double>& EA, long i, bool zero_start_open) {
+  double s = SA(i), e = EA(i);
+  if (s == MissingValue) return e;
+  if (zero_start_open && s == 0 && e != MissingValue && e != 0) return e;
+  return s;
+}
+
+void StoreRow(ResidualSets& sets, long i, const RowResiduals& r, bool right, bool left,
+              const ResidualOptions& opt, double freq) {
+  sets.FA(i) = freq;
+  if (right) {
+    sets.RS_SA(i) = r.standardized;
+    sets.RS_EA(i) = MissingValue;
+    sets.RCS_SA(i) = r.cox_snell;
+    sets.RCS_EA(i) = MissingValue;
+  } else if (left && opt.left == LeftCensoredResiduals::kLeftCensored) {
+    sets.RS_SA(i) = MissingValue;
+    sets.RS_EA(i) = r.standardized;
+    sets.RCS_SA(i) = MissingValue;
+    sets.RCS_EA(i) = r.cox_snell;
+  } else {
+    sets.RS_SA(i) = sets.RS_EA(i) = r.standardized;
+    sets.RCS_SA(i) = sets.RCS_EA(i) = r.cox_snell;
+  }
+}
+
+}  // namespace residuals_detail
+
+void ModelValueAndRaw(const std::string& dist, double mu, double t, double& M, double& e) {
+  if (dist == "Weibull" || dist == "Exponential") {
+    M = Exp(mu);
+    e = Log(t) - mu;
+  } else if (dist == "Lognormal" || dist == "Loglogistic") {
+    M = mu;
+    e = Log(t) - mu;
+  } else {
+    M = mu;
+    e = Add(t, -mu);
+  }
+}
+
+RowResiduals ResidualsFrom(Host& host, const std::string& dist, double P1, double M, double e,
+                           double t) {
+  RowResiduals r;
+  r.standardized = dist == "Weibull" ? Mul(e, P1) : Div(e, P1);
+  double F;
+  if (dist == "Weibull") {
+    F = 1 - Exp(-Pow(Div(t, M), P1));
+  } else if (dist == "Smallest Extreme Value") {
+    F = 1 - Exp(-Exp(Div(t - M, P1)));
+  } else if (dist == "Exponential") {
+    F = 1 - Exp(-Div(t, M));
+  } else if (dist == "Normal") {
+    F = host.NormDist(t, M, P1, true);
+  } else if (dist == "Lognormal") {
+    F = host.LogNormDist(t, M, P1);
+  } else if (dist == "Logistic") {
+    F = Div(1, 1 + Exp(-Div(t - M, P1)));
+  } else if (dist == "Loglogistic") {
+    F = Div(1, 1 + Exp(-Div(Log(t) - M, P1)));
+  } else {
+    return r;  // no family: the Cox-Snell residual stays 0
+  }
+  r.cox_snell = -Log(1 - F);
+  return r;
+}
+
+ResidualSets BuildResidualSets(Host& host, const std::string& dist, double P1,
+                               const Array<double>& mu, const Array<double>& SA,
+                               const Array<double>& EA, const ResidualOptions& opt) {
+  return BuildResidualSetsWith(
+      host, dist, P1, SA, EA, opt,
+      [&](long i, double t, double& M, double& e) { ModelValueAndRaw(dist, mu(i), t, M, e); });
+}
+
+}  // namespace kovex

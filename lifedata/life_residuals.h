@@ -1,0 +1,134 @@
+// Residual analysis of a fitted regression-type life model (accelerated life
+// test, life-data regression).
+//
+// Every life-data row gets a standardized residual (its time on the
+// standardized scale of the fitted distribution at the row's location) and a
+// Cox-Snell residual (minus the log of the fitted survival probability at its
+// time). Each kind becomes a life-data set of its own, in which right-censored
+// rows stay right-censored, and the two sets are analysed as ordinary life
+// data: the standardized residuals against "Smallest Extreme Value", the
+// Cox-Snell residuals against "Exponential", whatever the model's family.
+#pragma once
+
+#include <string>
+
+#include "foundation/array.h"
+#include "foundation/constants.h"
+#include "foundation/host.h"
+
+namespace kovex {
+
+class yReliability;
+
+// How a left-censored row (SA = MissingValue) enters the residual sets.
+enum class LeftCensoredResiduals {
+  kLeftCensored,  // start MissingValue, end the residuals of its EA
+  kExactAtEnd,    // an exact row at the residuals of its EA
+};
+
+struct ResidualOptions {
+  LeftCensoredResiduals left = LeftCensoredResiduals::kLeftCensored;
+  // In a log-time family a row (0, EA] is the left-censored row at EA (its
+  // start 0 is an open start, as in the likelihood).
+  bool zero_start_open = false;
+  // Frequency of the residual rows: FA(i) when given (dimensioned), else 1.
+  const Array<double>* FA = nullptr;
+};
+
+// The residuals of one time t. M is the model value at the row (exp(mu) for
+// "Weibull" and "Exponential", mu for the other families) and e the raw
+// residual (ln t - mu for the four log-time families, t - mu otherwise).
+struct RowResiduals {
+  double standardized = 0;
+  double cox_snell = 0;
+};
+
+// M and e of a time t at location mu.
+void ModelValueAndRaw(const std::string& dist, double mu, double t, double& M, double& e);
+
+// The residuals from M and e: standardized e * P1 ("Weibull") or e / P1;
+// Cox-Snell -ln(1 - F(t)) with F the fitted distribution function (host
+// NormDist and LogNormDist for "Normal" and "Lognormal"; F is formed before
+// 1 - F). A name outside the seven families gets a Cox-Snell residual of 0.
+// Raises the error of a value that cannot be formed (ln of a time <= 0 in a
+// log-time family, 1 - F = 0, P1 = 0, an overflow).
+RowResiduals ResidualsFrom(Host& host, const std::string& dist, double P1, double M, double e,
+                           double t);
+
+// The two residual life-data sets, rows 1 to n in input order.
+struct ResidualSets {
+  Array<double> RS_SA, RS_EA;    // standardized
+  Array<double> RCS_SA, RCS_EA;  // Cox-Snell
+  Array<double> FA;              // shared frequencies
+};
+
+// The residual sets of rows 1 to n = UBound(SA), the location of row i being
+// mu(i). The time of a row is its SA (exact, interval and right-censored
+// rows) or, for a left-censored row, its EA. Rows with EA = MissingValue are
+// right-censored at their residuals; a left-censored row is treated by
+// opt.left; every other row is an exact residual row. Fails with the error of
+// the first row that fails, before anything is returned.
+ResidualSets BuildResidualSets(Host& host, const std::string& dist, double P1,
+                               const Array<double>& mu, const Array<double>& SA,
+                               const Array<double>& EA, const ResidualOptions& opt);
+
+// The same with the model value and raw residual of each row given by the
+// caller: model(i, t, M, e) sets them for row i at its time t.
+template <class Model>
+ResidualSets BuildResidualSetsWith(Host& host, const std::string& dist, double P1,
+                                   const Array<double>& SA, const Array<double>& EA,
+                                   const ResidualOptions& opt, Model&& model);
+
+// The two analyses of the residual sets on `rel`: ParaAnalysis (summary on,
+// hold a fresh copy of `hold`, nothing else) and ParaAnalysisPlot (probability
+// plot only) for the standardized set with "Smallest Extreme Value", then the
+// same for the Cox-Snell set with "Exponential". The points go to PlotX_RS,
+// PlotY_RS (PlotX_RCS, PlotY_RCS), the fitted line to PlotHVLU_RS
+// (PlotHVLU_RCS), the summaries to SResitable and CSResitable, which are
+// written last. When a residual fit gives up (its summary not made), that
+// analysis skips its plot, its PlotHVLU and summary result keep what the
+// caller passed, and the other analysis goes on. A failure that ParaAnalysis
+// passes on ends the routine with its error.
+void AnalyseResiduals(yReliability& rel, ResidualSets& sets, const std::string& pMtd,
+                      const std::string& estimate, Array<double>& Percent,
+                      const Array<double>& hold, double CLevel, Array<double>& SResitable,
+                      Array<double>& CSResitable, Array<double>& PlotX_RS, Array<double>& PlotY_RS,
+                      Array<double>& PlotHVLU_RS, Array<double>& PlotX_RCS,
+                      Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS);
+
+// ---- implementation of the template ----
+
+namespace residuals_detail {
+bool LogTimeFamily(const std::string& dist);
+double RowTime(const Array<double>& SA, const Array<double>& EA, long i, bool zero_start_open);
+void StoreRow(ResidualSets& sets, long i, const RowResiduals& r, bool right, bool left,
+              const ResidualOptions& opt, double freq);
+}  // namespace residuals_detail
+
+template <class Model>
+ResidualSets BuildResidualSetsWith(Host& host, const std::string& dist, double P1,
+                                   const Array<double>& SA, const Array<double>& EA,
+                                   const ResidualOptions& opt, Model&& model) {
+  namespace d = residuals_detail;
+  long n = SA.UBound(1);
+  ResidualSets sets;
+  sets.RS_SA = Array<double>(1, n);
+  sets.RS_EA = Array<double>(1, n);
+  sets.RCS_SA = Array<double>(1, n);
+  sets.RCS_EA = Array<double>(1, n);
+  sets.FA = Array<double>(1, n);
+  bool open = opt.zero_start_open && d::LogTimeFamily(dist);
+  bool weighted = opt.FA && opt.FA->IsDimmed();
+  for (long i = 1; i <= n; ++i) {
+    double t = d::RowTime(SA, EA, i, open);
+    double M = 0, e = 0;
+    model(i, t, M, e);
+    RowResiduals r = ResidualsFrom(host, dist, P1, M, e, t);
+    bool right = EA(i) == MissingValue;
+    bool left = !right && t != SA(i);
+    d::StoreRow(sets, i, r, right, left, opt, weighted ? (*opt.FA)(i) : 1.0);
+  }
+  return sets;
+}
+
+}  // namespace kovex

@@ -1,0 +1,53 @@
+// The two analyses of the residual sets: the standardized residuals against
+// "Smallest Extreme Value", the Cox-Snell residuals against "Exponential".
+#include "foundation/constants.h"
+#include "lifedata/life_residuals.h"
+#include "lifedata_engine/yReliability.h"
+
+namespace kovex {
+
+namespace {
+
+// One residual analysis: the fit with its summary, then, when the fit gave a
+// summary, its probability-plot line. Returns whether the summary was made.
+bool AnalyseSet(yReliability& rel, Array<double>& SA0, Array<double>& EA0, Array<double>& FA0,
+                const std::string& dist, const std::string& pMtd, const std::string& estimate,
+                Array<double>& Percent, const Array<double>& hold, double CLevel,
+                Array<double>& PlotX, Array<double>& PlotY, Array<double>& PlotHVLU,
+                Array<double>& summary) {
+  Array<double> times, P, PM, PMM, Para, ParaEst, SurvTable;
+  Array<std::string> PMS;
+  Array<double> H = hold;  // a fresh copy: the fit resizes it
+  double corr = 0, var1 = 0, var2 = 0, var3 = 0, covar12 = 0, covar13 = 0, covar23 = 0;
+  rel.ParaAnalysis(SA0, EA0, FA0, dist, pMtd, estimate, Percent, times, P, PM, PMS, PMM, Para, corr,
+                   PlotX, PlotY, ParaEst, SurvTable, H, var1, var2, var3, covar12, covar13, covar23,
+                   false, true, false, false, CLevel);
+  // A fit that gave up made no summary: nothing to draw its line from.
+  if (!Para.IsDimmed() || Para.LBound(1) > 1 || Para.UBound(1) < 2) return false;
+  Array<double> HarzX, HarzY, PDFX, PDFY, SurvX, SurvY, SurvYL, SurvYU, FailX, FailY, FailYL,
+      FailYU;
+  rel.ParaAnalysisPlot(dist, Para(1), Para(2), var1, var2, var3, covar12, covar13, covar23,
+                       PlotHVLU, HarzX, HarzY, PDFX, PDFY, SurvX, SurvY, SurvYL, SurvYU, FailX,
+                       FailY, FailYL, FailYU, true, false, false, CLevel);
+  summary = std::move(Para);
+  return true;
+}
+
+}  // namespace
+
+void AnalyseResiduals(yReliability& rel, ResidualSets& sets, const std::string& pMtd,
+                      const std::string& estimate, Array<double>& Percent,
+                      const Array<double>& hold, double CLevel, Array<double>& SResitable,
+                      Array<double>& CSResitable, Array<double>& PlotX_RS, Array<double>& PlotY_RS,
+                      Array<double>& PlotHVLU_RS, Array<double>& PlotX_RCS,
+                      Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS) {
+  Array<double> rs, rcs;
+  bool have_rs = AnalyseSet(rel, sets.RS_SA, sets.RS_EA, sets.FA, "Smallest Extreme Value", pMtd,
+                            estimate, Percent, hold, CLevel, PlotX_RS, PlotY_RS, PlotHVLU_RS, rs);
+  bool have_rcs = AnalyseSet(rel, sets.RCS_SA, sets.RCS_EA, sets.FA, "Exponential", pMtd, estimate,
+                             Percent, hold, CLevel, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS, rcs);
+  if (have_rs) SResitable = std::move(rs);
+  if (have_rcs) CSResitable = std::move(rcs);
+}
+
+}  // namespace kovex

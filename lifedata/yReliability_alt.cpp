@@ -1,0 +1,207 @@
+// yReliability::ALTOutput, the accelerated life test analysis: the frame,
+// the stress levels, the start values and the model fit with its retry.
+//
+// Steps, in order: (1) stress levels; (2) a separate plain fit of every
+// level with its probability-plot coordinates; (3) regression start values
+// of b0 and b1; (4) the start of P1; (5) the maximum-likelihood fit of the
+// model with its covariance, retried from scaled start values; (6) the
+// coefficient table; (7) percentiles and (8) probabilities at new stresses;
+// (9) model values and lines; (10, 11) residual analyses; (12) the relation
+// plot. Only step 5 is retried: a failure anywhere else fails the call with
+// its error, what was written before it staying.
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+#include "foundation/error.h"
+#include "foundation/host.h"
+#include "foundation/memory.h"
+#include "foundation/resume.h"
+#include "lifedata/alt_model.h"
+#include "lifedata/fit_retry.h"
+#include "lifedata_engine/yReliability.h"
+
+namespace kovex {
+namespace alt {
+
+Levels GroupLevels(const Array<double>& AA) {
+  Levels lv;
+  const long n = AA.UBound(1);
+  (void)AA(1);                             // a column without an element 1 has no levels
+  std::unordered_map<double, long> index;  // 0 and -0 are one key, as they compare equal
+  std::vector<double> values;
+  for (long i = 1; i <= n; ++i) {
+    const double s = AA(i);
+    auto [it, added] = index.try_emplace(s, static_cast<long>(values.size()));
+    if (added) {
+      values.push_back(s);
+      lv.rows.emplace_back();
+    }
+    lv.rows[static_cast<size_t>(it->second)].push_back(i);
+  }
+  lv.levels = Array<double>::From(std::move(values));
+  return lv;
+}
+
+bool LogTimeFamily(const std::string& dist) {
+  return dist == "Weibull" || dist == "Exponential" || dist == "Lognormal" || dist == "Loglogistic";
+}
+
+}  // namespace alt
+
+namespace {
+
+constexpr double MV = MissingValue;
+
+// Step 3: b0 and b1 of the least-squares line of y (ln t for the log
+// families) on x = g(stress) over the rows with a time (EA under "Turnbull",
+// SA otherwise); b1 = 0 and b0 = mean y when the x or the y are all equal.
+void StartRegression(Host& host, Array<double>& SA, Array<double>& EA, Array<double>& AA,
+                     const std::string& dist, const std::string& pMtd, StressRelationship rel,
+                     double& b0, double& b1) {
+  const long n = SA.UBound(1);
+  const bool turnbull = pMtd == "Turnbull";
+  const bool log_time = alt::LogTimeFamily(dist);
+  std::vector<double> xs, ys;
+  if (n > 0) GuardMemory(static_cast<size_t>(n), 2 * sizeof(double));
+  for (long i = 1; i <= n; ++i) {
+    const double t = turnbull ? EA(i) : SA(i);
+    if (t == MV) continue;
+    ys.push_back(log_time ? Log(t) : t);
+    xs.push_back(TransformStress(rel, AA(i)));
+  }
+  if (ys.empty()) Raise(err::kSubscript);  // no first pair
+  bool x_equal = true, y_equal = true;
+  for (size_t i = 1; i < ys.size(); ++i) {
+    x_equal = x_equal && xs[i] == xs[i - 1];
+    y_equal = y_equal && ys[i] == ys[i - 1];
+  }
+  if (x_equal || y_equal) {
+    double sum = 0;
+    for (double y : ys)
+      sum = Add(sum, y);
+    b1 = 0;
+    b0 = Div(sum, static_cast<double>(ys.size()));
+    return;
+  }
+  Array<double> X = Array<double>::From(std::move(xs)), Y = Array<double>::From(std::move(ys));
+  b0 = host.Intercept(Y, X);
+  b1 = host.Slope(Y, X);
+}
+
+}  // namespace
+
+void yReliability::ALTOutput(
+    Array<double>& SA, Array<double>& EA, Array<double>& FA, Array<double>& AA, double CLevel,
+    std::string dist, std::string pMtd, std::string estimate, std::string accf,
+    Array<double>& Percent, Array<double>& relpercent, Array<double>& predictT,
+    Array<double>& times, Array<double>& hold, Array<double>& idvl, Array<double>& regtable,
+    Array<double>& modelf, Array<double>& SResitable, Array<double>& CSResitable,
+    Array<double>& ptiletable, Array<double>& timestable, Array<double>& PlotXi,
+    Array<double>& PlotYi, Array<double>& PlotHi, Array<double>& PlotVi, Array<double>& PlotLi,
+    Array<double>& PlotUi, Array<double>& PlotLinei, Array<double>& LineXYm,
+    Array<double>& PlotX_RS, Array<double>& PlotY_RS, Array<double>& PlotHVLU_RS,
+    Array<double>& PlotX_RCS, Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS,
+    Array<double>& RelX, Array<double>& RelA, Array<double>& RelACIL, Array<double>& RelACIU) {
+  Host& host = *ExcelApp;
+  // The held values of (P1, b0, b1), read before anything is written.
+  double held[4] = {0, 0, 0, 0};
+  for (long k = 1; k <= 3; ++k)
+    held[k] = hold(k);
+
+  alt::Model m;
+  m.dist = dist;
+  m.d = LifeDistOf(dist);
+  m.rel = StressRelationshipNamed(accf);
+  m.exponential = dist == "Exponential";
+
+  // Steps 1 and 2.
+  alt::Levels lv = alt::GroupLevels(AA);
+  std::vector<double> second =
+      alt::SeparateFits(*this, lv, SA, EA, FA, CLevel, dist, pMtd, estimate, Percent, held[1], idvl,
+                        PlotXi, PlotYi, PlotHi, PlotVi, PlotLi, PlotUi, PlotLinei);
+
+  // Step 3.
+  double b0 = 0, b1 = 0;
+  StartRegression(host, SA, EA, AA, dist, pMtd, m.rel, b0, b1);
+
+  // Step 4: P1 starts at the mean of the levels' second parameters.
+  double p1 = 1;
+  if (!m.exponential) {
+    double sum = 0;
+    long count = 0;
+    for (double v : second) {
+      if (v == MV) continue;
+      sum = Add(sum, v);
+      ++count;
+    }
+    p1 = Div(sum, static_cast<double>(count));
+  }
+  const double P0[4] = {0, p1, b0, b1};
+
+  // The model's rows: (weight, x - c), so that a row counts by its FA. The
+  // fit runs on the stress transformed here and centred at c, the mean of x
+  // (as "<dist>|Linear" with the intercept b0 + b1 c): the same model, whose
+  // information matrix is not nearly singular, as it is in (b0, b1) when the
+  // stresses lie far from 0 compared with their spread (Arrhenius x near 33
+  // spread by 2), so that the covariance keeps its accuracy. A held b0 keeps
+  // c = 0. A stress that cannot be transformed fails here, before the fit.
+  const long n = SA.UBound(1);
+  Array<double> W(1, n, 1, 2);
+  double c = 0;
+  for (long i = 1; i <= n; ++i) {
+    W(i, 1) = FA(i);
+    W(i, 2) = W(i, 1) == 0 ? 0 : m.X(AA(i));
+    c = Add(c, W(i, 2) / static_cast<double>(n));
+  }
+  if (held[2] != MV) c = 0;
+  for (long i = 1; i <= n; ++i)
+    W(i, 2) = Add(W(i, 2), -c);
+
+  // Step 5: the fit, its covariance and the standard errors, retried.
+  const std::string model = dist + "|Linear";
+  Array<double> held_now(1, 3);
+  for (long k = 1; k <= 3; ++k)
+    held_now(k) = held[k];
+  if (m.exponential) held_now(1) = 1;
+  for (long k = 1; k <= 3; ++k)
+    m.held[k] = held_now(k) != MV;
+  Array<double> P(1, 3);
+  for (long k = 1; k <= 3; ++k)
+    P(k) = P0[k];
+  bool fitted = FitRetry(P, held_now, [&](Array<double>& Q) {
+    // Q on the centred stress, and back (also where a failed fit stopped).
+    Array<double> Pc = Q, h = held_now, MLO, FM;
+    Pc(2) = Add(Q(2), Mul(Q(3), c));
+    auto back = [&] {
+      Q(1) = Pc(1);
+      Q(2) = Add(Pc(2), -Mul(Pc(3), c));
+      Q(3) = Pc(3);
+    };
+    try {
+      FitAttempt(SA, EA, W, model, Pc, MLO, FM, h);
+    } catch (const Error&) {
+      Resume([&] { back(); });
+      throw;
+    }
+    back();
+    for (long k = 1; k <= 3; ++k)
+      m.P[k] = Q(k);
+    alt::Covariance(host, FM, c, m);
+  });
+  if (!fitted) return;
+
+  // Step 6 to 12.
+  m.z = host.NormSInv((CLevel + 1) / 2);
+  alt::CoefficientTable(m, regtable, host);
+  alt::PercentileTable(host, m, Percent, predictT, ptiletable);
+  alt::ProbabilityTable(host, m, predictT, times, timestable);
+  alt::ModelValues(*this, m, lv, SA, EA, FA, pMtd, predictT, modelf, LineXYm);
+  alt::Residuals(*this, m, SA, EA, FA, AA, CLevel, pMtd, estimate, Percent, SResitable, CSResitable,
+                 PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
+  alt::RelationPlot(host, m, lv, relpercent, RelX, RelA, RelACIL, RelACIU);
+}
+
+}  // namespace kovex

@@ -1,0 +1,321 @@
+// ALTOutput: the coefficient table, the percentile and probability tables at
+// new stresses, and the relation plot. Each table is written in place as it
+// is computed, so that a failure leaves the cells written before it.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/arith.h"
+#include "foundation/constants.h"
+#include "foundation/distinct.h"
+#include "foundation/error.h"
+#include "foundation/matrix.h"
+#include "lifedata/alt_model.h"
+
+namespace kovex {
+namespace alt {
+
+namespace {
+
+constexpr double MV = MissingValue;
+
+// The row count of a table of a x b rows: a 32-bit product of at least 1.
+long TableRows(long a, long b) {
+  long rows = Mul32(static_cast<int32_t>(a), static_cast<int32_t>(b));
+  if (rows < 1) Raise(err::kSubscript);
+  return rows;
+}
+
+// The upper bound of a one-dimensional input (9 when not dimensioned).
+long Upper(const Array<double>& a) {
+  if (!a.IsDimmed()) Raise(err::kSubscript);
+  return a.UBound(1);
+}
+
+double LogBound(double t, double k) {
+  return Exp(Add(Log(t), k));
+}
+
+}  // namespace
+
+double Model::Mu(double x) const {
+  return Add(P[2], Mul(P[3], x));
+}
+
+void Covariance(Host& host, const Array<double>& FM, double c, Model& m) {
+  Array<double> Vc = MatInverse(FM);
+  // A held parameter is known: no variance, no covariance.
+  for (long k = 1; k <= 3; ++k) {
+    if (!m.held[k]) continue;
+    for (long j = 1; j <= 3; ++j) {
+      Vc(k, j) = 0;
+      Vc(j, k) = 0;
+    }
+  }
+  // b0 = (b0 + b1 c) - c b1.
+  m.V = Vc;
+  Array<double>& V = m.V;
+  V(1, 2) = V(2, 1) = Finite(Vc(1, 2) - c * Vc(1, 3));
+  V(2, 2) = Finite(Vc(2, 2) - 2 * c * Vc(2, 3) + c * c * Vc(3, 3));
+  V(2, 3) = V(3, 2) = Finite(Vc(2, 3) - c * Vc(3, 3));
+  if (m.exponential) {
+    m.se[1] = MV;
+    for (long k = 2; k <= 3; ++k)
+      m.se[k] = m.held[k] ? MV : Sqrt(V(k, k));
+    m.var_b0 = V(2, 2);
+    m.var_b1 = V(3, 3);
+    m.cov_b0b1 = V(2, 3);
+    m.var_p1 = m.cov_p1b0 = m.cov_p1b1 = 0;
+    return;
+  }
+  for (long k = 1; k <= 3; ++k)
+    m.se[k] = V(k, k) > 0 ? Sqrt(V(k, k)) : MV;
+  m.var_b0 = host.Max(0, V(2, 2));
+  m.var_b1 = host.Max(0, V(3, 3));
+  m.cov_b0b1 = V(2, 3);
+  m.var_p1 = host.Max(0, V(1, 1));
+  m.cov_p1b0 = V(1, 2);
+  m.cov_p1b1 = V(1, 3);
+}
+
+void CoefficientTable(const Model& m, Array<double>& regtable, Host& host) {
+  double row[4][7];
+  for (long k = 1; k <= 3; ++k) {
+    const double se = m.se[k];
+    double z = MV, p = MV, lower = MV, upper = MV;
+    if (k > 1 && se != MV) {
+      z = Div(m.P[k], se);
+      p = 2 * host.NormSDist(-std::fabs(z));
+    }
+    if (!(m.exponential && k == 1) && se != MV) {
+      lower = Add(m.P[k], -Mul(m.z, se));
+      upper = Add(m.P[k], Mul(m.z, se));
+    }
+    const double cells[6] = {m.P[k], se, z, p, lower, upper};
+    std::copy(cells, cells + 6, row[k] + 1);
+  }
+  regtable = Array<double>(1, 3, 1, 6);
+  for (long k = 1; k <= 3; ++k)
+    for (long c = 1; c <= 6; ++c)
+      regtable(k, c) = row[k][c];
+}
+
+void PercentileTable(Host& host, const Model& m, Array<double>& Percent, Array<double>& predictT,
+                     Array<double>& ptiletable) {
+  if (!IsDimmedD(predictT)) return;
+  const long nNew = predictT.UBound(1);
+  const long nPct = Upper(Percent);
+  ptiletable = Array<double>(1, TableRows(nPct, nNew), 1, 6);
+  Array<double>& T = ptiletable;
+  const double P1 = m.P[1];
+  for (long i = 1; i <= nNew; ++i) {
+    const double s = predictT(i);
+    const double x = m.X(s);
+    if (m.d == LifeDist::None) continue;
+    const double mu = m.Mu(x);
+    for (long j = 1; j <= nPct; ++j) {
+      const long r = (i - 1) * nPct + j;
+      T(r, 1) = Percent(j);
+      T(r, 2) = s;
+      const double p = Percent(j) / 100;
+      double w = 0, t = 0, g1 = 0, g2 = 0, g3 = 0;
+      bool log_scale = true;
+      switch (m.d) {
+        case LifeDist::Weibull: {
+          w = Log(-Log(1 - p));
+          t = Mul(Exp(mu), Pow(-Log(1 - p), Div(1, P1)));
+          g1 = -Div(Mul(t, w), Mul(P1, P1));
+          g2 = t;
+          g3 = Mul(x, t);
+          break;
+        }
+        case LifeDist::Exponential:
+          w = -Log(1 - p);
+          t = Mul(Exp(mu), w);
+          g2 = t;
+          g3 = Mul(x, t);
+          break;
+        case LifeDist::Lognormal:
+        case LifeDist::Loglogistic:
+          w = m.d == LifeDist::Lognormal ? host.NormSInv(p) : Log(Div(p, 1 - p));
+          t = Exp(Add(mu, Mul(P1, w)));
+          g1 = Mul(w, t);
+          g2 = t;
+          g3 = Mul(x, t);
+          break;
+        default:  // the families on t itself
+          w = m.d == LifeDist::SmallestExtremeValue ? Log(-Log(1 - p))
+              : m.d == LifeDist::Normal             ? host.NormSInv(p)
+                                                    : Log(Div(p, 1 - p));
+          t = Add(mu, Mul(P1, w));
+          g1 = w;
+          g2 = 1;
+          g3 = x;
+          log_scale = false;
+          break;
+      }
+      T(r, 3) = t;
+      double Q;
+      if (m.exponential) {
+        Q = Finite(Mul(t, t) * m.var_b0 + Mul(g3, g3) * m.var_b1 +
+                   Mul(2 * x, Mul(t, t)) * m.cov_b0b1);
+      } else {
+        Q = Finite(Mul(g1, g1) * m.var_p1 + Mul(g2, g2) * m.var_b0 + Mul(g3, g3) * m.var_b1 +
+                   Mul(2 * g2, g3) * m.cov_b0b1 + Mul(2 * g1, g3) * m.cov_p1b1 +
+                   Mul(2 * g1, g2) * m.cov_p1b0);
+      }
+      const double se = Sqrt(Q);
+      T(r, 4) = se;
+      if (log_scale) {
+        const double k = Div(Mul(m.z, se), t);
+        T(r, 5) = LogBound(t, -k);
+        T(r, 6) = LogBound(t, k);
+      } else {
+        T(r, 5) = Add(t, -Mul(m.z, se));
+        T(r, 6) = Add(t, Mul(m.z, se));
+      }
+    }
+  }
+}
+
+void ProbabilityTable(Host& host, const Model& m, Array<double>& predictT, Array<double>& times,
+                      Array<double>& timestable) {
+  if (!IsDimmedD(predictT) || !IsDimmedD(times)) return;
+  const long nNew = predictT.UBound(1);
+  const long nT = times.UBound(1);
+  timestable = Array<double>(1, TableRows(nNew, nT), 1, 5);
+  Array<double>& T = timestable;
+  const double P1 = m.P[1];
+  // The survival function of the standardised value that carries the bounds.
+  auto g = [&](double v) { return StandardSurvival(host, m.d, v); };
+  for (long i = 1; i <= nNew; ++i) {
+    const double s = predictT(i);
+    const double x = m.X(s);
+    if (m.d == LifeDist::None) continue;
+    const double mu = m.Mu(x);
+    for (long j = 1; j <= nT; ++j) {
+      const long r = (i - 1) * nT + j;
+      const double t = times(j);
+      T(r, 1) = t;
+      T(r, 2) = s;
+      double R = 0, u = 0, d1 = 0, d2 = 0, d3 = 0;
+      switch (m.d) {
+        case LifeDist::Weibull: {
+          const double eta = Exp(mu);
+          R = Exp(-Pow(Div(t, eta), P1));
+          u = Mul(P1, Log(t) - Log(eta));
+          d1 = Log(t) - mu;
+          d2 = -P1;
+          d3 = -Mul(P1, x);
+          break;
+        }
+        case LifeDist::Exponential: {
+          const double theta = Exp(mu);
+          R = Exp(-Div(t, theta));
+          u = Log(t) - Log(theta);
+          d2 = -1;
+          d3 = -x;
+          break;
+        }
+        default: {
+          const bool log_time = m.d == LifeDist::Lognormal || m.d == LifeDist::Loglogistic;
+          const double y = log_time ? Log(t) : t;
+          switch (m.d) {
+            case LifeDist::SmallestExtremeValue:
+              R = Exp(-Exp(Div(Add(t, -mu), P1)));
+              break;
+            case LifeDist::Normal:
+              R = 1 - host.NormDist(t, mu, P1, true);
+              break;
+            case LifeDist::Lognormal:
+              R = 1 - host.LogNormDist(t, mu, P1);
+              break;
+            default:  // logistic on t or ln t
+              R = 1 - 1 / (1 + Exp(-Div(Add(y, -mu), P1)));
+              break;
+          }
+          u = Div(Add(y, -mu), P1);
+          d1 = -Div(Add(y, -mu), Mul(P1, P1));
+          d2 = -Div(1, P1);
+          d3 = -Div(x, P1);
+          break;
+        }
+      }
+      T(r, 3) = R;
+      double Q;
+      if (m.exponential) {
+        Q = Finite(m.var_b0 + Mul(x, x) * m.var_b1 + Mul(2, x) * m.cov_b0b1);
+      } else {
+        Q = Finite(Mul(d1, d1) * m.var_p1 + Mul(d2, d2) * m.var_b0 + Mul(d3, d3) * m.var_b1 +
+                   Mul(2 * d1, d2) * m.cov_p1b0 + Mul(2 * d1, d3) * m.cov_p1b1 +
+                   Mul(2 * d2, d3) * m.cov_b0b1);
+      }
+      const double se = Sqrt(Q);
+      T(r, 4) = g(Add(u, -Mul(m.z, se)));
+      T(r, 5) = g(Add(u, Mul(m.z, se)));
+      if (T(r, 4) > T(r, 5)) std::swap(T(r, 4), T(r, 5));
+    }
+  }
+}
+
+void RelationPlot(Host& host, const Model& m, const Levels& lv, Array<double>& relpercent,
+                  Array<double>& RelX, Array<double>& RelA, Array<double>& RelACIL,
+                  Array<double>& RelACIU) {
+  // The levels in ascending order (a sort, not exchanges: a continuous
+  // stress has as many levels as rows).
+  Array<double> sorted = lv.levels;
+  std::sort(sorted.begin(), sorted.end());
+  RelX = sorted;
+  const long L = RelX.UBound(1);
+  const long nRel = Upper(relpercent);
+  if (nRel < 1) Raise(err::kSubscript);
+  RelA = Array<double>(1, L, 1, nRel);
+  RelACIL = RelA;
+  RelACIU = RelA;
+  const double P1 = m.P[1];
+  for (long j = 1; j <= nRel; ++j) {
+    for (long i = 1; i <= L; ++i) {
+      if (m.d == LifeDist::None) continue;
+      const bool log_scale = LogScaleBand(m.d);
+      double a = 0, se = 0;
+      if (m.rel != StressRelationship::None) {
+        const double x = m.X(RelX(i));
+        const double mu = m.Mu(x);
+        const double p = relpercent(j) / 100;
+        switch (m.d) {
+          case LifeDist::Weibull:
+          case LifeDist::Exponential:
+            a = Exp(Add(mu, Div(Log(-Log(1 - p)), P1)));
+            break;
+          case LifeDist::SmallestExtremeValue:
+            a = Add(mu, Mul(P1, Log(-Log(1 - p))));
+            break;
+          case LifeDist::Normal:
+            a = Add(mu, Mul(P1, host.NormSInv(p)));
+            break;
+          case LifeDist::Lognormal:
+            a = Exp(Add(mu, Mul(P1, host.NormSInv(p))));
+            break;
+          case LifeDist::Logistic:
+            a = Add(mu, Mul(P1, Log(Div(p, 1 - p))));
+            break;
+          default:
+            a = Exp(Add(mu, Mul(P1, Log(Div(p, 1 - p)))));
+            break;
+        }
+        RelA(i, j) = a;
+        se = Sqrt(Finite(m.var_b0 + Mul(2 * x, m.cov_b0b1) + Mul(Mul(x, x), m.var_b1)));
+      }
+      const double k = Mul(m.z, se);
+      if (log_scale) {
+        RelACIL(i, j) = a > 0 ? LogBound(a, -k) : MV;
+        RelACIU(i, j) = a > 0 ? LogBound(a, k) : MV;
+      } else {
+        RelACIL(i, j) = Add(a, -k);
+        RelACIU(i, j) = Add(a, k);
+      }
+    }
+  }
+}
+
+}  // namespace alt
+}  // namespace kovex

@@ -1,0 +1,412 @@
+// yReliability::ALTOutput, the accelerated life test analysis. Expected
+// numbers from alt_output_ref.R (survreg with weights = FA).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "foundation/constants.h"
+#include "foundation/host.h"
+#include "lifedata_engine/yReliability.h"
+#include "tests/test_support.h"
+
+namespace kovex {
+namespace {
+
+using testing::ErrorOf;
+constexpr double MV = MissingValue;
+
+void ExpectRel(double actual, double expected, double tol, const std::string& what) {
+  if (expected == MV || expected == 0) {
+    EXPECT_EQ(actual, expected) << what;
+    return;
+  }
+  EXPECT_NEAR(actual, expected, tol * std::fabs(expected)) << what;
+}
+
+void ExpectRow(const Array<double>& a, long row, const std::vector<double>& expected, double tol,
+               const std::string& what) {
+  for (size_t c = 0; c < expected.size(); ++c)
+    ExpectRel(a(row, static_cast<long>(c) + 1), expected[c], tol,
+              what + " (" + std::to_string(row) + ", " + std::to_string(c + 1) + ")");
+}
+
+// Three stress levels in the order 80, 100, 60; the last row, running at
+// 5000 hours, stands for five units.
+struct Alt {
+  Array<double> SA, EA, FA, AA, Percent, relpercent, predictT, times, hold;
+  double CLevel = 0.95;
+  std::string dist = "Weibull", pMtd = "Median rank", estimate = "Maximum likelihood",
+              accf = "Arrhenius";
+  Array<double> idvl, regtable, modelf, SResitable, CSResitable, ptiletable, timestable, PlotXi,
+      PlotYi, PlotHi, PlotVi, PlotLi, PlotUi, PlotLinei, LineXYm, PlotX_RS, PlotY_RS, PlotHVLU_RS,
+      PlotX_RCS, PlotY_RCS, PlotHVLU_RCS, RelX, RelA, RelACIL, RelACIU;
+
+  Alt() {
+    SA = Array<double>::Of({840, 1233, 1242, 1290, 1914, 2039, 2354, 2419, 166,  254,
+                            291, 337,  501,  713,  792,  1363, 2059, 2177, 3515, 5000});
+    EA = SA;
+    EA(20) = MV;
+    FA = Array<double>(1, 20);
+    FA.Fill(1);
+    FA(20) = 5;
+    AA = Array<double>(1, 20);
+    for (long i = 1; i <= 20; ++i)
+      AA(i) = i <= 8 ? 80 : i <= 16 ? 100 : 60;
+    Percent = Array<double>::Of({10, 50});
+    relpercent = Percent;
+    predictT = Array<double>::Of({40});
+    times = Array<double>::Of({10000});
+    hold = Array<double>::Of({MV, MV, MV});
+  }
+  // The error the call raises (0 when none); messages are collected afresh.
+  int Run() {
+    yReliability r;
+    return Run(r);
+  }
+  int Run(yReliability& r) {
+    ClearMessages();
+    return ErrorOf([&] {
+      r.ALTOutput(SA, EA, FA, AA, CLevel, dist, pMtd, estimate, accf, Percent, relpercent, predictT,
+                  times, hold, idvl, regtable, modelf, SResitable, CSResitable, ptiletable,
+                  timestable, PlotXi, PlotYi, PlotHi, PlotVi, PlotLi, PlotUi, PlotLinei, LineXYm,
+                  PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS, RelX, RelA,
+                  RelACIL, RelACIU);
+    });
+  }
+};
+
+// Makes chosen fits fail: those of the model ("<dist>|..." names), or of
+// the plain fits of a given row count (a stress level, the residuals).
+class FailingFits : public yReliability {
+ public:
+  int model_failures = 0;  // failing model attempts before the real fit
+  long plain_rows = -1;    // plain fits of this many rows always fail
+  std::string plain_dist;  // ... or of this distribution
+  std::vector<std::vector<double>> model_starts;
+
+ protected:
+  void FitAttempt(Array<double>& SA, Array<double>& EA, Array<double>& FA, const std::string& dist,
+                  Array<double>& P, Array<double>& MLO, Array<double>& FM,
+                  Array<double>& hold) override {
+    if (dist.find('|') != std::string::npos) {
+      model_starts.emplace_back(P.begin(), P.end());
+      if (static_cast<int>(model_starts.size()) <= model_failures) Raise(err::kInvalidArgument);
+    } else if (SA.UBound(1) == plain_rows || dist == plain_dist) {
+      Raise(err::kInvalidArgument);
+    }
+    yReliability::FitAttempt(SA, EA, FA, dist, P, MLO, FM, hold);
+  }
+};
+
+TEST(AltOutput, WeibullArrheniusAgainstSurvreg) {
+  EchoMessages(false);
+  Alt a;
+  ASSERT_EQ(a.Run(), 0);
+  EXPECT_TRUE(Messages().empty());
+  // Estimates to 1e-5, standard errors and what depends on them to 1e-3.
+  const std::vector<std::vector<double>> reg = {
+      {2.02653530908, 0.369130467001, MV, MV, 1.30305288816, 2.75001773},
+      {-12.653172043, 2.86339303881, -4.41894349517, 9.91845727847E-06, -18.2653192726,
+       -7.04102481331},
+      {0.614817824679, 0.0879799157025, 6.98816110212, 2.78512476883E-12, 0.44238035854,
+       0.787255290819}};
+  ASSERT_EQ(a.regtable.UBound(1), 3);
+  ASSERT_EQ(a.regtable.UBound(2), 6);
+  for (long k = 1; k <= 3; ++k) {
+    ExpectRel(a.regtable(k, 1), reg[k - 1][0], 1e-5, "P");
+    for (long c = 2; c <= 6; ++c)
+      ExpectRel(a.regtable(k, c), reg[k - 1][c - 1], 1e-3, "regtable");
+  }
+  ExpectRow(a.ptiletable, 1, {10, 40, 8265.11610514, 3282.53517528, 3794.8070791, 18001.48013},
+            1e-3, "ptiletable");
+  ExpectRow(a.ptiletable, 2, {50, 40, 20939.5026632, 8493.7555314, 9455.63796142, 46370.5118124},
+            1e-3, "ptiletable");
+  ExpectRow(a.timestable, 1, {10000, 40, 0.85640169865, 0.477862559666, 0.967982028089}, 1e-3,
+            "timestable");
+  // The levels in order of first appearance; the relation plot sorts them.
+  const double levels[] = {80, 100, 60};
+  for (long k = 1; k <= 3; ++k) {
+    EXPECT_EQ(a.idvl(k, 1), levels[k - 1]);
+    EXPECT_EQ(a.modelf(k, 1), levels[k - 1]);
+    EXPECT_EQ(a.PlotHi(1, 15 * k), levels[k - 1]);
+    EXPECT_EQ(a.PlotLinei(1, 15 * k - 14), levels[k - 1]);
+    EXPECT_EQ(a.RelX(k), 40 + 20 * k);
+  }
+  ExpectRow(a.idvl, 3, {60, 7547.65036687, 1.69099520333, 11.7280341914, 3, 5}, 1e-5, "idvl");
+  ExpectRow(a.modelf, 3, {60, 6390.27851728, 2.02653530908, 11.7127751844, 3, 5}, 1e-5, "modelf");
+  ExpectRow(a.modelf, 4, {40, 25090.6274451, 2.02653530908, MV, MV, MV}, 1e-5, "modelf");
+  ASSERT_EQ(a.LineXYm.UBound(1), 3);
+  ASSERT_EQ(a.LineXYm.UBound(2), 60);
+  EXPECT_NEAR(a.LineXYm(3, 49), a.ptiletable(1, 3), 1e-12 * a.ptiletable(1, 3));
+  ExpectRow(a.RelA, 1, {2105.02483467, 5333.03737916}, 1e-5, "RelA");
+  ExpectRow(a.RelACIU, 1, {3327.37450542, 8429.83527774}, 1e-3, "RelACIU");
+  for (long i = 1; i <= 3; ++i) {
+    const double ratio = a.RelACIU(i, 1) / a.RelA(i, 1);
+    EXPECT_NEAR(a.RelACIU(i, 2) / a.RelA(i, 2), ratio, 1e-12 * ratio);
+    EXPECT_NEAR(a.RelA(i, 2) / a.RelACIL(i, 2), ratio, 1e-12 * ratio);
+  }
+  // At the model's optimum the residuals satisfy a Weibull model's score
+  // equations: location 0 and scale 1, an exponential mean of 1.
+  EXPECT_NEAR(a.SResitable(1), 0, 1e-4);
+  EXPECT_NEAR(a.SResitable(2), 1, 1e-4);
+  EXPECT_EQ(a.SResitable(7), 19);
+  EXPECT_EQ(a.SResitable(8), 5);
+  EXPECT_NEAR(a.CSResitable(1), 1, 1e-4);
+  // Percentile bounds on the log scale: lower x upper = t^2.
+  for (long r = 1; r <= 2; ++r) {
+    const double t = a.ptiletable(r, 3);
+    EXPECT_NEAR(a.ptiletable(r, 5) * a.ptiletable(r, 6), t * t, 1e-12 * t * t);
+  }
+}
+
+// Each row counts by its frequency in the model as in the separate fits:
+// five copies of the running unit give the same model as FA = 5.
+TEST(AltOutput, FrequenciesWeightTheModel) {
+  EchoMessages(false);
+  Alt a;
+  ASSERT_EQ(a.Run(), 0);
+  Alt copies;
+  std::vector<double> sa(copies.SA.begin(), copies.SA.end()),
+      aa(copies.AA.begin(), copies.AA.end());
+  for (int c = 0; c < 4; ++c) {
+    sa.push_back(5000);
+    aa.push_back(60);
+  }
+  copies.SA = Array<double>::From(sa);
+  copies.EA = copies.SA;
+  for (long i = 20; i <= 24; ++i)
+    copies.EA(i) = MV;
+  copies.AA = Array<double>::From(aa);
+  copies.FA = Array<double>(1, 24);
+  copies.FA.Fill(1);
+  ASSERT_EQ(copies.Run(), 0);
+  for (long k = 1; k <= 3; ++k)
+    ExpectRel(copies.regtable(k, 1), a.regtable(k, 1), 1e-6, "copies");
+  // The level's failures and running units, by frequency.
+  for (long c = 5; c <= 6; ++c)
+    EXPECT_EQ(copies.modelf(3, c), a.modelf(3, c));
+  // With the running unit counted once the fit is survreg's without weights.
+  Alt once;
+  once.FA(20) = 1;
+  ASSERT_EQ(once.Run(), 0);
+  ExpectRel(once.regtable(1, 1), 2.09460189234057, 1e-5, "once");
+  ExpectRel(once.regtable(2, 1), -8.59632807960928, 1e-5, "once");
+  ExpectRel(once.regtable(3, 1), 0.487120789544522, 1e-5, "once");
+}
+
+// A held shape is known: no standard error, and the free coefficients are
+// survreg's with the scale fixed at 1 / 2.
+TEST(AltOutput, HeldShape) {
+  EchoMessages(false);
+  Alt a;
+  a.hold = Array<double>::Of({2, MV, MV});
+  ASSERT_EQ(a.Run(), 0);
+  EXPECT_TRUE(Messages().empty());
+  ExpectRow(a.regtable, 1, {2, MV, MV, MV, MV, MV}, 0, "held");
+  ExpectRel(a.regtable(2, 1), -12.735011452058, 1e-5, "b0");
+  ExpectRel(a.regtable(2, 2), 2.66694653189, 1e-3, "se b0");
+  ExpectRel(a.regtable(3, 1), 0.617296410863, 1e-5, "b1");
+  ExpectRel(a.regtable(3, 2), 0.0821611738296, 1e-3, "se b1");
+  ExpectRow(a.ptiletable, 1, {10, 40, 8226.17165738, 3266.70800685, 3777.25043479, 17915.1214104},
+            1e-3, "held ptiletable");
+  // The levels' separate fits hold the shape too.
+  for (long k = 1; k <= 3; ++k)
+    EXPECT_EQ(a.idvl(k, 3), 2);
+}
+
+// Inputs that no refit can cure fail the call with their error after a
+// single fit (or before it), without the message.
+TEST(AltOutput, BadInputsFailTheCall) {
+  EchoMessages(false);
+  struct Case {
+    const char* what;
+    void (*change)(Alt&);
+    int error;
+  };
+  const Case cases[] = {
+      {"Percent 0", [](Alt& a) { a.Percent(1) = 0; }, 5},
+      {"Percent 100", [](Alt& a) { a.Percent(2) = 100; }, 5},
+      {"CLevel 1", [](Alt& a) { a.CLevel = 1; }, 1004},
+      {"time 0 in the table", [](Alt& a) { a.times(1) = 0; }, 5},
+      {"relpercent not dimensioned", [](Alt& a) { a.relpercent = Array<double>(); }, 9},
+      {"stress -273.16",
+       [](Alt& a) {
+         for (long i = 1; i <= 8; ++i)
+           a.AA(i) = -273.16;
+       },
+       11},
+      {"hold of two entries",
+       [](Alt& a) {
+         a.hold = Array<double>::Of({MV, MV});
+       },
+       9},
+      {"AA shorter than SA",
+       [](Alt& a) {
+         a.AA = Array<double>::Of({80, 80});
+       },
+       9},
+  };
+  for (const Case& c : cases) {
+    Alt a;
+    c.change(a);
+    EXPECT_EQ(a.Run(), c.error) << c.what;
+    EXPECT_TRUE(Messages().empty()) << c.what;
+  }
+  // The table that failed keeps what it wrote before the failure.
+  Alt zero;
+  zero.Percent(1) = 0;
+  ASSERT_EQ(zero.Run(), 5);
+  ExpectRow(zero.ptiletable, 1, {0, 40, 0, 0, 0, 0}, 0, "Percent 0");
+  EXPECT_EQ(zero.regtable.UBound(1), 3);
+  // A hold that cannot be read fails before anything is written.
+  Alt two;
+  two.hold = Array<double>::Of({MV, MV});
+  ASSERT_EQ(two.Run(), 9);
+  EXPECT_FALSE(two.idvl.IsDimmed());
+  EXPECT_FALSE(two.PlotXi.IsDimmed());
+}
+
+// Only the model fit is retried: from 0.9 x the start vector, the held
+// values put back; ten failures end in one message and a normal return with
+// nothing after the fit written.
+TEST(AltOutput, FitRetry) {
+  EchoMessages(false);
+  Alt plain;
+  ASSERT_EQ(plain.Run(), 0);
+  Alt once;
+  once.hold = Array<double>::Of({MV, MV, 0.6});
+  FailingFits f;
+  f.model_failures = 1;
+  ASSERT_EQ(once.Run(f), 0);
+  EXPECT_TRUE(Messages().empty());
+  ASSERT_EQ(f.model_starts.size(), 2u);
+  // Starts on the centred stress: P1 and the slope as given.
+  EXPECT_DOUBLE_EQ(f.model_starts[1][0], 0.9 * f.model_starts[0][0]);
+  EXPECT_EQ(f.model_starts[0][2], 0.6);
+  EXPECT_EQ(f.model_starts[1][2], 0.6);
+  EXPECT_EQ(once.regtable(3, 1), 0.6);
+
+  Alt never;
+  never.regtable = Array<double>::Of({7});
+  FailingFits g;
+  g.model_failures = 10;
+  ASSERT_EQ(never.Run(g), 0);
+  EXPECT_EQ(g.model_starts.size(), 10u);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "Cannot Find solution");
+  EXPECT_EQ(never.regtable(1), 7);
+  EXPECT_FALSE(never.RelX.IsDimmed());
+  ExpectRow(never.idvl, 3, {60, 7547.65036687, 1.69099520333}, 1e-5, "idvl");
+}
+
+// A plain fit that gives up: a level keeps its points and gets no line,
+// MissingValue in its summary, and no say in the start of P1; a residual
+// analysis leaves its line and summary as passed.
+TEST(AltOutput, PlainFitsThatGiveUp) {
+  EchoMessages(false);
+  Alt a;
+  FailingFits f;
+  f.plain_rows = 4;  // the level 60
+  ASSERT_EQ(a.Run(f), 0);
+  ASSERT_EQ(Messages().size(), 1u);  // from the level's own fit
+  ExpectRow(a.idvl, 3, {60, MV, MV, MV, MV, MV}, 0, "idvl");
+  ExpectRel(a.regtable(1, 1), 2.02653530908, 1e-5, "the model");
+  for (long c = 31; c <= 45; ++c) {
+    EXPECT_EQ(a.PlotLinei(1, c), 60);
+    EXPECT_EQ(a.PlotLinei(2, c), MV);
+    EXPECT_EQ(a.PlotLi(2, c), MV);
+  }
+  EXPECT_NE(a.PlotLinei(2, 30), MV);
+  EXPECT_EQ(a.PlotXi(1, a.PlotXi.UBound(2)), 60);  // the level's points stay
+
+  Alt r;
+  r.SResitable = Array<double>::Of({1, 2});
+  r.PlotHVLU_RS = Array<double>::Of({3});
+  FailingFits g;
+  g.plain_dist = "Smallest Extreme Value";
+  ASSERT_EQ(r.Run(g), 0);
+  EXPECT_EQ(r.SResitable.UBound(1), 2);
+  EXPECT_EQ(r.PlotHVLU_RS(1), 3);
+  EXPECT_NEAR(r.CSResitable(1), 1, 1e-4);
+  EXPECT_EQ(r.PlotHVLU_RCS.UBound(1), 15);
+}
+
+TEST(AltOutput, OptionalTablesAndExponential) {
+  EchoMessages(false);
+  Alt a;
+  a.predictT = Array<double>();
+  a.ptiletable = Array<double>::Of({7});
+  a.timestable = Array<double>::Of({8});
+  ASSERT_EQ(a.Run(), 0);
+  EXPECT_EQ(a.ptiletable.UBound(1), 1);
+  EXPECT_EQ(a.ptiletable(1), 7);
+  EXPECT_EQ(a.timestable(1), 8);
+  EXPECT_EQ(a.modelf.UBound(1), 3);
+  EXPECT_EQ(a.LineXYm.UBound(2), 45);
+
+  Alt e;
+  e.dist = "Exponential";
+  ASSERT_EQ(e.Run(), 0);
+  EXPECT_TRUE(Messages().empty());
+  ExpectRow(e.regtable, 1, {1, MV, MV, MV, MV, MV}, 0, "Exponential");
+  for (long k = 1; k <= 3; ++k) {
+    EXPECT_EQ(e.idvl(k, 3), 0);
+    EXPECT_EQ(e.modelf(k, 3), 0);
+  }
+  ExpectRow(e.regtable, 2, {-17.773760049, 5.30710051316}, 1e-3, "Exponential b0");
+  ExpectRow(e.regtable, 3, {0.771944858301, 0.16349541036}, 1e-3, "Exponential b1");
+}
+
+// Every family and relationship: the percentile at a new stress, the model's
+// line there and, at a level, the relation plot are one quantity formed three
+// ways (10 % is the fourth plot probability).
+TEST(AltOutput, PercentilesAgreeAcrossTables) {
+  EchoMessages(false);
+  const char* const dists[] = {
+      "Weibull",    "Smallest Extreme Value", "Exponential", "Normal", "Lognormal", "Logistic",
+      "Loglogistic"};
+  const char* const relationships[] = {"Arrhenius", "Linear", "Inverse Temp", "Ln(Power)"};
+  for (const char* dist : dists) {
+    for (const char* accf : relationships) {
+      Alt a;
+      a.dist = dist;
+      a.accf = accf;
+      const std::string what = std::string(dist) + " " + accf;
+      ASSERT_EQ(a.Run(), 0) << what;
+      EXPECT_TRUE(Messages().empty()) << what;
+      const double t = a.ptiletable(1, 3);
+      EXPECT_NEAR(a.LineXYm(3, 49), t, 1e-12 * std::fabs(t)) << what;
+      // Level 60 is row 3 of modelf and row 1 of the sorted relation plot.
+      const double r = a.RelA(1, 1);
+      EXPECT_NEAR(a.LineXYm(3, 34), r, 1e-12 * std::fabs(r)) << what;
+      EXPECT_LE(a.timestable(1, 4), a.timestable(1, 3)) << what;
+      EXPECT_LE(a.timestable(1, 3), a.timestable(1, 5)) << what;
+      EXPECT_EQ(a.SResitable.UBound(1), 13) << what;
+      EXPECT_EQ(a.CSResitable.UBound(1), 13) << what;
+    }
+  }
+}
+
+// A left-censored row enters the model as (0, EA] and its residual rows are
+// left-censored at the residuals of its end.
+TEST(AltOutput, LeftCensoredRow) {
+  EchoMessages(false);
+  Alt a;
+  a.SA(1) = MV;
+  a.pMtd = "Turnbull";
+  ASSERT_EQ(a.Run(), 0);
+  EXPECT_TRUE(Messages().empty());
+  ExpectRel(a.regtable(1, 1), 1.94707754604, 1e-5, "P1");
+  ExpectRel(a.regtable(2, 1), -12.8851610454, 1e-5, "b0");
+  ExpectRel(a.regtable(3, 1), 0.621749429575, 1e-5, "b1");
+  // Units by kind (exact, right, interval, left), counted by frequency.
+  const double kinds[] = {18, 5, 0, 1};
+  for (long c = 10; c <= 13; ++c) {
+    EXPECT_EQ(a.SResitable(c), kinds[c - 10]) << c;
+    EXPECT_EQ(a.CSResitable(c), kinds[c - 10]) << c;
+  }
+}
+}  // namespace
+}  // namespace kovex

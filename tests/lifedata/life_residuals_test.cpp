@@ -1,0 +1,136 @@
+// Residual sets of a regression-type life model: the residuals of each family
+// against their closed forms, how each kind of row enters the two sets in the
+// two callers' modes, and the values that cannot be formed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "foundation/constants.h"
+#include "foundation/host.h"
+#include "lifedata/life_residuals.h"
+#include "tests/test_support.h"
+
+namespace kovex {
+namespace {
+
+using testing::ErrorOf;
+constexpr double MV = MissingValue;
+
+double UpperNormal(double z) {
+  return 0.5 * std::erfc(z / std::sqrt(2.0));
+}
+
+TEST(LifeResiduals, EachFamilyAgainstItsClosedForm) {
+  auto host = AttachHost();
+  const double P1 = 1.5;
+  struct Case {
+    std::string dist;
+    double t, mu;
+    double s, c;  // expected standardized and Cox-Snell residuals
+  };
+  const double lw = std::log(50.0) - 4;
+  const std::vector<Case> cases = {
+      {"Weibull", 50, 4, 1.5 * lw, std::exp(1.5 * lw)},
+      {"Exponential", 50, 4, lw, 50 / std::exp(4.0)},  // P1 is 1 in a fit
+      {"Smallest Extreme Value", 5, 4, 1 / 1.5, std::exp(1 / 1.5)},
+      {"Normal", 5, 4, 1 / 1.5, -std::log(UpperNormal(1 / 1.5))},
+      {"Lognormal", 50, 4, lw / 1.5, -std::log(UpperNormal(lw / 1.5))},
+      {"Logistic", 5, 4, 1 / 1.5, std::log1p(std::exp(1 / 1.5))},
+      {"Loglogistic", 50, 4, lw / 1.5, std::log1p(std::exp(lw / 1.5))},
+      {"Gamma", 5, 4, 1 / 1.5, 0},  // no family: no Cox-Snell residual
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dist);
+    double M = 0, e = 0;
+    ModelValueAndRaw(c.dist, c.mu, c.t, M, e);
+    double p1 = c.dist == "Exponential" ? 1.0 : P1;
+    RowResiduals r = ResidualsFrom(*host, c.dist, p1, M, e, c.t);
+    EXPECT_NEAR(r.standardized, c.s, 1e-12);
+    EXPECT_NEAR(r.cox_snell, c.c, 1e-12 * std::max(1.0, c.c));
+  }
+}
+
+// Rows: exact 50, right-censored at 60, interval (70, 90], left-censored at
+// 40, (0, 30], with frequencies 1, 2, 3, 4, 5; location 4, Weibull shape 1.
+struct Rows {
+  Array<double> SA = Array<double>::Of({50, 60, 70, MV, 0});
+  Array<double> EA = Array<double>::Of({50, MV, 90, 40, 30});
+  Array<double> FA = Array<double>::Of({1, 2, 3, 4, 5});
+  Array<double> mu = Array<double>::Of({4, 4, 4, 4, 4});
+};
+
+double S(double t) {
+  return std::log(t) - 4;
+}
+
+TEST(LifeResiduals, RowsEnterTheSetsByKindInBothModes) {
+  auto host = AttachHost();
+  Rows d;
+  struct Case {
+    const char* name;
+    ResidualOptions opt;
+    std::vector<double> rs_sa, rs_ea, fa;
+  };
+  ResidualOptions regression;  // every row once; left-censored rows exact at EA
+  regression.left = LeftCensoredResiduals::kExactAtEnd;
+  regression.zero_start_open = true;
+  ResidualOptions accelerated;  // frequencies kept; left-censored rows stay so
+  accelerated.FA = &d.FA;
+  Rows d2;
+  d2.SA(5) = 20;  // the accelerated-life caller has no open start of 0
+  d2.EA(5) = 20;
+  const std::vector<Case> cases = {
+      {"regression",
+       regression,
+       {S(50), S(60), S(70), S(40), S(30)},
+       {S(50), MV, S(70), S(40), S(30)},
+       {1, 1, 1, 1, 1}},
+      {"accelerated life",
+       accelerated,
+       {S(50), S(60), S(70), MV, S(20)},
+       {S(50), MV, S(70), S(40), S(20)},
+       {1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Rows& r = c.opt.FA ? d2 : d;
+    ResidualSets sets = BuildResidualSets(*host, "Weibull", 1, r.mu, r.SA, r.EA, c.opt);
+    for (long i = 1; i <= 5; ++i) {
+      SCOPED_TRACE(i);
+      auto same = [](double a, double b) { return a == MV ? b == MV : std::fabs(a - b) < 1e-12; };
+      EXPECT_PRED2(same, c.rs_sa[i - 1], sets.RS_SA(i));
+      EXPECT_PRED2(same, c.rs_ea[i - 1], sets.RS_EA(i));
+      // Weibull: the Cox-Snell residual is exp of the standardized one.
+      double cs_sa = c.rs_sa[i - 1] == MV ? MV : std::exp(c.rs_sa[i - 1]);
+      double cs_ea = c.rs_ea[i - 1] == MV ? MV : std::exp(c.rs_ea[i - 1]);
+      EXPECT_PRED2(same, cs_sa, sets.RCS_SA(i));
+      EXPECT_PRED2(same, cs_ea, sets.RCS_EA(i));
+      EXPECT_EQ(sets.FA(i), c.fa[i - 1]);
+    }
+  }
+}
+
+TEST(LifeResiduals, ValuesThatCannotBeFormedFailTheSets) {
+  auto host = AttachHost();
+  struct Case {
+    const char* name;
+    std::string dist;
+    double t, mu, P1;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {"time 0 in a log family", "Weibull", 0, 4, 1, err::kInvalidArgument},
+      {"normal far in the upper tail: 1 - F = 0", "Normal", 100, 0, 1, err::kInvalidArgument},
+      {"scale 0", "Smallest Extreme Value", 5, 4, 0, err::kDivisionByZero},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Array<double> SA = Array<double>::Of({c.t}), EA = SA, mu = Array<double>::Of({c.mu});
+    EXPECT_EQ(ErrorOf([&] { BuildResidualSets(*host, c.dist, c.P1, mu, SA, EA, {}); }), c.error);
+  }
+}
+
+}  // namespace
+}  // namespace kovex
