@@ -215,6 +215,12 @@ TEST(LifeLikelihood, NormalTails) {
     FA(1, 1) = 1;
     FA(1, 2) = 1;
     EXPECT_NEAR(NegLogLikelihood(P, SA, EA, FA, "LDRNormal", hold), r.nll, 1e-12 * r.nll) << r.s;
+    // The accelerated-life normal block: stress 0, so mu = b0 = 0.
+    Array<double> stress = Array<double>::Of({0}), Palt = Array<double>::Of({1, 0, 0}),
+                  hold3 = Array<double>::Of({MV, MV, MV});
+    EXPECT_NEAR(NegLogLikelihood(Palt, SA, EA, stress, "Normal|Linear", hold3), r.nll,
+                1e-12 * r.nll)
+        << r.s;
   }
 }
 
