@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "descriptive/yBoxCox.h"
 #include "descriptive/yDStat.h"
 #include "descriptive/yHistogram.h"
 #include "foundation/confidence.h"
@@ -101,16 +102,21 @@ void BM_KruskalFiveGroups(benchmark::State& state) {
 BENCHMARK(BM_KruskalFiveGroups)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Design: constant column and 9 columns (i * m_j) mod 1000003 / 1000.
-void BM_GetVIF(benchmark::State& state) {
-  const long n = state.range(0), p = 10;
+Array<double> Design(long n, long p) {
   const long mult[] = {0,         7919,       104729,   1299709,  15485863,
                        179424673, 2038074743, 32452843, 49979687, 86028121};
-  Array<double> x(1, n, 1, p), vif;
+  Array<double> x(1, n, 1, p);
   for (long i = 1; i <= n; ++i) {
     x(i, 1) = 1;
     for (long j = 2; j <= p; ++j)
       x(i, j) = static_cast<double>((i * mult[j - 1]) % 1000003) / 1000.0;
   }
+  return x;
+}
+
+void BM_GetVIF(benchmark::State& state) {
+  const long n = state.range(0), p = 10;
+  Array<double> x = Design(n, p), vif;
   kovex::yRegression r;
   for (auto _ : state) {
     r.GetVIF(x, true, vif);
@@ -129,5 +135,42 @@ void BM_HistogramValues(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HistogramValues)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// One fit of the same design: response sum of j/2 x column j plus
+// ((i * 7919) mod 1000) / 1000.
+void BM_RegOutputDesign(benchmark::State& state) {
+  const long n = state.range(0), p = 10;
+  Array<double> x = Design(n, p), y(1, n, 1, 1), coef, se, t, pv, fit, res, main;
+  for (long i = 1; i <= n; ++i) {
+    double s = static_cast<double>((i * 7919) % 1000) / 1000.0;
+    for (long j = 2; j <= p; ++j)
+      s += 0.5 * static_cast<double>(j) * x(i, j);
+    y(i, 1) = s;
+  }
+  kovex::yRegression r;
+  for (auto _ : state) {
+    r.RegOutput(y, x, coef, se, t, pv, fit, res, main, true);
+    benchmark::DoNotOptimize(main.data());
+  }
+}
+BENCHMARK(BM_RegOutputDesign)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Single observations (distinct labels); the counter gives the lambdas
+// evaluated, for a time per lambda.
+void BM_BoxcoxValues(benchmark::State& state) {
+  const long n = state.range(0);
+  Array<double> a = Values(n), dataX, dataY, transformed;
+  Array<std::string> labels(1, n);
+  for (long i = 1; i <= n; ++i)
+    labels(i) = std::to_string(i);
+  kovex::yBoxCox bc;
+  double lambda = 0, minSD = 0, cisd = 0, lo = 0, hi = 0;
+  for (auto _ : state) {
+    bc.BoxcoxOutput(a, labels, false, "", lambda, minSD, cisd, lo, hi, dataX, dataY, transformed);
+    benchmark::DoNotOptimize(transformed.data());
+  }
+  state.counters["lambdas"] = static_cast<double>(dataX.size());
+}
+BENCHMARK(BM_BoxcoxValues)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

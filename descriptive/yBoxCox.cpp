@@ -73,6 +73,9 @@ class SpreadCurve {
 
  private:
   // W(i) = (y^lambda - 1) / (lambda gm^(lambda - 1)), or gm ln y near lambda = 0.
+  // The power is exp(lambda ln y) from the logarithms taken once (every y is
+  // positive: its logarithm exists); it agrees with y^lambda to a few units
+  // in the last place, and overflows where the power does.
   template <class F>
   void Transform(double lambda, F&& each) {
     const size_t n = y_.size();
@@ -82,7 +85,7 @@ class SpreadCurve {
     } else {
       const double c = Mul(lambda, Pow(gm_, lambda - 1));
       for (size_t i = 0; i < n; ++i)
-        each(i, Div(Pow(y_[i], lambda) - 1, c));
+        each(i, Div(Exp(lambda * logY_[i]) - 1, c));
     }
   }
 

@@ -1,18 +1,102 @@
 #include "foundation/level_index.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 #include "foundation/error.h"
 
 namespace kovex {
+
+namespace {
+
+// Open-addressing hash table of the distinct labels met so far, each with
+// its code (0, 1, ... in order of first appearance). Labels are mostly a few
+// characters long: they are hashed and compared a word or a byte at a time
+// in line rather than through the library's calls.
+class LabelTable {
+ public:
+  static bool Same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() > 16) return a == b;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+
+  // The code of s; a label not met before gets the next code.
+  int32_t Code(std::string_view s, bool& fresh) {
+    size_t at = Hash(s) & mask_;
+    for (;;) {
+      Slot& slot = slots_[at];
+      if (slot.code < 0) {
+        fresh = true;
+        slot = {s.data(), s.size(), static_cast<int32_t>(used_++)};
+        const int32_t code = slot.code;
+        if (2 * used_ > slots_.size()) Grow();
+        return code;
+      }
+      if (Same(std::string_view(slot.text, slot.size), s)) {
+        fresh = false;
+        return slot.code;
+      }
+      at = (at + 1) & mask_;
+    }
+  }
+
+ private:
+  struct Slot {
+    const char* text = nullptr;
+    size_t size = 0;
+    int32_t code = -1;
+  };
+
+  // Every input bit reaches every output bit (the splitmix64 finaliser).
+  static uint64_t Mix(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+
+  static uint64_t Hash(std::string_view s) {
+    uint64_t h = 0x9E3779B97F4A7C15ULL ^ s.size();
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
+      h = Mix(h ^ w);
+    }
+    uint64_t w = 0;
+    for (int shift = 0; i < s.size(); ++i, shift += 8)
+      w |= static_cast<uint64_t>(static_cast<unsigned char>(s[i])) << shift;
+    return Mix(h ^ w);
+  }
+
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    mask_ = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.code < 0) continue;
+      size_t at = Hash(std::string_view(slot.text, slot.size)) & mask_;
+      while (slots_[at].code >= 0)
+        at = (at + 1) & mask_;
+      slots_[at] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_ = std::vector<Slot>(64);
+  size_t mask_ = 63, used_ = 0;
+};
+
+}  // namespace
 
 LevelIndex IndexLevels(const Array<std::string>& labels) {
   long ub = labels.UBound();  // error 9 when not dimensioned
   (void)labels(1);            // error 9 when there is no element 1
   LevelIndex li;
   li.row_level.resize(static_cast<size_t>(ub));
-  std::unordered_map<std::string_view, int32_t> pos;
+  LabelTable pos;
   std::vector<const std::string*> order;
   const std::string* base = &labels(1);
   // Consecutive rows often share a label: remember the last one looked up.
@@ -20,14 +104,14 @@ LevelIndex IndexLevels(const Array<std::string>& labels) {
   int32_t last_code = -1;
   for (long j = 0; j < ub; ++j) {
     std::string_view s(base[j]);
-    if (last_code >= 0 && s == last) {
+    if (last_code >= 0 && LabelTable::Same(s, last)) {
       li.row_level[static_cast<size_t>(j)] = last_code;
       continue;
     }
-    auto [it, fresh] = pos.try_emplace(s, static_cast<int32_t>(order.size()));
+    bool fresh;
+    last_code = pos.Code(s, fresh);
     if (fresh) order.push_back(&base[j]);
     last = s;
-    last_code = it->second;
     li.row_level[static_cast<size_t>(j)] = last_code;
   }
   li.levels.ReDim(1, static_cast<long>(order.size()));

@@ -370,6 +370,53 @@ Array<double> MatMultiplyByTransposeThen(const Array<double>& C, const Array<dou
   return R;
 }
 
+Array<double> MatMultiplyByCrossProduct(const Array<double>& C, const Array<double>& X,
+                                        const Array<double>& Y) {
+  View x = ViewOf(X);
+  View c = ViewOf(C);
+  long p = c.rows, q = c.cols, n = x.rows;
+  if (q != x.cols) RaiseDimension();
+  View y = ViewOf(Y);
+  long m = y.cols;
+  if (n != y.rows) RaiseDimension();
+  Array<double> R(1, p, 1, m);
+  if (p < 1 || n < 1) return R;
+  if (q >= 1) {
+    c.Touch();
+    x.Touch();
+  }
+  if (m >= 1) y.Touch();
+  // X'Y (q x m) in extended precision, four rows at a time per column pair.
+  std::vector<long double> xty(static_cast<size_t>(q * m), 0.0L);
+  for (long j = 1; j <= m; ++j) {
+    const double* yj = y.col(j);
+    for (long l = 1; l <= q; ++l) {
+      const double* xl = x.col(l);
+      long double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+      long k = 0;
+      for (; k + 4 <= n; k += 4) {
+        s0 += static_cast<long double>(xl[k]) * yj[k];
+        s1 += static_cast<long double>(xl[k + 1]) * yj[k + 1];
+        s2 += static_cast<long double>(xl[k + 2]) * yj[k + 2];
+        s3 += static_cast<long double>(xl[k + 3]) * yj[k + 3];
+      }
+      for (; k < n; ++k)
+        s0 += static_cast<long double>(xl[k]) * yj[k];
+      xty[static_cast<size_t>((j - 1) * q + (l - 1))] = (s0 + s1) + (s2 + s3);
+    }
+  }
+  double* r = R.data();
+  for (long j = 1; j <= m; ++j)
+    for (long i = 1; i <= p; ++i) {
+      long double s = 0;
+      for (long l = 1; l <= q; ++l)
+        s += static_cast<long double>(c(i, l)) * xty[static_cast<size_t>((j - 1) * q + (l - 1))];
+      r[(j - 1) * p + (i - 1)] = static_cast<double>(s);
+    }
+  if (!AllFinite(r, static_cast<size_t>(R.size()))) Raise(err::kOverflow);
+  return R;
+}
+
 Array<double> MatSandwichDiagonal(const Array<double>& X, const Array<double>& C) {
   View x = ViewOf(X);
   View c = ViewOf(C);

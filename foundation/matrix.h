@@ -55,6 +55,14 @@ Array<double> MatTransposeMultiply(const Array<double>& A, const Array<double>& 
 // Y is n x m. 5009 as the two products would raise it.
 Array<double> MatMultiplyByTransposeThen(const Array<double>& C, const Array<double>& X,
                                          const Array<double>& Y);
+// The same product associated as C (X'Y): p n m operations instead of
+// p q n. X'Y is summed in extended precision and each entry of C (X'Y) is
+// accumulated in it too, then rounded once, so the result agrees with the
+// form above to rounding even when C has large entries of both signs (an
+// ill-conditioned X'X). Same errors as MatMultiplyByTransposeThen for
+// unequal sizes and for a result that overflows.
+Array<double> MatMultiplyByCrossProduct(const Array<double>& C, const Array<double>& X,
+                                        const Array<double>& Y);
 // The diagonal of MatMultiply(MatMultiply(X, C), MatTranspose(X)) as a
 // one-dimensional array (1 to rows of X): the leverages x_i' C x_i when C is
 // (X'X)^-1. 5009 when C is not (columns of X) x (columns of X).

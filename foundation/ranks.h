@@ -17,4 +17,14 @@ double GetTiePairs(const Array<double>& a);
 // values get consecutive ranks in the order the ascending quicksort leaves them.
 void GetRanks(const Array<double>& a, Array<double>& r, bool averageTies);
 
+// GetTieSum and GetTiePairs of a ranking.
+struct Ties {
+  double sum = 0;
+  double pairs = 0;
+};
+// GetRanks, and ties = GetTieSum(r) and GetTiePairs(r), read off the sorted
+// order the ranking makes (no second sort). Averaged ranks tie exactly where
+// the values do; consecutive ranks never tie.
+void GetRanks(const Array<double>& a, Array<double>& r, bool averageTies, Ties& ties);
+
 }  // namespace kovex

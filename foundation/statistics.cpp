@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "foundation/arith.h"
 #include "foundation/distinct.h"
@@ -141,6 +147,36 @@ double GetStdDev(const Array<double>& a) {
   return std::sqrt(GetVariance(a));  // never negative
 }
 
+namespace {
+
+// A scratch copy of p[0..n). A large one starts on a 2 MB boundary and is
+// offered huge pages: a fresh copy of millions of values then costs a few
+// page faults instead of one per 4 KB page, which on a virtual machine cost
+// more than the selection itself.
+double* ScratchCopy(const double* p, long n) {
+  const size_t bytes = static_cast<size_t>(n) * sizeof(double);
+  constexpr size_t kHuge = size_t{2} << 20;
+  double* v;
+  if (bytes >= 2 * kHuge) {
+    const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    v = static_cast<double*>(std::aligned_alloc(kHuge, rounded));
+#ifdef MADV_HUGEPAGE
+    if (v) madvise(v, rounded, MADV_HUGEPAGE);
+#endif
+  } else {
+    v = static_cast<double*>(std::malloc(bytes));
+  }
+  if (!v) Raise(err::kOutOfMemory);
+  std::memcpy(v, p, bytes);
+  return v;
+}
+
+}  // namespace
+
+void OrderStatistics::FreeScratch::operator()(double* p) const {
+  std::free(p);
+}
+
 OrderStatistics::OrderStatistics(const Array<double>& a) {
   if (a.Rank() == 1 && a.LBound() == 1 && a.Extent() >= 1) {
     const double* p = a.data();
@@ -150,7 +186,7 @@ OrderStatistics::OrderStatistics(const Array<double>& a) {
     if (plain) {
       selecting_ = true;
       count_ = a.Extent();
-      v_.assign(p, p + count_);
+      v_.reset(ScratchCopy(p, count_));
       return;
     }
   }
@@ -170,7 +206,7 @@ double OrderStatistics::operator()(long i) {
   // exactly the elements of ranks lo..hi-1.
   const long lo = at == placed_.begin() ? 0 : *(at - 1) + 1;
   const long hi = at == placed_.end() ? count_ : *at;
-  double* v = v_.data();
+  double* v = v_.get();
   if (k == lo)
     std::iter_swap(v + lo, std::min_element(v + lo, v + hi));
   else if (k == hi - 1)

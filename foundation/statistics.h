@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/array.h"
@@ -71,9 +72,12 @@ class OrderStatistics {
  private:
   bool selecting_ = false;
   long lbound_ = 1, count_ = 0;
-  std::vector<double> v_;     // selection: element i at v_[i - 1]
-  std::vector<long> placed_;  // ascending offsets into v_ already in final place
-  Array<double> sorted_;      // full sort otherwise
+  struct FreeScratch {
+    void operator()(double* p) const;
+  };
+  std::unique_ptr<double[], FreeScratch> v_;  // selection: element i at v_[i - 1]
+  std::vector<long> placed_;                  // ascending offsets into v_ already in final place
+  Array<double> sorted_;                      // full sort otherwise
 };
 
 // GetMedian, GetQ1, GetQ3 of the column an OrderStatistics was built from.

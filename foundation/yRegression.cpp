@@ -19,20 +19,44 @@ namespace {
 // The terms of the fitted values for coefficients coef (1 to q) on rows of
 // M_X: every position read is checked once here, rows 1..n of the columns
 // read (column 1 not read with an intercept) and coef(1..q).
+// out[i] = out[i] + x[i] * c for i < n: independent rows, four at a time so
+// that the compiler can pair them in vector registers.
+void AddTerm(double* __restrict out, const double* __restrict x, double c, long n) {
+  long i = 0;
+  for (; i + 4 <= n; i += 4) {
+    double o0 = out[i] + x[i] * c;
+    double o1 = out[i + 1] + x[i + 1] * c;
+    double o2 = out[i + 2] + x[i + 2] * c;
+    double o3 = out[i + 3] + x[i + 3] * c;
+    out[i] = o0;
+    out[i + 1] = o1;
+    out[i + 2] = o2;
+    out[i + 3] = o3;
+  }
+  for (; i < n; ++i)
+    out[i] = out[i] + x[i] * c;
+}
+
 class FitTerms {
  public:
-  FitTerms(const Array<double>& M_X, const Array<double>& coef, bool FitIntercept, long n) {
+  // The design is M_X itself, or the columns cols of M_X when cols is not
+  // empty (coef(j) goes with column cols[j - 1]).
+  FitTerms(const Array<double>& M_X, const Array<double>& coef, bool FitIntercept, long n,
+           const std::vector<long>& cols = {}) {
     long q = coef.UBound(1);
     if (n < 1 || q < 1) return;
     if (coef.LBound(1) > 1) Raise(err::kSubscript);
     long first = FitIntercept ? 2 : 1;
-    if (q >= first &&
-        (M_X.LBound(1) > 1 || M_X.UBound(1) < n || M_X.LBound(2) > first || M_X.UBound(2) < q))
-      Raise(err::kSubscript);
+    auto column = [&](long j) { return cols.empty() ? j : cols[static_cast<size_t>(j - 1)]; };
+    if (q >= first) {
+      if (M_X.LBound(1) > 1 || M_X.UBound(1) < n) Raise(err::kSubscript);
+      for (long j = first; j <= q; ++j)
+        if (column(j) < M_X.LBound(2) || column(j) > M_X.UBound(2)) Raise(err::kSubscript);
+    }
     if (FitIntercept) constant_ = coef(1);
     has_constant_ = FitIntercept;
     for (long j = first; j <= q; ++j) {
-      cols_.push_back(&M_X(1, j));
+      cols_.push_back(&M_X(1, column(j)));
       coefs_.push_back(coef(j));
     }
   }
@@ -44,12 +68,8 @@ class FitTerms {
     if (has_constant_)
       for (long i = 0; i < nb; ++i)
         out[i] = constant_ + out[i];
-    for (size_t t = 0; t < cols_.size(); ++t) {
-      const double* x = cols_[t] + k0;
-      double c = coefs_[t];
-      for (long i = 0; i < nb; ++i)
-        out[i] = out[i] + x[i] * c;
-    }
+    for (size_t t = 0; t < cols_.size(); ++t)
+      AddTerm(out, cols_[t] + k0, coefs_[t], nb);
   }
 
  private:
@@ -105,13 +125,23 @@ void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double
                             Array<double>& SECoef, Array<double>& tStat, Array<double>& PV,
                             Array<double>& FittedV, Array<double>& Residual, Array<double>& RegMain,
                             bool FitIntercept, bool& CalculateResidual) {
-  using namespace regmain;
-  // Normal equations: C = (X'X)^-1 and b = (C X') Y, each formed without the
-  // transpose or the p x n product (same sums in the same order).
+  // Normal equations: C = (X'X)^-1 and b = C (X'Y), formed without the
+  // transpose (X'Y and b carried in extended precision).
   Array<double> C = MatInverse(MatTransposeMultiply(M_X, M_X));
-  Array<double> b = MatMultiplyByTransposeThen(C, M_X, M_Y);  // 5009 for unequal row counts
+  Array<double> b = MatMultiplyByCrossProduct(C, M_X, M_Y);  // 5009 for unequal row counts
+  RegFromSolution(M_Y, M_X, {}, C, b, coef, SECoef, tStat, PV, FittedV, Residual, RegMain,
+                  FitIntercept, CalculateResidual);
+}
 
-  long p = M_X.UBound(2);
+void yRegression::RegFromSolution(Array<double>& M_Y, const Array<double>& M_X,
+                                  const std::vector<long>& cols, const Array<double>& C,
+                                  const Array<double>& b, Array<double>& coef,
+                                  Array<double>& SECoef, Array<double>& tStat, Array<double>& PV,
+                                  Array<double>& FittedV, Array<double>& Residual,
+                                  Array<double>& RegMain, bool FitIntercept,
+                                  bool CalculateResidual) {
+  using namespace regmain;
+  long p = cols.empty() ? M_X.UBound(2) : static_cast<long>(cols.size());
   long rows = M_X.UBound(1);
   long n = M_Y.UBound(1);
   Array<double> lcoef(1, p), lse(1, p), lt(1, p), lpv(1, p), lmain(1, 13);
@@ -135,7 +165,7 @@ void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double
   // are returned; otherwise they are formed a block of rows at a time.
   double center = FitIntercept ? Div(GetColSum(M_Y), static_cast<double>(n)) : 0.0;
   const double* y = ResponseColumn(M_Y, n);
-  FitTerms terms(M_X, lcoef, FitIntercept, n);
+  FitTerms terms(M_X, lcoef, FitIntercept, n, cols);
   Array<double> lfit;
   constexpr long kBlock = 1024;
   double block[kBlock];
@@ -146,12 +176,17 @@ void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double
     double* f = CalculateResidual ? lfit.data() + k0 : block;
     terms.Rows(k0, nb, f);
     CheckFinite(f, nb);
+    // The running sums in locals through the block (registers, not memory:
+    // the calls above clobber every vector register); same order of terms.
+    double bsse = sse, bssr = ssr;
     for (long i = 0; i < nb; ++i) {
       double e = y[k0 + i] - f[i];
       double d = f[i] - center;
-      sse += e * e;
-      ssr += d * d;
+      bsse += e * e;
+      bssr += d * d;
     }
+    sse = bsse;
+    ssr = bssr;
   }
   Finite(sse);
   Finite(ssr);

@@ -60,6 +60,17 @@ class yRegression : public HostAttached {
                   Array<double>& LPL, Array<double>& UPL);
   void GetNonLinear(Array<double>& dataarrayX, std::string XName, std::string modeltype,
                     Array<double>& dx, Array<std::string>& dxN);
+
+ private:
+  // RegOutput once its normal equations are solved: C = (X'X)^-1 and b =
+  // C (X'Y) (p x 1) of the design X made of the columns cols of M_X, in that
+  // order (all of M_X when cols is empty). The fitted values are read from
+  // those columns of M_X in place.
+  void RegFromSolution(Array<double>& M_Y, const Array<double>& M_X, const std::vector<long>& cols,
+                       const Array<double>& C, const Array<double>& b, Array<double>& coef,
+                       Array<double>& SECoef, Array<double>& tStat, Array<double>& PV,
+                       Array<double>& FittedV, Array<double>& Residual, Array<double>& RegMain,
+                       bool FitIntercept, bool CalculateResidual);
 };
 
 // Steps shared by the methods of yRegression.

@@ -54,14 +54,46 @@ void yRegression::GetVIF(Array<double>& M_X, bool FitIntercept, Array<double>& V
     } else if (FitIntercept) {
       // Without an intercept no auxiliary fit has an R-sq: every entry stays
       // missing, so those fits are not run.
+      //
+      // Every auxiliary design is M_X without one column, so its cross-
+      // products, and those with its response, are entries of M_X'M_X (each
+      // entry sums the same products in the same order). The full product is
+      // formed once; should it overflow, each fit forms its own as RegOutput
+      // does, so the fits fail where they failed before.
+      Array<double> full;
+      try {
+        full = MatTransposeMultiply(M_X, M_X);
+      } catch (const Error& e) {
+        if (e.number() != err::kOverflow) throw;
+      }
       for (long j = start; j <= p; ++j) {
         std::vector<long> cols{1};
         for (long k = start; k <= p; ++k)
           if (k != j) cols.push_back(k);
         Array<double> response = RegSubDesign(M_X, {j});
-        Array<double> aux = RegSubDesign(M_X, cols);
         Array<double> coef, se, t, pv, fit, res, main;
-        RegOutput(response, aux, coef, se, t, pv, fit, res, main, FitIntercept);
+        if (full.IsDimmed()) {
+          const long q = static_cast<long>(cols.size());
+          Array<double> xtx(1, q, 1, q), xty(1, q);
+          for (long a = 1; a <= q; ++a) {
+            xty(a) = full(cols[static_cast<size_t>(a - 1)], j);
+            for (long c = 1; c <= q; ++c)
+              xtx(a, c) = full(cols[static_cast<size_t>(a - 1)], cols[static_cast<size_t>(c - 1)]);
+          }
+          Array<double> C = MatInverse(xtx);
+          Array<double> b(1, q, 1, 1);
+          for (long a = 1; a <= q; ++a) {
+            long double s = 0;
+            for (long c = 1; c <= q; ++c)
+              s += static_cast<long double>(C(a, c)) * xty(c);
+            b(a, 1) = Finite(static_cast<double>(s));
+          }
+          RegFromSolution(response, M_X, cols, C, b, coef, se, t, pv, fit, res, main, FitIntercept,
+                          false);
+        } else {
+          Array<double> aux = RegSubDesign(M_X, cols);
+          RegOutput(response, aux, coef, se, t, pv, fit, res, main, FitIntercept);
+        }
         double r = main(kRSq);
         // R-sq exactly 1 (a fit within rounding of perfect) has no finite factor.
         if (r != MissingValue && r != 1) V(j - start + 1) = Div(1, 1 - r);

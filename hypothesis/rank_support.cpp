@@ -274,10 +274,8 @@ long SignConfidence::LastPositive() {
   return a;
 }
 
-void InterpolatedSignInterval(const std::vector<double>& s, long d, double level, double bd,
-                              double bd1, double& lower, double& upper) {
-  const long n = static_cast<long>(s.size());
-  auto at = [&](long pos) { return s[static_cast<size_t>(pos - 1)]; };
+void InterpolatedSignInterval(long n, const std::function<double(long)>& at, long d, double level,
+                              double bd, double bd1, double& lower, double& upper) {
   const double I = Div(bd - level, bd - bd1);
   const double lambda = Div((n - d) * I, d + (n - 2.0 * d) * I);
   lower = Finite((1 - lambda) * at(d) + lambda * at(d + 1));

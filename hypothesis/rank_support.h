@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,10 +66,10 @@ class SignConfidence {
 
 // The interval of the requested confidence level between the sign intervals
 // at positions d and d + 1 (confidences bd >= level >= bd1), by the nonlinear
-// interpolation of Hettmansperger and Sheather; s holds the n ordered values
-// (s[0] the smallest).
-void InterpolatedSignInterval(const std::vector<double>& s, long d, double level, double bd,
-                              double bd1, double& lower, double& upper);
+// interpolation of Hettmansperger and Sheather; at(pos) is the pos-th
+// smallest (pos = 1 to n) of the n values.
+void InterpolatedSignInterval(long n, const std::function<double(long)>& at, long d, double level,
+                              double bd, double bd1, double& lower, double& upper);
 
 // The position (0-based) in levels of each label(1..n): with the distinct
 // labels of a column, where each of them went when the levels were sorted.

@@ -1,5 +1,6 @@
 // Rank and median tests of yHTest for several groups: Kruskal-Wallis, Mood's
 // median test and the Friedman test of a randomized block design.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -26,7 +27,8 @@ void yHTest::KruskalWOutput(Array<double>& dy, Array<std::string>& dx,
   // over all runs together.
   const GroupRuns groups = GatherGroups(dy, labels.row_level, static_cast<size_t>(k));
   Array<double> r;
-  GetRanks(groups.values, r, true);
+  Ties ties;
+  GetRanks(groups.values, r, true, ties);
 
   Array<double> rows(1, k, 1, 4), value(1, 8);
   std::vector<double> mean_rank(static_cast<size_t>(k));
@@ -64,7 +66,7 @@ void yHTest::KruskalWOutput(Array<double>& dy, Array<std::string>& dx,
   value(3) = H;
   value(4) = df;
   value(5) = ExcelApp->ChiDist(H, df);
-  const double C = 1 - Div(GetTieSum(r), N * N * N - N);
+  const double C = 1 - Div(ties.sum, N * N * N - N);
   if (C != 0) {
     value(6) = Div(H, C);
     value(8) = ExcelApp->ChiDist(value(6), df);
@@ -94,25 +96,30 @@ void yHTest::MoodsMOutput(Array<double>& dy, Array<std::string>& dx, Array<doubl
   const double level = 1 - (1 - 95.0 / 100);
   for (long g = 1; g <= k; ++g) {
     const size_t at = static_cast<size_t>(g - 1);
-    const Array<double> y = groups.Run(at);
     const long n = groups.count[at];
-    rows(g, 3) = GetMedian(y);
-    rows(g, 4) = Add(GetQ3(y), -GetQ1(y));
+    // The group's median, quartiles and interval bounds are all order
+    // statistics of one copy of it.
+    OrderStatistics s(groups.Run(at));
+    rows(g, 3) = GetMedian(s);
+    rows(g, 4) = Add(GetQ3(s), -GetQ1(s));
     if (n < 6) Lessthan6 = true;
 
     // 95 % interval of the group median from the sign-test order statistics;
-    // groups of 2 to 5 take their range, a single value gives none.
+    // groups of 2 to 5 take their range, a single value gives none. A NaN
+    // has no place in the order (overflow).
     if (n >= 2) {
-      const std::vector<double> s = Sorted(y.values());
+      const double* v = groups.values.data() + groups.start[at];
+      if (std::any_of(v, v + n, [](double x) { return std::isnan(x); })) Raise(err::kOverflow);
       SignConfidence B(*ExcelApp, n);
       if (const long d = B.Bracket(level)) {
         double lower, upper;
-        InterpolatedSignInterval(s, d, level, B(d), B(d + 1), lower, upper);
+        InterpolatedSignInterval(
+            n, [&](long pos) { return s(pos); }, d, level, B(d), B(d + 1), lower, upper);
         rows(g, 5) = lower;
         rows(g, 6) = upper;
       } else {
-        rows(g, 5) = s.front();
-        rows(g, 6) = s.back();
+        rows(g, 5) = s(1);
+        rows(g, 6) = s(n);
       }
     }
   }
@@ -205,8 +212,9 @@ void yHTest::FriedmanOutput(Array<double>& dy, Array<std::string>& dx1, Array<st
   for (long c = 1; c <= b; ++c) {
     for (long a = 1; a <= t; ++a)
       column(a) = X(a, c);
-    GetRanks(column, rank, true);
-    T += GetTieSum(rank);
+    Ties ties;
+    GetRanks(column, rank, true, ties);
+    T += ties.sum;
     for (long a = 1; a <= t; ++a)
       R[static_cast<size_t>(a - 1)] += rank(a);
   }

@@ -65,8 +65,12 @@ void yHTest::OneSignOutput(Array<double>& dy, double TestMedian, double CLevel,
   // 2 (interpolated), 3 (narrower): confidence in cell 6 + r, bounds in
   // cells 9 + r and 12 + r, position in cell 15 + r.
   if (N >= 2) {
-    const std::vector<double> s = Sorted(dy.values());
-    auto S = [&](long pos) { return s.at(static_cast<size_t>(pos - 1)); };
+    // The few order statistics the rows need, by selection from one copy. A
+    // NaN has no place in the order (overflow).
+    for (double v : dy.values())
+      if (std::isnan(v)) Raise(err::kOverflow);
+    OrderStatistics s(Array<double>::From(dy.values()));
+    auto S = [&](long pos) { return s(pos); };
     auto row = [&](int r, double conf, double lower, double upper, double pos) {
       out(6 + r) = conf;
       out(9 + r) = lower;
@@ -76,7 +80,8 @@ void yHTest::OneSignOutput(Array<double>& dy, double TestMedian, double CLevel,
     SignConfidence B(*ExcelApp, N);
     if (const long d = B.Bracket(CLevel)) {
       double lower, upper;
-      InterpolatedSignInterval(s, d, CLevel, B(d), B(d + 1), lower, upper);
+      InterpolatedSignInterval(static_cast<long>(dy.values().size()), S, d, CLevel, B(d), B(d + 1),
+                               lower, upper);
       row(1, B(d), S(d), S(N + 1 - d), d);
       row(2, CLevel, lower, upper, 0);
       row(3, B(d + 1), S(d + 1), S(N - d), d + 1);
@@ -202,7 +207,8 @@ void yHTest::TwoMannWOutput(Array<double>& dy1, Array<double>& dy2, std::string 
     C(i) = dy1(i);
   for (long i = 1; i <= ub2; ++i)
     C(N1 + i) = dy2(i);
-  GetRanks(C, R, true);
+  Ties ties;
+  GetRanks(C, R, true, ties);
   double W = 0;
   for (long i = 1; i <= N1; ++i)
     W += R(i);
@@ -210,7 +216,7 @@ void yHTest::TwoMannWOutput(Array<double>& dy1, Array<double>& dy2, std::string 
   const double n1 = N1, n2 = N2, N = n1 + n2;
   const double E = n1 * (N + 1) / 2;
   const double s = Sqrt(n1 * n2 * (N + 1) / 12);
-  const double T = GetTieSum(R);
+  const double T = ties.sum;
   const double s_tie = Sqrt(n1 * n2 / 12 * ((N + 1) - Div(T, N * (N - 1))));
 
   Array<double> out(1, 8);

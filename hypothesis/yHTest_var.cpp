@@ -12,14 +12,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/distinct.h"
+#include "foundation/level_index.h"
 #include "foundation/resume.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
@@ -112,24 +111,22 @@ struct Grouping {
   std::vector<bool> bad_row;
 };
 
-Grouping GroupRows(const Array<double>& dy, const Array<std::string>& dx,
-                   const Array<std::string>& u) {
-  const long k = u.UBound();
-  std::unordered_map<std::string_view, long> index;
-  index.reserve(static_cast<size_t>(k));
-  for (long j = 1; j <= k; ++j)
-    index.emplace(u(j), j - 1);
+Grouping GroupRows(const Array<double>& dy, const std::vector<int32_t>& row_level, long k) {
   Grouping g;
   g.values.resize(static_cast<size_t>(k));
   g.bad_row.assign(static_cast<size_t>(k), false);
-  const long ub = dx.UBound();
+  const long ub = static_cast<long>(row_level.size());
   const long ylo = dy.IsDimmed() && dy.Rank() == 1 ? dy.LBound() : 1;
   const long yhi = dy.IsDimmed() && dy.Rank() == 1 ? dy.UBound() : 0;
+  // Sizes first, so each group is allocated once.
+  std::vector<size_t> size(static_cast<size_t>(k), 0);
+  for (int32_t j : row_level)
+    ++size[static_cast<size_t>(j)];
+  for (size_t j = 0; j < size.size(); ++j)
+    g.values[j].reserve(size[j]);
   const double* y = dy.data();
   for (long i = 1; i <= ub; ++i) {
-    const auto found = index.find(dx(i));
-    if (found == index.end()) Raise(err::kSubscript);  // a label the distinct list lacks
-    const auto j = static_cast<size_t>(found->second);
+    const auto j = static_cast<size_t>(row_level[static_cast<size_t>(i - 1)]);
     if (i < ylo || i > yhi)
       g.bad_row[j] = true;
     else if (!g.bad_row[j])
@@ -172,10 +169,11 @@ std::vector<GroupSummary> GroupTable(Host& host, const Array<double>& dy,
                                      const Array<std::string>& dx, double CLevel,
                                      bool zero_variance_fails, Array<std::string>& u,
                                      std::vector<Array<double>>& groups, Array<double>& table) {
-  GetUniqueS(dx, u);
+  LevelIndex labels = IndexLevels(dx);
+  u = std::move(labels.levels);
   const long k = u.UBound();
-  std::vector<GroupSummary> s =
-      SummariseGroups(host, GroupRows(dy, dx, u), CLevel, zero_variance_fails, groups);
+  std::vector<GroupSummary> s = SummariseGroups(host, GroupRows(dy, labels.row_level, k), CLevel,
+                                                zero_variance_fails, groups);
   table.ReDim(1, k, 1, 7);
   for (long j = 1; j <= k; ++j)
     WriteGroupRow(table, j, s[static_cast<size_t>(j - 1)]);

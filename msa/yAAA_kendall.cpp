@@ -35,10 +35,11 @@ void Concordance(Host& host, const Array<double>& cube,
   Array<double> R(1, P), ranks;
   double T = 0;
   for (const auto& [s, a] : cols) {
-    GetRanks(Column(cube, s, a), ranks, true);
+    Ties ties;
+    GetRanks(Column(cube, s, a), ranks, true, ties);
     for (long j = 1; j <= P; ++j)
       R(j) += ranks(j);
-    T = Add(T, GetTieSum(ranks));
+    T = Add(T, ties.sum);
   }
   for (long j = 1; j <= P; ++j)
     R(j) = R(j) * R(j);
@@ -122,9 +123,10 @@ TauB KendallTauB(const Array<double>& rating, const Array<double>& standard) {
   const long P = rating.UBound();
   const double p = static_cast<double>(P);
   Array<double> r, s;
-  GetRanks(rating, r, true);
-  GetRanks(standard, s, true);
-  const double Pr = GetTiePairs(r), Ps = GetTiePairs(s), Pall = p * (p - 1) / 2;
+  Ties tr, ts;
+  GetRanks(rating, r, true, tr);
+  GetRanks(standard, s, true, ts);
+  const double Pr = tr.pairs, Ps = ts.pairs, Pall = p * (p - 1) / 2;
   // The pair count gives the same whole number as the sum over every pair.
   const long long C = SignSum(r.data(), s.data(), P);
   TauB out;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "descriptive/yHistogram.h"
@@ -62,6 +63,48 @@ TEST(HistogramOutput, CountsOnBoundariesIntoTheUpperClassAndOpenEnds) {
   h.HistogramOutput(dy, gi, out.interval, out.frequency, out.normal);
   EXPECT_NEAR(out.normal(1), 1.88273213539983, 1e-12);
   EXPECT_NEAR(out.normal(2), 2.11726786460017, 1e-12);
+}
+
+// Values on every class boundary and one step either side of it, for evenly
+// and unevenly spaced midpoints, negative and fractional ones, and many
+// classes: a value on a boundary goes into the upper class, values far out
+// into the end classes.
+TEST(HistogramOutput, ValuesOnAndNextToEveryBoundary) {
+  yHistogram h;
+  std::vector<std::vector<double>> midpoints = {
+      {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7},
+      {-3.3, -2.2, -1.1, 0, 1.1, 2.2, 3.3, 4.4},
+      {1, 2, 4, 8, 16, 17, 100},
+      {0, 1e-9, 1, 1e9},
+      {5, 6},
+  };
+  std::vector<double> many;
+  for (int j = 0; j < 257; ++j)
+    many.push_back(1000 + 0.37 * j);
+  midpoints.push_back(many);
+  for (const std::vector<double>& g : midpoints) {
+    const size_t m = g.size();
+    std::vector<double> bounds, dy = {g.front() - 1e6, g.back() + 1e6};
+    for (size_t j = 0; j + 1 < m; ++j)
+      bounds.push_back(g[j] + (g[j + 1] - g[j]) / 2);
+    for (double b : bounds)
+      for (double v : {b, std::nextafter(b, -HUGE_VAL), std::nextafter(b, HUGE_VAL)})
+        dy.push_back(v);
+    for (double v : g)
+      dy.push_back(v);
+    // The class of a value is the number of boundaries at or below it.
+    std::vector<double> expected(m, 0);
+    for (double v : dy) {
+      size_t c = 0;
+      while (c < bounds.size() && bounds[c] <= v)
+        ++c;
+      expected[c] += 1;
+    }
+    DArray y = DArray::From(dy), gi = DArray::From(g);
+    Outputs out;
+    h.HistogramOutput(y, gi, out.interval, out.frequency, out.normal);
+    EXPECT_EQ(out.frequency, DArray::From(expected)) << m << " classes from " << g.front();
+  }
 }
 
 TEST(HistogramOutput, ZeroSpreadGivesNoCurve) {

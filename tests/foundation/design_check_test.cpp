@@ -118,6 +118,36 @@ TEST(IndexLevels, MatchesGetUniqueSAndCodesEveryRow) {
   EXPECT_EQ(IndexLevels(zeroBased).levels, S({"x", "y"}));
   Array<std::string> none;
   EXPECT_EQ(ErrorOf([&] { IndexLevels(none); }), 9);
+
+  // Thousands of distinct labels, short and long, differing only in one
+  // character (at the start, the end or past the first 8 and 16), each met
+  // several times in scattered rows: the same list and codes as GetUniqueS.
+  const long n = 20000;
+  Array<std::string> many(1, n);
+  for (long i = 1; i <= n; ++i) {
+    const long v = (i * 7919) % 3001;
+    const std::string d = std::to_string(v % 10);
+    switch (v % 4) {
+      case 0:
+        many(i) = std::to_string(v);
+        break;
+      case 1:
+        many(i) = d + "-long-label-" + std::to_string(v);
+        break;
+      case 2:
+        many(i) = std::string(v % 23, 'x') + d;
+        break;
+      default:
+        many(i) = std::string(v % 19, 'y') + std::to_string(v);
+        break;
+    }
+  }
+  LevelIndex big = IndexLevels(many);
+  GetUniqueS(many, unique);
+  EXPECT_EQ(big.levels, unique);
+  ASSERT_EQ(big.Rows(), n);
+  for (long i = 1; i <= n; ++i)
+    ASSERT_EQ(big.levels(big.row_level[static_cast<size_t>(i - 1)] + 1), many(i)) << i;
 }
 
 }  // namespace

@@ -154,5 +154,26 @@ TEST(MatrixAlgebra, FusedFormsEqualTheirCompositions) {
   EXPECT_EQ(ErrorOf([&] { MatSandwichDiagonal(x, Random(5, 4, 4)); }), 5009);
 }
 
+// C (X'Y) agrees with (C X') Y to rounding, with the same errors; on exact
+// small integers it is exact, whatever the association.
+TEST(MatrixAlgebra, ProductThroughTheCrossProduct) {
+  Array<double> x = Random(37, 5, 1), y = Random(37, 2, 2), c = Random(5, 5, 3);
+  Array<double> fused = MatMultiplyByCrossProduct(c, x, y);
+  Array<double> direct = MatMultiplyByTransposeThen(c, x, y);
+  ASSERT_EQ(fused.UBound(1), 5);
+  ASSERT_EQ(fused.UBound(2), 2);
+  for (long i = 1; i <= 5; ++i)
+    for (long j = 1; j <= 2; ++j)
+      EXPECT_NEAR(fused(i, j), direct(i, j), 1e-13 * std::fabs(direct(i, j))) << i << "," << j;
+  Array<double> xi = M({{1, 2}, {3, -4}, {5, 6}}), yi = M({{7}, {-8}, {9}}),
+                ci = M({{2, -1}, {0, 3}});
+  EXPECT_EQ(MatMultiplyByCrossProduct(ci, xi, yi), M({{-44}, {300}}));
+
+  EXPECT_EQ(ErrorOf([&] { MatMultiplyByCrossProduct(c, x, Random(36, 1, 4)); }), 5009);
+  EXPECT_EQ(ErrorOf([&] { MatMultiplyByCrossProduct(Random(5, 4, 4), x, y); }), 5009);
+  Array<double> big = M({{1e300}, {1e300}});
+  EXPECT_EQ(ErrorOf([&] { MatMultiplyByCrossProduct(M({{1e10}}), big, big); }), 6);
+}
+
 }  // namespace
 }  // namespace kovex

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "tests/test_support.h"
@@ -29,6 +31,32 @@ TEST(Ties, SumsOverTieGroups) {
     EXPECT_EQ(GetTieSum(a), c.sum);
     EXPECT_EQ(GetTiePairs(a), c.pairs);
     EXPECT_EQ(a, D(c.x));  // the column is not changed
+    // The same sums read off while ranking; consecutive ranks never tie.
+    for (bool average : {true, false}) {
+      Array<double> r;
+      Ties t;
+      GetRanks(a, r, average, t);
+      EXPECT_EQ(t.sum, average ? c.sum : 0);
+      EXPECT_EQ(t.pairs, average ? c.pairs : 0);
+      EXPECT_EQ(t.sum, GetTieSum(r));
+      EXPECT_EQ(t.pairs, GetTiePairs(r));
+    }
+  }
+}
+
+// Ranking's tie sums equal those of a second sort of the ranks, on columns
+// with many tie groups of every size, NaN among them (a NaN ties with nothing).
+TEST(Ties, FromRankingMatchASecondSort) {
+  for (long n : {2L, 17L, 1000L, 4099L}) {
+    std::vector<double> x(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i)
+      x[static_cast<size_t>(i)] = static_cast<double>((i * 7919) % (n / 2 + 1) % 37);
+    if (n > 100) x[50] = x[60] = std::nan("");
+    Array<double> a = D(x), r;
+    Ties t;
+    GetRanks(a, r, true, t);
+    EXPECT_EQ(t.sum, GetTieSum(r)) << n;
+    EXPECT_EQ(t.pairs, GetTiePairs(r)) << n;
   }
 }
 
@@ -49,6 +77,38 @@ TEST(Ranks, AveragedAndInSortOrder) {
     Array<double> r;
     GetRanks(D(c.x), r, c.average);
     EXPECT_EQ(r, D(c.ranks));
+  }
+}
+
+// Averaged ranks of long columns against counting: rank = (number below) +
+// (number equal + 1) / 2. Values of every sign and scale, with ties, -0 and
+// +0 (equal), infinities and subnormals.
+TEST(Ranks, AveragedRanksOfLongColumnsByCounting) {
+  const double specials[] = {0.0, -0.0, 1e-310, -1e-310, HUGE_VAL, -HUGE_VAL, 1e300, -1e300};
+  for (long n : {2047L, 2048L, 5000L, 100000L}) {
+    std::vector<double> x(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) {
+      const long h = (i * 7919) % 1000003;
+      double v = static_cast<double>(h % 613) * (h % 2 ? -1.0 : 1.0) / 8.0;
+      if (h % 5 == 0) v = std::ldexp(static_cast<double>(h % 97), static_cast<int>(h % 400) - 200);
+      if (h % 11 == 0) v = specials[h % 8];
+      x[static_cast<size_t>(i)] = v;
+    }
+    std::vector<double> sorted = x;
+    std::sort(sorted.begin(), sorted.end());
+    Array<double> r;
+    Ties t;
+    GetRanks(D(x), r, true, t);
+    ASSERT_EQ(r.UBound(), n);
+    for (long i = 0; i < n; ++i) {
+      const double v = x[static_cast<size_t>(i)];
+      const auto below = std::lower_bound(sorted.begin(), sorted.end(), v) - sorted.begin();
+      const auto upto = std::upper_bound(sorted.begin(), sorted.end(), v) - sorted.begin();
+      ASSERT_EQ(r(i + 1), static_cast<double>(below) + static_cast<double>(upto - below + 1) / 2)
+          << n << " " << i;
+    }
+    EXPECT_EQ(t.sum, GetTieSum(D(x))) << n;
+    EXPECT_EQ(t.pairs, GetTiePairs(D(x))) << n;
   }
 }
 

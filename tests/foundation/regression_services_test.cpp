@@ -107,6 +107,32 @@ TEST(GetVIF, AgreesWithCarVif) {
   ExpectNearAll(vif, {1, 1}, 1e-14, "orthogonal");
 }
 
+// Each factor is 1 / (1 - R-sq) of the regression of its column on the
+// others, as RegOutput gives it on that auxiliary design.
+TEST(GetVIF, EqualsTheAuxiliaryRegressions) {
+  const long n = 200, p = 6;
+  Array<double> x(1, n, 1, p);
+  for (long i = 1; i <= n; ++i) {
+    x(i, 1) = 1;
+    for (long j = 2; j <= p; ++j)
+      x(i, j) = static_cast<double>((i * (7919 + 104 * j)) % 1009) / 10 + (j == 4 ? x(i, 2) : 0);
+  }
+  yRegression r;
+  Array<double> vif;
+  r.GetVIF(x, true, vif);
+  ASSERT_EQ(vif.UBound(), p - 1);
+  for (long j = 2; j <= p; ++j) {
+    std::vector<long> cols{1};
+    for (long k = 2; k <= p; ++k)
+      if (k != j) cols.push_back(k);
+    Array<double> y = RegSubDesign(x, {j}), aux = RegSubDesign(x, cols);
+    Array<double> coef, se, t, pv, fit, res, main;
+    r.RegOutput(y, aux, coef, se, t, pv, fit, res, main, true);
+    const double expected = 1 / (1 - main(regmain::kRSq));
+    EXPECT_NEAR(vif(j - 1), expected, 1e-13 * expected) << j;
+  }
+}
+
 TEST(GetVIF, OneEntryPerPredictorWhateverFails) {
   const Vec a = {1, 2, 3, 4, 5}, twice = {2, 4, 6, 8, 10}, c = {1, 0, 1, 0, 2};
   struct Case {
@@ -126,6 +152,12 @@ TEST(GetVIF, OneEntryPerPredictorWhateverFails) {
       // x1 and x2 are perfect fits of each other; the design of x3, (1, x1,
       // x2), is singular: still three entries.
       {"third auxiliary fit fails", Design({a, twice, c}, true), true, {M, M, M}},
+      // The cross-products of the full design overflow: the first auxiliary
+      // fit, which holds the large column, fails as before.
+      {"cross-products overflow",
+       Design({a, {1e200, 2e200, 3e200, 1e200, 5e200}, c}, true),
+       true,
+       {M, M, M}},
   };
   yRegression r;
   for (const Case& k : cases) {
