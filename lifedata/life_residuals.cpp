@@ -56,23 +56,6 @@ void ModelValueAndRaw(const std::string& dist, double mu, double t, double& M, d
   }
 }
 
-namespace {
-
-// -ln(1 - F(t)) where F(t) has rounded to 1: from the survival function
-// itself, which is still far from 0 there (a cumulative hazard of 40 or of
-// 1E+5 is an ordinary, if large, residual).
-double CoxSnellFarOut(Host& host, const std::string& dist, double P1, double M, double t) {
-  if (dist == "Weibull") return Pow(Div(t, M), P1);
-  if (dist == "Smallest Extreme Value") return Exp(Div(Add(t, -M), P1));
-  if (dist == "Exponential") return Div(t, M);
-  bool log_time = dist == "Lognormal" || dist == "Loglogistic";
-  double z = Div(Add(log_time ? Log(t) : t, -M), P1);
-  if (dist == "Normal" || dist == "Lognormal") return -Log(host.NormSDist(-z));
-  return z + std::log1p(std::exp(-z));  // logistic families, z > 36 here
-}
-
-}  // namespace
-
 RowResiduals ResidualsFrom(Host& host, const std::string& dist, double P1, double M, double e,
                            double t) {
   RowResiduals r;
@@ -95,7 +78,7 @@ RowResiduals ResidualsFrom(Host& host, const std::string& dist, double P1, doubl
   } else {
     return r;  // no family: the Cox-Snell residual stays 0
   }
-  r.cox_snell = 1 - F > 0 ? -Log(1 - F) : CoxSnellFarOut(host, dist, P1, M, t);
+  r.cox_snell = -Log(1 - F);
   return r;
 }
 

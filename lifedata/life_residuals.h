@@ -49,11 +49,9 @@ void ModelValueAndRaw(const std::string& dist, double mu, double t, double& M, d
 // The residuals from M and e: standardized e * P1 ("Weibull") or e / P1;
 // Cox-Snell -ln(1 - F(t)) with F the fitted distribution function (host
 // NormDist and LogNormDist for "Normal" and "Lognormal"; F is formed before
-// 1 - F, and where F has rounded to 1 the residual is taken from the survival
-// function itself). A name outside the seven families gets a Cox-Snell
-// residual of 0. Raises the error of a value that cannot be formed (ln of a
-// time <= 0 in a log-time family, a survival probability that underflows to
-// 0, P1 = 0, an overflow).
+// 1 - F). A name outside the seven families gets a Cox-Snell residual of 0.
+// Raises the error of a value that cannot be formed (ln of a time <= 0 in a
+// log-time family, 1 - F = 0, P1 = 0, an overflow).
 RowResiduals ResidualsFrom(Host& host, const std::string& dist, double P1, double M, double e,
                            double t);
 

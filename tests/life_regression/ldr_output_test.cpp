@@ -243,15 +243,6 @@ TEST(LdrOutput, FailuresAndSkippedTables) {
        0, false, false, 1},
       {"design without a constant column", [](Call& c) { c.XA = Array<double>(1, 12, 1, 1); },
        err::kSubscript, false, false, 0},
-      // A row that does not count in the fit, far beyond the others: its
-      // fitted distribution function rounds to 1, its Cox-Snell residual is
-      // still its cumulative hazard.
-      {"a row of weight 0 far out",
-       [](Call& c) {
-         c.SA(12) = c.EA(12) = 1E+5;
-         c.XA(12, 1) = 0;
-       },
-       0, true, true, 0},
       // Thirteen coefficients from twelve rows: no unique start regression.
       {"design wider than its rows",
        [](Call& c) {

@@ -40,15 +40,6 @@ TEST(LifeResiduals, EachFamilyAgainstItsClosedForm) {
       {"Logistic", 5, 4, 1 / 1.5, std::log1p(std::exp(1 / 1.5))},
       {"Loglogistic", 50, 4, lw / 1.5, std::log1p(std::exp(lw / 1.5))},
       {"Gamma", 5, 4, 1 / 1.5, 0},  // no family: no Cox-Snell residual
-      // Far out, where F rounds to 1: the residual is still the cumulative
-      // hazard (or -ln S), not a failure.
-      {"Weibull", 1E+5, 4, 1.5 * (std::log(1E+5) - 4), std::pow(1E+5 / std::exp(4.0), 1.5)},
-      {"Exponential", 5000, 4, std::log(5000.0) - 4, 5000 / std::exp(4.0)},
-      {"Smallest Extreme Value", 100, 4, 64, std::exp(64.0)},
-      {"Normal", 17.5, 4, 9, -std::log(UpperNormal(9))},
-      {"Lognormal", std::exp(17.5), 4, 9, -std::log(UpperNormal(9))},
-      {"Logistic", 64, 4, 40, 40 + std::log1p(std::exp(-40.0))},
-      {"Loglogistic", std::exp(64.0), 4, 40, 40 + std::log1p(std::exp(-40.0))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dist);
