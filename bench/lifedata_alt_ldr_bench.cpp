@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/constants.h"
+#include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace {
@@ -114,5 +115,18 @@ void BM_ParaMLLdr(benchmark::State& state) {
   state.counters["b4"] = P(6);
 }
 BENCHMARK(BM_ParaMLLdr)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One evaluation of the regression likelihood on prepared rows, near the
+// optimum: the cost of a point of a gradient or Hessian.
+void BM_LdrEvaluation(benchmark::State& state) {
+  Array<double> SA, EA, FA;
+  LdrData(state.range(0), SA, EA, FA);
+  Array<double> hold(1, 7);
+  kovex::LikelihoodObjective f(SA, EA, FA, "LDRLognormal", hold);
+  Array<double> P = Array<double>::Of({0.6, 5, 0.3, -0.2, 0.1, 0.4, -0.1});
+  for (auto _ : state)
+    benchmark::DoNotOptimize(f(P));
+}
+BENCHMARK(BM_LdrEvaluation)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -79,7 +79,10 @@ void BM_HandleOverlap(benchmark::State& state) {
   }
   kovex::yReliability r;
   for (auto _ : state) {
+    // Fresh copies of the rows (the call replaces them), outside the timing.
+    state.PauseTiming();
     Array<double> SA = SA0, EA = EA0, FA = FA0;
+    state.ResumeTiming();
     r.HandleOverlap(SA, EA, FA);
     benchmark::DoNotOptimize(SA.data());
   }

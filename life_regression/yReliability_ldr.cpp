@@ -30,6 +30,10 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
   long n = SA.UBound(1);
   long m = XA.UBound(2);
   if (m < 2) Raise(err::kSubscript);  // the design has no constant column
+  // More coefficients than rows: X'X below has rank n < m - 1 and no inverse.
+  // Say so before forming and inverting it, which would cost O(m^3) for a
+  // design of a few rows and thousands of columns.
+  if (m - 1 > n) Raise(err::kMatSingular);
   Array<double> P(1, m);
 
   // Coefficients: least squares of the times (or their logarithms) on XA

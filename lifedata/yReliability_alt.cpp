@@ -57,7 +57,8 @@ constexpr double MV = MissingValue;
 
 // Step 3: b0 and b1 of the least-squares line of y (ln t for the log
 // families) on x = g(stress) over the rows with a time (EA under "Turnbull",
-// SA otherwise); b1 = 0 and b0 = mean y when the x or the y are all equal.
+// SA otherwise; a log family's row (0, EA] has none); b1 = 0 and b0 = mean y when the x or the y
+// are all equal.
 void StartRegression(Host& host, Array<double>& SA, Array<double>& EA, Array<double>& AA,
                      const std::string& dist, const std::string& pMtd, StressRelationship rel,
                      double& b0, double& b1) {
@@ -69,6 +70,9 @@ void StartRegression(Host& host, Array<double>& SA, Array<double>& EA, Array<dou
   for (long i = 1; i <= n; ++i) {
     const double t = turnbull ? EA(i) : SA(i);
     if (t == MV) continue;
+    // In a log-time family a row (0, EA] is left-censored at EA, as the model
+    // reads it: left out like the other left-censored rows.
+    if (log_time && !turnbull && t == 0 && EA(i) != MV && EA(i) != 0) continue;
     ys.push_back(log_time ? Log(t) : t);
     xs.push_back(TransformStress(rel, AA(i)));
   }

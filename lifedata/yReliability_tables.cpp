@@ -189,8 +189,10 @@ void yReliability::CalPara(Array<double>& SA, Array<double>& EA, Array<double>& 
   Para(2) = Para2;
   Host& host = *ExcelApp;
   const bool turnbull = pMtd == "Turnbull";
-  PlottingPositions pts;
-  Resume([&] { pts = GetPlottingPositions(SA, EA, FA, pMtd); });
+  // The plotted time of each failure point (its end under "Turnbull") and its
+  // position.
+  Array<double> t, F;
+  Resume([&] { GetPlotTimesAndPositions(SA, EA, FA, pMtd, t, F); });
 
   // Units of each kind, weighted by FA.
   if (SA.Rank() == 1) {
@@ -208,9 +210,8 @@ void yReliability::CalPara(Array<double>& SA, Array<double>& EA, Array<double>& 
   }
 
   const LifeDist d = LifeDistOf(dist);
-  const long m = pts.F.IsDimmed() ? pts.F.size() : 0;
+  const long m = F.IsDimmed() ? F.size() : 0;
   if (m > 0) {
-    const Array<double>& t = turnbull ? pts.e : pts.s;
     double sum = 0, a = 0, c = 0;
     for (long k = 1; k <= m + 1; ++k) {
       double b = 0;
@@ -220,7 +221,7 @@ void yReliability::CalPara(Array<double>& SA, Array<double>& EA, Array<double>& 
         ResumeAssign(b, [&] { return FittedCdf(host, d, t(k), Para1, Para2); });
       sum += SegmentIntegral(a, b, c, k == 1);
       a = b;
-      if (k <= m) c = pts.F(k);
+      if (k <= m) c = F(k);
     }
     ResumeAssign(Para(9), [&] { return Mul(static_cast<double>(m), sum); });
   }

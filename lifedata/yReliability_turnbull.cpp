@@ -21,6 +21,14 @@ std::vector<double> Column(const Array<double>& a, long u) {
   return std::vector<double>(p, p + u);
 }
 
+// Row 1 of a column read in place, once it is known to hold rows 1..u
+// (error 9 otherwise).
+const double* ColumnInPlace(const Array<double>& a, long u) {
+  if (u < 0 || !a.IsDimmed() || a.Rank() != 1 || a.LBound(1) > 1 || a.UBound(1) < u)
+    Raise(err::kSubscript);
+  return a.data() + (1 - a.LBound(1));
+}
+
 // Union-find over row positions.
 struct Groups {
   std::vector<long> parent;
@@ -155,20 +163,26 @@ void yReliability::NonParaA(Array<double>& SA, Array<double>& EA, Array<double>&
 void yReliability::HandleOverlap(Array<double>& SA, Array<double>& EA, Array<double>& FA) {
   if (!SA.IsDimmed()) Raise(err::kSubscript);
   long n = SA.UBound(1);
-  std::vector<double> a = Column(SA, n), b = Column(EA, n), f = Column(FA, n);
+  // The columns are read in place: they are replaced only once every new row
+  // is formed.
+  const double* a = ColumnInPlace(SA, n);
+  const double* b = ColumnInPlace(EA, n);
+  const double* f = ColumnInPlace(FA, n);
 
   // Two finite rows overlap when an end of one lies strictly inside the span
   // of the other. The ends of all finite rows, sorted, put the ends strictly
   // inside a span in one run; joining each span's row to the first of its run
   // and every run to itself (each neighbour link made once) gives the groups
   // of overlapping rows in O(n log n) instead of testing every pair.
-  std::vector<long> finite;
+  auto finite = [&](long i) { return a[i] != MissingValue && b[i] != MissingValue; };
+  long finite_rows = 0;
   for (long i = 0; i < n; ++i)
-    if (a[i] != MissingValue && b[i] != MissingValue) finite.push_back(i);
+    finite_rows += finite(i);
   // Ends as (value, 2 row + 0 for the start, 1 for the end).
   std::vector<std::pair<double, long>> ends;
-  ends.reserve(2 * finite.size());
-  for (long i : finite) {
+  ends.reserve(static_cast<size_t>(2 * finite_rows));
+  for (long i = 0; i < n; ++i) {
+    if (!finite(i)) continue;
     ends.push_back({a[i], 2 * i});
     ends.push_back({b[i], 2 * i + 1});
   }
@@ -208,7 +222,8 @@ void yReliability::HandleOverlap(Array<double>& SA, Array<double>& EA, Array<dou
   };
   auto owner = [&](long p) { return ends[p].second / 2; };
   std::vector<char> flagged(static_cast<size_t>(n), 0);
-  for (long i : finite) {
+  for (long i = 0; i < n; ++i) {
+    if (!finite(i)) continue;
     long lo = first[i], hi = last[i];
     if (!(a[i] < b[i]) || lo >= hi) continue;
     flagged[i] = 1;
@@ -238,19 +253,53 @@ void yReliability::HandleOverlap(Array<double>& SA, Array<double>& EA, Array<dou
     }
     sum[g] = Add(sum[g], f[i]);
   }
+  // The rows kept (in their order), then one row per merged group. Every
+  // merged group takes at least two rows, so the new rows never outnumber the
+  // old ones and, when the columns are distinct arrays of rows 1..n, they are
+  // written over them in place (a row is written at or before the place it is
+  // read from); otherwise into new columns.
+  const bool in_place = &SA != &EA && &SA != &FA && &EA != &FA && SA.LBound(1) == 1 &&
+                        EA.LBound(1) == 1 && FA.LBound(1) == 1 && EA.UBound(1) == n &&
+                        FA.UBound(1) == n;
   std::vector<double> ns, ne2, nf;
+  double *os, *oe, *of;
+  if (in_place) {
+    os = SA.data();
+    oe = EA.data();
+    of = FA.data();
+  } else {
+    ns.resize(static_cast<size_t>(n));
+    ne2.resize(static_cast<size_t>(n));
+    nf.resize(static_cast<size_t>(n));
+    os = ns.data();
+    oe = ne2.data();
+    of = nf.data();
+  }
+  long k = 0;
   for (long i = 0; i < n; ++i) {
     if (flagged[i] && lo[groups.Find(i)] <= hi[groups.Find(i)]) continue;
-    ns.push_back(a[i]);
-    ne2.push_back(b[i]);
-    nf.push_back(f[i]);
+    const double s = a[i], e = b[i], w = f[i];
+    os[k] = s;
+    oe[k] = e;
+    of[k] = w;
+    ++k;
   }
   for (long g = 0; g < n; ++g) {
     if (!seen[g] || !(lo[g] <= hi[g])) continue;
-    ns.push_back(lo[g]);
-    ne2.push_back(hi[g]);
-    nf.push_back(sum[g]);
+    os[k] = lo[g];
+    oe[k] = hi[g];
+    of[k] = sum[g];
+    ++k;
   }
+  if (in_place) {
+    SA.ReDimPreserve(k);
+    EA.ReDimPreserve(k);
+    FA.ReDimPreserve(k);
+    return;
+  }
+  ns.resize(static_cast<size_t>(k));
+  ne2.resize(static_cast<size_t>(k));
+  nf.resize(static_cast<size_t>(k));
   SA = Array<double>::From(std::move(ns));
   EA = Array<double>::From(std::move(ne2));
   FA = Array<double>::From(std::move(nf));

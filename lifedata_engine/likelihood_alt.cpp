@@ -133,7 +133,7 @@ double Logistic(double sigma, double b0, double b1, const ScaledRows& r) {
 }
 
 // Normal and lognormal families.
-double Normal(double sigma, double b0, double b1, const ScaledRows& r, Host& host) {
+double Normal(double sigma, double b0, double b1, const ScaledRows& r) {
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
   return Rows(r, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
     AddRow<true>(L, [&] {
@@ -145,12 +145,15 @@ double Normal(double sigma, double b0, double b1, const ScaledRows& r, Host& hos
           return (L - c) - d * d / 2 / sigma / sigma;
         }
         case kRowRight:
-          return L + w * Log(1 - host.NormDist(ys, mu, sigma, true));
+          return L + w * Log(NormalUpper((ys - mu) / sigma));
         case kRowLeft:
-          return L + w * Log(host.NormDist(ye, mu, sigma, true));
+          return L + w * Log(NormalLower((ye - mu) / sigma));
         default: {
-          double ne = host.NormDist(ye, mu, sigma, true);
-          return L + w * Log(ne - host.NormDist(ys, mu, sigma, true));
+          // The difference of the tails on the side of the median the
+          // interval starts on keeps its digits.
+          double zs = (ys - mu) / sigma, ze = (ye - mu) / sigma;
+          if (zs > 0) return L + w * Log(NormalUpper(zs) - NormalUpper(ze));
+          return L + w * Log(NormalLower(ze) - NormalLower(zs));
         }
       }
     });
@@ -160,7 +163,7 @@ double Normal(double sigma, double b0, double b1, const ScaledRows& r, Host& hos
 }  // namespace
 
 double AcceleratedLogLikelihood(LikelihoodModel model, Array<double>& P, const ScaledRows& rows,
-                                Array<double>& hold, Host& host) {
+                                Array<double>& hold, [[maybe_unused]] Host& host) {
   using M = LikelihoodModel;
   double p1 = std::fabs(InEffect(P, hold, 1));
   double b0 = InEffect(P, hold, 2);
@@ -173,7 +176,7 @@ double AcceleratedLogLikelihood(LikelihoodModel model, Array<double>& P, const S
     case M::AltLogisticOrLoglogistic:
       return Logistic(p1, b0, b1, rows);
     default:
-      return Normal(p1, b0, b1, rows, host);
+      return Normal(p1, b0, b1, rows);
   }
 }
 

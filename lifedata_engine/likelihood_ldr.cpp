@@ -124,7 +124,7 @@ double ExtremeValue(double sigma, bool exponential, Array<double>& P, const Scal
   });
 }
 
-double Normal(double sigma, Array<double>& P, const ScaledRows& r, Host& host) {
+double Normal(double sigma, Array<double>& P, const ScaledRows& r) {
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
   return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
     AddRow<true>(L, [&] {
@@ -133,12 +133,15 @@ double Normal(double sigma, Array<double>& P, const ScaledRows& r, Host& host) {
         case kRowExact:
           return L + w * (-c - (ys - mu) * (ys - mu) / 2 / sigma / sigma);
         case kRowRight:
-          return L + w * Log(1 - host.NormDist(ys, mu, sigma, true));
+          return L + w * Log(NormalUpper((ys - mu) / sigma));
         case kRowLeft:
-          return L + w * Log(host.NormDist(ye, mu, sigma, true));
+          return L + w * Log(NormalLower((ye - mu) / sigma));
         default: {
-          double ne = host.NormDist(ye, mu, sigma, true);
-          return L + w * Log(ne - host.NormDist(ys, mu, sigma, true));
+          // The difference of the tails on the side of the median the
+          // interval starts on keeps its digits.
+          double zs = (ys - mu) / sigma, ze = (ye - mu) / sigma;
+          if (zs > 0) return L + w * Log(NormalUpper(zs) - NormalUpper(ze));
+          return L + w * Log(NormalLower(ze) - NormalLower(zs));
         }
       }
     });
@@ -170,7 +173,7 @@ double Logistic(double sigma, Array<double>& P, const ScaledRows& r) {
 }  // namespace
 
 double RegressionLogLikelihood(LikelihoodModel model, const std::string& dist, Array<double>& P,
-                               const ScaledRows& rows, Host& host) {
+                               const ScaledRows& rows, Host& /*host*/) {
   using M = LikelihoodModel;
   P(1) = std::fabs(P(1));
   double p1 = P(1);
@@ -182,7 +185,7 @@ double RegressionLogLikelihood(LikelihoodModel model, const std::string& dist, A
       return ExtremeValue(exponential ? 1.0 : p1, exponential, P, rows);
     }
     case M::LdrNormalOrLognormal:
-      return Normal(p1, P, rows, host);
+      return Normal(p1, P, rows);
     default:
       return Logistic(p1, P, rows);
   }

@@ -243,6 +243,16 @@ TEST(LdrOutput, FailuresAndSkippedTables) {
        0, false, false, 1},
       {"design without a constant column", [](Call& c) { c.XA = Array<double>(1, 12, 1, 1); },
        err::kSubscript, false, false, 0},
+      // Thirteen coefficients from twelve rows: no unique start regression.
+      {"design wider than its rows",
+       [](Call& c) {
+         c.XA = Array<double>(1, 12, 1, 14);
+         for (long i = 1; i <= 12; ++i)
+           for (long j = 1; j <= 14; ++j)
+             c.XA(i, j) = j <= 2 ? 1 : std::sin(static_cast<double>(i * j));
+         c.XALabel = Array<std::string>(1, 14);
+       },
+       err::kMatSingular, false, false, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -113,3 +113,33 @@ lo <- ifelse(st == 1, t, t); hi <- ifelse(st == 1, t, NA)
 lo[1] <- NA
 f <- survreg(Surv(lo, hi, type = "interval2") ~ x, weights = w, dist = "weibull", control = ctl)
 cat("row 1 left-censored P", sprintf("%.12g", c(1 / f$scale, coef(f))), "\n")
+
+# The other families and relationships (FamiliesAndRelationshipsAgainstSurvreg):
+# the same data with row 2 an interval (1100, 1233] and row 9 left-censored
+# at 166. P = (P1, b0, b1) with P1 = 1 / scale for "Weibull", the scale for
+# the others (held at 1 for "Exponential"); se(P1) by the delta method.
+t1 <- t; t1[2] <- 1100; t1[9] <- NA
+t2 <- t; t2[20] <- NA
+rel <- list(Linear = function(s) s, Arrhenius = function(s) 11604.83 / (s + 273.16),
+            "Inverse Temp" = function(s) 1 / (s + 273.16), "Ln(Power)" = function(s) log(s))
+cases <- list(c("Lognormal", "lognormal", "Linear"),
+              c("Loglogistic", "loglogistic", "Inverse Temp"),
+              c("Normal", "gaussian", "Ln(Power)"), c("Logistic", "logistic", "Linear"),
+              c("Smallest Extreme Value", "extreme", "Arrhenius"),
+              c("Exponential", "exponential", "Ln(Power)"),
+              c("Weibull", "weibull", "Inverse Temp"))
+for (cs in cases) {
+  xx <- rel[[cs[3]]](s)
+  f <- survreg(Surv(t1, t2, type = "interval2") ~ xx, weights = w, dist = cs[2],
+               control = survreg.control(rel.tolerance = 1e-13, iter.max = 500))
+  b <- coef(f); Vs <- vcov(f)
+  if (cs[1] == "Exponential") {
+    P1 <- 1; se1 <- 0
+  } else {
+    sc <- f$scale
+    P1 <- if (cs[1] == "Weibull") 1 / sc else sc
+    se1 <- P1 * sqrt(Vs[3, 3])       # d P1 / d log scale = -P1 or P1
+  }
+  cat(sprintf("%s %s  P %.12g %.12g %.12g  se %.12g %.12g %.12g\n", cs[1], cs[3], P1, b[1], b[2],
+              se1, sqrt(Vs[1, 1]), sqrt(Vs[2, 2])))
+}

@@ -2,6 +2,7 @@
 // numbers from alt_output_ref.R (survreg with weights = FA).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -407,6 +408,91 @@ TEST(AltOutput, LeftCensoredRow) {
     EXPECT_EQ(a.SResitable(c), kinds[c - 10]) << c;
     EXPECT_EQ(a.CSResitable(c), kinds[c - 10]) << c;
   }
+}
+
+// The other families and relationships against survreg (weights = FA), on
+// data with an interval row (1100, 1233], a left-censored row (0, 166] and
+// the running unit of frequency 5: P to 1e-5, standard errors to 1e-3.
+TEST(AltOutput, FamiliesAndRelationshipsAgainstSurvreg) {
+  EchoMessages(false);
+  struct Case {
+    const char* dist;
+    const char* accf;
+    double P[3], se[3];  // se(P1) 0 where none
+  };
+  const Case cases[] = {
+      {"Lognormal",
+       "Linear",
+       {0.595688799813, 12.3288614503, -0.0624724565134},
+       {0.103514832482, 0.687701552238, 0.00823299315535}},
+      {"Loglogistic",
+       "Inverse Temp",
+       {0.355018708155, -14.8764440383, 7832.37012545},
+       {0.068840824107, 3.14520881432, 1112.82779946}},
+      {"Normal",
+       "Ln(Power)",
+       {1064.96245944, 37177.1960139, -8020.81979048},
+       {189.755273544, 4944.06306889, 1128.47620305}},
+      {"Logistic",
+       "Linear",
+       {650.438938803, 10327.1733293, -101.23881861},
+       {129.204896733, 1368.69427738, 15.8877811974}},
+      {"Smallest Extreme Value",
+       "Arrhenius",
+       {831.108894469, -38038.0074816, 1235.68572598},
+       {165.451651019, 3973.2485431, 122.226495225}},
+      {"Exponential",
+       "Ln(Power)",
+       {1, 32.8007105175, -5.76832889129},
+       {0, 5.47793675404, 1.23533557639}},
+      {"Weibull",
+       "Inverse Temp",
+       {1.9431879265, -12.9315857382, 7232.07257215},
+       {0.364775117798, 2.99380907077, 1067.54583181}},
+  };
+  for (const Case& c : cases) {
+    Alt a;
+    a.dist = c.dist;
+    a.accf = c.accf;
+    a.SA(2) = 1100;
+    a.SA(9) = MV;
+    const std::string what = std::string(c.dist) + " " + c.accf;
+    ASSERT_EQ(a.Run(), 0) << what;
+    EXPECT_TRUE(Messages().empty()) << what;
+    for (long k = 1; k <= 3; ++k) {
+      ExpectRel(a.regtable(k, 1), c.P[k - 1], 1e-5, what + " P");
+      ExpectRel(a.regtable(k, 2), c.se[k - 1] == 0 ? MV : c.se[k - 1], 1e-3, what + " se");
+    }
+  }
+}
+
+// In a log-time family a row (0, EA] is the left-censored row at EA, as the
+// model reads it: the same analysis as (MissingValue, EA), where its start
+// of 0 used to fail the start values and the residuals. A time of 0 that is
+// not such a start still fails.
+TEST(AltOutput, ZeroStartIsLeftCensored) {
+  EchoMessages(false);
+  for (const char* dist : {"Weibull", "Lognormal", "Exponential"}) {
+    Alt left, zero;
+    left.dist = zero.dist = dist;
+    left.SA(1) = MV;
+    zero.SA(1) = 0;
+    ASSERT_EQ(left.Run(), 0) << dist;
+    ASSERT_EQ(zero.Run(), 0) << dist;
+    EXPECT_TRUE(Messages().empty()) << dist;
+    for (long k = 1; k <= 3; ++k)
+      for (long c = 1; c <= 2; ++c)
+        ExpectRel(zero.regtable(k, c), left.regtable(k, c), 1e-6, std::string(dist) + " regtable");
+    // The residual fits agree to their own convergence.
+    for (long c = 1; c <= 13; ++c) {
+      const double s = left.SResitable(c), cs = left.CSResitable(c);
+      EXPECT_NEAR(zero.SResitable(c), s, 1e-4 * std::max(1.0, std::fabs(s))) << dist << " " << c;
+      EXPECT_NEAR(zero.CSResitable(c), cs, 1e-4 * std::max(1.0, std::fabs(cs))) << dist << " " << c;
+    }
+  }
+  Alt exact;
+  exact.SA(1) = exact.EA(1) = 0;
+  EXPECT_EQ(exact.Run(), 5);
 }
 }  // namespace
 }  // namespace kovex

@@ -311,6 +311,18 @@ TEST(HandleOverlap, SweepAgreesWithThePairTest) {
     ASSERT_EQ(SA.values(), want.s) << "round " << round;
     ASSERT_EQ(EA.values(), want.e) << "round " << round;
     ASSERT_EQ(FA.values(), want.f) << "round " << round;
+    // Columns that cannot take the new rows in place (a longer end column, a
+    // frequency column from 0) give the same rows from 1.
+    Array<double> SB = A(in.s), EB(1, n + 1), FB(0, n);
+    for (int i = 1; i <= n; ++i) {
+      EB(i) = in.e[static_cast<size_t>(i - 1)];
+      FB(i) = in.f[static_cast<size_t>(i - 1)];
+    }
+    r.HandleOverlap(SB, EB, FB);
+    ASSERT_EQ(SB.values(), want.s) << "round " << round;
+    ASSERT_EQ(EB.values(), want.e) << "round " << round;
+    ASSERT_EQ(FB.values(), want.f) << "round " << round;
+    ASSERT_EQ(FB.LBound(1), 1);
   }
 }
 

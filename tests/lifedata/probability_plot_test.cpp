@@ -169,6 +169,60 @@ TEST(ProbabilityPlot, PValueTextByRule) {
   EXPECT_EQ(ErrorOf([] { yProbabilityProbe::PValue("Exponential", 1, 0, false, false); }), 11);
 }
 
+// Every critical-value table at its edges: just below its first value the
+// text below the table, at each critical value that value's own level, just
+// above its last value the text above the table. n = 1E+300 makes every
+// modified statistic equal to A2.
+TEST(ProbabilityPlot, PValueTableEdges) {
+  struct Table {
+    const char* dist;
+    bool k1, k2;
+    std::vector<double> C;
+    std::vector<const char*> levels;  // the text of each level
+    const char* above;
+  };
+  const std::vector<const char*> L8 = {"0.25",  "0.15", "0.1",   "0.05",
+                                       "0.025", "0.01", "0.005", "0.002"};
+  const std::vector<const char*> L5 = {"0.25", "0.1", "0.05", "0.025", "0.01"};
+  const std::vector<const char*> L6 = {"0.25", "0.1", "0.05", "0.025", "0.01", "0.005"};
+  const std::vector<Table> tables = {
+      {"Normal",
+       false,
+       true,
+       {0.644, 0.782, 0.894, 1.087, 1.285, 1.551, 1.756, 1.964},
+       L8,
+       "<0.0025"},
+      {"Lognormal",
+       true,
+       true,
+       {1.072, 1.43, 1.743, 2.308, 2.898, 3.702, 4.324, 4.954},
+       L8,
+       "<0.0025"},
+      {"Weibull", false, true, {0.736, 1.062, 1.321, 1.591, 1.959}, L5, "<0.01"},
+      {"Smallest Extreme Value", true, true, {1.06, 1.725, 2.277, 2.854, 3.64}, L5, "<0.01"},
+      {"Weibull", true, false, {0.474, 0.637, 0.757, 0.877, 1.038}, L5, "<0.01"},
+      {"Exponential",
+       true,
+       false,
+       {0.736, 0.816, 0.916, 1.062, 1.321, 1.591, 1.959, 2.244, 2.534},
+       {"0.25", "0.2", "0.15", "0.1", "0.05", "0.025", "0.01", "0.005", "0.002"},
+       "<0.0025"},
+      {"Loglogistic", false, true, {0.615, 0.857, 1.046, 1.241, 1.505, 1.71}, L6, "<0.005"},
+      {"Logistic", true, true, {1.043, 1.725, 2.29, 2.88, 3.685, 4.308}, L6, "<0.005"},
+      {"Logistic", false, false, {0.426, 0.563, 0.66, 0.769, 0.906, 1.01}, L6, "<0.005"},
+  };
+  const double n = 1E+300;
+  for (const Table& t : tables) {
+    SCOPED_TRACE(std::string(t.dist) + (t.k1 ? " T" : " F") + (t.k2 ? "T" : "F"));
+    ASSERT_EQ(t.C.size(), t.levels.size());
+    EXPECT_EQ(yProbabilityProbe::PValue(t.dist, t.C.front() * (1 - 1E-12), n, t.k1, t.k2), ">0.25");
+    for (size_t j = 0; j < t.C.size(); ++j)
+      EXPECT_EQ(yProbabilityProbe::PValue(t.dist, t.C[j], n, t.k1, t.k2), t.levels[j])
+          << "at " << t.C[j];
+    EXPECT_EQ(yProbabilityProbe::PValue(t.dist, t.C.back() * (1 + 1E-12), n, t.k1, t.k2), t.above);
+  }
+}
+
 // Where a term of the statistic cannot be formed at all, the statistic is
 // not available and the text is the worst of the rule.
 TEST(ProbabilityPlot, UnformableTermGivesMissingStatistic) {

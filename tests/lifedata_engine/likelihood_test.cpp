@@ -181,6 +181,49 @@ TEST(LifeLikelihood, FailingEvaluations) {
   EXPECT_EQ(ErrorOf([&] { Nll({1, 1}, six, "weibull"); }), 429);
 }
 
+// The normal tails the likelihoods use, against R's pnorm, out to where they
+// underflow; and the regression block's censored rows far in a tail, where
+// 1 - Phi(z) would be 0 and the row lost (R: -pnorm(..., log.p = TRUE)).
+TEST(LifeLikelihood, NormalTails) {
+  const struct {
+    double z, lower, upper;
+  } cases[] = {
+      {-37, 5.7255712225245771e-300, 1},
+      {-20, 2.7536241186062337e-89, 1},
+      {-8.5, 9.4795348222033192e-18, 1},
+      {-1.5, 0.066807201268858071, 0.93319279873114191},
+      {0, 0.5, 0.5},
+      {0.7, 0.75803634777692697, 0.24196365222307298},
+      {8.5, 1, 9.4795348222033192e-18},
+      {37, 1, 5.7255712225245771e-300},
+  };
+  for (const auto& c : cases) {
+    // Relative error about z^2 times the rounding of z / sqrt(2).
+    EXPECT_NEAR(NormalLower(c.z), c.lower, 2e-13 * c.lower) << c.z;
+    EXPECT_NEAR(NormalUpper(c.z), c.upper, 2e-13 * c.upper) << c.z;
+  }
+  const struct {
+    double s, e, nll;
+  } rows[] = {
+      {9, MV, 43.628149113332114},   // right-censored at z = 9
+      {8.5, 9, 39.209373391744009},  // an interval in the upper tail
+      {MV, -9, 43.628149113332114},  // left-censored at z = -9
+  };
+  for (const auto& r : rows) {
+    Array<double> SA = Array<double>::Of({r.s}), EA = Array<double>::Of({r.e});
+    Array<double> FA(1, 1, 1, 2), P = Array<double>::Of({1, 0}), hold(1, 2);
+    FA(1, 1) = 1;
+    FA(1, 2) = 1;
+    EXPECT_NEAR(NegLogLikelihood(P, SA, EA, FA, "LDRNormal", hold), r.nll, 1e-12 * r.nll) << r.s;
+    // The accelerated-life normal block: stress 0, so mu = b0 = 0.
+    Array<double> stress = Array<double>::Of({0}), Palt = Array<double>::Of({1, 0, 0}),
+                  hold3 = Array<double>::Of({MV, MV, MV});
+    EXPECT_NEAR(NegLogLikelihood(Palt, SA, EA, stress, "Normal|Linear", hold3), r.nll,
+                1e-12 * r.nll)
+        << r.s;
+  }
+}
+
 TEST(LifeLikelihood, ModelNames) {
   using M = LikelihoodModel;
   const std::pair<const char*, M> cases[] = {

@@ -51,3 +51,10 @@ x <- c(9.963, 9.754, 9.915, 9.881, 10.093, 10.084, 9.796, 9.876, 10.11, 10.11,
 s <- c(1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1)
 f <- survreg(Surv(x, s) ~ 1, dist = "gaussian")
 cat("small-spread normal:", sprintf("%.15g", coef(f)), sprintf("%.15g", f$scale), sprintf("%.15g", f$loglik[1]), "\n")
+# Normal tails (likelihood_test.cpp NormalTails): Phi, 1 - Phi, and minus the
+# log-likelihood of one LDRNormal row far in a tail (location 0, scale 1).
+for (z in c(-37, -20, -8.5, -1.5, 0, 0.7, 8.5, 37))
+  cat(sprintf("{%g, %.17g, %.17g},\n", z, pnorm(z), pnorm(z, lower.tail = FALSE)))
+cat(sprintf("%.17g\n", c(-pnorm(9, lower.tail = FALSE, log.p = TRUE),
+                         -log(pnorm(8.5, lower.tail = FALSE) - pnorm(9, lower.tail = FALSE)),
+                         -pnorm(-9, log.p = TRUE))))
