@@ -27,20 +27,6 @@ double InEffect(Array<double>& P, Array<double>& hold, long k) {
   return h == MissingValue ? P(k) : h;
 }
 
-// Runs one row: `term` returns the new L; under error-resume a failing term
-// leaves L as it was.
-template <bool Resume, class F>
-void AddRow(double& L, F&& term) {
-  if constexpr (Resume) {
-    try {
-      L = Finite(term());
-    } catch (const Error&) {
-    }
-  } else {
-    L = Finite(term());
-  }
-}
-
 template <class Body>
 double Rows(const ScaledRows& r, Body&& body) {
   double L = 0;
@@ -144,17 +130,8 @@ double Normal(double sigma, double b0, double b1, const ScaledRows& r) {
           if (w != 1) return L + w * (-c - d * d / 2 / sigma / sigma);
           return (L - c) - d * d / 2 / sigma / sigma;
         }
-        case kRowRight:
-          return L + w * Log(NormalUpper((ys - mu) / sigma));
-        case kRowLeft:
-          return L + w * Log(NormalLower((ye - mu) / sigma));
-        default: {
-          // The difference of the tails on the side of the median the
-          // interval starts on keeps its digits.
-          double zs = (ys - mu) / sigma, ze = (ye - mu) / sigma;
-          if (zs > 0) return L + w * Log(NormalUpper(zs) - NormalUpper(ze));
-          return L + w * Log(NormalLower(ze) - NormalLower(zs));
-        }
+        default:
+          return L + w * NormalCensoredLog(kind, ys, ye, mu, sigma);
       }
     });
   });

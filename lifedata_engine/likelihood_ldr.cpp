@@ -23,18 +23,6 @@ namespace kovex {
 
 namespace {
 
-template <bool Resume, class F>
-void AddRow(double& L, F&& term) {
-  if constexpr (Resume) {
-    try {
-      L = Finite(term());
-    } catch (const Error&) {
-    }
-  } else {
-    L = Finite(term());
-  }
-}
-
 // The coefficients P(2) to P(m).
 std::vector<double> Coefficients(Array<double>& P, long m) {
   std::vector<double> b;
@@ -132,17 +120,8 @@ double Normal(double sigma, Array<double>& P, const ScaledRows& r) {
       switch (kind) {
         case kRowExact:
           return L + w * (-c - (ys - mu) * (ys - mu) / 2 / sigma / sigma);
-        case kRowRight:
-          return L + w * Log(NormalUpper((ys - mu) / sigma));
-        case kRowLeft:
-          return L + w * Log(NormalLower((ye - mu) / sigma));
-        default: {
-          // The difference of the tails on the side of the median the
-          // interval starts on keeps its digits.
-          double zs = (ys - mu) / sigma, ze = (ye - mu) / sigma;
-          if (zs > 0) return L + w * Log(NormalUpper(zs) - NormalUpper(ze));
-          return L + w * Log(NormalLower(ze) - NormalLower(zs));
-        }
+        default:
+          return L + w * NormalCensoredLog(kind, ys, ye, mu, sigma);
       }
     });
   });

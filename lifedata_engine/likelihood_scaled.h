@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/arith.h"
 #include "foundation/array.h"
 #include "lifedata_engine/likelihood.h"
+#include "lifedata_engine/scalar.h"
 
 namespace kovex {
 
@@ -64,5 +66,37 @@ double AcceleratedLogLikelihood(LikelihoodModel model, Array<double>& P, const S
                                 Array<double>& hold, Host& host);
 double RegressionLogLikelihood(LikelihoodModel model, const std::string& dist, Array<double>& P,
                                const ScaledRows& rows, Host& host);
+
+// Runs one row: `term` returns the new L; under error-resume a failing term
+// leaves L as it was.
+template <bool Resume, class F>
+void AddRow(double& L, F&& term) {
+  if constexpr (Resume) {
+    try {
+      L = Finite(term());
+    } catch (const Error&) {
+    }
+  } else {
+    L = Finite(term());
+  }
+}
+
+// The log term of a censored row of the normal families at location mu: the
+// upper tail at ys (right), the lower tail at ye (left), or the probability
+// of (ys, ye]. An interval takes the difference of the tails on the side of
+// the median it starts on, which keeps its digits.
+inline double NormalCensoredLog(uint8_t kind, double ys, double ye, double mu, double sigma) {
+  switch (kind) {
+    case kRowRight:
+      return Log(NormalUpper((ys - mu) / sigma));
+    case kRowLeft:
+      return Log(NormalLower((ye - mu) / sigma));
+    default: {
+      double zs = (ys - mu) / sigma, ze = (ye - mu) / sigma;
+      if (zs > 0) return Log(NormalUpper(zs) - NormalUpper(ze));
+      return Log(NormalLower(ze) - NormalLower(zs));
+    }
+  }
+}
 
 }  // namespace kovex
