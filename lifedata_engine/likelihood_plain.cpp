@@ -74,33 +74,36 @@ class Repeat {
   double key_ = 0, val_ = 0;
 };
 
-template <class Rows>
-double Weibull(double eta, double beta, const Rows& rows) {
-  double c = Log(beta) - beta * Log(eta);
+// Sums the weighted log terms: term(i, kind, s, e, w) gives row i's term.
+template <class Rows, class Term>
+double SumRows(const Rows& rows, Term&& term) {
   double L = 0;
-  Repeat right;
   long n = rows.Total();
   for (long i = 1; i <= n; ++i) {
     double s, e;
     uint8_t k = rows.Row(i, s, e);
     double w = rows.W(i);
-    double term;
-    switch (k) {
-      case kRowExact:
-        term = w * ((beta - 1) * rows.LnT(i, s) + c - Exp(beta * Log(Div(s, eta))));
-        break;
-      case kRowRight:
-        term = -w * right.Get(s, [&] { return Exp(beta * Log(Div(s, eta))); });
-        break;
-      case kRowLeft:
-        term = w * Log(1 - Exp(-Pow(Div(e, eta), beta)));
-        break;
-      default:
-        term = w * Log((1 - Exp(-Pow(Div(e, eta), beta))) - (1 - Exp(-Pow(Div(s, eta), beta))));
-    }
-    L = Finite(L + term);
+    L = Finite(L + term(i, k, s, e, w));
   }
   return L;
+}
+
+template <class Rows>
+double Weibull(double eta, double beta, const Rows& rows) {
+  double c = Log(beta) - beta * Log(eta);
+  Repeat right;
+  return SumRows(rows, [&](long i, uint8_t k, double s, double e, double w) {
+    switch (k) {
+      case kRowExact:
+        return w * ((beta - 1) * rows.LnT(i, s) + c - Exp(beta * Log(Div(s, eta))));
+      case kRowRight:
+        return -w * right.Get(s, [&] { return Exp(beta * Log(Div(s, eta))); });
+      case kRowLeft:
+        return w * Log(1 - Exp(-Pow(Div(e, eta), beta)));
+      default:
+        return w * Log((1 - Exp(-Pow(Div(e, eta), beta))) - (1 - Exp(-Pow(Div(s, eta), beta))));
+    }
+  });
 }
 
 template <class Rows>
@@ -108,194 +111,133 @@ double SmallestExtremeValue(double mu, double sigma, const Rows& rows) {
   // ln sigma is reached only after z = (x - mu)/sigma has been formed, which
   // fails for sigma = 0; so it is taken once for a positive sigma.
   double lns = sigma > 0 ? std::log(sigma) : 0;
-  double L = 0;
   Repeat right;
-  long n = rows.Total();
-  for (long i = 1; i <= n; ++i) {
-    double s, e;
-    uint8_t k = rows.Row(i, s, e);
-    double w = rows.W(i);
-    double term;
+  return SumRows(rows, [&](long, uint8_t k, double s, double e, double w) {
     switch (k) {
       case kRowExact: {
         double u = Exp(Div(s - mu, sigma));
-        term = w * (Log(u) - u - lns);
-        break;
+        return w * (Log(u) - u - lns);
       }
       case kRowRight:
-        term = -w * right.Get(s, [&] { return Exp(Div(s - mu, sigma)); });
-        break;
+        return -w * right.Get(s, [&] { return Exp(Div(s - mu, sigma)); });
       case kRowLeft:
-        term = w * Log(1 - Exp(-Exp(Div(e - mu, sigma))));
-        break;
+        return w * Log(1 - Exp(-Exp(Div(e - mu, sigma))));
       default:
-        term = w * Log((1 - Exp(-Exp(Div(e - mu, sigma)))) - (1 - Exp(-Exp(Div(s - mu, sigma)))));
+        return w * Log((1 - Exp(-Exp(Div(e - mu, sigma)))) - (1 - Exp(-Exp(Div(s - mu, sigma)))));
     }
-    L = Finite(L + term);
-  }
-  return L;
+  });
 }
 
 template <class Rows>
 double Exponential(double theta, const Rows& rows) {
-  double L = 0;
-  long n = rows.Total();
-  for (long i = 1; i <= n; ++i) {
-    double s, e;
-    uint8_t k = rows.Row(i, s, e);
-    double w = rows.W(i);
-    double term;
+  return SumRows(rows, [&](long, uint8_t k, double s, double e, double w) {
     switch (k) {
       case kRowExact:
-        term = w * (-Log(theta) - Div(s, theta));
-        break;
+        return w * (-Log(theta) - Div(s, theta));
       case kRowRight:
-        term = Div(-w * s, theta);
-        break;
+        return Div(-w * s, theta);
       case kRowLeft:
-        term = w * Log(1 - Exp(Div(-e, theta)));
-        break;
+        return w * Log(1 - Exp(Div(-e, theta)));
       default:
-        term = w * Log((1 - Exp(Div(-e, theta))) - (1 - Exp(Div(-s, theta))));
+        return w * Log((1 - Exp(Div(-e, theta))) - (1 - Exp(Div(-s, theta))));
     }
-    L = Finite(L + term);
-  }
-  return L;
+  });
 }
 
 template <class Rows>
 double Normal(double mu, double sigma, const Rows& rows, Host& host) {
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
-  double L = 0;
   Repeat right;
-  long n = rows.Total();
-  for (long i = 1; i <= n; ++i) {
-    double s, e;
-    uint8_t k = rows.Row(i, s, e);
-    double w = rows.W(i);
-    double term;
+  return SumRows(rows, [&](long, uint8_t k, double s, double e, double w) {
     switch (k) {
       case kRowExact:
-        term = w * (-c - (s - mu) * (s - mu) / 2 / sigma / sigma);
-        break;
+        return w * (-c - (s - mu) * (s - mu) / 2 / sigma / sigma);
       case kRowRight:
-        term = w * right.Get(s, [&] { return Log(1 - host.NormDist(s, mu, sigma, true)); });
-        break;
+        return w * right.Get(s, [&] { return Log(1 - host.NormDist(s, mu, sigma, true)); });
       case kRowLeft:
-        term = w * Log(host.NormDist(e, mu, sigma, true));
-        break;
+        return w * Log(host.NormDist(e, mu, sigma, true));
       default: {
         double ne = host.NormDist(e, mu, sigma, true);
-        term = w * Log(ne - host.NormDist(s, mu, sigma, true));
+        return w * Log(ne - host.NormDist(s, mu, sigma, true));
       }
     }
-    L = Finite(L + term);
-  }
-  return L;
+  });
 }
 
 template <class Rows>
 double Lognormal(double mu, double sigma, const Rows& rows, Host& host) {
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
-  double L = 0;
   Repeat right;
-  long n = rows.Total();
-  for (long i = 1; i <= n; ++i) {
-    double s, e;
-    uint8_t k = rows.Row(i, s, e);
-    double w = rows.W(i);
-    double term = 0;
+  return SumRows(rows, [&](long i, uint8_t k, double s, double e, double w) {
     switch (k) {
       case kRowExact:
-        if (s != 0) {
+        if (s == 0) return 0.0;
+        {
           double lt = rows.LnT(i, s);
-          term = w * (-c - lt - (lt - mu) * (lt - mu) / 2 / sigma / sigma);
+          return w * (-c - lt - (lt - mu) * (lt - mu) / 2 / sigma / sigma);
         }
-        break;
       case kRowRight:
-        if (s != 0)
-          term = w * right.Get(s, [&] { return Log(1 - host.LogNormDist(s, mu, sigma)); });
-        break;
+        if (s == 0) return 0.0;
+        return w * right.Get(s, [&] { return Log(1 - host.LogNormDist(s, mu, sigma)); });
       case kRowLeft:
-        if (e != 0) term = w * Log(host.LogNormDist(e, mu, sigma));
-        break;
+        if (e == 0) return 0.0;
+        return w * Log(host.LogNormDist(e, mu, sigma));
       default: {
         double ge = e == 0 ? 0 : host.LogNormDist(e, mu, sigma);
         double gs = s == 0 ? 0 : host.LogNormDist(s, mu, sigma);
-        term = w * Log(ge - gs);
+        return w * Log(ge - gs);
       }
     }
-    L = Finite(L + term);
-  }
-  return L;
+  });
 }
 
 template <class Rows>
 double Logistic(double mu, double sigma, const Rows& rows) {
   double lns = sigma > 0 ? std::log(sigma) : 0;  // reached only after z, as above
-  double L = 0;
   Repeat right;
-  long n = rows.Total();
-  for (long i = 1; i <= n; ++i) {
-    double s, e;
-    uint8_t k = rows.Row(i, s, e);
-    double w = rows.W(i);
-    double term;
+  return SumRows(rows, [&](long, uint8_t k, double s, double e, double w) {
     switch (k) {
       case kRowExact: {
         double z = Div(s - mu, sigma);
-        term = w * (z - lns - 2 * Log(1 + Exp(z)));
-        break;
+        return w * (z - lns - 2 * Log(1 + Exp(z)));
       }
       case kRowRight:
-        term = w * right.Get(s, [&] { return Log(1 - 1 / (1 + Exp(-Div(s - mu, sigma)))); });
-        break;
+        return w * right.Get(s, [&] { return Log(1 - 1 / (1 + Exp(-Div(s - mu, sigma)))); });
       case kRowLeft:
-        term = w * Log(1 / (1 + Exp(-Div(e - mu, sigma))));
-        break;
+        return w * Log(1 / (1 + Exp(-Div(e - mu, sigma))));
       default:
-        term = w * Log(1 / (1 + Exp(-Div(e - mu, sigma))) - 1 / (1 + Exp(-Div(s - mu, sigma))));
+        return w * Log(1 / (1 + Exp(-Div(e - mu, sigma))) - 1 / (1 + Exp(-Div(s - mu, sigma))));
     }
-    L = Finite(L + term);
-  }
-  return L;
+  });
 }
 
 template <class Rows>
 double Loglogistic(double mu, double sigma, const Rows& rows) {
   double c = -Log(sigma);
-  double L = 0;
   Repeat right;
-  long n = rows.Total();
   // H(x) = 1/(1 + exp(-z(x))), z(x) = (ln x - mu)/sigma; H(0) = 0.
   auto H = [&](double x) { return 1 / (1 + Exp(-((Log(x) - mu) / sigma))); };
-  for (long i = 1; i <= n; ++i) {
-    double s, e;
-    uint8_t k = rows.Row(i, s, e);
-    double w = rows.W(i);
-    double term = 0;
+  return SumRows(rows, [&](long i, uint8_t k, double s, double e, double w) {
     switch (k) {
       case kRowExact:
-        if (s != 0) {
+        if (s == 0) return 0.0;
+        {
           double z = (rows.LnT(i, s) - mu) / sigma;
-          term = w * (c + z - 2 * Log(1 + Exp(z)));
+          return w * (c + z - 2 * Log(1 + Exp(z)));
         }
-        break;
       case kRowRight:
-        if (s != 0) term = w * right.Get(s, [&] { return Log(1 - H(s)); });
-        break;
+        if (s == 0) return 0.0;
+        return w * right.Get(s, [&] { return Log(1 - H(s)); });
       case kRowLeft:
-        if (e != 0) term = w * Log(H(e));
-        break;
+        if (e == 0) return 0.0;
+        return w * Log(H(e));
       default: {
         double he = e == 0 ? 0 : H(e);
         double hs = s == 0 ? 0 : H(s);
-        term = w * Log(he - hs);
+        return w * Log(he - hs);
       }
     }
-    L = Finite(L + term);
-  }
-  return L;
+  });
 }
 
 // Resolves the parameters in effect, then runs the block.
