@@ -81,10 +81,10 @@ bool LogTimeModel(const std::string& dist) {
          dist == "LDRLoglogistic";
 }
 
-std::shared_ptr<const ScaledRows> PrepareAcceleratedRows(const Array<double>& SA,
-                                                         const Array<double>& EA,
-                                                         const Array<double>& FA,
-                                                         const std::string& dist) {
+namespace {
+
+// The rows' model scale and count; an undimmed SA fails at the first row.
+std::shared_ptr<ScaledRows> NewRows(const Array<double>& SA, const std::string& dist) {
   auto r = std::make_shared<ScaledRows>();
   r->log_time = LogTimeModel(dist);
   if (!SA.IsDimmed()) {
@@ -93,6 +93,17 @@ std::shared_ptr<const ScaledRows> PrepareAcceleratedRows(const Array<double>& SA
     return r;
   }
   r->total = SA.UBound(1);
+  return r;
+}
+
+}  // namespace
+
+std::shared_ptr<const ScaledRows> PrepareAcceleratedRows(const Array<double>& SA,
+                                                         const Array<double>& EA,
+                                                         const Array<double>& FA,
+                                                         const std::string& dist) {
+  auto r = NewRows(SA, dist);
+  if (r->all_error) return r;
   // FA is the stress column, or the matrix of (weight, stress) rows.
   const bool weighted = FA.Rank() == 2;
   if (weighted && !(FA.LBound(2) <= 1 && FA.UBound(2) >= 2)) {
@@ -133,14 +144,8 @@ std::shared_ptr<const ScaledRows> PrepareRegressionRows(const Array<double>& SA,
                                                         const Array<double>& EA,
                                                         const Array<double>& FA,
                                                         const std::string& dist) {
-  auto r = std::make_shared<ScaledRows>();
-  r->log_time = LogTimeModel(dist);
-  if (!SA.IsDimmed()) {
-    r->total = 1;
-    r->all_error = err::kSubscript;
-    return r;
-  }
-  r->total = SA.UBound(1);
+  auto r = NewRows(SA, dist);
+  if (r->all_error) return r;
   if (FA.Rank() != 2) {
     // A one-dimensional FA has no columns to read.
     r->all_error = err::kSubscript;
