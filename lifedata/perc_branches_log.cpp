@@ -6,6 +6,26 @@
 
 namespace kovex::perc {
 
+namespace {
+
+// exp(Para2 w + Para1) at row r of T for the quantile w of ln t, its standard
+// error from the quantile v (the same value, possibly formed another way) and
+// the bounds on the log scale (unset: no estimate).
+void LogLinearRow(Table& t, Array<double>& T, long r, const std::function<double()>& w,
+                  const std::function<double()>& v) {
+  Table::Set(T(r, 1), [&] { return Exp(Add(Mul(t.Para2, w()), t.Para1)); });
+  if (Table::Has(T, r, 1)) {
+    Table::Set(T(r, 2), [&] {
+      double vv = v();
+      double s = Add(Add(Mul(Sq(vv), t.var2), t.var1), Mul(Mul(2, vv), t.covar12));
+      return Pow(Mul(s, Sq(T(r, 1))), 0.5);
+    });
+  }
+  t.LogBounds(T, r);
+}
+
+}  // namespace
+
 // Weibull: Para1 the scale, Para2 the shape. Percentile standard errors in
 // closed form; mean, standard deviation and interquartile range by forward
 // differences.
@@ -94,15 +114,8 @@ void Lognormal(Table& t) {
   auto row = [&t](Array<double>& T, long r, const std::function<double()>& pct) {
     std::optional<double> q;
     Table::Set(q, [&] { return t.host.NormSInv(pct() / 100); });
-    Table::Set(T(r, 1), [&] { return Exp(Add(Mul(t.Para2, Need(q)), t.Para1)); });
-    if (Table::Has(T, r, 1)) {
-      Table::Set(T(r, 2), [&] {
-        double qq = Need(q);
-        double s = Add(Add(Mul(Sq(qq), t.var2), t.var1), Mul(Mul(2, qq), t.covar12));
-        return Pow(Mul(s, Sq(T(r, 1))), 0.5);
-      });
-    }
-    t.LogBounds(T, r);
+    LogLinearRow(
+        t, T, r, [&] { return Need(q); }, [&] { return Need(q); });
   };
   t.PercentRows(row);
 
@@ -145,15 +158,8 @@ void Loglogistic(Table& t) {
   auto row = [&t](Array<double>& T, long r, const std::function<double()>& pct) {
     std::optional<double> w;
     Table::Set(w, [&] { return Logit(pct()); });
-    Table::Set(T(r, 1), [&] { return Exp(Add(Mul(t.Para2, Logit(pct())), t.Para1)); });
-    if (Table::Has(T, r, 1)) {
-      Table::Set(T(r, 2), [&] {
-        double ww = Need(w);
-        double s = Add(Add(Mul(Sq(ww), t.var2), t.var1), Mul(Mul(2, ww), t.covar12));
-        return Pow(Mul(s, Sq(T(r, 1))), 0.5);
-      });
-    }
-    t.LogBounds(T, r);
+    LogLinearRow(
+        t, T, r, [&] { return Logit(pct()); }, [&] { return Need(w); });
   };
   t.PercentRows(row);
 
