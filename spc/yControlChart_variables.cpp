@@ -89,18 +89,21 @@ void SpreadChart(const SubgroupSummary& s, double sigma, const std::vector<doubl
   out.MoveTo(plotted, centre, lower, upper);
 }
 
+// The sigma of a spread chart: the historical one when given, none when no
+// subgroup has two values, else the named within-subgroup estimate.
+double SpreadSigma(const std::string& HistSD, const std::string& estimator,
+                   const SubgroupSummary& s, unsigned accepted) {
+  if (Given(HistSD)) return TextToNumber(HistSD);
+  if (!s.AnyReplicated()) return MissingValue;
+  return WithinSigma(estimator, s, accepted);
+}
+
 }  // namespace
 
 void yControlChart::BuildRChart(Rows data, Text estimator, Text HistSD, D& plotted, D& centre,
                                 D& lower, D& upper) {
   const SubgroupSummary s = data.Subgroups();
-  double sigma;
-  if (Given(HistSD))
-    sigma = TextToNumber(HistSD);
-  else if (!s.AnyReplicated())
-    sigma = MissingValue;
-  else
-    sigma = WithinSigma(estimator, s, kPooled | kRbar);
+  const double sigma = SpreadSigma(HistSD, estimator, s, kPooled | kRbar);
   SpreadChart(
       s, sigma, s.range,
       [](double n, double& a, double& b) {
@@ -113,13 +116,7 @@ void yControlChart::BuildRChart(Rows data, Text estimator, Text HistSD, D& plott
 void yControlChart::BuildSChart(Rows data, Text estimator, Text HistSD, D& plotted, D& centre,
                                 D& lower, D& upper) {
   const SubgroupSummary s = data.Subgroups();
-  double sigma;
-  if (Given(HistSD))
-    sigma = TextToNumber(HistSD);
-  else if (!s.AnyReplicated())
-    sigma = MissingValue;
-  else
-    sigma = WithinSigma(estimator, s, kPooled | kSbar);
+  const double sigma = SpreadSigma(HistSD, estimator, s, kPooled | kSbar);
   SpreadChart(
       s, sigma, s.sd,
       [](double n, double& a, double& b) {
