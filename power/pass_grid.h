@@ -47,6 +47,17 @@ void MarkInvalid(Array<double>& result, long row);
 // The one-sided sign test: "Greater than" needs d >= 0, "Less than" d <= 0.
 bool SignPasses(const std::string& testType, double d);
 
+// A power a row can be solved for: above the significance level and below 1.
+inline bool PowerInRange(double p, double alpha) {
+  return p > alpha && p < 1;
+}
+
+// A sample-size row that can be answered: a power in range and a nonzero
+// difference on the side the test looks at.
+inline bool SizeRowValid(double p, double alpha, double d, const std::string& testType) {
+  return PowerInRange(p, alpha) && d != 0 && SignPasses(testType, d);
+}
+
 // Rows of the size searches end unanswered past this size.
 inline constexpr double kLargestSize = 2147483647.0;
 

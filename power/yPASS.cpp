@@ -35,7 +35,7 @@ void yPASS::PASSOneZOutput(std::string obj, std::string SSize, std::string Diff,
     if (objective == 1) {
       const double d = outer, p = inner;
       // A difference of 0 or a power of 1 has no sample size.
-      if (!(p > alpha) || p >= 1 || d == 0 || !pass::SignPasses(TestType, d)) {
+      if (!pass::SizeRowValid(p, alpha, d, TestType)) {
         pass::MarkInvalid(result, row);
         return;
       }
@@ -49,7 +49,7 @@ void yPASS::PASSOneZOutput(std::string obj, std::string SSize, std::string Diff,
       result(row, 4) = power(d, n);
     } else if (objective == 2) {
       const double n = outer, p = inner;
-      if (!(p > alpha) || p >= 1) {
+      if (!pass::PowerInRange(p, alpha)) {
         pass::MarkInvalid(result, row);
         return;
       }

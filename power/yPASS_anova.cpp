@@ -135,7 +135,7 @@ void yPASS::PASSOneANOVAOutput(std::string obj, std::string SSize, std::string D
     if (objective == 1) {
       const double D = outer, p = inner, S = sumOfSquares(D);
       // A difference of 0 or a power of 1 has no sample size.
-      if (!(p > alpha) || p >= 1 || D == 0) {
+      if (!pass::PowerInRange(p, alpha) || D == 0) {
         pass::MarkInvalid(result, row);
         return;
       }
@@ -153,7 +153,7 @@ void yPASS::PASSOneANOVAOutput(std::string obj, std::string SSize, std::string D
       return;
     }
     const double n = outer, p = inner;
-    if (!(p > alpha) || p >= 1) {
+    if (!pass::PowerInRange(p, alpha)) {
       pass::MarkInvalid(result, row);
       return;
     }

@@ -65,7 +65,7 @@ void ProportionRows(Host& host, int objective, const pass::Lists& lists, double 
     if (objective == 1) {
       const double p1 = outer, P = inner;
       // Equal proportions or a power of 1 have no sample size.
-      if (!(P > alpha) || P >= 1 || p1 == p0 || !pass::SignPasses(testType, p1 - p0)) {
+      if (!pass::PowerInRange(P, alpha) || p1 == p0 || !pass::SignPasses(testType, p1 - p0)) {
         pass::MarkInvalid(result, row);
         return;
       }
@@ -91,7 +91,7 @@ void ProportionRows(Host& host, int objective, const pass::Lists& lists, double 
       result(row, 3) = power(p1, za, N);
     } else {
       const double N = outer, P = inner;
-      if (!(P > alpha) || P >= 1) {
+      if (!pass::PowerInRange(P, alpha)) {
         pass::MarkInvalid(result, row);
         return;
       }

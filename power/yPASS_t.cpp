@@ -232,7 +232,7 @@ void yPASS::PASSOneTOutput(std::string obj, std::string SSize, std::string Diff,
     if (objective == 1) {
       const double d = outer, p = inner;
       // A difference of 0 or a power of 1 has no sample size.
-      if (!(p > alpha) || p >= 1 || d == 0 || !pass::SignPasses(TestType, d)) {
+      if (!pass::SizeRowValid(p, alpha, d, TestType)) {
         pass::MarkInvalid(result, row);
         return;
       }
@@ -252,7 +252,7 @@ void yPASS::PASSOneTOutput(std::string obj, std::string SSize, std::string Diff,
       return;
     }
     const double n = outer, p = inner;
-    if (!(p > alpha) || p >= 1) {
+    if (!pass::PowerInRange(p, alpha)) {
       pass::MarkInvalid(result, row);
       return;
     }
@@ -310,7 +310,7 @@ void yPASS::PASSTwoTOutput(std::string obj, std::string SSize, std::string Diff,
     }
     if (objective == 1) {
       const double d = outer, p = inner;
-      if (!(p > alpha) || p >= 1 || d == 0 || !pass::SignPasses(TestType, d)) {
+      if (!pass::SizeRowValid(p, alpha, d, TestType)) {
         pass::MarkInvalid(result, row);
         return;
       }
@@ -327,7 +327,7 @@ void yPASS::PASSTwoTOutput(std::string obj, std::string SSize, std::string Diff,
       return;
     }
     const double n = outer, p = inner;
-    if (!(p > alpha) || p >= 1) {
+    if (!pass::PowerInRange(p, alpha)) {
       pass::MarkInvalid(result, row);
       return;
     }

@@ -19,6 +19,16 @@ std::string Q(const std::string& s) {
   return "\"" + s + "\"";
 }
 
+// Thin continuous lines between all the cells of range(), each setting a
+// step of its own.
+template <class SheetF, class RangeF>
+void ThinInsideLines(SheetF&& sheet, RangeF&& range) {
+  for (int edge : {xl::kInsideVertical, xl::kInsideHorizontal}) {
+    Step([&] { sheet().SetBorderLineStyle(range(), edge, xl::kContinuous); });
+    Step([&] { sheet().SetBorderWeight(range(), edge, xl::kThin); });
+  }
+}
+
 }  // namespace
 
 void yTemplate::drawCNEM(int16_t NC, int16_t nr) {
@@ -36,14 +46,7 @@ void yTemplate::drawCNEM(int16_t NC, int16_t nr) {
   Step([&] { Format("A1:A" + L(), -1, 10, false, "Left", "Top"); });
   Step([&] { Format("B1:" + Tc() + L(), -1, 10, false, "Center", "Center"); });
   Step([&] { Format("B1:" + Tc() + "1", -1, 10, false, "Center", "Bottom"); });
-  Step([&] {
-    Sheet().SetBorderLineStyle("A1:" + Tc() + L(), xl::kInsideVertical, xl::kContinuous);
-  });
-  Step([&] { Sheet().SetBorderWeight("A1:" + Tc() + L(), xl::kInsideVertical, xl::kThin); });
-  Step([&] {
-    Sheet().SetBorderLineStyle("A1:" + Tc() + L(), xl::kInsideHorizontal, xl::kContinuous);
-  });
-  Step([&] { Sheet().SetBorderWeight("A1:" + Tc() + L(), xl::kInsideHorizontal, xl::kThin); });
+  ThinInsideLines([&]() -> Worksheet& { return Sheet(); }, [&] { return "A1:" + Tc() + L(); });
   Step([&] { Sheet().SetMergeCells("B3:" + S() + "3", true); });
   Step([&] { Sheet().SetMergeCells(Tc() + "1:" + Tc() + "2", true); });
   Step([&] { Format("A1", 44, 10, true, "Left", "Center", "Process Output"); });
@@ -186,14 +189,7 @@ void yTemplate::drawPugh(int16_t NC, int16_t nr) {
   Step([&] { Format("A1:A" + Last(), -1, 8, false, "Left", "Top"); });
   Step([&] { Format("B1:" + Z() + Last(), -1, 8, false, "Center", "Top"); });
   Step([&] { Format("D2:" + Z() + "2", -1, 8, false, "Center", "Bottom"); });
-  Step([&] {
-    Sheet().SetBorderLineStyle("A1:" + Z() + Last(), xl::kInsideVertical, xl::kContinuous);
-  });
-  Step([&] { Sheet().SetBorderWeight("A1:" + Z() + Last(), xl::kInsideVertical, xl::kThin); });
-  Step([&] {
-    Sheet().SetBorderLineStyle("A1:" + Z() + Last(), xl::kInsideHorizontal, xl::kContinuous);
-  });
-  Step([&] { Sheet().SetBorderWeight("A1:" + Z() + Last(), xl::kInsideHorizontal, xl::kThin); });
+  ThinInsideLines([&]() -> Worksheet& { return Sheet(); }, [&] { return "A1:" + Z() + Last(); });
   Step([&] { Sheet().SetMergeCells("A1:A2", true); });
   Step([&] { Sheet().SetMergeCells("B1:B2", true); });
   Step([&] { Sheet().SetMergeCells("D1:" + Z() + "1", true); });
