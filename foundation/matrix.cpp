@@ -323,22 +323,43 @@ Array<double> MatTransposeMultiply(const Array<double>& A, const Array<double>& 
   return P;
 }
 
+namespace {
+
+// The operands of C X' Y (C p x q, X n x q, Y n x m), their sizes checked.
+struct CrossOperands {
+  View x, c, y;
+  long p, q, n, m;
+
+  CrossOperands(const Array<double>& C, const Array<double>& X, const Array<double>& Y)
+      : x(ViewOf(X)), c(ViewOf(C)) {  // the transpose is formed first
+    p = c.rows;
+    q = c.cols;
+    n = x.rows;
+    if (q != x.cols) RaiseDimension();  // C x X' needs columns of C = columns of X
+    y = ViewOf(Y);
+    m = y.cols;
+    if (n != y.rows) RaiseDimension();  // (p x n) x Y needs n = rows of Y
+  }
+  // Called before the first element is read.
+  void Touch() const {
+    if (q >= 1) {
+      c.Touch();
+      x.Touch();
+    }
+    if (m >= 1) y.Touch();
+  }
+};
+
+}  // namespace
+
 Array<double> MatMultiplyByTransposeThen(const Array<double>& C, const Array<double>& X,
                                          const Array<double>& Y) {
-  View x = ViewOf(X);  // the transpose is formed first
-  View c = ViewOf(C);
-  long p = c.rows, q = c.cols, n = x.rows;
-  if (q != x.cols) RaiseDimension();  // C x X' needs columns of C = columns of X
-  View y = ViewOf(Y);
-  long m = y.cols;
-  if (n != y.rows) RaiseDimension();  // (p x n) x Y needs n = rows of Y
+  const CrossOperands o(C, X, Y);
+  const View &c = o.c, &x = o.x, &y = o.y;
+  const long p = o.p, q = o.q, n = o.n, m = o.m;
   Array<double> R(1, p, 1, m);
   if (p < 1 || n < 1) return R;
-  if (q >= 1) {
-    c.Touch();
-    x.Touch();
-  }
-  if (m >= 1) y.Touch();
+  o.Touch();
   // By blocks of rows k: T(i, k) = sum over l of C(i, l) x X(k, l) (l in
   // order, the rows of the block side by side), then R(i, j) takes
   // T(i, k) x Y(k, j) for k in increasing order.
@@ -372,20 +393,12 @@ Array<double> MatMultiplyByTransposeThen(const Array<double>& C, const Array<dou
 
 Array<double> MatMultiplyByCrossProduct(const Array<double>& C, const Array<double>& X,
                                         const Array<double>& Y) {
-  View x = ViewOf(X);
-  View c = ViewOf(C);
-  long p = c.rows, q = c.cols, n = x.rows;
-  if (q != x.cols) RaiseDimension();
-  View y = ViewOf(Y);
-  long m = y.cols;
-  if (n != y.rows) RaiseDimension();
+  const CrossOperands o(C, X, Y);
+  const View &c = o.c, &x = o.x, &y = o.y;
+  const long p = o.p, q = o.q, n = o.n, m = o.m;
   Array<double> R(1, p, 1, m);
   if (p < 1 || n < 1) return R;
-  if (q >= 1) {
-    c.Touch();
-    x.Touch();
-  }
-  if (m >= 1) y.Touch();
+  o.Touch();
   // X'Y (q x m) in extended precision, four rows at a time per column pair.
   std::vector<long double> xty(static_cast<size_t>(q * m), 0.0L);
   for (long j = 1; j <= m; ++j) {

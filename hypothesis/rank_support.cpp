@@ -298,12 +298,6 @@ std::vector<int32_t> PositionsIn(const Array<std::string>& labels, long n,
   return index;
 }
 
-Array<double> GroupRuns::Run(size_t g) const {
-  Array<double> run(1, count[g]);
-  std::copy_n(values.data() + start[g], count[g], run.data());
-  return run;
-}
-
 GroupRuns GatherGroups(const Array<double>& y, const std::vector<int32_t>& group, size_t k) {
   GroupRuns g;
   g.count.assign(k, 0);

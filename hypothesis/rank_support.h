@@ -84,8 +84,6 @@ std::vector<int32_t> PositionsIn(const Array<std::string>& labels, long n,
 struct GroupRuns {
   std::vector<long> start, count;
   Array<double> values;
-  // The group's observations as a one-based column.
-  Array<double> Run(size_t g) const;
 };
 GroupRuns GatherGroups(const Array<double>& y, const std::vector<int32_t>& group, size_t k);
 
