@@ -28,7 +28,15 @@ namespace kovex {
 // A parameter description: its name and, for an optional one, the default.
 // An array parameter is by default an input of rank 1; say otherwise with
 // P("dym").Rank(2) (or 3), P("data").AnyRank() (rank 1 or 2) or, for one
-// that only receives a result, P("corr").Out().
+// that only receives a result, P("corr").Out(). A by-reference parameter the
+// method reads and also writes is P("dy").InOut().
+//
+// The rest is the reference (`kovex help`, docs/): none of it changes a call.
+//   P("ChartType").Doc("The chart to draw").Texts({"XBAR", "RCHART"})
+//   P("CLevel").Doc("Confidence level of the intervals").Unit("fraction, 0 to 1")
+//       .Empty("required")
+//   P("OneTValue").Out().Doc("The test's results").Cells({"Test mean", "Confidence level", ...})
+//       .Missing("1E+99")
 struct P {
   P(const char* n) : name(n) {}
   template <class D>
@@ -45,11 +53,44 @@ struct P {
     p.out = true;
     return p;
   }
+  P InOut() const {
+    P p = *this;
+    p.writes = true;
+    return p;
+  }
+  P Doc(std::string text) const { return With(&ParamDoc::doc, std::move(text)); }
+  // The option texts the method recognises; fallback: an unrecognised text
+  // does not fail the call (the method answers with some other choice).
+  P Texts(std::vector<std::string> texts, TextMatch match = TextMatch::Exact,
+          bool fallback = false) const {
+    P p = With(&ParamDoc::texts, std::move(texts));
+    p.help.match = match;
+    p.help.fallback = fallback;
+    return p;
+  }
+  P Unit(std::string text) const { return With(&ParamDoc::unit, std::move(text)); }
+  P Empty(std::string text) const { return With(&ParamDoc::empty, std::move(text)); }
+  P Cells(std::vector<std::string> cells) const { return With(&ParamDoc::cells, std::move(cells)); }
+  P Rows(std::string text) const { return With(&ParamDoc::rows, std::move(text)); }
+  P Cols(std::string text) const { return With(&ParamDoc::cols, std::move(text)); }
+  P Layout(std::string text) const { return With(&ParamDoc::layout, std::move(text)); }
+  P Missing(std::string text) const { return With(&ParamDoc::missing, std::move(text)); }
+
   std::string name;
   bool optional = false;
   Variant def;
   int rank = 1;
   bool out = false;
+  bool writes = false;
+  ParamDoc help;
+
+ private:
+  template <class F, class V>
+  P With(F ParamDoc::*field, V value) const {
+    P p = *this;
+    p.help.*field = std::move(value);
+    return p;
+  }
 };
 
 template <class T>
@@ -303,6 +344,8 @@ class ClassBuilder {
       p.def = params[i].def;
       p.rank = params[i].rank;
       p.out = params[i].out;
+      p.writes = params[i].writes;
+      p.help = params[i].help;
       site->names.push_back(p.name);
       site->rebase.push_back(p.IsArrayInput());
       m.params.push_back(std::move(p));
@@ -311,6 +354,22 @@ class ClassBuilder {
       return detail::Call(static_cast<C&>(o), fn, *site, args, std::index_sequence_for<A...>{});
     };
     info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+  // The reference text of the method added last, and of the class.
+  ClassBuilder& Summary(std::string text) {
+    if (info_.methods.empty()) throw std::logic_error("summary before a method of " + info_.name);
+    info_.methods.back().summary = std::move(text);
+    return *this;
+  }
+  ClassBuilder& Returns(std::string text) {
+    if (info_.methods.empty()) throw std::logic_error("return text before a method of " + info_.name);
+    info_.methods.back().returns = std::move(text);
+    return *this;
+  }
+  ClassBuilder& About(std::string text) {
+    info_.summary = std::move(text);
     return *this;
   }
 

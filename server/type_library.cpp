@@ -50,6 +50,20 @@ const char* PTypeName(PType t) {
   return "?";
 }
 
+const char* TextMatchName(TextMatch m) {
+  switch (m) {
+    case TextMatch::Exact:
+      return "exact";
+    case TextMatch::Trimmed:
+      return "trimmed";
+    case TextMatch::NoCase:
+      return "case-insensitive";
+    case TextMatch::TrimmedNoCase:
+      return "trimmed, case-insensitive";
+  }
+  return "?";
+}
+
 const MethodInfo* ClassInfo::Find(const std::string& member) const {
   std::string u = UCase(member);
   for (const MethodInfo& m : methods)

@@ -30,6 +30,30 @@ enum class PType {
 };
 const char* PTypeName(PType t);
 
+// How a parameter that takes option texts compares what the caller passed
+// with the texts it recognises.
+enum class TextMatch {
+  Exact,          // character for character
+  Trimmed,        // after removing leading and trailing blanks
+  NoCase,         // ignoring case
+  TrimmedNoCase,  // both
+};
+const char* TextMatchName(TextMatch m);
+
+// What the reference says of a parameter; none of it changes a call.
+struct ParamDoc {
+  std::string doc;                 // its meaning, in one line
+  std::vector<std::string> texts;  // the option texts it recognises, in the order to show them
+  TextMatch match = TextMatch::Exact;
+  bool fallback = false;   // an unrecognised text does not fail the call: the method falls back
+  std::string unit;        // unit or scale ("fraction, 0 to 1", "percent", "hours", ...)
+  std::string empty;       // what happens when it is left empty (omitted, "" or not dimensioned)
+  std::vector<std::string> cells;  // a result array: what each cell holds, in order
+  std::string rows, cols;          // a 2-D array: what its rows and its columns are
+  std::string layout;              // any other shape of a result, in words
+  std::string missing;             // the value a result cell takes when it is not computed
+};
+
 struct ParamInfo {
   std::string name;
   PType type = PType::Variant;
@@ -41,6 +65,8 @@ struct ParamInfo {
   // neither checked nor rebased).
   int rank = 1;
   bool out = false;
+  bool writes = false;  // a by-reference parameter the method reads and also writes
+  ParamDoc help;
 
   bool IsArray() const { return type >= PType::DoubleArray; }
   // An array the method reads: its rank is checked and it reaches the
@@ -64,6 +90,8 @@ struct MethodInfo {
   std::vector<ParamInfo> params;
   PType ret = PType::Void;
   Invoker invoke;
+  std::string summary;  // what the method computes, in a sentence or two
+  std::string returns;  // what its return value holds, where it returns one
 };
 
 struct ClassInfo {
@@ -71,6 +99,7 @@ struct ClassInfo {
   bool attaches = false;  // takes the host at creation (has creation/destruction procedures)
   std::vector<MethodInfo> methods;  // slot order
   std::function<std::shared_ptr<Object>()> create;
+  std::string summary;  // what the class is for
 
   std::string progid() const { return "kovex." + name; }
   std::string iface() const { return "_" + name; }

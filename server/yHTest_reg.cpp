@@ -8,11 +8,30 @@ namespace {
 // skipped so that every later method keeps its dispatch id.
 const bool registered =
     ClassBuilder<yHTest>("yHTest", /*attaches=*/true)
+        .About("Hypothesis tests: z, t and proportion tests, chi-square, correlation, "
+               "nonparametric tests and tests for equal variances.")
         .Method(
             "OneZOutput", &yHTest::OneZOutput,
             {P("dy"), P("Sigma"), P("TestMean"), P("CLevel"), P("TestType"), P("OneZValue").Out()})
         .Method("OneTOutput", &yHTest::OneTOutput,
-                {P("dy"), P("TestMean"), P("CLevel"), P("TestType"), P("OneTValue").Out()})
+                {P("dy").Doc("The sample").Empty("fails (no observation to test)"),
+                 P("TestMean").Doc("The hypothesised mean"),
+                 P("CLevel")
+                     .Doc("Confidence level of the bounds; it does not change the p-value")
+                     .Unit("fraction (0.95), levels below 0.5 accepted"),
+                 P("TestType")
+                     .Doc("The alternative hypothesis")
+                     .Texts({"Not equals", "Less than", "Greater than"}, TextMatch::Exact,
+                            /*fallback=*/true)
+                     .Empty("no error: t is computed, the p-value and bounds stay 0"),
+                 P("OneTValue")
+                     .Out()
+                     .Doc("The test's results (cells 1 to 10)")
+                     .Cells({"TestMean (as passed)", "CLevel (as passed)", "N", "Mean", "SD",
+                             "SE = SD / sqrt(N)", "Lower bound (\"Not equals\", \"Greater than\")",
+                             "Upper bound (\"Not equals\", \"Less than\")", "t", "p-value"})
+                     .Missing("0 (a bound the alternative does not give)")})
+        .Summary("One-sample t test of the mean of dy against TestMean, with confidence bounds.")
         .Method("TwoTOutput", &yHTest::TwoTOutput,
                 {P("dy1"), P("dy2"), P("TestMeanD"), P("CLevel"), P("TestType"), P("EqualVariance"),
                  P("TwoTValue").Out()})
