@@ -4,178 +4,826 @@
 namespace kovex {
 namespace {
 
-// The interface in slot order; a slot whose method is not built yet keeps its
-// dispatch id with Skip(1).
+// Reference text shared by many methods of the class.
+const std::vector<std::string> kDistributions = {
+    "Weibull",    "Smallest Extreme Value", "Exponential", "Normal", "Lognormal", "Logistic",
+    "Loglogistic"};
+const std::vector<std::string> kRelationships = {"Linear", "Arrhenius", "Inverse Temp",
+                                                 "Ln(Power)"};
+
+// The model names the maximum-likelihood fit takes: a distribution, the
+// interval masses, a distribution with a stress relationship, or a
+// distribution with covariates.
+std::vector<std::string> ModelNames() {
+  std::vector<std::string> names = kDistributions;
+  names.push_back("ArbTurnbull");
+  for (const std::string& d : kDistributions)
+    for (const std::string& r : kRelationships)
+      names.push_back(d + "|" + r);
+  for (const std::string& d : kDistributions)
+    names.push_back("LDR" + d);
+  return names;
+}
+
+const char* const kParaLayout =
+    "Weibull: 1 scale, 2 shape; Exponential: 1 mean only; Smallest Extreme Value, Normal, "
+    "Logistic: 1 location, 2 scale; Lognormal, Loglogistic: 1 location and 2 scale of ln t";
+const char* const kSummaryCells[] = {
+    "First parameter as passed (Weibull scale, Exponential mean, location)",
+    "Second parameter as passed (Weibull shape, scale; Exponential: the mean again)",
+    "Mean (mean time to failure)",
+    "Standard deviation",
+    "Median",
+    "Interquartile range (75th minus 25th percentile)",
+    "Failures: units with an end time (0 with \"Turnbull\")",
+    "Right-censored units (0 with \"Turnbull\")",
+    "Anderson-Darling statistic of the fit against the plotting positions",
+    "Exact failures (\"Turnbull\" only, else 0)",
+    "Right-censored units (\"Turnbull\" only, else 0)",
+    "Interval-censored units (\"Turnbull\" only, else 0)",
+    "Left-censored units (\"Turnbull\" only, else 0)"};
+const char* const kPlotRows =
+    "15 rows, one per probability 0.001, 0.01, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, "
+    "0.9, 0.95, 0.99, 0.999";
+const char* const kPlotCols =
+    "1 probability p, 2 plot ordinate (p on the linearised probability scale), 3 lower "
+    "confidence bound of the time at p, 4 upper bound, 5 fitted time at p";
+const char* const kBoundCols = "1 estimate, 2 standard error, 3 lower bound, 4 upper bound";
+const char* const kCurve15 = "15 cells, one per probability of the probability-plot rows";
+const char* const kTableCols =
+    "1 time, 2 survival probability, 3 lower confidence bound, 4 upper confidence bound";
+
+P Start(const char* name) {
+  return P(name)
+      .Doc(
+          "Start of each life-data row: the failure time (exact), the time the unit was "
+          "still running (right-censored), the start of the interval; 1E+99 for a "
+          "left-censored row")
+      .Empty("required");
+}
+P End(const char* name) {
+  return P(name)
+      .Doc(
+          "End of each row: equal to the start for an exact failure, 1E+99 for a "
+          "right-censored unit, the end of the interval otherwise")
+      .Empty("required: one entry per start");
+}
+P Freq(const char* name) {
+  return P(name)
+      .Doc("Number of units each row stands for (fractions accepted)")
+      .Empty("required: one entry per start");
+}
+// unknown: what another text (or "") does; fallback: the call still succeeds.
+P Dist(const char* name, const std::string& unknown, bool fallback = true) {
+  return P(name)
+      .Doc("The life distribution")
+      .Texts(kDistributions, TextMatch::Exact, fallback)
+      .Empty("another text: " + unknown);
+}
+P PMtd(const char* name) {
+  return P(name)
+      .Doc("Plotting positions of the probability plot and its least-squares line")
+      .Texts({"Median rank", "Kaplan-Meier", "Modified Kaplan-Meier", "Herd-Johnson", "Turnbull"},
+             TextMatch::Exact, /*fallback=*/true)
+      .Empty("every position 0: no least-squares line");
+}
+P Estimate(const char* name, const char* doc) {
+  return P(name)
+      .Doc(doc)
+      .Texts({"Least squares", "Maximum likelihood"}, TextMatch::Exact, /*fallback=*/true)
+      .Empty("maximum likelihood (any text but \"Least squares\")");
+}
+P Level(const char* name) {
+  return P(name).Doc("Confidence level of the bounds").Unit("fraction (0.95)").Empty("required");
+}
+P Level95(const char* name) {
+  return P(name, 0.95)
+      .Doc("Confidence level of the bounds")
+      .Unit("fraction (0.95)")
+      .Empty("takes 0.95");
+}
+P Para1(const char* name) {
+  return P(name).Doc(
+      "First parameter of the fitted distribution: Weibull scale, Exponential mean, location for "
+      "the others (of ln t for Lognormal and Loglogistic)");
+}
+P Para2(const char* name) {
+  return P(name).Doc(
+      "Second parameter: Weibull shape, scale for the others (of ln t for Lognormal and "
+      "Loglogistic); not used for Exponential");
+}
+P Var(const char* name, const char* what) {
+  return P(name).Doc(what).Empty("1E+99: not available");
+}
+P PlotHVLU(const char* name, const char* doc) {
+  return P(name).Out().Doc(doc).Rows(kPlotRows).Cols(kPlotCols).Missing("1E+99");
+}
+P Curve(const char* name, const char* doc) {
+  return P(name).Out().Doc(doc).Layout(kCurve15).Missing("1E+99");
+}
+P Flag(const char* name, const char* what) {
+  return P(name, false)
+      .Doc(std::string(what) + " only when True (-1); 1 or any other value leaves it out")
+      .Empty("False");
+}
+P Summary13(const char* name, const char* doc) {
+  return P(name)
+      .Out()
+      .Doc(doc)
+      .Cells(std::vector<std::string>(std::begin(kSummaryCells), std::end(kSummaryCells)))
+      .Missing("1E+99 (cells 3 to 6 and 9 when not computable)");
+}
+P PlotPoints(const char* name, const char* doc) {
+  return P(name).Out().Doc(doc).Layout(
+      "one cell per plotted row (rows with an end time), in time order");
+}
+
 const bool registered =
     ClassBuilder<yReliability>("yReliability", /*attaches=*/true)
+        .About(
+            "Life-data (reliability) analysis of exact, right-, left- and interval-censored "
+            "times: parametric fits of seven life distributions with percentile, survival "
+            "and parameter tables and plot curves, nonparametric (product-limit and Turnbull) "
+            "estimates, accelerated life tests and life-data regression.")
         .Method("ParaAnalysisPlot", &yReliability::ParaAnalysisPlot,
-                {P("dist"),
-                 P("Para1"),
-                 P("Para2"),
-                 P("var1"),
-                 P("var2"),
-                 P("var3"),
-                 P("covar12"),
-                 P("covar13"),
-                 P("covar23"),
-                 P("PlotHVLU").Out(),
-                 P("HarzX").Out(),
-                 P("HarzY").Out(),
-                 P("PDFX").Out(),
-                 P("PDFY").Out(),
-                 P("SurvX").Out(),
-                 P("SurvY").Out(),
-                 P("SurvYL").Out(),
-                 P("SurvYU").Out(),
-                 P("FailX").Out(),
-                 P("FailY").Out(),
-                 P("FailYL").Out(),
-                 P("FailYU").Out(),
-                 P("BProbPlot", false),
-                 P("BSurvFailPlot", false),
-                 P("BHarzPDF", false),
-                 P("CLevel", 0.95)})
-        .Method("ParaAnalysis", &yReliability::ParaAnalysis,
-                // The flags travel as variants: only True (or -1) turns a step on.
-                {P("SA0"),
-                 P("EA0"),
-                 P("FA0"),
-                 P("dist"),
-                 P("pMtd"),
-                 P("estimate"),
-                 P("Percent"),
-                 P("times"),
-                 P("P").Out(),
-                 P("PM").Out(),
-                 P("PMS").Out(),
-                 P("PMM").Out(),
-                 P("Para").Out(),
-                 P("corr").Out(),
-                 P("PlotX").Out(),
-                 P("PlotY").Out(),
-                 P("ParaEst").Out(),
-                 P("SurvTable").Out(),
-                 P("hold"),
-                 P("var1").Out(),
-                 P("var2").Out(),
-                 P("var3").Out(),
-                 P("covar12").Out(),
-                 P("covar13").Out(),
-                 P("covar23").Out(),
-                 P("BPercMTTF", false),
-                 P("BCalPara", false),
-                 P("BEstPara", false),
-                 P("BCalTimes", false),
-                 P("CLevel", 0.95)})
+                {Dist("dist", "curves stay 1E+99"),
+                 Para1("Para1"),
+                 Para2("Para2"),
+                 Var("var1", "Variance of Para1 (from ParaAnalysis)"),
+                 Var("var2", "Variance of Para2"),
+                 P("var3").Doc("Not used"),
+                 Var("covar12", "Covariance of Para1 and Para2"),
+                 P("covar13").Doc("Not used"),
+                 P("covar23").Doc("Not used"),
+                 PlotHVLU("PlotHVLU",
+                          "Fitted line of the probability plot with its confidence band "
+                          "(BProbPlot); the band stays 1E+99 when a variance is 1E+99"),
+                 Curve("HarzX", "Times of the hazard curve (BHarzPDF)"),
+                 Curve("HarzY", "Hazard at HarzX: density / (1 - p)"),
+                 Curve("PDFX", "Times of the density curve (a copy of HarzX)"),
+                 Curve("PDFY", "Probability density at PDFX"),
+                 Curve("SurvX", "Times of the survival curve (BSurvFailPlot)"),
+                 Curve("SurvY", "Survival probability 1 - p at SurvX"),
+                 Curve("SurvYL", "Upper survival bound (the larger value)"),
+                 Curve("SurvYU", "Lower survival bound (the smaller value)"),
+                 Curve("FailX", "Times of the failure curve (a copy of SurvX)"),
+                 Curve("FailY", "Failure probability p at FailX"),
+                 Curve("FailYL", "Lower failure bound: 1 - SurvYL"),
+                 Curve("FailYU", "Upper failure bound: 1 - SurvYU"),
+                 Flag("BProbPlot", "Fills PlotHVLU"),
+                 Flag("BSurvFailPlot", "Fills the eight survival and failure arrays"),
+                 Flag("BHarzPDF", "Fills HarzX, HarzY, PDFX, PDFY"),
+                 Level95("CLevel")})
+        .Summary(
+            "Plot curves of a fitted distribution: the probability-plot line and band, the "
+            "survival and failure curves with bounds, the hazard and density curves; each "
+            "set only when its flag is True, the arrays of the others are not touched.")
+        .Method(
+            "ParaAnalysis", &yReliability::ParaAnalysis,
+            {Start("SA0"),
+             End("EA0"),
+             Freq("FA0"),
+             Dist("dist", "no fit, the message \"Cannot Find solution\" and a normal return"),
+             PMtd("pMtd"),
+             Estimate("estimate",
+                      "Which estimates P reports; the variances are always those of the "
+                      "maximum-likelihood fit"),
+             P("Percent")
+                 .Doc("Percents of the percentile table PM (10 = 10th percentile)")
+                 .Unit("percent, between 0 and 100")
+                 .Empty("may be left empty unless BPercMTTF is True"),
+             P("times")
+                 .Doc("Times at which SurvTable gives the survival probability")
+                 .Empty("may be left empty unless BCalTimes is True"),
+             P("P")
+                 .Out()
+                 .Doc("The reported parameter estimates")
+                 .Layout(kParaLayout)
+                 .Missing(
+                     "1E+99 when \"Least squares\" finds no line (the call then fails with 11)"),
+             P("PM")
+                 .Out()
+                 .Doc("Percentile table (BPercMTTF)")
+                 .Rows("one per entry of Percent")
+                 .Cols(kBoundCols)
+                 .Missing("1E+99 (a percent of 100 or more, or not computable)"),
+             P("PMS")
+                 .Out()
+                 .Doc("Labels of the rows of PM (BPercMTTF)")
+                 .Rows("one per entry of Percent")
+                 .Cols("1 the distribution name, 2 the percent as text"),
+             P("PMM")
+                 .Out()
+                 .Doc("Characteristics of the fitted distribution (BPercMTTF)")
+                 .Rows("1 mean (mean time to failure), 2 standard deviation, 3 median, 4 first "
+                       "quartile, 5 third quartile, 6 interquartile range")
+                 .Cols(kBoundCols)
+                 .Missing("1E+99"),
+             Summary13("Para", "Fit summary (BCalPara)"),
+             P("corr")
+                 .Out()
+                 .Doc("Correlation of the probability-plot points")
+                 .Missing("1E+99 for Exponential or when no line is fitted"),
+             PlotPoints("PlotX", "Plotted failure times of the probability plot"),
+             PlotPoints("PlotY", "Their plotting positions on the linearised probability scale"),
+             P("ParaEst")
+                 .Out()
+                 .Doc("Parameter table (BEstPara)")
+                 .Rows("1 first parameter, 2 second parameter (no row 2 for Exponential)")
+                 .Cols(kBoundCols)
+                 .Missing("1E+99"),
+             P("SurvTable")
+                 .Out()
+                 .Doc("Survival table at the given times (BCalTimes)")
+                 .Rows("one per entry of times")
+                 .Cols(kTableCols)
+                 .Missing("1E+99"),
+             P("hold")
+                 .InOut()
+                 .Doc("Values at which to hold the parameters, in the order of P; 1E+99 leaves "
+                      "one free; comes back cut to the number of parameters")
+                 .Empty("required: fails with 9 unless it has elements 1 and 2 (also for "
+                        "Exponential)"),
+             P("var1").Out().Doc("Variance of the first parameter").Missing("0 when it is held"),
+             P("var2")
+                 .Out()
+                 .Doc("Variance of the second parameter")
+                 .Missing("0 when it is held, and for Exponential"),
+             P("var3").Out().Doc("Not used by these models").Missing("1E+99 (0 for Exponential)"),
+             P("covar12")
+                 .Out()
+                 .Doc("Covariance of the first and second parameter")
+                 .Missing("0 when either is held, and for Exponential"),
+             P("covar13")
+                 .Out()
+                 .Doc("Not used by these models")
+                 .Missing("1E+99 (0 for Exponential)"),
+             P("covar23")
+                 .Out()
+                 .Doc("Not used by these models")
+                 .Missing("1E+99 (0 for Exponential)"),
+             Flag("BPercMTTF", "Fills PM, PMS and PMM"),
+             Flag("BCalPara", "Fills Para"),
+             Flag("BEstPara", "Fills ParaEst"),
+             Flag("BCalTimes", "Fills SurvTable"),
+             Level95("CLevel")})
+        .Summary(
+            "Parametric analysis of life data: least-squares probability-plot fit, then "
+            "the maximum-likelihood fit (ten attempts, then the message \"Cannot Find "
+            "solution\" and a normal return), the variances of the estimates and, by four "
+            "flags, the percentile, summary, parameter and survival tables.")
         .Method("Para_ML", &yReliability::Para_ML,
-                // FA carries a matrix for the regression names.
-                {P("SA"), P("EA"), P("FA").AnyRank(), P("dist"), P("P"), P("MLO").Out(),
-                 P("FM").Out(), P("hold")})
-        .Method("Para_LS", &yReliability::Para_LS,
-                {P("SA"), P("EA"), P("FA"), P("pMtd"), P("dist"), P("P").Out(), P("corr").Out(),
-                 P("PlotX").Out(), P("PlotY").Out(), P("holdslope")})
-        .Method("PercMTTF", &yReliability::PercMTTF,
-                {P("CLevel"), P("dist"), P("Percent"), P("Para1"), P("Para2"), P("var1"), P("var2"),
-                 P("covar12"), P("PM").Out(), P("PMS").Out(), P("PMM").Out()})
+                {Start("SA"), End("EA"),
+                 P("FA")
+                     .AnyRank()
+                     .Doc("Row weights for a distribution name; the stress of each row for "
+                          "\"<distribution>|<relationship>\"; the design matrix (column 1 "
+                          "weight, column 2 ones, then predictors) for \"LDR<distribution>\"; "
+                          "the frequencies for \"ArbTurnbull\"")
+                     .Empty("required: one entry (row) per start"),
+                 P("dist")
+                     .Doc("The model: a distribution, \"ArbTurnbull\" (interval masses), a "
+                          "distribution with a stress relationship, or \"LDR\" and a "
+                          "distribution (regression on covariates)")
+                     .Texts(ModelNames(), TextMatch::Exact)
+                     .Empty("another text: the call fails"),
+                 P("P")
+                     .InOut()
+                     .Doc("Start values in, estimates out; its length is the number of "
+                          "parameters. Distribution: as ParaAnalysis; accelerated: 1 shape or "
+                          "scale, 2 intercept, 3 slope; regression: 1 shape or scale, 2 "
+                          "intercept, then one coefficient per predictor")
+                     .Empty("required"),
+                 P("MLO")
+                     .Out()
+                     .Doc("Fit summary")
+                     .Cells({"Log-likelihood at the estimates", "Number of iterations"}),
+                 P("FM")
+                     .Out()
+                     .Doc("Observed information matrix (its inverse is the covariance of the "
+                          "estimates); a held parameter has a zero row and column and 1E-8 on "
+                          "the diagonal")
+                     .Rows("one per parameter, in the order of P")
+                     .Cols("one per parameter, in the order of P"),
+                 P("hold")
+                     .Doc("Values at which to hold parameters, in the order of P; 1E+99 leaves "
+                          "one free")
+                     .Empty("required: one entry per parameter")})
+        .Summary(
+            "Maximum-likelihood fit of a life-data model from the start values in P; fails "
+            "with the run-time error of the step that fails (no retry of its own).")
+        .Method(
+            "Para_LS", &yReliability::Para_LS,
+            {Start("SA").InOut(), End("EA").InOut(), Freq("FA").InOut(), PMtd("pMtd"),
+             Dist("dist", "P stays 1E+99"),
+             P("P")
+                 .Out()
+                 .Doc("Least-squares estimates")
+                 .Layout(kParaLayout)
+                 .Missing("1E+99 when fewer than two points are plotted or all plotted times are "
+                          "equal"),
+             P("corr")
+                 .Out()
+                 .Doc("Correlation of the plotted points")
+                 .Missing("1E+99 for Exponential or when no line is fitted"),
+             PlotPoints("PlotX", "Plotted failure times"),
+             PlotPoints("PlotY", "Their plotting positions on the linearised scale"),
+             P("holdslope")
+                 .Doc("Value at which to hold the second parameter (Weibull shape, scale "
+                      "otherwise); 1E+99 leaves it free")
+                 .Empty("required: pass 1E+99 for a free fit")})
+        .Summary(
+            "Least-squares fit of a distribution to its probability plot; sorts SA, EA "
+            "and FA in place (by SA, by EA with \"Turnbull\"). Never fails.")
+        .Method(
+            "PercMTTF", &yReliability::PercMTTF,
+            {Level("CLevel"), Dist("dist", "every cell stays 1E+99"),
+             P("Percent")
+                 .Doc("Percents of the percentile table (10 = 10th percentile)")
+                 .Unit("percent, between 0 and 100")
+                 .Empty("required: at least one percent"),
+             Para1("Para1"), Para2("Para2"), Var("var1", "Variance of Para1 (1E+99 counts as 0)"),
+             Var("var2", "Variance of Para2 (1E+99 counts as 0)"),
+             Var("covar12", "Covariance of Para1 and Para2 (1E+99 counts as 0)"),
+             P("PM")
+                 .Out()
+                 .Doc("Percentile table")
+                 .Rows("one per entry of Percent")
+                 .Cols(kBoundCols)
+                 .Missing("1E+99 (a percent of 100 or more, or not computable)"),
+             P("PMS")
+                 .Out()
+                 .Doc("Labels of the rows of PM")
+                 .Rows("one per entry of Percent")
+                 .Cols("1 the distribution name, 2 the percent as text")
+                 .Missing("\"1E+99\" when dist is not recognised"),
+             P("PMM")
+                 .Out()
+                 .Doc("Characteristics of the distribution")
+                 .Rows("1 mean (mean time to failure), 2 standard deviation, 3 median, 4 "
+                       "first quartile, 5 third quartile, 6 interquartile range")
+                 .Cols(kBoundCols)
+                 .Missing("1E+99")})
+        .Summary(
+            "Percentiles and characteristics (mean, standard deviation, median, quartiles) "
+            "of a fitted distribution with delta-method standard errors and bounds. Never "
+            "fails.")
         .Method("ProbPlot", &yReliability::ProbPlot,
-                {P("CLevel"), P("Para1"), P("Para2"), P("dist"), P("var1"), P("var2"), P("covar12"),
-                 P("PlotHVLU").Out()})
+                {Level("CLevel"), Para1("Para1"), Para2("Para2"),
+                 Dist("dist",
+                      "columns 2 to 5 "
+                      "stay 1E+99"),
+                 Var("var1", "Variance of Para1; 1E+99 leaves the band out"),
+                 Var("var2", "Variance of Para2; 1E+99 leaves the band out"),
+                 Var("covar12", "Covariance; 1E+99 leaves the band out"),
+                 PlotHVLU("PlotHVLU", "Fitted line of the probability plot with its band")})
+        .Summary(
+            "Fitted line of a probability plot with its pointwise confidence band at 15 "
+            "fixed probabilities. Never fails.")
         .Method("SurvFailPlot", &yReliability::SurvFailPlot,
-                {P("CLevel"), P("Para1"), P("Para2"), P("dist"), P("var1"), P("var2"), P("covar12"),
-                 P("SurvX").Out(), P("SurvY").Out(), P("SurvYL").Out(), P("SurvYU").Out(),
-                 P("FailX").Out(), P("FailY").Out(), P("FailYL").Out(), P("FailYU").Out()})
+                {Level("CLevel"), Para1("Para1"), Para2("Para2"),
+                 Dist("dist",
+                      "every cell stays "
+                      "1E+99"),
+                 P("var1").Doc("Variance of Para1"), P("var2").Doc("Variance of Para2"),
+                 P("covar12").Doc("Covariance of Para1 and Para2"),
+                 Curve("SurvX", "Times of the survival curve"),
+                 Curve("SurvY", "Survival probability 1 - p"),
+                 Curve("SurvYL", "Upper survival bound (the larger value)"),
+                 Curve("SurvYU", "Lower survival bound (the smaller value)"),
+                 Curve("FailX", "Times of the failure curve (a copy of SurvX)"),
+                 Curve("FailY", "Failure probability p"),
+                 Curve("FailYL", "Lower failure bound: 1 - SurvYL"),
+                 Curve("FailYU", "Upper failure bound: 1 - SurvYU")})
+        .Summary(
+            "Survival and failure curves of a fitted distribution with pointwise bounds, "
+            "at the times of 15 fixed probabilities. Never fails.")
         .Method("HarzPDFPlot", &yReliability::HarzPDFPlot,
-                {P("Para1"), P("Para2"), P("dist"), P("HarzX").Out(), P("HarzY").Out(),
-                 P("PDFX").Out(), P("PDFY").Out()})
+                {Para1("Para1"), Para2("Para2"), Dist("dist", "every cell stays 1E+99"),
+                 Curve("HarzX", "Times of the hazard curve"),
+                 Curve("HarzY", "Hazard: density / (1 - p)"),
+                 Curve("PDFX", "Times of the density curve (a copy of HarzX)"),
+                 Curve("PDFY", "Probability density")})
+        .Summary(
+            "Hazard and density curves of a fitted distribution at the times of 15 fixed "
+            "probabilities. Never fails.")
         .Method("CalPara", &yReliability::CalPara,
-                {P("SA"), P("EA"), P("FA"), P("pMtd"), P("dist"), P("Para1"), P("Para2"),
-                 P("Para").Out()})
+                {Start("SA").InOut(), End("EA").InOut(), Freq("FA").InOut(), PMtd("pMtd"),
+                 Dist("dist", "characteristics stay 1E+99"), Para1("Para1"), Para2("Para2"),
+                 Summary13("Para", "Fit summary")})
+        .Summary(
+            "Summary of a fitted distribution on its data: parameters, mean, standard "
+            "deviation, median, interquartile range, counts of the kinds of row and the "
+            "Anderson-Darling statistic; sorts SA, EA and FA in place. Never fails.")
         .Method("EstPara", &yReliability::EstPara,
-                {P("CLevel"), P("Para1"), P("Para2"), P("dist"), P("var1"), P("var2"),
-                 P("ParaEst").Out()})
-        .Method("CalTimes", &yReliability::CalTimes,
-                {P("CLevel"), P("Para1"), P("Para2"), P("dist"), P("var1"), P("var2"), P("covar12"),
-                 P("times"), P("SurvTable").Out()})
+                {Level("CLevel"), Para1("Para1"), Para2("Para2"),
+                 Dist("dist",
+                      "every cell stays "
+                      "1E+99"),
+                 Var("var1", "Variance of Para1"), Var("var2", "Variance of Para2"),
+                 P("ParaEst")
+                     .Out()
+                     .Doc("Parameter table")
+                     .Rows("1 first parameter, 2 second parameter (no row 2 for Exponential)")
+                     .Cols(kBoundCols)
+                     .Missing("1E+99")})
+        .Summary(
+            "Parameter table of a fitted distribution: estimate, standard error and "
+            "bounds of each parameter. Never fails.")
+        .Method(
+            "CalTimes", &yReliability::CalTimes,
+            {Level("CLevel"), Para1("Para1"), Para2("Para2"),
+             Dist("dist",
+                  "every cell but "
+                  "the time stays "
+                  "1E+99"),
+             Var("var1", "Variance of Para1"), Var("var2", "Variance of Para2"),
+             Var("covar12", "Covariance of Para1 and Para2"),
+             P("times").Doc("Times at which to give the survival probability").Empty("required"),
+             P("SurvTable")
+                 .Out()
+                 .Doc("Survival table")
+                 .Rows("one per entry of times")
+                 .Cols(kTableCols)
+                 .Missing("1E+99")})
+        .Summary(
+            "Survival probability of a fitted distribution at given times, with bounds. "
+            "Never fails.")
         .Method(
             "NonParaR", &yReliability::NonParaR,
-            {P("SA"), P("EA"), P("FA"), P("CLevel"), P("NonPR").Out(), P("Harz").Out(),
-             P("NonPara").Out(), P("SurvPlotX").Out(), P("SurvPlotY").Out(), P("SurvPlotL").Out(),
-             P("SurvPlotU").Out(), P("FailPlotX").Out(), P("FailPlotY").Out(), P("FailPlotL").Out(),
-             P("FailPlotU").Out(), P("HarzPlotX").Out(), P("HarzPlotY").Out()})
-        .Method("NonParaA", &yReliability::NonParaA,
-                {P("SA"), P("EA"), P("FA"), P("CLevel"), P("ProbSEFS").Out(), P("ProbESSLU").Out(),
-                 P("NPA").Out(), P("hold"), P("TurnSurvX").Out(), P("TurnSurvY").Out(),
-                 P("TurnSurvL").Out(), P("TurnSurvU").Out(), P("TurnFailX").Out(),
-                 P("TurnFailY").Out(), P("TurnFailL").Out(), P("TurnFailU").Out()})
-        .Method("HandleOverlap", &yReliability::HandleOverlap, {P("SA"), P("EA"), P("FA")})
-        .Method("ALTOutput", &yReliability::ALTOutput,
-                {P("SA"),
-                 P("EA"),
-                 P("FA"),
-                 P("AA"),
-                 P("CLevel"),
-                 P("dist"),
-                 P("pMtd"),
-                 P("estimate"),
-                 P("accf"),
-                 P("Percent"),
-                 P("relpercent"),
-                 P("predictT"),
-                 P("times"),
-                 P("hold"),
-                 P("idvl").Out(),
-                 P("regtable").Out(),
-                 P("modelf").Out(),
-                 P("SResitable").Out(),
-                 P("CSResitable").Out(),
-                 P("ptiletable").Out(),
-                 P("timestable").Out(),
-                 P("PlotXi").Out(),
-                 P("PlotYi").Out(),
-                 P("PlotHi").Out(),
-                 P("PlotVi").Out(),
-                 P("PlotLi").Out(),
-                 P("PlotUi").Out(),
-                 P("PlotLinei").Out(),
-                 P("LineXYm").Out(),
-                 P("PlotX_RS").Out(),
-                 P("PlotY_RS").Out(),
-                 P("PlotHVLU_RS").Out(),
-                 P("PlotX_RCS").Out(),
-                 P("PlotY_RCS").Out(),
-                 P("PlotHVLU_RCS").Out(),
-                 P("RelX").Out(),
-                 P("RelA").Out(),
-                 P("RelACIL").Out(),
-                 P("RelACIU").Out()})
-        .Method("LDROutput", &yReliability::LDROutput,
-                {P("SA"),
-                 P("EA"),
-                 P("FA"),
-                 P("XA").Rank(2),
-                 P("XALabel"),
-                 P("CLevel"),
-                 P("Distribution"),
-                 P("pMtd"),
-                 P("estimate"),
-                 P("Percent"),
-                 P("times"),
-                 P("XAnew").Rank(2),
-                 P("hold"),
-                 P("regtable").Out(),
-                 P("regtablelabel").Out(),
-                 P("ptiletable").Out(),
-                 P("timestable").Out(),
-                 P("SResitable").Out(),
-                 P("CSResitable").Out(),
-                 P("PlotX_RS").Out(),
-                 P("PlotY_RS").Out(),
-                 P("PlotHVLU_RS").Out(),
-                 P("LineXY_RS").Out(),
-                 P("PlotX_RCS").Out(),
-                 P("PlotY_RCS").Out(),
-                 P("PlotHVLU_RCS").Out(),
-                 P("LineXY_RCS").Out()})
+            {Start("SA").InOut().Doc(
+                 "Time of each row (failure or censoring); the rows are sorted by it in "
+                 "place"),
+             End("EA").InOut().Doc("1E+99 marks a censored row (still running at SA); any "
+                                   "other value a failure at SA"),
+             Freq("FA").InOut(), Level("CLevel"),
+             P("NonPR")
+                 .Out()
+                 .Doc("Product-limit (Kaplan-Meier) table")
+                 .Rows("one per distinct failure time, ascending")
+                 .Cols("1 time, 2 number at risk, 3 failures, 4 cumulative failure probability "
+                       "F, 5 Greenwood standard error, 6 lower bound of F, 7 upper bound of F"),
+             P("Harz")
+                 .Out()
+                 .Doc("Hazard per failure time")
+                 .Layout("one cell per row of NonPR: 1 / (at risk - failures + 1)"),
+             P("NonPara")
+                 .Out()
+                 .Doc("Summary")
+                 .Cells({"Failures", "Censored units", "Mean life (area under the survival curve)",
+                         "Standard error of the mean", "Lower bound of the mean",
+                         "Upper bound of the mean", "Median", "First quartile", "Third quartile",
+                         "Interquartile range"})
+                 .Missing("1E+99 (cells 7 to 10) when the survival never falls to the quantile"),
+             P("SurvPlotX")
+                 .Out()
+                 .Doc("Times of the survival step curve")
+                 .Layout(
+                     "2r + 1 points (r failure times): 0, then each failure time twice; one more "
+                     "point at the largest time when it has no failure"),
+             P("SurvPlotY")
+                 .Out()
+                 .Doc("Survival probability of the step curve")
+                 .Layout("one per point of SurvPlotX"),
+             P("SurvPlotL")
+                 .Out()
+                 .Doc("Upper survival bound (1 - lower bound of F)")
+                 .Layout("one per point of SurvPlotX"),
+             P("SurvPlotU")
+                 .Out()
+                 .Doc("Lower survival bound (1 - upper bound of F)")
+                 .Layout("one per point of SurvPlotX"),
+             P("FailPlotX")
+                 .Out()
+                 .Doc("Times of the failure step curve (as SurvPlotX)")
+                 .Layout("one per point of SurvPlotX"),
+             P("FailPlotY")
+                 .Out()
+                 .Doc("Failure probability of the step curve")
+                 .Layout("one per point of SurvPlotX"),
+             P("FailPlotL")
+                 .Out()
+                 .Doc("Lower bound of the failure probability")
+                 .Layout("one per point of SurvPlotX"),
+             P("FailPlotU")
+                 .Out()
+                 .Doc("Upper bound of the failure probability")
+                 .Layout("one per point of SurvPlotX"),
+             P("HarzPlotX")
+                 .Out()
+                 .Doc("Times of the hazard step curve")
+                 .Layout("2r + 1 points: 0, then each failure time twice"),
+             P("HarzPlotY")
+                 .Out()
+                 .Doc("Hazard of the step curve")
+                 .Layout("one per point of HarzPlotX")})
+        .Summary(
+            "Product-limit (Kaplan-Meier) analysis of exact and right-censored data with "
+            "Greenwood bounds, the mean life, median and quartiles and step-plot curves; "
+            "sorts SA, EA and FA in place. Fails with 9 when no row is a failure, with 11 "
+            "when only one unit failed.")
+        .Method(
+            "NonParaA", &yReliability::NonParaA,
+            {Start("SA"), End("EA"),
+             Freq("FA")
+                 .Doc("Number of units each row stands for")
+                 .Empty("required: one positive entry per start"),
+             Level("CLevel"),
+             P("ProbSEFS")
+                 .Out()
+                 .Doc("Probability of each interval")
+                 .Rows("one per row of the data, sorted by end time (right-censored rows last)")
+                 .Cols("1 start, 2 end, 3 probability of the interval, 4 its standard error"),
+             P("ProbESSLU")
+                 .Out()
+                 .Doc("Survival after each interval")
+                 .Rows("one per interval but the last, in the order of ProbSEFS")
+                 .Cols("1 end of the interval, 2 survival probability after it, 3 standard "
+                       "error, 4 lower bound, 5 upper bound"),
+             P("NPA")
+                 .Out()
+                 .Doc("Units of each kind of row")
+                 .Cells({"Right-censored", "Interval-censored", "Left-censored", "Exact failures"}),
+             P("hold").Doc("Not used: any value").Empty("no effect"),
+             P("TurnSurvX")
+                 .Out()
+                 .Doc("Times of the survival step curve")
+                 .Layout(
+                     "2(m - 1) + 1 points (m rows): 0, then the end of each interval but the last "
+                     "twice"),
+             P("TurnSurvY")
+                 .Out()
+                 .Doc("Survival probability of the step curve")
+                 .Layout("one per point of TurnSurvX"),
+             P("TurnSurvL").Out().Doc("Lower survival bound").Layout("one per point of TurnSurvX"),
+             P("TurnSurvU").Out().Doc("Upper survival bound").Layout("one per point of TurnSurvX"),
+             P("TurnFailX")
+                 .Out()
+                 .Doc("Times of the failure step curve (as TurnSurvX)")
+                 .Layout("one per point of TurnSurvX"),
+             P("TurnFailY")
+                 .Out()
+                 .Doc("Failure probability of the step curve")
+                 .Layout("one per point of TurnSurvX"),
+             P("TurnFailL")
+                 .Out()
+                 .Doc("1 - TurnSurvL (the upper failure bound)")
+                 .Layout("one per point of TurnSurvX"),
+             P("TurnFailU")
+                 .Out()
+                 .Doc("1 - TurnSurvU (the lower failure bound)")
+                 .Layout("one per point of TurnSurvX")})
+        .Summary(
+            "Nonparametric (Turnbull) estimate for arbitrarily censored data, each row its "
+            "own interval: interval probabilities, survival with bounds, counts of the "
+            "kinds of row and step curves. Rows should not overlap (see HandleOverlap); "
+            "fails with 9 for a single row.")
+        .Method("HandleOverlap", &yReliability::HandleOverlap,
+                {Start("SA").InOut(), End("EA").InOut(), Freq("FA").InOut()})
+        .Summary(
+            "Merges the rows whose intervals overlap into one row spanning their common "
+            "part with their total frequency, placed last; the other rows keep their "
+            "order. SA, EA and FA are replaced.")
+        .Method(
+            "ALTOutput", &yReliability::ALTOutput,
+            {Start("SA"),
+             End("EA"),
+             Freq("FA").Doc("Number of units each row stands for; used only by the separate fit "
+                            "of each stress level (the model fit counts every row once)"),
+             P("AA")
+                 .Doc("Stress of each row, in the caller's units (degrees Celsius for "
+                      "\"Arrhenius\" and \"Inverse Temp\")")
+                 .Empty("required: one entry per row"),
+             Level("CLevel"),
+             Dist("dist", "the call fails (after \"Cannot Find solution\" messages)",
+                  /*fallback=*/false),
+             PMtd("pMtd"),
+             Estimate("estimate",
+                      "Estimates of the separate fits of the stress levels and of the "
+                      "residual fits; the model itself is always fitted by maximum likelihood"),
+             P("accf")
+                 .Doc("Stress relationship: location = b0 + b1 x with x = s, 11604.83 / (s + "
+                      "273.16), 1 / (s + 273.16) or ln s")
+                 .Texts(kRelationships, TextMatch::Exact, /*fallback=*/true)
+                 .Empty("x = 0 for every stress: no stress effect"),
+             P("Percent")
+                 .Doc("Percents of ptiletable (10 = 10th percentile)")
+                 .Unit("percent, between 0 and 100")
+                 .Empty("required when predictT is given"),
+             P("relpercent")
+                 .Doc("Percents of the lines of the relation plot RelA")
+                 .Unit("percent, between 0 and 100")
+                 .Empty("required: without it every attempt fails, then \"Cannot Find "
+                        "solution\""),
+             P("predictT")
+                 .Doc("New stress values for ptiletable, timestable and modelf")
+                 .Empty("no new stresses: ptiletable and timestable are not written"),
+             P("times").Doc("Times of timestable").Empty("timestable is not written"),
+             P("hold")
+                 .Doc("Values at which to hold (shape or scale, intercept b0, slope b1); 1E+99 "
+                      "leaves one free. Entry 1 also holds the shape or scale of the separate "
+                      "fits")
+                 .Empty("required: three entries"),
+             P("idvl")
+                 .Out()
+                 .Doc("Separate fit of each stress level")
+                 .Rows("one per stress level, in order of first appearance in AA")
+                 .Cols("1 stress, 2 first parameter (Weibull scale, Exponential mean, location), "
+                       "3 second parameter (shape or scale; 0 for Exponential), 4 "
+                       "Anderson-Darling statistic, 5 failures, 6 right-censored units")
+                 .Missing("1E+99 in columns 2 to 6 of a level whose fit failed"),
+             P("regtable")
+                 .Out()
+                 .Doc("Coefficient table of the model")
+                 .Rows("1 shape (Weibull) or scale (held at 1 for Exponential), 2 intercept b0, "
+                       "3 slope b1")
+                 .Cols("1 coefficient, 2 standard error, 3 Z, 4 p-value, 5 lower bound, 6 "
+                       "upper bound")
+                 .Missing("1E+99: Z and p-value of row 1; columns 2 to 6 when the variance is "
+                          "not positive"),
+             P("modelf")
+                 .Out()
+                 .Doc("Model values at the stress levels and the new stresses")
+                 .Rows("one per stress level (order of first appearance), then one per "
+                       "predictT value")
+                 .Cols("1 stress, 2 Weibull scale exp(mu) / Exponential mean exp(mu) / location "
+                       "mu at that stress, 3 shape or scale (0 for Exponential), 4 "
+                       "Anderson-Darling statistic, 5 failures, 6 right-censored units")
+                 .Missing("1E+99 in columns 4 to 6 of the predictT rows"),
+             Summary13("SResitable",
+                       "Fit summary of the standardized residuals against the Smallest Extreme "
+                       "Value distribution"),
+             Summary13("CSResitable",
+                       "Fit summary of the Cox-Snell residuals against the Exponential "
+                       "distribution"),
+             P("ptiletable")
+                 .Out()
+                 .Doc("Percentiles at the new stresses")
+                 .Rows("for each predictT value in turn, one per entry of Percent")
+                 .Cols("1 percent, 2 stress, 3 percentile, 4 standard error, 5 lower bound, 6 "
+                       "upper bound")
+                 .Missing("0"),
+             P("timestable")
+                 .Out()
+                 .Doc("Survival probabilities at the new stresses")
+                 .Rows("for each predictT value in turn, one per entry of times")
+                 .Cols("1 time, 2 stress, 3 survival probability, 4 lower bound, 5 upper bound")
+                 .Missing("0"),
+             P("PlotXi")
+                 .Out()
+                 .Doc("Probability-plot points of the separate fits: times")
+                 .Rows("1 the stress of the column's level, 2 the time")
+                 .Cols("one per plotted point, level after level"),
+             P("PlotYi")
+                 .Out()
+                 .Doc("Probability-plot points of the separate fits: plot ordinates")
+                 .Rows("1 the stress of the column's level, 2 the ordinate")
+                 .Cols("one per plotted point, level after level"),
+             P("PlotHi")
+                 .Out()
+                 .Doc("Fitted lines of the separate fits: probabilities")
+                 .Rows("1 the stress, 2 the probability")
+                 .Cols("15 per level, level after level")
+                 .Missing("1E+99"),
+             P("PlotVi")
+                 .Out()
+                 .Doc("Fitted lines of the separate fits: plot ordinates")
+                 .Rows("1 the stress, 2 the ordinate")
+                 .Cols("15 per level, level after level")
+                 .Missing("1E+99"),
+             P("PlotLi")
+                 .Out()
+                 .Doc("Fitted lines of the separate fits: lower bounds of the time")
+                 .Rows("1 the stress, 2 the lower bound")
+                 .Cols("15 per level, level after level")
+                 .Missing("1E+99"),
+             P("PlotUi")
+                 .Out()
+                 .Doc("Fitted lines of the separate fits: upper bounds of the time")
+                 .Rows("1 the stress, 2 the upper bound")
+                 .Cols("15 per level, level after level")
+                 .Missing("1E+99"),
+             P("PlotLinei")
+                 .Out()
+                 .Doc("Fitted lines of the separate fits: fitted times")
+                 .Rows("1 the stress, 2 the fitted time")
+                 .Cols("15 per level, level after level")
+                 .Missing("1E+99"),
+             P("LineXYm")
+                 .Out()
+                 .Doc("Probability-plot lines of the model")
+                 .Rows("1 stress, 2 plot ordinate, 3 fitted time")
+                 .Cols("15 per row of modelf, in that order"),
+             PlotPoints("PlotX_RS", "Probability-plot points of the standardized residuals"),
+             PlotPoints("PlotY_RS", "Their plot ordinates"),
+             PlotHVLU("PlotHVLU_RS", "Fitted line and band of the standardized residuals"),
+             PlotPoints("PlotX_RCS", "Probability-plot points of the Cox-Snell residuals"),
+             PlotPoints("PlotY_RCS", "Their plot ordinates"),
+             PlotHVLU("PlotHVLU_RCS", "Fitted line and band of the Cox-Snell residuals"),
+             P("RelX")
+                 .Out()
+                 .Doc("Stress levels of the relation plot")
+                 .Layout("one per stress level, ascending"),
+             P("RelA")
+                 .Out()
+                 .Doc("Percentile lines of the relation plot")
+                 .Rows("one per RelX")
+                 .Cols("one per entry of relpercent"),
+             P("RelACIL")
+                 .Out()
+                 .Doc("Lower bounds of RelA")
+                 .Rows("one per RelX")
+                 .Cols("one per entry of relpercent"),
+             P("RelACIU")
+                 .Out()
+                 .Doc("Upper bounds of RelA")
+                 .Rows("one per RelX")
+                 .Cols("one per entry of relpercent")})
+        .Summary(
+            "Accelerated life test: a separate fit per stress level, the model location = "
+            "b0 + b1 x(stress) with one shape or scale fitted by maximum likelihood (ten "
+            "attempts, then the message \"Cannot Find solution\" and a normal return), its "
+            "coefficient table, percentiles and survival at new stresses, residual plots "
+            "and the relation plot.")
+        .Method(
+            "LDROutput", &yReliability::LDROutput,
+            {Start("SA").Doc("Start of each row, as for ParaAnalysis; must be positive"),
+             End("EA"),
+             Freq("FA").Doc("Number of units each row stands for; used only by the pooled fit "
+                            "that gives the start value of the shape or scale"),
+             P("XA")
+                 .Rank(2)
+                 .Doc("Design matrix: column 1 the row weight, column 2 the constant 1, then "
+                      "one column per predictor")
+                 .Empty("required: one row per start, at least two columns"),
+             P("XALabel")
+                 .Doc("Label of each XA column; entries 2 to the last name the rows of "
+                      "regtable")
+                 .Empty("required: one entry per XA column"),
+             Level("CLevel"),
+             Dist("Distribution", "no fit, \"Cannot Find solution\", the results are not written"),
+             PMtd("pMtd"),
+             Estimate("estimate",
+                      "Estimates of the pooled start fit and of the residual fits; the "
+                      "regression itself is always fitted by maximum likelihood"),
+             P("Percent")
+                 .Doc("Percents of ptiletable (10 = 10th percentile)")
+                 .Unit("percent, between 0 and 100")
+                 .Empty("ptiletable is not written"),
+             P("times").Doc("Times of timestable").Empty("timestable is not written"),
+             P("XAnew")
+                 .Rank(2)
+                 .Doc("New predictor settings, one per row, predictor columns only (column c "
+                      "goes with XA column c + 2)")
+                 .Empty("ptiletable and timestable are not written"),
+             P("hold")
+                 .Doc("Held values for the pooled start fit and the residual fits, in the "
+                      "order of the distribution's parameters; 1E+99 leaves one free")
+                 .Empty("required: at least two entries"),
+             P("regtable")
+                 .Out()
+                 .Doc("Coefficient table")
+                 .Rows("1 shape (Weibull; 1 for Exponential) or scale, then one per XA column "
+                       "from 2: intercept and predictor coefficients")
+                 .Cols("1 coefficient, 2 standard error, 3 Z, 4 p-value, 5 lower bound, 6 "
+                       "upper bound")
+                 .Missing("1E+99: Z and p-value of row 1"),
+             P("regtablelabel")
+                 .Out()
+                 .Doc("Labels of the rows of regtable")
+                 .Layout(
+                     "one per row of regtable: \"Shape\" (Weibull, Exponential) or \"Scale\", then "
+                     "XALabel entries 2 onwards"),
+             P("ptiletable")
+                 .Out()
+                 .Doc("Percentiles at the new settings")
+                 .Rows("for each row of XAnew in turn, one per entry of Percent")
+                 .Cols("1 percent, 2 percentile, 3 standard error, 4 lower bound, 5 upper "
+                       "bound"),
+             P("timestable")
+                 .Out()
+                 .Doc("Survival probabilities at the new settings")
+                 .Rows("for each row of XAnew in turn, one per entry of times")
+                 .Cols("1 time, 2 1E+99, 3 survival probability, 4 lower bound, 5 upper bound"),
+             Summary13("SResitable",
+                       "Fit summary of the standardized residuals against the Smallest Extreme "
+                       "Value distribution"),
+             Summary13("CSResitable",
+                       "Fit summary of the Cox-Snell residuals against the Exponential "
+                       "distribution"),
+             PlotPoints("PlotX_RS", "Probability-plot points of the standardized residuals"),
+             PlotPoints("PlotY_RS", "Their plot ordinates"),
+             PlotHVLU("PlotHVLU_RS", "Fitted line and band of the standardized residuals"),
+             P("LineXY_RS").Out().Doc("Not written: comes back as passed").Layout("not written"),
+             PlotPoints("PlotX_RCS", "Probability-plot points of the Cox-Snell residuals"),
+             PlotPoints("PlotY_RCS", "Their plot ordinates"),
+             PlotHVLU("PlotHVLU_RCS", "Fitted line and band of the Cox-Snell residuals"),
+             P("LineXY_RCS").Out().Doc("Not written: comes back as passed").Layout("not written")})
+        .Summary(
+            "Life-data regression: the location depends linearly on the predictors in XA "
+            "(maximum likelihood, ten attempts, then the message \"Cannot Find solution\" "
+            "and a normal return); coefficient table, percentiles and survival at new "
+            "settings, and residual plots.")
         .Register();
 
 }  // namespace
