@@ -133,6 +133,17 @@ P Summary13(const char* name, const char* doc) {
       .Cells(std::vector<std::string>(std::begin(kSummaryCells), std::end(kSummaryCells)))
       .Missing("1E+99 (cells 3 to 6 and 9 when not computable)");
 }
+// The fit summaries of the two residual sets of the accelerated and the
+// regression analyses.
+P StdResiduals() {
+  return Summary13("SResitable",
+                   "Fit summary of the standardized residuals against the Smallest Extreme "
+                   "Value distribution");
+}
+P CoxSnellResiduals() {
+  return Summary13("CSResitable",
+                   "Fit summary of the Cox-Snell residuals against the Exponential distribution");
+}
 P PlotPoints(const char* name, const char* doc) {
   return P(name).Out().Doc(doc).Layout(
       "one cell per plotted row (rows with an end time), in time order");
@@ -650,12 +661,8 @@ const bool registered =
                        "mu at that stress, 3 shape or scale (0 for Exponential), 4 "
                        "Anderson-Darling statistic, 5 failures, 6 right-censored units")
                  .Missing("1E+99 in columns 4 to 6 of the predictT rows"),
-             Summary13("SResitable",
-                       "Fit summary of the standardized residuals against the Smallest Extreme "
-                       "Value distribution"),
-             Summary13("CSResitable",
-                       "Fit summary of the Cox-Snell residuals against the Exponential "
-                       "distribution"),
+             StdResiduals(),
+             CoxSnellResiduals(),
              P("ptiletable")
                  .Out()
                  .Doc("Percentiles at the new stresses")
@@ -805,12 +812,8 @@ const bool registered =
                  .Doc("Survival probabilities at the new settings")
                  .Rows("for each row of XAnew in turn, one per entry of times")
                  .Cols("1 time, 2 1E+99, 3 survival probability, 4 lower bound, 5 upper bound"),
-             Summary13("SResitable",
-                       "Fit summary of the standardized residuals against the Smallest Extreme "
-                       "Value distribution"),
-             Summary13("CSResitable",
-                       "Fit summary of the Cox-Snell residuals against the Exponential "
-                       "distribution"),
+             StdResiduals(),
+             CoxSnellResiduals(),
              PlotPoints("PlotX_RS", "Probability-plot points of the standardized residuals"),
              PlotPoints("PlotY_RS", "Their plot ordinates"),
              PlotHVLU("PlotHVLU_RS", "Fitted line and band of the standardized residuals"),
