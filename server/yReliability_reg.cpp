@@ -85,7 +85,7 @@ P PMtd(const char* name) {
       .Doc("Plotting positions of the probability plot and its least-squares line")
       .Texts({"Median rank", "Kaplan-Meier", "Modified Kaplan-Meier", "Herd-Johnson", "Turnbull"},
              TextMatch::Exact, /*fallback=*/true)
-      .Empty("every position 0: no least-squares line");
+      .Empty("another text: every position 0, so no least-squares line");
 }
 P Estimate(const char* name, const char* doc) {
   return P(name)
