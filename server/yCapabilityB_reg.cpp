@@ -15,10 +15,10 @@ const bool registered =
             "defective with exact 95% bounds, in percent and PPM, the process Z, and the "
             "coordinates of its charts.")
         .Method("CapabilityBOutput", &yCapabilityB::CapabilityBOutput,
-                {P("dy").Doc("Number of defective items in each sample").Empty("fails"),
+                {P("dy").Doc("Number of defective items in each sample").Empty("fails with 6"),
                  P("dxN")
                      .Doc("Number of items inspected in each sample (same rows as dy)")
-                     .Empty("fails"),
+                     .Empty("fails with 6"),
                  P("Target")
                      .Doc("Target proportion defective, only reported in cell 13; blanks trimmed")
                      .Unit("fraction")
@@ -41,10 +41,10 @@ const bool registered =
             "95% bounds, as a fraction, percent and PPM, and the process Z.")
         .Method(
             "CapabilityBPlotOutput", &yCapabilityB::CapabilityBPlotOutput,
-            {P("dy").Doc("Number of defective items in each sample").Empty("fails"),
+            {P("dy").Doc("Number of defective items in each sample").Empty("fails with 6"),
              P("dxN")
                  .Doc("Number of items inspected in each sample (same rows as dy)")
-                 .Empty("fails"),
+                 .Empty("fails with 6"),
              P("Target").Doc("Target proportion defective; blanks trimmed").Empty("not given"),
              P("HistP")
                  .Doc("Historical proportion defective")

@@ -13,10 +13,10 @@ const bool registered =
             "Poisson capability, for defects counted on units: defects per unit (DPU) with "
             "95% bounds, and the coordinates of its charts.")
         .Method("CapabilityPOutput", &yCapabilityP::CapabilityPOutput,
-                {P("dy").Doc("Number of defects in each sample").Empty("fails"),
+                {P("dy").Doc("Number of defects in each sample").Empty("fails with 6"),
                  P("dxN")
                      .Doc("Number of units inspected in each sample (same rows as dy)")
-                     .Empty("fails"),
+                     .Empty("fails with 6"),
                  P("Target")
                      .Doc("Target DPU, only reported in cell 6; blanks trimmed")
                      .Empty("not given: cell 6 is 1E+99"),
@@ -35,10 +35,10 @@ const bool registered =
             "smallest and largest DPU of a sample.")
         .Method(
             "CapabilityPPlotOutput", &yCapabilityP::CapabilityPPlotOutput,
-            {P("dy").Doc("Number of defects in each sample").Empty("fails"),
+            {P("dy").Doc("Number of defects in each sample").Empty("fails with 6"),
              P("dxN")
                  .Doc("Number of units inspected in each sample (same rows as dy)")
-                 .Empty("fails"),
+                 .Empty("fails with 6"),
              P("Target").Doc("Target DPU; blanks trimmed").Empty("not given"),
              P("HistMu").Doc("Historical DPU").Empty("estimated from the data"),
              P("CumDPUX").Out().Doc("Sample number").Layout(kPerSample),

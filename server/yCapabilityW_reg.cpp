@@ -15,7 +15,7 @@ const bool registered =
             "CapabilityWeibullOutput", &yCapabilityW::CapabilityWeibullOutput,
             {P("dy")
                  .Doc("The measurements, all positive")
-                 .Empty("fails (fewer than two distinct values fail with 5)"),
+                 .Empty("fails with 5, as do fewer than two distinct values"),
              P("USL")
                  .Doc("Upper specification limit; blanks trimmed")
                  .Empty("not given: the upper-side cells are 1E+99"),
@@ -63,7 +63,7 @@ const bool registered =
             "and gives percentile-based Pp, PPU, PPL, Ppk (or Z values), and the observed "
             "and expected fractions out of specification, in one 17-cell array.")
         .Method("CapWChartOutput", &yCapabilityW::CapWChartOutput,
-                {P("dy").Doc("The measurements").Empty("fails"),
+                {P("dy").Doc("The measurements"),
                  P("dshape").Doc("Weibull shape: Capability cell 6 of CapabilityWeibullOutput"),
                  P("dscale").Doc("Weibull scale: Capability cell 7 of CapabilityWeibullOutput"),
                  P("LSL").Doc("Lower specification limit").Empty("exactly \"\": not given"),

@@ -17,41 +17,41 @@ const bool registered =
             "Capability of a normally distributed characteristic: within and overall "
             "standard deviations, Cp/Cpk/Pp/Ppk/Cpm or Z values, and the fractions out of "
             "specification; and the capability histogram with its normal curves.")
-        .Method("CapabilityChartoutput", &yCapability::CapabilityChartoutput,
-                {P("dy").Doc("The measurements").Empty("fails"),
-                 P("dx").Doc("Subgroup labels; accepted and not read"),
-                 P("USL").Doc("Upper specification limit; blanks trimmed").Empty("not given"),
-                 P("LSL").Doc("Lower specification limit; blanks trimmed").Empty("not given"),
-                 P("Target").Doc("Target value; blanks trimmed").Empty("not given"),
-                 P("dMean").Doc("Centre of both curves: the mean, Capability cell 4"),
-                 P("dSD1")
-                     .Doc("SD of the within curve: Capability cell 6 (cell 26 with BW)")
-                     .Empty("0 or 1E+99: no within curve"),
-                 P("dSD2")
-                     .Doc("SD of the overall curve: Capability cell 7 (cell 27 with BW)")
-                     .Empty("0 or 1E+99: no overall curve"),
-                 P("PlotX").Out().Doc("Class midpoints of the histogram").Layout("1 to m classes"),
-                 P("PlotY").Out().Doc("Number of measurements in each class").Layout("1 to m"),
-                 P("PlotWithin")
-                     .Out()
-                     .Doc("Within normal curve at each midpoint, scaled to add up to the number of "
-                          "values")
-                     .Layout("1 to m")
-                     .Missing("1E+99 where the curve rounds to 0, or without a within SD"),
-                 P("PlotOverall")
-                     .Out()
-                     .Doc("Overall normal curve at each midpoint, scaled like PlotWithin")
-                     .Layout("1 to m")
-                     .Missing("1E+99 where the curve rounds to 0, or without an overall SD"),
-                 MarkerHeightsOut(), MarkerLineOut("PlotLSLX", "LSL"),
-                 MarkerLineOut("PlotUSLX", "USL"), MarkerLineOut("PlotTargetX", "Target")})
+        .Method(
+            "CapabilityChartoutput", &yCapability::CapabilityChartoutput,
+            {P("dy").Doc("The measurements"), P("dx").Doc("Subgroup labels; accepted and not read"),
+             P("USL").Doc("Upper specification limit; blanks trimmed").Empty("not given"),
+             P("LSL").Doc("Lower specification limit; blanks trimmed").Empty("not given"),
+             P("Target").Doc("Target value; blanks trimmed").Empty("not given"),
+             P("dMean").Doc("Centre of both curves: the mean, Capability cell 4"),
+             P("dSD1")
+                 .Doc("SD of the within curve: Capability cell 6 (cell 26 with BW)")
+                 .Empty("0 or 1E+99: no within curve"),
+             P("dSD2")
+                 .Doc("SD of the overall curve: Capability cell 7 (cell 27 with BW)")
+                 .Empty("0 or 1E+99: no overall curve"),
+             P("PlotX").Out().Doc("Class midpoints of the histogram").Layout("1 to m classes"),
+             P("PlotY").Out().Doc("Number of measurements in each class").Layout("1 to m"),
+             P("PlotWithin")
+                 .Out()
+                 .Doc("Within normal curve at each midpoint, scaled to add up to the number of "
+                      "values")
+                 .Layout("1 to m")
+                 .Missing("1E+99 where the curve rounds to 0, or without a within SD"),
+             P("PlotOverall")
+                 .Out()
+                 .Doc("Overall normal curve at each midpoint, scaled like PlotWithin")
+                 .Layout("1 to m")
+                 .Missing("1E+99 where the curve rounds to 0, or without an overall SD"),
+             MarkerHeightsOut(), MarkerLineOut("PlotLSLX", "LSL"), MarkerLineOut("PlotUSLX", "USL"),
+             MarkerLineOut("PlotTargetX", "Target")})
         .Summary(
             "Coordinates of the capability chart: a histogram covering the mean +- 3 SD and "
             "the specification, the within and overall normal curves, and the LSL, USL and "
             "Target marker lines. Pass the mean and SDs that CapabilityOutput returned.")
         .Method(
             "CapabilityOutput", static_cast<CapabilityFull>(&yCapability::CapabilityOutput),
-            {P("dy").Doc("The measurements").Empty("fails"),
+            {P("dy").Doc("The measurements").Empty("fails with 9"),
              P("dx")
                  .Doc("Subgroup label of each row; each run of equal consecutive labels is one "
                       "subgroup (all different: individual values)")

@@ -193,8 +193,8 @@ const bool registered =
                              "Average Moving Range>Rbar", "Median Moving Range>Pooled Std Dev",
                              "Median Moving Range>Sbar", "Median Moving Range>Rbar"},
                             TextMatch::NoCase, /*fallback=*/true)
-                     .Empty("sigma 0: every point lands in zone 4; fails with 9 without \">\" "
-                            "on subgroups"),
+                     .Empty("fails with 9 (as does a text without \">\" on subgroups); a name "
+                            "not listed gives sigma 0, so every point lands in zone 4"),
                  P("MRLength")
                      .Doc("Span of the moving ranges (\"2\"); blanks trimmed")
                      .Unit("number of values")

@@ -17,7 +17,7 @@ const bool registered =
             "GageAttributeOutput", &yGageAtt::GageAttributeOutput,
             {P("dpart").Doc("Part label of each row"),
              P("dstd").Doc("Reference value of the row's part (at least 8 distinct values)"),
-             P("dy").Doc("Number of acceptances of the row's part").Empty("fails"),
+             P("dy").Doc("Number of acceptances of the row's part").Empty("fails with 9"),
              P("dtrial").Doc("Number of trials (presentations) of the row's part (20 is usual)"),
              P("Tolerance_Type")
                  .Doc("Which tolerance limit the gage checks: \"Upper limit\" (acceptance falls "

@@ -16,7 +16,7 @@ const bool registered =
             "Gage linearity and bias study: the fit of bias on reference value and t-tests of "
             "the average bias, overall and at each reference value.")
         .Method("GageLBOutput", &yGageLB::GageLBOutput,
-                {P("dy").Doc(kMeasured).Empty("fails"),
+                {P("dy").Doc(kMeasured).Empty("fails with 9"),
                  P("dpart").Doc(kPart).Empty("must hold one label per row of dy"),
                  P("dstd").Doc(kReference).Empty("must hold one value per row of dy"),
                  P("PVar")

@@ -15,7 +15,7 @@ const bool registered =
             "with interaction or by averages and ranges, and the coordinates of its graphs.")
         .Method(
             "GageCrossedOutput", &yGage::GageCrossedOutput,
-            {P("dy").Doc(kMeasurements).Empty("ErrorCode: the design check fails"),
+            {P("dy").Doc(kMeasurements).Empty("fails with 9"),
              P("dpart").Doc(kPart).Empty("must hold one label per row of dy"),
              P("dop").Doc(kOperator).Empty("must hold one label per row of dy"),
              P("StudyV")
