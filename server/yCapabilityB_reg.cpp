@@ -4,16 +4,109 @@
 namespace kovex {
 namespace {
 
+const char* const kPerSample = "1 to n, one cell per sample";
+const char* const kRateOnly = "1 to n; only when the sample sizes differ";
+const char* const kPlotOnly = "1 to k distinct counts when all sample sizes are equal, else 1 to n";
+
 const bool registered =
     ClassBuilder<yCapabilityB>("yCapabilityB", /*attaches=*/true)
+        .About(
+            "Binomial capability, for defective items counted in samples: the proportion "
+            "defective with exact 95% bounds, in percent and PPM, the process Z, and the "
+            "coordinates of its charts.")
         .Method("CapabilityBOutput", &yCapabilityB::CapabilityBOutput,
-                {P("dy"), P("dxN"), P("Target"), P("HistP"), P("Capability").Out()})
+                {P("dy").Doc("Number of defective items in each sample").Empty("fails with 6"),
+                 P("dxN")
+                     .Doc("Number of items inspected in each sample (same rows as dy)")
+                     .Empty("fails with 6"),
+                 P("Target")
+                     .Doc("Target proportion defective, only reported in cell 13; blanks trimmed")
+                     .Unit("fraction")
+                     .Empty("not given: cell 13 is 1E+99"),
+                 P("HistP")
+                     .Doc("Historical proportion defective; replaces the estimate")
+                     .Unit("fraction, 0 to 1")
+                     .Empty("estimated as total defectives / total inspected"),
+                 P("Capability")
+                     .Out()
+                     .Doc("The results, 13 cells")
+                     .Cells({"Proportion defective p", "Lower 95% bound of p",
+                             "Upper 95% bound of p", "% defective", "Lower bound, %",
+                             "Upper bound, %", "PPM defective", "Lower bound, PPM",
+                             "Upper bound, PPM", "Process Z (normal quantile of 1 - p)",
+                             "Lower bound of Z", "Upper bound of Z", "Target"})
+                     .Missing("1E+99: a Z whose proportion is 0 or 1, or Target not given")})
+        .Summary(
+            "Binomial capability: overall proportion defective with exact (Clopper-Pearson) "
+            "95% bounds, as a fraction, percent and PPM, and the process Z.")
         .Method(
             "CapabilityBPlotOutput", &yCapabilityB::CapabilityBPlotOutput,
-            {P("dy"), P("dxN"), P("Target"), P("HistP"), P("CumPDefX").Out(), P("CumPDefY").Out(),
-             P("CumPDefAve").Out(), P("CumPDefLSL").Out(), P("CumPDefUSL").Out(), P("PDef").Out(),
-             P("RateX1").Out(), P("RateX2").Out(), P("RateYLSL").Out(), P("RateYUSL").Out(),
-             P("BPlotX").Out(), P("BPlotObs").Out(), P("BPlotExp").Out(), P("BPlotLabel").Out()})
+            {P("dy").Doc("Number of defective items in each sample").Empty("fails with 6"),
+             P("dxN")
+                 .Doc("Number of items inspected in each sample (same rows as dy)")
+                 .Empty("fails with 6"),
+             P("Target").Doc("Target proportion defective; blanks trimmed").Empty("not given"),
+             P("HistP")
+                 .Doc("Historical proportion defective")
+                 .Unit("fraction, 0 to 1")
+                 .Empty("estimated from the data"),
+             P("CumPDefX").Out().Doc("Sample number").Layout(kPerSample),
+             P("CumPDefY").Out().Doc("Cumulative % defective up to each sample").Layout(kPerSample),
+             P("CumPDefAve").Out().Doc("Overall % defective (every cell)").Layout(kPerSample),
+             P("CumPDefLSL")
+                 .Out()
+                 .Doc("Lower 95% bound of the % defective (every cell)")
+                 .Layout(kPerSample),
+             P("CumPDefUSL")
+                 .Out()
+                 .Doc("Upper 95% bound of the % defective (every cell)")
+                 .Layout(kPerSample),
+             P("PDef").Out().Doc("% defective of each sample").Layout(kPerSample),
+             P("RateX1")
+                 .Out()
+                 .Doc("Rate chart: sample sizes in sample order (plot PDef against it)")
+                 .Layout(kRateOnly)
+                 .Missing("1E+99 when all sizes are equal"),
+             P("RateX2")
+                 .Out()
+                 .Doc("Rate chart: sample sizes sorted ascending, for the limit lines")
+                 .Layout(kRateOnly)
+                 .Missing("1E+99 when all sizes are equal"),
+             P("RateYLSL")
+                 .Out()
+                 .Doc("Rate chart: lower 95% limit (%) at each RateX2 size")
+                 .Layout(kRateOnly)
+                 .Missing("1E+99 when all sizes are equal"),
+             P("RateYUSL")
+                 .Out()
+                 .Doc("Rate chart: upper 95% limit (%) at each RateX2 size")
+                 .Layout(kRateOnly)
+                 .Missing("1E+99 when all sizes are equal"),
+             P("BPlotX")
+                 .Out()
+                 .Doc("Binomial plot: 1, 2, ..., k")
+                 .Layout(kPlotOnly)
+                 .Missing("1E+99 when the sizes differ"),
+             P("BPlotObs")
+                 .Out()
+                 .Doc("Binomial plot: the distinct defective counts, ascending")
+                 .Layout(kPlotOnly)
+                 .Missing("1E+99 when the sizes differ"),
+             P("BPlotExp")
+                 .Out()
+                 .Doc("Binomial plot: expected count at each observed count's plotting position")
+                 .Layout(kPlotOnly)
+                 .Missing("1E+99 when the sizes differ, or where the search fails"),
+             P("BPlotLabel")
+                 .Out()
+                 .Doc("Title and axis labels of the third chart")
+                 .Cells({"Title: \"Rate of Defectives\" (sizes differ) or \"Binomial Plot\"",
+                         "Y axis: \"% Defectives\" or \"Expected Defectives\"",
+                         "X axis: \"Sample Size\" or \"Observed Defectives\""})})
+        .Summary(
+            "Coordinates of the binomial capability charts: cumulative % defective, % "
+            "defective per sample, and the rate-of-defectives chart (sample sizes differ) or "
+            "the binomial plot (all sizes equal).")
         .Register();
 
 }  // namespace

@@ -4,16 +4,84 @@
 namespace kovex {
 namespace {
 
+const char* const kPerSample = "1 to n, one cell per sample";
+const char* const kPlotOnly = "1 to k distinct counts when all sample sizes are equal, else 1 to n";
+
 const bool registered =
     ClassBuilder<yCapabilityP>("yCapabilityP", /*attaches=*/true)
+        .About(
+            "Poisson capability, for defects counted on units: defects per unit (DPU) with "
+            "95% bounds, and the coordinates of its charts.")
         .Method("CapabilityPOutput", &yCapabilityP::CapabilityPOutput,
-                {P("dy"), P("dxN"), P("Target"), P("HistMu"), P("Capability").Out()})
+                {P("dy").Doc("Number of defects in each sample").Empty("fails with 6"),
+                 P("dxN")
+                     .Doc("Number of units inspected in each sample (same rows as dy)")
+                     .Empty("fails with 6"),
+                 P("Target")
+                     .Doc("Target DPU, only reported in cell 6; blanks trimmed")
+                     .Empty("not given: cell 6 is 1E+99"),
+                 P("HistMu")
+                     .Doc("Historical DPU; replaces the estimate (not its bounds)")
+                     .Unit("defects per unit")
+                     .Empty("estimated as total defects / total units"),
+                 P("Capability")
+                     .Out()
+                     .Doc("The results, 6 cells")
+                     .Cells({"Mean DPU", "Lower 95% bound of the DPU", "Upper 95% bound of the DPU",
+                             "Smallest DPU of a sample", "Largest DPU of a sample", "Target"})
+                     .Missing("1E+99: Target not given")})
+        .Summary(
+            "Poisson capability: mean defects per unit with 95% chi-square bounds, and the "
+            "smallest and largest DPU of a sample.")
         .Method(
             "CapabilityPPlotOutput", &yCapabilityP::CapabilityPPlotOutput,
-            {P("dy"), P("dxN"), P("Target"), P("HistMu"), P("CumDPUX").Out(), P("CumDPUY").Out(),
-             P("CumDPUAve").Out(), P("CumDPULSL").Out(), P("CumDPUUSL").Out(), P("DPU").Out(),
-             P("DRateX").Out(), P("DRateY").Out(), P("DRateAve").Out(), P("PPlotObs").Out(),
-             P("PPlotExp").Out(), P("PPlotLabel").Out()})
+            {P("dy").Doc("Number of defects in each sample").Empty("fails with 6"),
+             P("dxN")
+                 .Doc("Number of units inspected in each sample (same rows as dy)")
+                 .Empty("fails with 6"),
+             P("Target").Doc("Target DPU; blanks trimmed").Empty("not given"),
+             P("HistMu").Doc("Historical DPU").Empty("estimated from the data"),
+             P("CumDPUX").Out().Doc("Sample number").Layout(kPerSample),
+             P("CumDPUY").Out().Doc("Cumulative DPU up to each sample").Layout(kPerSample),
+             P("CumDPUAve").Out().Doc("Mean DPU (every cell)").Layout(kPerSample),
+             P("CumDPULSL").Out().Doc("Lower 95% bound of the DPU (every cell)").Layout(kPerSample),
+             P("CumDPUUSL").Out().Doc("Upper 95% bound of the DPU (every cell)").Layout(kPerSample),
+             P("DPU").Out().Doc("DPU of each sample").Layout(kPerSample),
+             P("DRateX")
+                 .Out()
+                 .Doc("Defect-rate chart: units per sample, in sample order")
+                 .Layout("one cell per sample; only when the sample sizes differ")
+                 .Missing("1E+99 when all sizes are equal"),
+             P("DRateY")
+                 .Out()
+                 .Doc("Defect-rate chart: DPU of each sample")
+                 .Layout(kPerSample)
+                 .Missing("1E+99 when all sizes are equal"),
+             P("DRateAve")
+                 .Out()
+                 .Doc("Defect-rate chart: mean DPU (every cell)")
+                 .Layout(kPerSample)
+                 .Missing("1E+99 when all sizes are equal"),
+             P("PPlotObs")
+                 .Out()
+                 .Doc("Poisson plot: the distinct defect counts, ascending")
+                 .Layout(kPlotOnly)
+                 .Missing("1E+99 when the sizes differ"),
+             P("PPlotExp")
+                 .Out()
+                 .Doc("Poisson plot: expected count at each observed count's plotting position")
+                 .Layout(kPlotOnly)
+                 .Missing("1E+99 when the sizes differ, or where the search fails"),
+             P("PPlotLabel")
+                 .Out()
+                 .Doc("Title and axis labels of the third chart")
+                 .Cells({"Title: \"Defect Rate\" (sizes differ) or \"Poisson Plot\"",
+                         "Y axis: \"DPU\" or \"Expected Defects\"",
+                         "X axis: \"Sample\" or \"Observed Defects\""})})
+        .Summary(
+            "Coordinates of the Poisson capability charts: cumulative DPU, DPU per sample, "
+            "and the defect-rate chart (sample sizes differ) or the Poisson plot (all sizes "
+            "equal).")
         .Register();
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "server/capability_docs.h"
 #include "server/dispatch.h"
 #include "spc/yCapability.h"
 
@@ -12,15 +13,140 @@ using CapabilityFull = void (yCapability::*)(Array<double>&, Array<std::string>&
 
 const bool registered =
     ClassBuilder<yCapability>("yCapability", /*attaches=*/true)
-        .Method("CapabilityChartoutput", &yCapability::CapabilityChartoutput,
-                {P("dy"), P("dx"), P("USL"), P("LSL"), P("Target"), P("dMean"), P("dSD1"),
-                 P("dSD2"), P("PlotX").Out(), P("PlotY").Out(), P("PlotWithin").Out(),
-                 P("PlotOverall").Out(), P("PlotLimitY").Out(), P("PlotLSLX").Out(),
-                 P("PlotUSLX").Out(), P("PlotTargetX").Out()})
-        .Method("CapabilityOutput", static_cast<CapabilityFull>(&yCapability::CapabilityOutput),
-                {P("dy"), P("dx"), P("estimate1"), P("estimate2"), P("MRLength"), P("USL"),
-                 P("LSL"), P("Target"), P("Tolerance"), P("HistMean"), P("HistSD"), P("HistSDB"),
-                 P("HistSDW"), P("DisplayC"), P("DisplayP"), P("Capability").Out(), P("BW", false)})
+        .About(
+            "Capability of a normally distributed characteristic: within and overall "
+            "standard deviations, Cp/Cpk/Pp/Ppk/Cpm or Z values, and the fractions out of "
+            "specification; and the capability histogram with its normal curves.")
+        .Method(
+            "CapabilityChartoutput", &yCapability::CapabilityChartoutput,
+            {P("dy").Doc("The measurements"), P("dx").Doc("Subgroup labels; accepted and not read"),
+             P("USL").Doc("Upper specification limit; blanks trimmed").Empty("not given"),
+             P("LSL").Doc("Lower specification limit; blanks trimmed").Empty("not given"),
+             P("Target").Doc("Target value; blanks trimmed").Empty("not given"),
+             P("dMean").Doc("Centre of both curves: the mean, Capability cell 4"),
+             P("dSD1")
+                 .Doc("SD of the within curve: Capability cell 6 (cell 26 with BW)")
+                 .Empty("0 or 1E+99: no within curve"),
+             P("dSD2")
+                 .Doc("SD of the overall curve: Capability cell 7 (cell 27 with BW)")
+                 .Empty("0 or 1E+99: no overall curve"),
+             P("PlotX").Out().Doc("Class midpoints of the histogram").Layout("1 to m classes"),
+             P("PlotY").Out().Doc("Number of measurements in each class").Layout("1 to m"),
+             P("PlotWithin")
+                 .Out()
+                 .Doc("Within normal curve at each midpoint, scaled to add up to the number of "
+                      "values")
+                 .Layout("1 to m")
+                 .Missing("1E+99 where the curve rounds to 0, or without a within SD"),
+             P("PlotOverall")
+                 .Out()
+                 .Doc("Overall normal curve at each midpoint, scaled like PlotWithin")
+                 .Layout("1 to m")
+                 .Missing("1E+99 where the curve rounds to 0, or without an overall SD"),
+             MarkerHeightsOut(), MarkerLineOut("PlotLSLX", "LSL"), MarkerLineOut("PlotUSLX", "USL"),
+             MarkerLineOut("PlotTargetX", "Target")})
+        .Summary(
+            "Coordinates of the capability chart: a histogram covering the mean +- 3 SD and "
+            "the specification, the within and overall normal curves, and the LSL, USL and "
+            "Target marker lines. Pass the mean and SDs that CapabilityOutput returned.")
+        .Method(
+            "CapabilityOutput", static_cast<CapabilityFull>(&yCapability::CapabilityOutput),
+            {P("dy").Doc("The measurements").Empty("fails with 9"),
+             P("dx")
+                 .Doc("Subgroup label of each row; each run of equal consecutive labels is one "
+                      "subgroup (all different: individual values)")
+                 .Empty("must hold one label per row of dy"),
+             P("estimate1")
+                 .Doc("Moving-range estimator of sigma: used when every subgroup has one value, "
+                      "and with BW for the between component")
+                 .Texts({"Average Moving Range", "Median Moving Range"}, TextMatch::NoCase,
+                        /*fallback=*/true)
+                 .Empty("that estimate is 0 (the call then fails with 11 on individual values "
+                        "when a limit is given)"),
+             P("estimate2")
+                 .Doc("Subgroup estimator of the within sigma, used when subgroups have two or "
+                      "more values")
+                 .Texts({"Pooled Std Dev", "SBar", "RBar"}, TextMatch::NoCase, /*fallback=*/true)
+                 .Empty("required for subgroups: the within sigma is 0 and the call fails with "
+                        "11 when a limit is given"),
+             P("MRLength")
+                 .Doc("Span of the moving ranges (\"2\" = consecutive pairs); not trimmed")
+                 .Unit("number of values")
+                 .Empty("takes 2"),
+             P("USL")
+                 .Doc("Upper specification limit; blanks trimmed")
+                 .Empty("not given: the upper-side cells are 1E+99"),
+             P("LSL")
+                 .Doc("Lower specification limit; blanks trimmed")
+                 .Empty("not given: the lower-side cells are 1E+99"),
+             P("Target")
+                 .Doc("Target value, used by Cpm; blanks trimmed")
+                 .Empty("not given: Cpm is 1E+99"),
+             P("Tolerance")
+                 .Doc("Number of standard deviations the specification width is measured "
+                      "against (Cp = (USL - LSL) / (Tolerance x sigma))")
+                 .Unit("sigma multiple")
+                 .Empty("takes 6"),
+             P("HistMean")
+                 .Doc("Historical mean; replaces the data mean in the indices")
+                 .Empty("the mean of dy"),
+             P("HistSD")
+                 .Doc("Historical within standard deviation (BW false)")
+                 .Empty("estimated by estimate1/estimate2"),
+             P("HistSDB")
+                 .Doc("Historical between-subgroup standard deviation (BW true)")
+                 .Empty("estimated from the moving ranges of the subgroup means"),
+             P("HistSDW")
+                 .Doc("Historical within-subgroup standard deviation (BW true)")
+                 .Empty("estimated by estimate2"),
+             P("DisplayC")
+                 .Doc("What cells 8 to 16 hold: the indices or the Z values")
+                 .Texts({"Cp & Pp", "Z & Sigma"}, TextMatch::Exact, /*fallback=*/true)
+                 .Empty("takes \"Cp & Pp\"; any other text leaves cells 8 to 16 at 0"),
+             P("DisplayP")
+                 .Doc("Unit of the fractions out of specification in cells 17 to 25")
+                 .Texts({"Parts per million", "Percentage"}, TextMatch::Exact, /*fallback=*/true)
+                 .Empty("takes \"Parts per million\"; any other text leaves cells 17 to 25 at 0"),
+             P("Capability")
+                 .Out()
+                 .Doc("The results, 27 cells; the second meaning of a cell applies with "
+                      "DisplayC \"Z & Sigma\", DisplayP \"Percentage\" or BW true")
+                 .Cells({"USL",
+                         "Target",
+                         "LSL",
+                         "Mean (HistMean when given)",
+                         "N, number of values",
+                         "Within SD (BW: between-subgroup SD)",
+                         "Overall SD (BW: within-subgroup SD)",
+                         "Cp (Z & Sigma: Z.Bench within)",
+                         "CPU (Z & Sigma: Z.USL within)",
+                         "CPL (Z & Sigma: Z.LSL within)",
+                         "Cpk",
+                         "Cpm",
+                         "Pp (Z & Sigma: Z.Bench overall)",
+                         "PPU (Z & Sigma: Z.USL overall)",
+                         "PPL (Z & Sigma: Z.LSL overall)",
+                         "Ppk",
+                         "Observed below LSL, PPM (Percentage: percent)",
+                         "Observed above USL, PPM (or percent)",
+                         "Observed total out of specification, PPM (or percent)",
+                         "Expected within below LSL, PPM (or percent)",
+                         "Expected within above USL, PPM (or percent)",
+                         "Expected within total, PPM (or percent)",
+                         "Expected overall below LSL, PPM (or percent)",
+                         "Expected overall above USL, PPM (or percent)",
+                         "Expected overall total, PPM (or percent)",
+                         "0 (BW: between/within SD, used for Cp, CPU, CPL, Cpk)",
+                         "0 (BW: overall SD)"})
+                 .Missing("1E+99 where a limit or the target it needs is not given, or a Z.Bench "
+                          "beyond reach; 0 for cells a display text does not fill"),
+             P("BW", false)
+                 .Doc("true: between/within analysis, for subgroup means that wander; the "
+                      "potential indices use the combined between/within SD")})
+        .Summary(
+            "Normal capability study: within (potential) and overall standard deviations, "
+            "capability indices or Z values, Cpm, and the observed and expected fractions "
+            "out of specification, in one 27-cell array.")
         .Register();
 
 }  // namespace

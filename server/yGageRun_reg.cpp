@@ -12,9 +12,45 @@ using GageRunFull = void (yGageRun::*)(Array<double>&, Array<std::string>&, Arra
 // ErrorCode is optional.
 const bool registered =
     ClassBuilder<yGageRun>("yGageRun", /*attaches=*/false)
-        .Method("GageRunOutput", static_cast<GageRunFull>(&yGageRun::GageRunOutput),
-                {P("dy"), P("dpart"), P("dop"), P("dtrial"), P("HistMean"), P("RunX").Out(), P("RunY").Out(),
-                 P("MeanY").Out(), P("PartLabel").Out(), P("OpLabel").Out(), P("ErrorCode", "")})
+        .About(
+            "Gage run chart: the measurements of each operator on each part in trial order, "
+            "one panel per part, with a reference line. Needs no host.")
+        .Method(
+            "GageRunOutput", static_cast<GageRunFull>(&yGageRun::GageRunOutput),
+            {P("dy").Doc("The measurements, one row each").Empty("fails with 9"),
+             P("dpart").Doc("Part of each row (at most 10 parts)"),
+             P("dop").Doc("Operator of each row (at most 10 operators)"),
+             P("dtrial").Doc("Trial label of each row; orders the measurements of a cell"),
+             P("HistMean")
+                 .Doc("Historical mean for the reference line; blanks trimmed")
+                 .Empty("the mean of dy (also for a text that is not a number)"),
+             P("RunX")
+                 .Out()
+                 .Doc("Horizontal position (0 to 1) of each slot: part i owns slots 10(i-1)+1 "
+                      "to 10i, one per trial")
+                 .Layout("1 to 100 slots")
+                 .Missing("1E+99 for a slot without a measurement"),
+             P("RunY")
+                 .Out()
+                 .Rank(2)
+                 .Doc("The measurement in each slot")
+                 .Rows("1 to 100 slots, as RunX")
+                 .Cols("one per operator, in OpLabel order")
+                 .Missing("1E+99 for a slot without a measurement"),
+             P("MeanY").Out().Doc("The reference mean (every cell)").Layout("1 to number of parts"),
+             P("PartLabel").Out().Doc("The part labels, sorted").Layout("1 to number of parts"),
+             P("OpLabel")
+                 .Out()
+                 .Doc("The operator labels, sorted")
+                 .Layout("1 to number of operators"),
+             P("ErrorCode", "")
+                 .Out()
+                 .Doc("Message of a failed check: \"Design unbalanced\", \"Limited to 10 "
+                      "parts\", \"Limited to 10 operators\"; no result is then written")
+                 .Empty("left as passed on success")})
+        .Summary(
+            "Coordinates of the gage run chart: up to 10 parts with up to 10 trials each on "
+            "100 slots, one column of values per operator, and the reference mean.")
         .Register();
 
 }  // namespace

@@ -4,14 +4,128 @@
 namespace kovex {
 namespace {
 
+const char* const kMeasurements = "The measurements, one row each";
+const char* const kPart = "Part of each row (texts compared exactly)";
+const char* const kOperator = "Operator of each row (texts compared exactly)";
+
 const bool registered =
     ClassBuilder<yGage>("yGage", /*attaches=*/true)
-        .Method("GageCrossedOutput", &yGage::GageCrossedOutput,
-                {P("dy"), P("dpart"), P("dop"), P("StudyV"), P("PTol"), P("AMethod"),
-                 P("GCrossed_AN").Out(), P("GCrossed_VC").Out(), P("ErrorCode")})
-        .Method("GageCrossedPlotOutput", &yGage::GageCrossedPlotOutput,
-                {P("dy"), P("dpart"), P("dop"), P("PartX").Out(), P("PartMX").Out(), P("PartMY").Out(), P("OpX").Out(),
-                 P("OpMX").Out(), P("OpMY").Out(), P("OpPartY").Out(), P("newy").Out(), P("newpart").Out(), P("newop").Out()})
+        .About(
+            "Crossed gage R&R study: ANOVA and variance-component tables by two-way ANOVA "
+            "with interaction or by averages and ranges, and the coordinates of its graphs.")
+        .Method(
+            "GageCrossedOutput", &yGage::GageCrossedOutput,
+            {P("dy").Doc(kMeasurements).Empty("fails with 9"),
+             P("dpart").Doc(kPart).Empty("must hold one label per row of dy"),
+             P("dop").Doc(kOperator).Empty("must hold one label per row of dy"),
+             P("StudyV")
+                 .Doc("Number of standard deviations in the study variation (5.15 or 6 are "
+                      "also common); blanks trimmed")
+                 .Unit("sigma multiple")
+                 .Empty("takes 5"),
+             P("PTol")
+                 .Doc("Tolerance width (USL - LSL), for the fraction of tolerance; blanks "
+                      "trimmed")
+                 .Unit("unit of the measurements")
+                 .Empty("no tolerance: column 6 of GCrossed_VC is 1E+99"),
+             P("AMethod")
+                 .Doc("Estimation method: \"ANOVA\" two-way ANOVA with interaction (one operator "
+                      "allowed); any other text averages and ranges (needs 2 or more operators)")
+                 .Texts({"ANOVA"}, TextMatch::Exact, /*fallback=*/true)
+                 .Empty("averages and ranges"),
+             P("GCrossed_AN")
+                 .Out()
+                 .Doc("The ANOVA table as one array (averages and ranges: only cell 21)")
+                 .Cells({"DF part",
+                         "DF operator",
+                         "DF operator by part",
+                         "DF repeatability",
+                         "DF total",
+                         "SS part",
+                         "SS operator",
+                         "SS operator by part",
+                         "SS repeatability",
+                         "SS total",
+                         "MS part",
+                         "MS operator",
+                         "MS operator by part",
+                         "MS repeatability",
+                         "F part",
+                         "F operator",
+                         "F operator by part",
+                         "p-value part",
+                         "p-value operator",
+                         "p-value operator by part",
+                         "Number of distinct categories"})
+                 .Missing("1E+99: not computed (the operator cells with one operator, F and p "
+                          "when the denominator MS is below 1E-7, cells 1 to 20 with averages "
+                          "and ranges)"),
+             P("GCrossed_VC")
+                 .Out()
+                 .Rank(2)
+                 .Doc("The variance-component table; fractions are ratios (0.25, not 25%)")
+                 .Rows("row 1 total gage R&R, 2 repeatability, 3 reproducibility, 4 operator, 5 "
+                       "operator by part, 6 part to part, 7 total variation")
+                 .Cols("1 variance component, 2 fraction of total variance (%Contribution), 3 "
+                       "standard deviation, 4 study variation (StudyV x SD), 5 fraction of "
+                       "total study variation (%Study Var), 6 fraction of tolerance (study "
+                       "variation / PTol)")
+                 .Missing("1E+99: not computed (rows 4 and 5 with averages and ranges or one "
+                          "operator, SD of a negative component, column 6 without PTol)"),
+             P("ErrorCode")
+                 .Out()
+                 .Doc("Message of a failed check: \"Design must be balanced and with "
+                      "replicates\", \"At least 2 operator values required\", \"At least 2 "
+                      "part values required\"; the tables are then not written")
+                 .Empty("left as passed on success (pass \"\")")})
+        .Summary(
+            "Crossed gage R&R: every operator measures every part the same number of times "
+            "(two or more); splits the variation into repeatability, reproducibility and "
+            "part to part.")
+        .Method(
+            "GageCrossedPlotOutput", &yGage::GageCrossedPlotOutput,
+            {P("dy").Doc(kMeasurements),
+             P("dpart").Doc(kPart).Empty("must hold one label per row of dy"),
+             P("dop").Doc(kOperator).Empty("must hold one label per row of dy"),
+             P("PartX")
+                 .Out()
+                 .Doc("Horizontal position of each row's part, (k - 0.5) / number of parts for "
+                      "the k-th part in sorted order")
+                 .Layout("1 to N, one cell per row"),
+             P("PartMX").Out().Doc("The part labels, sorted").Layout("1 to number of parts"),
+             P("PartMY")
+                 .Out()
+                 .Doc("Average of each part, in PartMX order")
+                 .Layout("1 to number of parts")
+                 .Missing("1E+99 with a single part"),
+             P("OpX")
+                 .Out()
+                 .Doc("Horizontal position of each row's operator, as PartX")
+                 .Layout("1 to N"),
+             P("OpMX").Out().Doc("The operator labels, sorted").Layout("1 to number of operators"),
+             P("OpMY")
+                 .Out()
+                 .Doc("Average of each operator, in OpMX order")
+                 .Layout("1 to number of operators")
+                 .Missing("1E+99 with a single operator"),
+             P("OpPartY")
+                 .Out()
+                 .Rank(2)
+                 .Doc("Average of each part-operator cell (the interaction plot)")
+                 .Rows("one per part, in PartMX order")
+                 .Cols("one per operator, in OpMX order")
+                 .Missing("1E+99 with a single part or operator"),
+             P("newy")
+                 .Out()
+                 .Doc("The measurements regrouped by operator, then part (sorted), input order "
+                      "within a cell")
+                 .Layout("1 to N"),
+             P("newpart").Out().Doc("Part label of each newy row").Layout("1 to N"),
+             P("newop").Out().Doc("Operator label of each newy row").Layout("1 to N")})
+        .Summary(
+            "Coordinates of the gage R&R graphs: measurements by part and by operator with "
+            "their averages, the operator-by-part interaction averages, and the data "
+            "regrouped per operator.")
         .Register();
 
 }  // namespace

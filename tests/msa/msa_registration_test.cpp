@@ -122,5 +122,105 @@ TEST(GageClasses, OddShapesFailCleanly) {
   }
 }
 
+const ParamInfo* FindParam(const char* cls, const char* method, const char* param) {
+  const ClassInfo* info = TypeLibrary::Get().FindClass(cls);
+  const MethodInfo* m = info ? info->Find(method) : nullptr;
+  if (!m) return nullptr;
+  for (const ParamInfo& p : m->params)
+    if (p.name == param) return &p;
+  return nullptr;
+}
+
+// A by-reference scalar that a call hands back changed is declared a result
+// (only written) or read-and-written, never read only: a failed check's
+// ErrorCode, the kappa flag, and WithTrial, which is read as well.
+TEST(GageClasses, ScalarsTheCallChangesAreDeclaredWritten) {
+  const json two = {"P1", "P1", "P2", "P2"}, ops = {"A", "B", "A", "B"};
+  // Two appraisers rate two parts twice, rows by appraiser, trial, part.
+  const json aaa = {{"dy", {"G", "G", "G", "NG", "G", "G", "G", "G"}},
+                    {"dpart", {"1", "2", "1", "2", "1", "2", "1", "2"}},
+                    {"dop", {"A", "A", "A", "A", "B", "B", "B", "B"}},
+                    {"dstd", {"G", "G", "G", "G", "G", "G", "G", "G"}},
+                    {"WithStd", true},
+                    {"WithTrial", false},
+                    {"ShowKappaKendall", true},
+                    {"IsOrdered", false},
+                    {"SuccessKappa", false},
+                    {"ErrorCode", ""}};
+  struct Case {
+    const char* cls;
+    const char* method;
+    const char* param;
+    json request;
+    json after;
+  };
+  const Case cases[] = {
+      {"yAAA", "GageAAAOutput", "WithTrial", aaa, true},
+      {"yAAA", "GageAAAOutput", "SuccessKappa", aaa, true},
+      {"yGage", "GageCrossedOutput", "ErrorCode",
+       json{{"dy", {1, 2, 3, 4}},
+            {"dpart", two},
+            {"dop", ops},
+            {"StudyV", ""},
+            {"PTol", ""},
+            {"AMethod", "ANOVA"},
+            {"ErrorCode", ""}},
+       "Design must be balanced and with replicates"},
+      {"yGageRun", "GageRunOutput", "ErrorCode",
+       json{{"dy", {1, 2, 3}},
+            {"dpart", {"P1", "P1", "P2"}},
+            {"dop", {"A", "A", "A"}},
+            {"dtrial", {"1", "2", "1"}},
+            {"HistMean", ""},
+            {"ErrorCode", ""}},
+       "Design unbalanced"},
+      {"yGageLB", "GageLBOutput", "ErrorCode",
+       json{{"dy", {1, 2, 3, 4}},
+            {"dpart", two},
+            {"dstd", {1, 1, 2, 2}},
+            {"PVar", ""},
+            {"ErrorCode", ""}},
+       "Must have at least 3 parts"},
+      {"yGageAtt", "GageAttributeOutput", "ErrorCode",
+       json{{"dpart", {"1"}},
+            {"dstd", {1}},
+            {"dy", {0}},
+            {"dtrial", {20}},
+            {"Tolerance_Type", " "},
+            {"Tolerance", 1},
+            {"Method", "AIAG method"},
+            {"ErrorCode", ""}},
+       "Tolerance limit not provided"},
+  };
+  for (const Case& c : cases) {
+    CallOutcome out = CallJson(std::string("kovex.") + c.cls, c.method, c.request);
+    ASSERT_EQ(out.status, 0) << c.method << " " << out.response.dump();
+    EXPECT_EQ(out.response["args"][c.param], c.after) << c.cls << " " << c.param;
+    const ParamInfo* p = FindParam(c.cls, c.method, c.param);
+    ASSERT_NE(p, nullptr) << c.param;
+    EXPECT_TRUE(p->out || p->writes) << c.cls << " " << c.param << " is declared read only";
+  }
+
+  // WithTrial is also read: passed true for a one-trial study, it makes the
+  // within-appraiser table count every part as agreeing, so it is not a mere
+  // result.
+  json one = aaa;
+  one["dy"] = {"G", "NG", "G", "G"};
+  one["dpart"] = {"1", "2", "1", "2"};
+  one["dop"] = {"A", "A", "B", "B"};
+  one["dstd"] = {"G", "G", "G", "G"};
+  json forced = one;
+  forced["WithTrial"] = true;
+  CallOutcome plain = CallJson("kovex.yAAA", "GageAAAOutput", one);
+  CallOutcome with = CallJson("kovex.yAAA", "GageAAAOutput", forced);
+  ASSERT_EQ(plain.status, 0) << plain.response.dump();
+  ASSERT_EQ(with.status, 0) << with.response.dump();
+  EXPECT_EQ(plain.response["args"]["WithinApp"][0][1], 0.0);
+  EXPECT_EQ(with.response["args"]["WithinApp"][0][1], 2.0);
+  const ParamInfo* p = FindParam("yAAA", "GageAAAOutput", "WithTrial");
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->writes && !p->out);
+}
+
 }  // namespace
 }  // namespace kovex
