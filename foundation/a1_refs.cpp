@@ -46,7 +46,6 @@ std::optional<A1Ref> ParseA1Ref(const std::string& s, size_t& i) {
   return r;
 }
 
-
 std::string ShiftRefsForDeletion(const std::string& formula, bool rows, int first, int last) {
   const int n = last - first + 1;
   auto coord = [&](Ref& r) -> int& { return rows ? r.row : r.col; };

@@ -20,23 +20,28 @@ constexpr int kMaxDepth = 200;
 constexpr long kMaxWork = 4'000'000;
 constexpr size_t kMaxText = 32767;
 
-V Num(double x) {
-  if (!std::isfinite(x)) return V{V::Error, 0, "#NUM!"};
-  return V{V::Number, x};
-}
-V Txt(std::string s) {
-  V v{V::Text};
-  v.text = std::move(s);
+V Make(V::Kind kind, double number = 0, std::string text = "") {
+  V v;
+  v.kind = kind;
+  v.number = number;
+  v.text = std::move(text);
   return v;
 }
+V Num(double x) {
+  if (!std::isfinite(x)) return Make(V::Error, 0, "#NUM!");
+  return Make(V::Number, x);
+}
+V Txt(std::string s) {
+  return Make(V::Text, 0, std::move(s));
+}
 V Truth(bool b) {
-  return V{V::Truth, b ? 1.0 : 0.0};
+  return Make(V::Truth, b ? 1.0 : 0.0);
 }
 V Err(const char* name) {
-  return V{V::Error, 0, name};
+  return Make(V::Error, 0, name);
 }
 V Unknown() {
-  return V{V::Unknown};
+  return Make(V::Unknown);
 }
 bool Failed(const V& v) {
   return v.kind == V::Error || v.kind == V::Unknown;
@@ -85,8 +90,8 @@ V AsText(const V& v) {
 // side's empty value.
 int Compare(V a, V b) {
   if (a.kind == V::Blank && b.kind == V::Blank) return 0;
-  if (a.kind == V::Blank) a = b.kind == V::Text ? Txt("") : V{b.kind, 0};
-  if (b.kind == V::Blank) b = a.kind == V::Text ? Txt("") : V{a.kind, 0};
+  if (a.kind == V::Blank) a = b.kind == V::Text ? Txt("") : Make(b.kind);
+  if (b.kind == V::Blank) b = a.kind == V::Text ? Txt("") : Make(a.kind);
   auto rank = [](const V& v) { return v.kind == V::Number ? 0 : v.kind == V::Text ? 1 : 2; };
   if (rank(a) != rank(b)) return rank(a) < rank(b) ? -1 : 1;
   if (a.kind == V::Text) {
@@ -218,9 +223,12 @@ class FormulaParser {
         continue;
       }
       const int c = Compare(a, b);
-      a = Truth(op == "=" ? c == 0 : op == "<>" ? c != 0 : op == "<" ? c < 0 : op == ">" ? c > 0
-                                                                       : op == "<=" ? c <= 0
-                                                                                    : c >= 0);
+      a = Truth(op == "="    ? c == 0
+                : op == "<>" ? c != 0
+                : op == "<"  ? c < 0
+                : op == ">"  ? c > 0
+                : op == "<=" ? c <= 0
+                             : c >= 0);
     }
   }
 
@@ -247,8 +255,8 @@ class FormulaParser {
     V a = (this->*next)();
     for (;;) {
       Blanks();
-      if (i_ >= s_.size() || std::char_traits<char>::find(ops, std::char_traits<char>::length(ops),
-                                                          s_[i_]) == nullptr)
+      if (i_ >= s_.size() ||
+          std::char_traits<char>::find(ops, std::char_traits<char>::length(ops), s_[i_]) == nullptr)
         return a;
       const char o = s_[i_++];
       V b = (this->*next)();
@@ -307,7 +315,7 @@ class FormulaParser {
         b = ParseA1Ref(s_, i_);
         if (!b) return Unknown();
       }
-      V r{V::Range};
+      V r = Make(V::Range);
       r.r1 = std::min(a->row, b->row), r.r2 = std::max(a->row, b->row);
       r.c1 = std::min(a->col, b->col), r.c2 = std::max(a->col, b->col);
       return r;
@@ -405,7 +413,8 @@ class FormulaParser {
       }
       test = AsNumber(test);
       if (Failed(test)) return test;
-      const V pick = Scalar(test.number != 0 ? args[1] : (args.size() == 3 ? args[2] : Truth(false)));
+      const V pick =
+          Scalar(test.number != 0 ? args[1] : (args.size() == 3 ? args[2] : Truth(false)));
       return pick.kind == V::Blank ? Num(0) : pick;
     }
     if (name == "SUM") {
@@ -481,8 +490,7 @@ class FormulaParser {
       if (Failed(t)) return t;
       if (Failed(n)) return n;
       const double times = std::trunc(n.number);
-      if (times < 0 || times * static_cast<double>(t.text.size()) > kMaxText)
-        return Err("#VALUE!");
+      if (times < 0 || times * static_cast<double>(t.text.size()) > kMaxText) return Err("#VALUE!");
       std::string out;
       for (long k = 0; k < static_cast<long>(times); ++k)
         out += t.text;
@@ -503,7 +511,7 @@ bool FormulaResults::Spend(long units) {
 
 FormulaValue FormulaResults::CellValue(int row, int col) {
   const Cell* cell = sheet_.Find(row, col);
-  if (cell == nullptr || cell->value.empty()) return V{V::Blank};
+  if (cell == nullptr || cell->value.empty()) return Make(V::Blank);
   const std::string& text = cell->value;
   if (text[0] != '=') {
     double x;

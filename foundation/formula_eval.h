@@ -25,8 +25,8 @@ struct FormulaResult {
 // A value met while evaluating: what a cell or an expression holds.
 struct FormulaValue {
   enum Kind { Number, Text, Truth, Blank, Error, Unknown, Range } kind = Blank;
-  double number = 0;  // Number, Truth (1 or 0)
-  std::string text;   // Text; Error: its name ("#DIV/0!")
+  double number = 0;                   // Number, Truth (1 or 0)
+  std::string text;                    // Text; Error: its name ("#DIV/0!")
   int r1 = 0, c1 = 0, r2 = 0, c2 = 0;  // Range
 };
 

@@ -141,8 +141,8 @@ bool SameValidation(const ListValidation& a, const ListValidation& b) {
 
 // The list validation of a run of cells of one row, columns c1 to c2.
 void WriteValidation(lxw_worksheet* ws, int row, int c1, int c2, const ListValidation& v) {
-  const std::string where = "the list of cell " + CellName(row, c1) +
-                            (c2 > c1 ? ":" + CellName(row, c2) : std::string());
+  const std::string where =
+      "the list of cell " + CellName(row, c1) + (c2 > c1 ? ":" + CellName(row, c2) : std::string());
   std::vector<std::string> items;
   size_t start = 0;
   for (;;) {
@@ -168,10 +168,9 @@ void WriteValidation(lxw_worksheet* ws, int row, int c1, int c2, const ListValid
   if (!em.empty()) dv.error_message = em.data();
   if (!it.empty()) dv.input_title = it.data();
   if (!im.empty()) dv.input_message = im.data();
-  Check(worksheet_data_validation_range(ws, static_cast<lxw_row_t>(row - 1),
-                                        static_cast<lxw_col_t>(c1 - 1),
-                                        static_cast<lxw_row_t>(row - 1),
-                                        static_cast<lxw_col_t>(c2 - 1), &dv),
+  Check(worksheet_data_validation_range(
+            ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(c1 - 1),
+            static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(c2 - 1), &dv),
         where);
 }
 
@@ -249,7 +248,8 @@ void Worksheet::SaveXlsx(const std::string& path) const {
   for (const CellRange& m : merges_) {
     const Cell* first = Find(m.r1, m.c1);
     lxw_format* f = first ? formats.Get(first->format) : nullptr;
-    const std::string where = "the merged range " + CellName(m.r1, m.c1) + ":" + CellName(m.r2, m.c2);
+    const std::string where =
+        "the merged range " + CellName(m.r1, m.c1) + ":" + CellName(m.r2, m.c2);
     Check(worksheet_merge_range(ws, static_cast<lxw_row_t>(m.r1 - 1),
                                 static_cast<lxw_col_t>(m.c1 - 1), static_cast<lxw_row_t>(m.r2 - 1),
                                 static_cast<lxw_col_t>(m.c2 - 1), "", f),

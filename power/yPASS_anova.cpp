@@ -45,8 +45,7 @@ double yPASS::NonCentralFCdf(const double& f, const double& df1, const double& d
   // through the beta term T(s) = I_x(s, b) - I_x(s + 1, b).
   const double a = df1 / 2, b = df2 / 2, theta = lambda / 2;
   // Beyond the series' reach the probability comes from its integral.
-  if (theta > kSeriesReach && df1 >= 1 && df2 > 0 && std::isfinite(lambda) &&
-      std::isfinite(df2)) {
+  if (theta > kSeriesReach && df1 >= 1 && df2 > 0 && std::isfinite(lambda) && std::isfinite(df2)) {
     try {
       return NonCentralFLowerFar(f, df1, df2, lambda);
     } catch (const std::exception&) {

@@ -220,8 +220,17 @@ TEST(Worksheet, ValuesTheFormatCannotHoldFailTheSave) {
     const char* limit;
   } cases[] = {
       {[](Worksheet& ws) { ws.SetValue("C7", std::string(32768, 'x')); }, "cell C7", "32,767"},
-      {[](Worksheet& ws) { ws.AddListValidation("B2", 1, 1, "short," + std::string(300, 'y')); },
+      {[](Worksheet& ws) {
+         ws.AddListValidation("B2", 1, 1, "short");
+         ws.Validations("B2")[0]->formula1 = "short," + std::string(300, 'y');
+       },
        "list of cell B2", "255"},
+      {[](Worksheet& ws) {
+         ws.AddListValidation("B2:C2", 1, 1, "a,b");
+         for (ListValidation* v : ws.Validations("B2:C2"))
+           v->error_message = std::string(300, 'm');
+       },
+       "list of cell B2:C2", "255"},
       {[](Worksheet& ws) { ws.AddComment("D4", std::string(40000, 'z')); }, "comment of cell D4",
        "32,767"},
   };

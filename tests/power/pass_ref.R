@@ -91,3 +91,6 @@ pf(3, 2, 297, ncp = 10)
 pf(30, 2, 20, ncp = 50)
 pf(1000, 3, 50, ncp = 2800)
 pf(4000, 1, 50, ncp = 5000)
+# Their limits far past the series: P(chi2(df) >= df).
+pchisq(99, 99, lower.tail = FALSE)
+pchisq(297, 297, lower.tail = FALSE)

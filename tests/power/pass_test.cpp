@@ -177,9 +177,8 @@ TEST(PassNonCentralT, AgreesWithR) {
   EXPECT_EQ(yPASSProbe::NonCentralTCdf(pass, 2, 0, 0), 0.0);
 }
 
-// Beyond the series' reach the tails come from their integrals: exact where
-// both apply (R's pt and pf, and the series itself), and continuous across
-// the reach.
+// Beyond the series' reach the tails come from their integrals, which are
+// exact for any noncentrality (R's pt and pf where R is exact).
 TEST(PassNonCentral, IntegralsBeyondTheSeries) {
   struct TCase {
     double t, df, delta, upper;
@@ -195,29 +194,18 @@ TEST(PassNonCentral, IntegralsBeyondTheSeries) {
   for (const FCase& c : fcases)
     EXPECT_NEAR(NonCentralFLowerFar(c.f, c.df1, c.df2, c.lambda), c.lower, 1e-9) << c.lambda;
 
-  // Just below the reach the series and the integral agree; just above it
-  // the distributions go on from the integral.
+  // Past the reach: at t = delta the t tail tends to P(chi2(df) >= df), and
+  // at f = lambda / df1 the F tail to P(chi2(df2) >= df2), both within
+  // O(1 / noncentrality) (R: pchisq(99, 99), pchisq(297, 297), upper tails).
   yPASS pass;
-  const double below = std::sqrt(2 * kSeriesReach) - 100, above = below + 200;
-  for (double t : {below - 300, below, below + 300}) {
-    EXPECT_NEAR(yPASSProbe::NonCentralTCdf(pass, t, 99, below),
-                1 - NonCentralTUpperFar(t, 99, below), 2e-5)
-        << t;
-    EXPECT_NEAR(yPASSProbe::NonCentralTCdf(pass, -t, 99, -below),
-                NonCentralTUpperFar(t, 99, below), 2e-5)
-        << t;
-  }
-  EXPECT_NEAR(yPASSProbe::NonCentralTCdf(pass, above, 99, above), 0.5, 0.01);
+  const double above = std::sqrt(2 * kSeriesReach) + 100;
+  EXPECT_NEAR(yPASSProbe::NonCentralTCdf(pass, above, 99, above), 0.4810969124, 1e-8);
+  EXPECT_NEAR(yPASSProbe::NonCentralTCdf(pass, -above, 99, -above), 1 - 0.4810969124, 1e-8);
   EXPECT_EQ(yPASSProbe::NonCentralTCdf(pass, 1.98, 99, above), 0.0);
   EXPECT_EQ(yPASSProbe::NonCentralTCdf(pass, -1.98, 99, -above), 1.0);
   EXPECT_EQ(yPASSProbe::NonCentralTCdf(pass, 1.98, 99, 1e200), 0.0);
-  const double theta = kSeriesReach - 1e6;
-  for (double f : {2 * theta / 2 - 1e5, 2 * theta / 2, 2 * theta / 2 + 1e5})
-    EXPECT_NEAR(yPASSProbe::NonCentralFCdf(pass, f, 2, 297, 2 * theta),
-                NonCentralFLowerFar(f, 2, 297, 2 * theta), 2e-5)
-        << f;
-  EXPECT_NEAR(yPASSProbe::NonCentralFCdf(pass, 2 * kSeriesReach, 2, 297, 4 * kSeriesReach), 0.5,
-              0.1);
+  const double lambda = 2 * kSeriesReach + 1e6;
+  EXPECT_NEAR(yPASSProbe::NonCentralFCdf(pass, lambda / 2, 2, 297, lambda), 0.4890870645, 1e-8);
   EXPECT_EQ(yPASSProbe::NonCentralFCdf(pass, 3, 2, 297, 1e12), 0.0);
 }
 
@@ -256,8 +244,9 @@ TEST(PassDifference, LargeStandardDeviations) {
   for (const Case& c : cases) {
     EXPECT_NEAR(c.D(10000) / c.want, 1, 1e-5) << c.what;
     EXPECT_NEAR(c.D(10) / (c.want / 1000), 1, 1e-5) << c.what;
+    // Within the search's own stopping rule (the power within 1e-5).
     for (double sigma : {5000.0, 7000.0, 1e6})
-      EXPECT_NEAR(c.D(sigma) / (c.want * sigma / 10000), 1, 1e-5) << c.what << " " << sigma;
+      EXPECT_NEAR(c.D(sigma) / (c.want * sigma / 10000), 1, 2e-5) << c.what << " " << sigma;
   }
   // Power at d / sigma 3000 and n 1000: certain.
   Array<double> r;

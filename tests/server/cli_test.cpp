@@ -154,7 +154,7 @@ TEST(Cli, SeedMakesARandomisedRunOrderReproducible) {
 // A method that reseeds itself from the clock still repeats under a seed.
 TEST(Cli, SeedHoldsAgainstAMethodsOwnReseeding) {
   const std::string request =
-      R"({"Distribution": "Normal", "NumCol": "4", "NumRow": "5", "Para1": "0", "Para2": "1"})";
+      R"({"Distribution": "Normal", "NumCol": "4", "NumRow": "5", "Para1": "0", "Para2": "1", "Para3": ""})";
   auto table = [&](const std::string& args) {
     CliRun r = Kovex("call kovex.yRandom RandomOutput " + args, request);
     EXPECT_EQ(r.status, 0) << r.out;
