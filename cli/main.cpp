@@ -32,7 +32,8 @@ const char* kUsage =
     "                                         from FILE or standard input, result as JSON;\n"
     "                                         --xlsx hands the method a new worksheet and\n"
     "                                         saves it to OUT afterwards; --seed N starts the\n"
-    "                                         random generator from N instead of the clock\n";
+    "                                         random generator from N instead of the clock\n"
+    "                                         and holds it there (no method reseeds it)\n";
 
 int Fail(int status, int number, const std::string& text) {
   json r{{"error", {{"number", number}, {"description", text}}}};
