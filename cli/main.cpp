@@ -32,7 +32,8 @@ const char* kUsage =
     "                                         from FILE or standard input, result as JSON;\n"
     "                                         --xlsx hands the method a new worksheet and\n"
     "                                         saves it to OUT afterwards; --seed N starts the\n"
-    "                                         random generator from N instead of the clock\n";
+    "                                         random generator from N instead of the clock\n"
+    "                                         and holds it there (no method reseeds it)\n";
 
 int Fail(int status, int number, const std::string& text) {
   json r{{"error", {{"number", number}, {"description", text}}}};
@@ -94,9 +95,11 @@ int Call(int argc, char** argv) {
   if (xlsx && !TakesWorksheet(progid, member))
     return Fail(2, 5, member + " formats no worksheet, so --xlsx has nothing to save");
   // One process serves one call: seed the generator once, from the clock
-  // (so that randomised output differs between calls) unless a seed is given.
+  // (so that randomised output differs between calls) unless a seed is given;
+  // under a seed a method's own reseeding from the clock is held off, so the
+  // same request and seed give the same draws.
   if (seed)
-    kovex::Randomize(*seed);
+    kovex::HoldSeed(*seed);
   else
     kovex::Randomize();
   std::string text;

@@ -13,10 +13,7 @@ bool IsWordChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
 }
 
-struct Ref {
-  bool absCol = false, absRow = false;
-  int col = 0, row = 0;
-};
+using Ref = A1Ref;
 
 std::string ColumnText(int c) {
   std::string name;
@@ -29,9 +26,9 @@ std::string Text(const Ref& r) {
   return (r.absCol ? "$" : "") + ColumnText(r.col) + (r.absRow ? "$" : "") + std::to_string(r.row);
 }
 
-// A cell reference at s[i..]: [$]letters[$]digits, not followed by a word
-// character or "(" (which would make it a name or a function).
-std::optional<Ref> ParseRef(const std::string& s, size_t& i) {
+}  // namespace
+
+std::optional<A1Ref> ParseA1Ref(const std::string& s, size_t& i) {
   size_t j = i;
   Ref r;
   if (j < s.size() && s[j] == '$') r.absCol = true, ++j;
@@ -48,8 +45,6 @@ std::optional<Ref> ParseRef(const std::string& s, size_t& i) {
   i = j;
   return r;
 }
-
-}  // namespace
 
 std::string ShiftRefsForDeletion(const std::string& formula, bool rows, int first, int last) {
   const int n = last - first + 1;
@@ -78,12 +73,12 @@ std::string ShiftRefsForDeletion(const std::string& formula, bool rows, int firs
     const bool boundary = i == 0 || !(IsWordChar(formula[i - 1]) || formula[i - 1] == '$');
     if (boundary && (c == '$' || std::isalpha(static_cast<unsigned char>(c)))) {
       size_t j = i;
-      if (std::optional<Ref> a = ParseRef(formula, j)) {
+      if (std::optional<Ref> a = ParseA1Ref(formula, j)) {
         std::optional<Ref> b;
         size_t k = j;
         if (k < formula.size() && formula[k] == ':') {
           ++k;
-          b = ParseRef(formula, k);
+          b = ParseA1Ref(formula, k);
         }
         if (b) {
           int lo = std::min(coord(*a), coord(*b)), hi = std::max(coord(*a), coord(*b));

@@ -18,6 +18,8 @@ uint32_t& State() {
 // The seed that Randomize() uses instead of the clock while a FixedRandomize lives.
 bool fixed_set = false;
 double fixed_seed = 0;
+// Set by HoldSeed: a reseeding from the clock leaves the sequence as it is.
+bool held = false;
 
 }  // namespace
 
@@ -35,6 +37,7 @@ void Randomize(double seed) {
 }
 
 void Randomize() {
+  if (held) return;
   if (fixed_set) {
     Randomize(fixed_seed);
     return;
@@ -47,6 +50,12 @@ void Randomize() {
 
 void ResetRnd() {
   State() = kDefaultSeed;
+  held = false;
+}
+
+void HoldSeed(double seed) {
+  Randomize(seed);
+  held = true;
 }
 
 FixedRandomize::FixedRandomize(double seed) : saved_set_(fixed_set), saved_seed_(fixed_seed) {

@@ -15,6 +15,11 @@ void Randomize();
 void Randomize(double seed);
 // Back to the unseeded default sequence.
 void ResetRnd();
+// Seeds from the given number and holds the sequence: from then on Randomize()
+// leaves the generator as it is, so that code which reseeds itself from the
+// clock draws the sequence of that seed (the command's --seed). ResetRnd
+// releases the hold.
+void HoldSeed(double seed);
 
 // Tests: while a guard lives, Randomize() seeds from the given number instead
 // of the clock, so that code which seeds itself draws a known sequence.

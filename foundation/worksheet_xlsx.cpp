@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/error.h"
+#include "foundation/formula_eval.h"
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
 
@@ -17,9 +18,10 @@ namespace kovex {
 
 namespace {
 
+// A workbook left behind by a failed save is freed without being written.
 struct WorkbookCloser {
   void operator()(lxw_workbook* wb) const {
-    if (wb) workbook_close(wb);
+    if (wb) lxw_workbook_free(wb);
   }
 };
 
@@ -94,18 +96,38 @@ class FormatCache {
   std::unordered_map<std::string, lxw_format*> cache_;
 };
 
-void WriteValue(lxw_worksheet* ws, int row, int col, const std::string& v, lxw_format* f) {
+std::string CellName(int row, int col) {
+  return Worksheet::ColumnName(col) + std::to_string(row);
+}
+
+// A value the writer refuses (one the file format cannot hold) fails the
+// save, naming the cell and the writer's account of the limit.
+void Check(lxw_error e, const std::string& where) {
+  if (e != LXW_NO_ERROR) throw Error(75, where + ": " + lxw_strerror(e));
+}
+
+// A formula goes out with its result where the sheet computes one, and with
+// an empty text result (none to show) where it does not.
+void WriteValue(lxw_worksheet* ws, int row, int col, const std::string& v, lxw_format* f,
+                FormulaResults& results) {
   lxw_row_t r = static_cast<lxw_row_t>(row - 1);
   lxw_col_t c = static_cast<lxw_col_t>(col - 1);
   double num;
-  if (v.empty())
-    worksheet_write_blank(ws, r, c, f);
-  else if (v[0] == '=')
-    worksheet_write_formula(ws, r, c, v.c_str(), f);
-  else if (TryTextToNumber(v, num))
-    worksheet_write_number(ws, r, c, num, f);
-  else
-    worksheet_write_string(ws, r, c, v.c_str(), f);
+  lxw_error e;
+  if (v.empty()) {
+    e = worksheet_write_blank(ws, r, c, f);
+  } else if (v[0] == '=') {
+    std::optional<FormulaResult> result = results.Of(row, col);
+    if (result && !result->is_text)
+      e = worksheet_write_formula_num(ws, r, c, v.c_str(), f, result->number);
+    else
+      e = worksheet_write_formula_str(ws, r, c, v.c_str(), f, result ? result->text.c_str() : "");
+  } else if (TryTextToNumber(v, num)) {
+    e = worksheet_write_number(ws, r, c, num, f);
+  } else {
+    e = worksheet_write_string(ws, r, c, v.c_str(), f);
+  }
+  Check(e, "cell " + CellName(row, col));
 }
 
 bool SameValidation(const ListValidation& a, const ListValidation& b) {
@@ -119,6 +141,8 @@ bool SameValidation(const ListValidation& a, const ListValidation& b) {
 
 // The list validation of a run of cells of one row, columns c1 to c2.
 void WriteValidation(lxw_worksheet* ws, int row, int c1, int c2, const ListValidation& v) {
+  const std::string where =
+      "the list of cell " + CellName(row, c1) + (c2 > c1 ? ":" + CellName(row, c2) : std::string());
   std::vector<std::string> items;
   size_t start = 0;
   for (;;) {
@@ -144,9 +168,10 @@ void WriteValidation(lxw_worksheet* ws, int row, int c1, int c2, const ListValid
   if (!em.empty()) dv.error_message = em.data();
   if (!it.empty()) dv.input_title = it.data();
   if (!im.empty()) dv.input_message = im.data();
-  worksheet_data_validation_range(ws, static_cast<lxw_row_t>(row - 1),
-                                  static_cast<lxw_col_t>(c1 - 1), static_cast<lxw_row_t>(row - 1),
-                                  static_cast<lxw_col_t>(c2 - 1), &dv);
+  Check(worksheet_data_validation_range(
+            ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(c1 - 1),
+            static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(c2 - 1), &dv),
+        where);
 }
 
 }  // namespace
@@ -155,11 +180,14 @@ void Worksheet::SaveXlsx(const std::string& path) const {
   std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new(path.c_str()));
   if (!wb) throw Error(75, "Path/File access error");
   lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nullptr);
+  if (!ws) throw Error(75, "Path/File access error");
   FormatCache formats(wb.get());
+  FormulaResults results(*this);
   for (int c = 1; c <= kCols; ++c)
     if (col_width_[static_cast<size_t>(c)])
-      worksheet_set_column(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1),
-                           *col_width_[static_cast<size_t>(c)], nullptr);
+      Check(worksheet_set_column(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1),
+                                 *col_width_[static_cast<size_t>(c)], nullptr),
+            "column " + ColumnName(c));
   // When every row has a height, the commonest one becomes the sheet's
   // default and only the other rows, and those that hold cells, are listed.
   std::map<double, int> heights;
@@ -178,7 +206,8 @@ void Worksheet::SaveXlsx(const std::string& path) const {
   for (int r = 1; r <= kRows; ++r)
     if (auto h = RowHeight(r))
       if (set != kRows || *h != *common || filled[static_cast<size_t>(r)])
-        worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1), *h, nullptr);
+        Check(worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1), *h, nullptr),
+              "row " + std::to_string(r));
 
   // Validations go out as runs of equal lists along a row.
   const ListValidation* run = nullptr;
@@ -188,7 +217,7 @@ void Worksheet::SaveXlsx(const std::string& path) const {
     run = nullptr;
   };
   for (const auto& [rc, cell] : cells_) {
-    WriteValue(ws, rc.first, rc.second, cell.value, formats.Get(cell.format));
+    WriteValue(ws, rc.first, rc.second, cell.value, formats.Get(cell.format), results);
     if (cell.comment) {
       lxw_comment_options o{};
       o.width = static_cast<uint16_t>(std::clamp(cell.comment->width * 4 / 3, 1.0, 65535.0));
@@ -196,9 +225,10 @@ void Worksheet::SaveXlsx(const std::string& path) const {
       std::string font = cell.comment->font_name;
       o.font_name = font.data();
       o.font_size = cell.comment->font_size;
-      worksheet_write_comment_opt(ws, static_cast<lxw_row_t>(rc.first - 1),
-                                  static_cast<lxw_col_t>(rc.second - 1), cell.comment->text.c_str(),
-                                  &o);
+      Check(worksheet_write_comment_opt(ws, static_cast<lxw_row_t>(rc.first - 1),
+                                        static_cast<lxw_col_t>(rc.second - 1),
+                                        cell.comment->text.c_str(), &o),
+            "the comment of cell " + CellName(rc.first, rc.second));
     }
     if (cell.validation) {
       if (run && rc.first == runRow && rc.second == runLast + 1 &&
@@ -213,13 +243,24 @@ void Worksheet::SaveXlsx(const std::string& path) const {
     }
   }
   flush();
+  // A merged range takes its first cell's value and format; every other cell
+  // of it keeps its own format, so that the borders set on it stay.
   for (const CellRange& m : merges_) {
     const Cell* first = Find(m.r1, m.c1);
     lxw_format* f = first ? formats.Get(first->format) : nullptr;
-    worksheet_merge_range(ws, static_cast<lxw_row_t>(m.r1 - 1), static_cast<lxw_col_t>(m.c1 - 1),
-                          static_cast<lxw_row_t>(m.r2 - 1), static_cast<lxw_col_t>(m.c2 - 1), "",
-                          f);
-    if (first && !first->value.empty()) WriteValue(ws, m.r1, m.c1, first->value, f);
+    const std::string where =
+        "the merged range " + CellName(m.r1, m.c1) + ":" + CellName(m.r2, m.c2);
+    Check(worksheet_merge_range(ws, static_cast<lxw_row_t>(m.r1 - 1),
+                                static_cast<lxw_col_t>(m.c1 - 1), static_cast<lxw_row_t>(m.r2 - 1),
+                                static_cast<lxw_col_t>(m.c2 - 1), "", f),
+          where);
+    for (int r = m.r1; r <= m.r2; ++r)
+      for (int c = m.c1; c <= m.c2; ++c)
+        if (const Cell* other = Find(r, c); other && other != first)
+          Check(worksheet_write_blank(ws, static_cast<lxw_row_t>(r - 1),
+                                      static_cast<lxw_col_t>(c - 1), formats.Get(other->format)),
+                where);
+    if (first && !first->value.empty()) WriteValue(ws, m.r1, m.c1, first->value, f, results);
   }
   lxw_workbook* raw = wb.release();
   if (workbook_close(raw) != LXW_NO_ERROR) throw Error(75, "Path/File access error");

@@ -1,9 +1,11 @@
 // The noncentral F distribution and the one-way analysis-of-variance request.
 #include <cmath>
 #include <cstdint>
+#include <exception>
 
 #include "foundation/arith.h"
 #include "foundation/text.h"
+#include "power/noncentral_far.h"
 #include "power/pass_grid.h"
 #include "power/yPASS.h"
 
@@ -42,6 +44,14 @@ double yPASS::NonCentralFCdf(const double& f, const double& df1, const double& d
   // k0 downwards and then upwards; each beta value comes from its neighbour
   // through the beta term T(s) = I_x(s, b) - I_x(s + 1, b).
   const double a = df1 / 2, b = df2 / 2, theta = lambda / 2;
+  // Beyond the series' reach the probability comes from its integral.
+  if (theta > kSeriesReach && df1 >= 1 && df2 > 0 && std::isfinite(lambda) && std::isfinite(df2)) {
+    try {
+      return NonCentralFLowerFar(f, df1, df2, lambda);
+    } catch (const std::exception&) {
+      Raise(err::kOverflow);
+    }
+  }
   int32_t k0 = CLng(theta);
   if (k0 == 0) k0 = 1;
   const double pk0 =
@@ -80,17 +90,17 @@ double yPASS::NonCentralFCdf(const double& f, const double& df1, const double& d
   t = Exp(gammaLn(a + k0 - 1 + b) - gammaLn(a + k0) - gammaLn(b) + (a + k0 - 1) * logX + b * logY);
   P = pk0;
   I = ik0;
-  int32_t kk = Add32(k0, 1);
+  int64_t kk = int64_t{k0} + 1;
   double s = a + k0, term = 0;
   for (long n = 0;; ++n) {
     if (n >= kSeriesLimit) Raise(err::kOverflow);
-    P = Div(Mul(P, theta), kk);
+    P = Div(Mul(P, theta), static_cast<double>(kk));
     s = s + 1;
     t = Div(Mul(t, Mul(s + b - 2, x)), s - 1);
     I = Finite(I - t);
     sum = Add(sum, Mul(P, I));
     term = P * I;
-    kk = Add32(kk, 1);
+    ++kk;
     if (SeriesConverged(term, sum)) break;
   }
   return sum;

@@ -1,10 +1,12 @@
 // The noncentral t distribution and the one- and two-sample t requests.
 #include <cmath>
 #include <cstdint>
+#include <exception>
 
 #include "foundation/arith.h"
 #include "foundation/resume.h"
 #include "foundation/text.h"
+#include "power/noncentral_far.h"
 #include "power/pass_grid.h"
 #include "power/yPASS.h"
 
@@ -77,6 +79,16 @@ double yPASS::NonCentralTCdf(const double& t, const double& df, const double& de
   if (std::fabs(tt) <= 1e-10) {
     step(result, [&] { return host.NormSDist(-delta); });
     return result;
+  }
+
+  // Beyond the series' reach the tail comes from its integral.
+  if (std::fabs(dd) > std::sqrt(2 * kSeriesReach) && df > 0 && std::isfinite(df)) {
+    try {
+      const double upper = NonCentralTUpperFar(tt, df, dd);
+      return t >= 0 ? 1 - upper : upper;
+    } catch (const std::exception&) {
+      // the series below answers as it can
+    }
   }
 
   double x = 0, logComp = 0, logX = 0, lambda = 0, logGammaB = 0;

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "foundation/class_frame.h"
+#include "foundation/error.h"
 #include "server/dispatch.h"
 #include "server/json_bridge.h"
 #include "tests/test_support.h"
@@ -151,6 +154,102 @@ TEST(Worksheet, SavesAnXlsxFile) {
   EXPECT_EQ(std::string(magic, 2), "PK");
   std::filesystem::remove(path);
   EXPECT_EQ(ErrorOf([&] { ws.SaveXlsx("/nonexistent-dir/x.xlsx"); }), 75);
+}
+
+std::string TempXlsx(const std::string& name) {
+  return (std::filesystem::temp_directory_path() /
+          ("kovex_" + name + "_" + std::to_string(getpid()) + ".xlsx"))
+      .string();
+}
+
+// The sheet's XML inside a saved workbook.
+std::string SheetXml(const std::string& path) {
+  FILE* p = popen(("unzip -p '" + path + "' xl/worksheets/sheet1.xml").c_str(), "r");
+  std::string xml;
+  char buf[4096];
+  size_t n;
+  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0)
+    xml.append(buf, n);
+  if (p) pclose(p);
+  return xml;
+}
+
+// The style index of a cell in the sheet's XML ("" where it has none).
+std::string StyleOf(const std::string& xml, const std::string& cell) {
+  size_t at = xml.find("<c r=\"" + cell + "\"");
+  if (at == std::string::npos) return "";
+  size_t end = xml.find('>', at), s = xml.find(" s=\"", at);
+  if (s == std::string::npos || s > end) return "";
+  return xml.substr(s + 4, xml.find('"', s + 4) - s - 4);
+}
+
+// Formulas go out with their results (an empty text where the sheet cannot
+// compute one, never 0); a merged range keeps each cell's own borders.
+TEST(Worksheet, SavesFormulaResultsAndMergedBorders) {
+  Worksheet ws;
+  ws.SetValue("A1", "2");
+  ws.SetValue("B1", "=A1*3");
+  ws.SetValue("C1", "=\"x\"&A1");
+  ws.SetValue("D1", "=AVERAGE(A1)");
+  ws.SetValue("E1", "=A1/0");
+  ws.SetMergeCells("B5:C5", true);
+  ws.SetBorderLineStyle("B5", xl::kEdgeLeft, xl::kContinuous);
+  ws.SetBorderLineStyle("C5", xl::kEdgeRight, xl::kContinuous);
+  const std::string path = TempXlsx("results");
+  ws.SaveXlsx(path);
+  const std::string xml = SheetXml(path);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(xml.empty()) << "unzip";
+  EXPECT_NE(xml.find("<f>A1*3</f><v>6</v>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<f>\"x\"&amp;A1</f><v>x2</v>"), std::string::npos) << xml;
+  for (const char* f : {"<f>AVERAGE(A1)</f>", "<f>A1/0</f>"}) {
+    const size_t at = xml.find(f);
+    ASSERT_NE(at, std::string::npos) << f;
+    EXPECT_NE(xml.compare(at + std::string(f).size(), 8, "<v>0</v>"), 0) << xml;
+  }
+  EXPECT_NE(StyleOf(xml, "C5"), "");
+  EXPECT_NE(StyleOf(xml, "C5"), StyleOf(xml, "B5"));
+}
+
+// A value the file format cannot hold fails the save with 75, naming the
+// cell and the limit, and leaves no file behind.
+TEST(Worksheet, ValuesTheFormatCannotHoldFailTheSave) {
+  struct Case {
+    std::function<void(Worksheet&)> fill;
+    const char* where;
+    const char* limit;
+  } cases[] = {
+      {[](Worksheet& ws) { ws.SetValue("C7", std::string(32768, 'x')); }, "cell C7", "32,767"},
+      {[](Worksheet& ws) {
+         ws.AddListValidation("B2", 1, 1, "short");
+         ws.Validations("B2")[0]->formula1 = "short," + std::string(300, 'y');
+       },
+       "list of cell B2", "255"},
+      {[](Worksheet& ws) {
+         ws.AddListValidation("B2:C2", 1, 1, "a,b");
+         for (ListValidation* v : ws.Validations("B2:C2"))
+           v->error_message = std::string(300, 'm');
+       },
+       "list of cell B2:C2", "255"},
+      {[](Worksheet& ws) { ws.AddComment("D4", std::string(40000, 'z')); }, "comment of cell D4",
+       "32,767"},
+  };
+  for (const Case& c : cases) {
+    Worksheet ws;
+    ws.SetValue("A1", "fine");
+    c.fill(ws);
+    const std::string path = TempXlsx("limits");
+    std::filesystem::remove(path);
+    try {
+      ws.SaveXlsx(path);
+      ADD_FAILURE() << c.where << ": saved";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), 75) << c.where;
+      EXPECT_NE(e.description().find(c.where), std::string::npos) << e.description();
+      EXPECT_NE(e.description().find(c.limit), std::string::npos) << e.description();
+    }
+    EXPECT_FALSE(std::filesystem::exists(path)) << c.where;
+  }
 }
 
 // A class that takes a worksheet, to exercise the command's --xlsx path.

@@ -75,3 +75,22 @@ print(c(t_n = tm(quote(power.t.test(delta = 0.4, power = 0.8)), 500),
         prop_n = tm(quote(power.prop.test(p1 = 0.5, p2 = 0.65, power = 0.8)), 1000),
         anova_n = tm(quote(power.anova.test(groups = 4, between.var = 1 / 6, within.var = 1,
                                             power = 0.8)), 500)))
+
+# Large standard deviations (n 100, power 0.8, sigma 10000): the detectable
+# difference of the one- and two-sample t and of a 3-level one-way ANOVA
+# (means -D/2, 0, D/2).
+power.t.test(n = 100, power = 0.8, sd = 10000, type = "one.sample", tol = 1e-12)$delta
+power.t.test(n = 100, power = 0.8, sd = 10000, type = "two.sample", tol = 1e-12)$delta
+uniroot(function(D) power.anova.test(groups = 3, n = 100, between.var = D^2 / 4,
+                                     within.var = 1e8)$power - 0.8,
+        c(1, 1e5), tol = 1e-10)$root
+# Tails that the integrals beyond the series must match.
+pt(35, 20, ncp = 37, lower.tail = FALSE)
+pt(30, 5, ncp = 37, lower.tail = FALSE)
+pf(3, 2, 297, ncp = 10)
+pf(30, 2, 20, ncp = 50)
+pf(1000, 3, 50, ncp = 2800)
+pf(4000, 1, 50, ncp = 5000)
+# Their limits far past the series: P(chi2(df) >= df).
+pchisq(99, 99, lower.tail = FALSE)
+pchisq(297, 297, lower.tail = FALSE)

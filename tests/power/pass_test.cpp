@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/constants.h"
+#include "power/noncentral_far.h"
 #include "power/yPASS.h"
 #include "power/yPASS_seam.h"
 #include "server/json_bridge.h"
@@ -173,6 +175,84 @@ TEST(PassNonCentralT, AgreesWithR) {
   // central value the host refuses leaves 0.
   EXPECT_EQ(yPASSProbe::NonCentralTCdf(pass, 2, 0, 1), 1.0);
   EXPECT_EQ(yPASSProbe::NonCentralTCdf(pass, 2, 0, 0), 0.0);
+}
+
+// Beyond the series' reach the tails come from their integrals, which are
+// exact for any noncentrality (R's pt and pf where R is exact).
+TEST(PassNonCentral, IntegralsBeyondTheSeries) {
+  struct TCase {
+    double t, df, delta, upper;
+  } tcases[] = {{35, 20, 37, 0.675420336155}, {30, 5, 37, 0.819403093087}};
+  for (const TCase& c : tcases)
+    EXPECT_NEAR(NonCentralTUpperFar(c.t, c.df, c.delta), c.upper, 1e-9) << c.t << " " << c.df;
+  struct FCase {
+    double f, df1, df2, lambda, lower;
+  } fcases[] = {{3, 2, 297, 10, 0.185754874143},
+                {30, 2, 20, 50, 0.6222570159},
+                {1000, 3, 50, 2800, 0.605084154208},
+                {4000, 1, 50, 5000, 0.113150897545}};
+  for (const FCase& c : fcases)
+    EXPECT_NEAR(NonCentralFLowerFar(c.f, c.df1, c.df2, c.lambda), c.lower, 1e-9) << c.lambda;
+
+  // Past the reach: at t = delta the t tail tends to P(chi2(df) >= df), and
+  // at f = lambda / df1 the F tail to P(chi2(df2) >= df2), both within
+  // O(1 / noncentrality) (R: pchisq(99, 99), pchisq(297, 297), upper tails).
+  yPASS pass;
+  const double above = std::sqrt(2 * kSeriesReach) + 100;
+  EXPECT_NEAR(yPASSProbe::NonCentralTCdf(pass, above, 99, above), 0.4810969124, 1e-8);
+  EXPECT_NEAR(yPASSProbe::NonCentralTCdf(pass, -above, 99, -above), 1 - 0.4810969124, 1e-8);
+  EXPECT_EQ(yPASSProbe::NonCentralTCdf(pass, 1.98, 99, above), 0.0);
+  EXPECT_EQ(yPASSProbe::NonCentralTCdf(pass, -1.98, 99, -above), 1.0);
+  EXPECT_EQ(yPASSProbe::NonCentralTCdf(pass, 1.98, 99, 1e200), 0.0);
+  const double lambda = 2 * kSeriesReach + 1e6;
+  EXPECT_NEAR(yPASSProbe::NonCentralFCdf(pass, lambda / 2, 2, 297, lambda), 0.4890870645, 1e-8);
+  EXPECT_EQ(yPASSProbe::NonCentralFCdf(pass, 3, 2, 297, 1e12), 0.0);
+}
+
+// A large standard deviation: the difference searches answer as R's
+// power.t.test and power.anova.test (n 100, power 0.8), and the answers
+// scale with the unit of the data.
+TEST(PassDifference, LargeStandardDeviations) {
+  yPASS pass;
+  struct Case {
+    const char* what;
+    std::function<double(double sigma)> D;
+    double want;  // at sigma 10000
+  } cases[] = {
+      {"one-sample t",
+       [&](double sigma) {
+         Array<double> r;
+         pass.PASSOneTOutput("2", "100", "", "0.8", sigma, "Not equals", 0.05, r);
+         return r(1, 3);
+       },
+       2829.12978425},
+      {"two-sample t",
+       [&](double sigma) {
+         Array<double> r;
+         pass.PASSTwoTOutput("2", "100", "", "0.8", sigma, "Not equals", 0.05, r);
+         return r(1, 3);
+       },
+       3981.3862536},
+      {"one-way ANOVA, 3 levels",
+       [&](double sigma) {
+         Array<double> r;
+         pass.PASSOneANOVAOutput("2", "100", "", "0.8", sigma, 0.05, 3, r);
+         return r(1, 4);
+       },
+       4411.92391532},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(c.D(10000) / c.want, 1, 1e-5) << c.what;
+    EXPECT_NEAR(c.D(10) / (c.want / 1000), 1, 1e-5) << c.what;
+    // Within the search's own stopping rule (the power within 1e-5).
+    for (double sigma : {5000.0, 7000.0, 1e6})
+      EXPECT_NEAR(c.D(sigma) / (c.want * sigma / 10000), 1, 2e-5) << c.what << " " << sigma;
+  }
+  // Power at d / sigma 3000 and n 1000: certain.
+  Array<double> r;
+  pass.PASSOneTOutput("3", "1000", "3000, 1000", "", 1, "Not equals", 0.05, r);
+  EXPECT_EQ(r(1, 3), 1.0);
+  EXPECT_EQ(r(2, 3), 1.0);
 }
 
 // ---------------------------------------------------------------- one-sample t

@@ -150,3 +150,19 @@ TEST(Cli, SeedMakesARandomisedRunOrderReproducible) {
   EXPECT_NE(order(""), order(""));
   EXPECT_EQ(Kovex("call kovex.yPath AppPath --seed x").status, 2);
 }
+
+// A method that reseeds itself from the clock still repeats under a seed.
+TEST(Cli, SeedHoldsAgainstAMethodsOwnReseeding) {
+  const std::string request =
+      R"({"Distribution": "Normal", "NumCol": "4", "NumRow": "5", "Para1": "0", "Para2": "1", "Para3": ""})";
+  auto table = [&](const std::string& args) {
+    CliRun r = Kovex("call kovex.yRandom RandomOutput " + args, request);
+    EXPECT_EQ(r.status, 0) << r.out;
+    return nlohmann::json::parse(r.out)["args"]["RandomValue"];
+  };
+  const auto seeded = table("--seed 5");
+  ASSERT_EQ(seeded.size(), 5u);
+  EXPECT_EQ(table("--seed 5"), seeded);
+  EXPECT_NE(table("--seed 6"), seeded);
+  EXPECT_NE(table(""), table(""));
+}

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/formula_eval.h"
 #include "server/json_bridge.h"
 #include "server/type_library.h"
 #include "templates/yTemplate.h"
@@ -142,6 +143,47 @@ TEST(TemplatePairwise, MirrorsPrioritiesAndRanks) {
   EXPECT_NE(one.Value("C2").find("COUNTIF(B2:B2,"), std::string::npos);
   EXPECT_EQ(one.Value("E2"), "=RANK(C2,C2:C2)");
   EXPECT_TRUE(one.ws->Merges().empty());
+}
+
+// The results saved with the pairwise formulas: headings and empty mirrors
+// before any answer, then the mirrors, priorities, shares, ranks and bars
+// that follow the answers.
+TEST(TemplatePairwise, FormulaResults) {
+  Bound b;
+  b.t.drawPairwise(3);
+  auto result = [&](const std::string& a) {
+    CellRange r = Worksheet::ParseAddress(a);
+    return FormulaResults(*b.ws).Of(r.r1, r.c1);
+  };
+  auto text = [](const std::string& s) { return FormulaResult{true, 0, s}; };
+  auto number = [](double x) { return FormulaResult{false, x, ""}; };
+  EXPECT_EQ(result("B1"), text("Factor 1"));
+  EXPECT_EQ(result("D1"), text("Factor 3"));
+  for (const char* c : {"C2", "D2", "D3", "F2", "H2"})
+    EXPECT_EQ(result(c), text("")) << c;
+  EXPECT_EQ(result("E2"), number(0));
+  EXPECT_EQ(result("G2"), number(1));
+
+  b.ws->SetValue("B3", "Much more");
+  b.ws->SetValue("B4", "Less");
+  b.ws->SetValue("C4", "Equal");
+  EXPECT_EQ(result("C2"), text("Much less"));
+  EXPECT_EQ(result("D2"), text("More"));
+  EXPECT_EQ(result("D3"), text("Equal"));
+  const double p[] = {3 + 1.0 / 9, 9 + 1, 1.0 / 3 + 1}, all = p[0] + p[1] + p[2];
+  for (int i = 0; i < 3; ++i) {
+    const std::string r = std::to_string(i + 2);
+    ASSERT_TRUE(result("E" + r)) << r;
+    EXPECT_NEAR(result("E" + r)->number, p[i], 1e-12) << r;
+    EXPECT_NEAR(result("F" + r)->number, p[i] / all, 1e-12) << r;
+  }
+  EXPECT_EQ(result("G2"), number(2));
+  EXPECT_EQ(result("G3"), number(1));
+  EXPECT_EQ(result("G4"), number(3));
+  std::string bar;
+  for (int k = 0; k < 17; ++k)
+    bar += "\u2588";
+  EXPECT_EQ(result("H3"), text(bar));
 }
 
 TEST(TemplatePugh, TwoAlternativesFourCriteria) {
