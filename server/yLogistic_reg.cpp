@@ -25,6 +25,14 @@ P Association() {
       .Cols("1 number of pairs, 2 percent of the total")
       .Missing("1E+99");
 }
+// The goodness of fit of the ordinal and nominal models.
+P PearsonDeviance() {
+  return P("GOFtable")
+      .Doc("Goodness-of-fit tests")
+      .Rows("row 1 Pearson, 2 deviance")
+      .Cols("1 statistic, 2 DF, 3 p-value")
+      .Missing("1E+99");
+}
 P Measures() {
   return P("SumMeasure")
       .Doc("Measures of association")
@@ -81,13 +89,7 @@ const bool registered =
                            "per column of x")
                      .Cols(kOddsCols)
                      .Missing("1E+99 (columns 5 to 7 of the intercept rows)"),
-                 LogLik,
-                 P("GOFtable")
-                     .Doc("Goodness-of-fit tests")
-                     .Rows("row 1 Pearson, 2 deviance")
-                     .Cols("1 statistic, 2 DF, 3 p-value")
-                     .Missing("1E+99"),
-                 Association(), Measures(),
+                 LogLik, PearsonDeviance(), Association(), Measures(),
                  P("numresponseorder").Doc("K, the number of response levels")})
         .Summary(
             "Ordinal logistic regression (cumulative link, common slopes) of an ordered "
@@ -105,12 +107,7 @@ const bool registered =
                            "of x")
                      .Cols(kOddsCols)
                      .Missing("1E+99 (columns 5 to 7 of the rows of column 1 when m >= 2)"),
-                 LogLik,
-                 P("GOFtable")
-                     .Doc("Goodness-of-fit tests")
-                     .Rows("row 1 Pearson, 2 deviance")
-                     .Cols("1 statistic, 2 DF, 3 p-value")
-                     .Missing("1E+99"),
+                 LogLik, PearsonDeviance(),
                  P("Yname").Doc("The response levels in model order, the reference last")})
         .Summary("Nominal (multinomial) logistic regression against a reference level.")
         .Register();
