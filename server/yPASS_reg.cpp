@@ -41,8 +41,8 @@ const P TestType = P("TestType")
                        .Texts({"Not equals", "Less than", "Greater than"}, TextMatch::Exact,
                               /*fallback=*/true)
                        .Empty(
-                           "any other text is no error: no critical value is used (powers "
-                           "come out 0 or wrong) -- check the spelling");
+                           "any other text (\"not equals\" too) is no error: no critical value is "
+                           "used and the rows come out 0, 1E+99 or wrong -- check the spelling");
 const P SLevel = P("dSLevel").Doc("Significance level alpha").Unit("fraction (0.05)");
 
 // The result table of the z and t methods.
