@@ -4,49 +4,164 @@
 namespace kovex {
 namespace {
 
+const char* const kPerTerm =
+    "one cell per model term, in the order of TermsO: \"Constant\", the blocks, the "
+    "terms of TSel, \"Ct Pt\"";
+const char* const kPerSource = "one cell per row of SourcesO";
+
+const P DesignArg = P("Design").Doc(
+    "Index of the stored design the runs came from (as passed to "
+    "yDOEGenerate.DOEGenOutput), NOT a run count; used to drop aliased terms");
+const P FactorArg = P("Factor").Doc("Number of factors of the stored design (2 to 15)");
+const P ReplicateArg = P("Replicate").Doc("Number of replicates of the design (as generated)");
+const P AnalyseBlockArg =
+    P("AnalyseBlock").Doc("True: put block effects in the model (only true counts)");
+
+P Table(const char* name, const char* what, const char* layout) {
+  return P(name).Out().Doc(what).Layout(layout);
+}
+
 const bool registered =
     ClassBuilder<yDOEAnalyse>("yDOEAnalyse", /*attaches=*/true)
+        .About(
+            "Analyses a two-level factorial or Plackett-Burman experiment from its worksheet "
+            "(as kovex.yDOEGenerate made it) and the measured responses: effects and coded "
+            "coefficients, analysis of variance by term order, uncoded coefficients, fit "
+            "summary, residuals, and the data of an effects chart.")
         .Method("DOEAnaOutput", &yDOEAnalyse::DOEAnaOutput,
-                {P("dy").Rank(2),
-                 P("dx").Rank(2),
-                 P("dc"),
-                 P("db"),
-                 P("TSel"),
-                 P("FName"),
-                 P("FType"),
-                 P("FLow"),
-                 P("FHigh"),
-                 P("DesignType"),
-                 P("Factor"),
-                 P("Design"),
-                 P("Center"),
-                 P("Replicate"),
-                 P("Block"),
-                 P("AnalyseBlock"),
-                 P("AnalyseCenter"),
-                 P("TermsO").Out(),
-                 P("CeffectO").Out(),
-                 P("CcoefO").Out(),
-                 P("CSECoefO").Out(),
-                 P("CtStatO").Out(),
-                 P("CPvalueO").Out(),
-                 P("SourcesO").Out(),
-                 P("DoFO").Out(),
-                 P("SeqSSO").Out(),
-                 P("AdjSSO").Out(),
-                 P("SSFstatO").Out(),
-                 P("SSPvalueO").Out(),
-                 P("UcoefO").Out(),
-                 P("DOEothers").Out(),
-                 P("fyfitO").Out(),
-                 P("fresidualO").Out(),
-                 P("OutputType", "")})
-        .Method("DOEAnaEPOutput", &yDOEAnalyse::DOEAnaEPOutput,
-                {P("alpha"), P("Terms"), P("Ceffect"), P("CtStat"), P("DoFR"), P("EP_X").Out(),
-                 P("EP_Y").Out(), P("EPL_X").Out(), P("EPL_Y").Out()})
+                {P("dy")
+                     .Rank(2)
+                     .Doc("The measured responses as a matrix of n rows and one column "
+                          "([[45], [71], ...]), one row per worksheet row")
+                     .Empty("required: the fit fails"),
+                 P("dx").Rank(2).Doc(
+                     "Factor settings as text, n rows by one column per factor (columns 5 "
+                     "on of DOE_M); a cell equal to FHigh codes +1, to FLow -1, anything else "
+                     "0 (centre)"),
+                 P("dc").Doc("Ct Pt column of the worksheet: 1 design run, 0 centre point; one "
+                             "cell per row"),
+                 P("db").Doc("Blocks column of the worksheet (1 to Block); one cell per row"),
+                 P("TSel")
+                     .InOut()
+                     .Doc("Terms of the model as factor letters (A, B, ..., H, J, ... without I; "
+                          "\"AB\" an interaction; Plackett-Burman: one letter or a doubled one "
+                          "such as \"AA\" per term); for DesignType 1 replaced by the terms the "
+                          "design can estimate (aliases of an earlier term dropped)")
+                     .Empty("required: fails when no term is left"),
+                 P("FName").Doc("Name of each factor, one cell per factor (labels main effects)"),
+                 P("FType")
+                     .Doc("Type of each factor: \"Numeric\" settings enter the uncoded fit as "
+                          "numbers; any other text keeps coded units")
+                     .Texts({"Numeric", "Text"}, TextMatch::Exact, /*fallback=*/true),
+                 P("FLow").Doc("Low setting text of each factor, as in the worksheet"),
+                 P("FHigh").Doc("High setting text of each factor, as in the worksheet"),
+                 P("DesignType")
+                     .Doc("1 two-level factorial (terms may be interactions), 2 "
+                          "Plackett-Burman (main effects only; any value but 1 is "
+                          "analysed as Plackett-Burman)"),
+                 FactorArg,
+                 DesignArg,
+                 P("Center").InOut().Doc(
+                     "Centre points per block of the design; set to 0 when dc holds no 0"),
+                 ReplicateArg.Doc(
+                     "Number of replicates; with DesignType 2 and Block true also the number of "
+                     "blocks"),
+                 P("Block").InOut().Doc(
+                     "Number of blocks (DesignType 1); DesignType 2: true/false (blocked by "
+                     "replicate), replaced by the number of blocks (Replicate or 1)"),
+                 AnalyseBlockArg,
+                 P("AnalyseCenter")
+                     .InOut()
+                     .Doc("True: test curvature with a \"Ct Pt\" term (only true counts); set to "
+                          "false when dc holds no centre point"),
+                 Table("TermsO", "The model terms; main effects labelled \"A: name\"",
+                       "\"Constant\", \"Blk1\" ... (block terms), the terms of TSel, \"Ct Pt\" "
+                       "(curvature)"),
+                 Table("CeffectO", "Effects = 2 x coded coefficient", kPerTerm)
+                     .Missing("1E+99 for \"Constant\", block terms and \"Ct Pt\""),
+                 Table("CcoefO",
+                       "Coded coefficients (the constant is the mean of the design runs "
+                       "when curvature is analysed)",
+                       kPerTerm),
+                 Table("CSECoefO", "Standard errors of the coded coefficients", kPerTerm)
+                     .Missing("1E+99 (no error degrees of freedom)"),
+                 Table("CtStatO", "t values of the coded coefficients", kPerTerm)
+                     .Missing("1E+99 (no error degrees of freedom)"),
+                 Table("CPvalueO", "Two-sided p-values of the t values", kPerTerm)
+                     .Missing("1E+99 (no error degrees of freedom)"),
+                 Table("SourcesO", "Sources of the analysis of variance",
+                       "present rows in this order: \"Blocks\", \"Main Effects\", \"2-Way "
+                       "Interactions\" ... \"7-Way Interactions\", \"Curvature\", \"Residual "
+                       "Error\", \"Total\""),
+                 Table("DoFO", "Degrees of freedom", kPerSource),
+                 Table("SeqSSO", "Sequential sums of squares (Residual Error: SSE, Total: SST)",
+                       kPerSource),
+                 Table("AdjSSO", "Adjusted sums of squares",
+                       "one cell per row of SourcesO except \"Total\"; the last is SSE"),
+                 Table("SSFstatO", "F ratio of each source (adjusted MS / error MS)",
+                       "one cell per source row, without \"Residual Error\" and \"Total\"")
+                     .Missing("1E+99 (no error, or SS below 1E-8)"),
+                 Table("SSPvalueO", "p-value of each F ratio",
+                       "one cell per source row, without \"Residual Error\" and \"Total\"")
+                     .Missing("1E+99"),
+                 Table("UcoefO", "Coefficients of the fit on the uncoded settings", kPerTerm)
+                     .Missing("no cell at all when every factor has FLow \"-1\" and FHigh \"1\""),
+                 P("DOEothers")
+                     .Out()
+                     .Doc("Summary of the fit")
+                     .Cells({"S (square root of the error mean square)", "R-Sq (fraction)",
+                             "R-Sq(adj) (fraction)", "PRESS", "R-Sq(pred) (fraction)"})
+                     .Missing("1E+99 (a saturated or perfect fit)"),
+                 Table("fyfitO", "Fitted values (only with OutputType \"Residual\")",
+                       "one cell per row of dy"),
+                 Table("fresidualO",
+                       "Residuals, rounded to 7 decimals (only with OutputType "
+                       "\"Residual\")",
+                       "one cell per row of dy"),
+                 P("OutputType", "")
+                     .Doc("\"Residual\": compute only fyfitO and fresidualO; the other results "
+                          "are left as passed")
+                     .Texts({"Residual"}, TextMatch::Exact, /*fallback=*/true)
+                     .Empty("the full analysis (also for any other text)")})
+        .Summary(
+            "Fits the selected terms of a two-level design by least squares on coded "
+            "levels: effects, coefficient table, ANOVA by term order, uncoded coefficients "
+            "and fit summary (or, with OutputType \"Residual\", fits and residuals only).")
         .Method(
-            "RemoveAlias", &yDOEAnalyse::RemoveAlias,
-            {P("Factor"), P("Design"), P("Replicate"), P("Block"), P("AnalyseBlock"), P("TSel")})
+            "DOEAnaEPOutput", &yDOEAnalyse::DOEAnaEPOutput,
+            {P("alpha").Doc("Significance level of the line").Unit("fraction (0.05)"),
+             P("Terms").Doc("TermsO of DOEAnaOutput"), P("Ceffect").Doc("CeffectO of DOEAnaOutput"),
+             P("CtStat").Doc("CtStatO of DOEAnaOutput"),
+             P("DoFR").Doc("Error degrees of freedom (the \"Residual Error\" cell of DoFO); "
+                           "0: effects against Lenth's margin of error"),
+             P("EP_X")
+                 .Out()
+                 .Doc("The terms of the bars")
+                 .Layout("one cell per term except \"Constant\", block terms and \"Ct Pt\", in the "
+                         "order of EP_Y"),
+             P("EP_Y")
+                 .Out()
+                 .Doc("Bar lengths, ascending: |t| when DoFR > 0, else |effect|")
+                 .Layout("one cell per bar, as EP_X"),
+             P("EPL_X")
+                 .Out()
+                 .Doc("The significance line")
+                 .Cells({"critical value (t quantile, or Lenth's margin)", "the same value"}),
+             P("EPL_Y").Out().Doc("y of the line's ends").Cells({"0", "1"})})
+        .Summary(
+            "Data of an effects (Pareto) chart: |t| or |effect| bars sorted ascending, "
+            "with the significance line.")
+        .Method("RemoveAlias", &yDOEAnalyse::RemoveAlias,
+                {FactorArg, DesignArg, ReplicateArg, P("Block").Doc("Number of blocks"),
+                 AnalyseBlockArg,
+                 P("TSel")
+                     .InOut()
+                     .Doc("Term codes (\"A\", \"AB\", ...); replaced by those the design can "
+                          "estimate together, in their order")
+                     .Empty("not dimensioned: fails with 9")})
+        .Summary(
+            "Drops from TSel the terms a stored design cannot estimate: aliases of an "
+            "earlier term, of the constant and, with AnalyseBlock, of blocks.")
         .Register();
 
 }  // namespace

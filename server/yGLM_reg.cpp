@@ -12,20 +12,119 @@ using GLMOutputFull = void (yGLM::*)(Array<double>&, std::string, Array<std::str
                                      Array<std::string>&, Array<double>&, bool, std::string&,
                                      bool&);
 
-const bool registered = ClassBuilder<yGLM>("yGLM", /*attaches=*/true)
-                            .Method("GLMOutput", static_cast<GLMOutputFull>(&yGLM::GLMOutput),
-                                    {P("dy").Rank(2),         P("dyn"),
-                                     P("df").Rank(2),         P("dfn"),
-                                     P("dc").Rank(2),         P("dCn"),
-                                     P("model"),      P("ANOVAtable").Out(),
-                                     P("ANOVAlabel").Out(), P("regtable").Out(),
-                                     P("Reglabel").Out(),   P("DS"),
-                                     P("r2"),         P("R2a"),
-                                     P("FittedV").Out(),    P("Residual").Out(),
-                                     P("mterm").Out(),      P("model2").Out(),
-                                     P("varcomp").Out(),    P("FNANOVA"),
-                                     P("ErrorCode"),  P("ResidualPlot", false)})
-                            .Register();
+const char* const kKeptOnFailure = "left as passed when the call ends with a message in ErrorCode";
+
+const bool registered =
+    ClassBuilder<yGLM>("yGLM", /*attaches=*/true)
+        .About(
+            "General linear model: one response on factors (effect coded), covariates, "
+            "their interactions and nested factors, with the ANOVA table of sequential and "
+            "adjusted sums of squares, the coefficient table and, for fully nested designs, "
+            "variance components.")
+        .Method(
+            "GLMOutput", static_cast<GLMOutputFull>(&yGLM::GLMOutput),
+            {P("dy")
+                 .Rank(2)
+                 .Doc("The response as a matrix of n rows and one column ([[12.1], [13.4], ...])")
+                 .Empty("required: the fit fails (\"Error: Collinearity\")"),
+             P("dyn").Doc("Name of the response (not used)"),
+             P("df")
+                 .Rank(2)
+                 .Doc("Factor columns: n rows, column j holds the level texts of factor j "
+                      "(levels compared exactly, sorted numerically when numeric)")
+                 .Empty("not dimensioned when the model has no factor"),
+             P("dfn")
+                 .Doc("Names of the factors, one per column of df")
+                 .Empty("not dimensioned: no factors (every factor name in model is then "
+                        "illegal)"),
+             P("dc")
+                 .Rank(2)
+                 .Doc("Covariate columns: n rows, column j holds covariate j")
+                 .Empty("not dimensioned when the model has no covariate"),
+             P("dCn")
+                 .Doc("Names of the covariates, one per column of dc")
+                 .Empty("not dimensioned: no covariates"),
+             P("model")
+                 .Doc("Model terms, one per cell: a factor or covariate name (\"A\", case "
+                      "ignored), an interaction \"A*B\" (no blanks; its lower-order terms must "
+                      "be in the model), or a nested factor \"B(A)\" (A must be a term of the "
+                      "model)")
+                 .Empty("required: the call fails"),
+             P("ANOVAtable")
+                 .Out()
+                 .Rank(2)
+                 .Doc("Analysis of variance")
+                 .Rows("one per term of model, then Error, then Total")
+                 .Cols("1 DF, 2 Seq SS, 3 Adj SS, 4 F, 5 p-value")
+                 .Missing("1E+99: Error row F and p; Total row Adj SS, F and p; F and p when "
+                          "there is no error (or the design is unbalanced with FNANOVA); " +
+                          std::string(kKeptOnFailure)),
+             P("ANOVAlabel")
+                 .Out()
+                 .Doc("Row labels of ANOVAtable")
+                 .Layout("each term as written in model, then \"Error\", \"Total\""),
+             P("regtable")
+                 .Out()
+                 .Rank(2)
+                 .Doc("Coefficient table")
+                 .Rows("one per design column, as Reglabel: \"Constant\" first")
+                 .Cols("1 coefficient, 2 standard error, 3 t, 4 p-value")
+                 .Missing("1E+99 (perfect fit: standard error, t and p)"),
+             P("Reglabel")
+                 .Out()
+                 .Doc("Names of the design columns: \"Constant\", then a factor's levels "
+                      "except the last (effect coding against the last level), covariate "
+                      "names, products \"1*x\", nested \"a|u\"")
+                 .Layout("one cell per row of regtable"),
+             P("DS").Out().Doc("S, the square root of the error mean square").Missing("1E+99"),
+             P("r2").Out().Doc("R-sq").Unit("fraction, 0 to 1").Missing("1E+99"),
+             P("R2a").Out().Doc("R-sq(adj)").Unit("fraction, 0 to 1").Missing("1E+99"),
+             P("FittedV")
+                 .Out()
+                 .Doc("Fitted values (with ResidualPlot true)")
+                 .Layout("one cell per row of dy")
+                 .Missing("0 when ResidualPlot is false"),
+             P("Residual")
+                 .Out()
+                 .Doc("Residuals, rounded to 7 decimals (with ResidualPlot true)")
+                 .Layout("one cell per row of dy")
+                 .Missing("0 when ResidualPlot is false"),
+             P("mterm")
+                 .Out()
+                 .Doc("Owner of each design column: \"0\" the constant, else the term's number "
+                      "in model (as text)")
+                 .Layout("one cell per row of regtable"),
+             P("model2")
+                 .Out()
+                 .Doc("The terms, nested ones rewritten outer first (\"B(A)\" as \"(A) B\")")
+                 .Layout("one cell per term of model"),
+             P("varcomp")
+                 .Out()
+                 .Rank(2)
+                 .Doc("Variance components (FNANOVA true, balanced data only)")
+                 .Rows("one per term of model, then Error, then Total")
+                 .Cols("1 variance component, 2 share of the total (fraction), 3 standard "
+                       "deviation")
+                 .Missing("left as passed unless FNANOVA is true and the data are balanced"),
+             P("FNANOVA").Doc("True: fully nested ANOVA (model A, B(A), C(B) ..., factor "
+                              "columns outermost first): each term is tested against the next "
+                              "and variance components are estimated"),
+             P("ErrorCode")
+                 .Out()
+                 .Doc("Receives the message when the model cannot be fitted (\"Illegal terms in "
+                      "model\", \"Model is not hierarchical\", \"Nested terms must be factors\", "
+                      "\"Factors must have more than 1 level\", \"Insufficient data points\", "
+                      "\"Error: Collinearity\", \"Rank deficiency due to colinearity\"); the call "
+                      "itself succeeds")
+                 .Empty("pass \"\": it is not cleared on success"),
+             P("ResidualPlot", false)
+                 .Doc("True: fit only, returning FittedV and Residual; the tables are left as "
+                      "passed")
+                 .Empty("false: the full analysis")})
+        .Summary(
+            "Fits a general linear model of dy on the terms of model and returns the ANOVA "
+            "table, the coefficient table and S, R-sq, R-sq(adj).")
+        .Register();
 
 }  // namespace
 }  // namespace kovex

@@ -4,18 +4,112 @@
 namespace kovex {
 namespace {
 
+const char* const kOddsCols =
+    "1 coefficient, 2 standard error, 3 z, 4 two-sided p-value, 5 odds ratio, 6 lower and 7 "
+    "upper 95% bound of the odds ratio";
+
+const P Link = P("link_f")
+                   .Doc(
+                       "Link function: \"Logit\" (logistic), \"Normit\" (probit), \"Gompit\" "
+                       "(complementary log-log)")
+                   .Texts({"Logit", "Normit", "Gompit"}, TextMatch::Exact)
+                   .Empty(
+                       "required: any other text (\"logit\" too) is no link and gives no fit "
+                       "(the binary regression fails with 11)");
+const P LogLik = P("loglikelihood").Doc("Log-likelihood at the final estimates");
+
+P Association() {
+  return P("Associationtable")
+      .Doc("Pairs of observations with different responses, compared by fitted probability")
+      .Rows("row 1 concordant, 2 discordant, 3 tied, 4 total")
+      .Cols("1 number of pairs, 2 percent of the total")
+      .Missing("1E+99");
+}
+// The goodness of fit of the ordinal and nominal models.
+P PearsonDeviance() {
+  return P("GOFtable")
+      .Doc("Goodness-of-fit tests")
+      .Rows("row 1 Pearson, 2 deviance")
+      .Cols("1 statistic, 2 DF, 3 p-value")
+      .Missing("1E+99");
+}
+P Measures() {
+  return P("SumMeasure")
+      .Doc("Measures of association")
+      .Cells({"Somers' D", "Goodman-Kruskal gamma", "Kendall's tau-a"})
+      .Missing("1E+99");
+}
+
 const bool registered =
     ClassBuilder<yLogistic>("yLogistic", /*attaches=*/true)
-        .Method("Binary_regression", &yLogistic::Binary_regression,
-                {P("Y"), P("x"), P("X_nom"), P("link_f"), P("regtable"), P("loglikelihood"),
-                 P("GOFtable"), P("Associationtable"), P("SumMeasure"), P("leverage"),
-                 P("probability"), P("deltacs"), P("deltadev"), P("deltabetas"), P("deltabeta")})
+        .About(
+            "Logistic regression for a binary, an ordinal or a nominal response: maximum-"
+            "likelihood coefficients with odds ratios, log-likelihood, goodness-of-fit tests "
+            "and measures of association. You code the design matrix yourself.")
+        .Method(
+            "Binary_regression", &yLogistic::Binary_regression,
+            {P("Y").Doc("The response as a matrix of n rows and one column: 1 event, 0 no event"),
+             P("x").Doc("The design: n rows by p columns of numbers, column 1 all ones (the "
+                        "constant), then the predictors as you coded them"),
+             P("X_nom").Doc("One name per column of x; its length fixes p"), Link,
+             P("regtable")
+                 .Doc("Coefficient table")
+                 .Rows("one per column of x, in order (row 1 the constant)")
+                 .Cols(kOddsCols)
+                 .Missing("1E+99 (row 1 columns 5 to 7; a value that could not be computed)"),
+             LogLik,
+             P("GOFtable")
+                 .Doc("Goodness-of-fit tests")
+                 .Rows("row 1 Pearson, 2 deviance, 3 Hosmer-Lemeshow; with \"Logit\" also 4 "
+                       "Brown general (2 DF), 5 Brown symmetric (1 DF)")
+                 .Cols("1 statistic, 2 DF, 3 p-value")
+                 .Missing("1E+99 (no DF left, fewer than 3 Hosmer-Lemeshow groups)"),
+             Association(), Measures(),
+             P("leverage")
+                 .Doc("Leverage of each covariate pattern")
+                 .Layout("one cell per covariate pattern (distinct rows of x), in order of first "
+                         "appearance; the same for the five arrays that follow"),
+             P("probability").Doc("Fitted event probability of each covariate pattern"),
+             P("deltacs").Doc("Change in Pearson chi-square when the pattern is deleted"),
+             P("deltadev").Doc("Change in deviance when the pattern is deleted"),
+             P("deltabetas").Doc("Standardized change in the coefficients (delta beta)"),
+             P("deltabeta").Doc("Change in the coefficients (delta beta)")})
+        .Summary(
+            "Binary logistic regression of Y (0/1) on the design x with the chosen link: "
+            "coefficients and odds ratios, goodness of fit, association and diagnostics "
+            "per covariate pattern.")
         .Method("Ordinal_regression", &yLogistic::Ordinal_regression,
-                {P("Y"), P("x"), P("X_nom"), P("link_f"), P("regtable"), P("loglikelihood"),
-                 P("GOFtable"), P("Associationtable"), P("SumMeasure"), P("numresponseorder")})
+                {P("Y").Doc("The ordered response as a matrix of n rows and one column of whole "
+                            "numbers (levels smallest to largest; at least 3 levels)"),
+                 P("x").Doc("The predictors: n rows by m columns of numbers, no constant column"),
+                 P("X_nom").Doc("One name per column of x; its length fixes m"), Link,
+                 P("regtable")
+                     .Doc("Coefficient table")
+                     .Rows("rows 1 to K - 1 the intercepts of the splits between levels, then one "
+                           "per column of x")
+                     .Cols(kOddsCols)
+                     .Missing("1E+99 (columns 5 to 7 of the intercept rows)"),
+                 LogLik, PearsonDeviance(), Association(), Measures(),
+                 P("numresponseorder").Doc("K, the number of response levels")})
+        .Summary(
+            "Ordinal logistic regression (cumulative link, common slopes) of an ordered "
+            "response with 3 or more levels.")
         .Method("Nominal_regression", &yLogistic::Nominal_regression,
-                {P("Y"), P("x"), P("X_nom"), P("refevent"), P("regtable"), P("loglikelihood"),
-                 P("GOFtable"), P("Yname")})
+                {P("Y").Doc("The response as a matrix of n rows and one column, numbers or texts "
+                            "(levels equal when equal ignoring case)"),
+                 P("x").Doc("The design: n rows by m columns of numbers; include a column of ones "
+                            "for intercepts"),
+                 P("X_nom").Doc("One name per column of x; its length fixes m"),
+                 P("refevent").Doc("The response value of the reference level (case ignored)"),
+                 P("regtable")
+                     .Doc("Coefficient table, logits of each level against the reference")
+                     .Rows("m rows per non-reference level (in the order of Yname), one per column "
+                           "of x")
+                     .Cols(kOddsCols)
+                     .Missing("1E+99 (columns 5 to 7 of the rows of column 1 when m >= 2)"),
+                 LogLik, PearsonDeviance(),
+                 P("Yname").Doc("The response levels in model order, the reference last")})
+        .Summary("Nominal (multinomial) logistic regression against a reference level.")
         .Register();
 
 }  // namespace

@@ -4,26 +4,144 @@
 namespace kovex {
 namespace {
 
-const bool registered = ClassBuilder<yPASS>("yPASS", /*attaches=*/true)
-                            .Method("PASSOneZOutput", &yPASS::PASSOneZOutput,
-                                    {P("obj"), P("SSize"), P("Diff"), P("Power"), P("dSigma"),
-                                     P("TestType"), P("dSLevel"), P("PASSOneZValue").Out()})
-                            .Method("PASSOneTOutput", &yPASS::PASSOneTOutput,
-                                    {P("obj"), P("SSize"), P("Diff"), P("Power"), P("dSigma"),
-                                     P("TestType"), P("dSLevel"), P("PASSOneTValue").Out()})
-                            .Method("PASSTwoTOutput", &yPASS::PASSTwoTOutput,
-                                    {P("obj"), P("SSize"), P("Diff"), P("Power"), P("dSigma"),
-                                     P("TestType"), P("dSLevel"), P("PASSTwoTValue").Out()})
-                            .Method("PASSOnePOutput", &yPASS::PASSOnePOutput,
-                                    {P("obj"), P("SSize"), P("aP"), P("Power"), P("dHp"),
-                                     P("TestType"), P("dSLevel"), P("PASSOnePValue").Out()})
-                            .Method("PASSTwoPOutput", &yPASS::PASSTwoPOutput,
-                                    {P("obj"), P("SSize"), P("aP"), P("Power"), P("dHp"),
-                                     P("TestType"), P("dSLevel"), P("PASSTwoPValue").Out()})
-                            .Method("PASSOneANOVAOutput", &yPASS::PASSOneANOVAOutput,
-                                    {P("obj"), P("SSize"), P("Diff"), P("Power"), P("dSigma"),
-                                     P("dSLevel"), P("dNumLevel"), P("PASSOneANOVAValue").Out()})
-                            .Register();
+const char* const kList =
+    "comma-separated numbers as one text (\"10, 20, 30\"); every item must be a number";
+
+const P Obj = P("obj")
+                  .Doc(
+                      "What to solve for: \"1\" the sample size, \"2\" the difference (the "
+                      "proportions: the alternative proportion), \"3\" the power")
+                  .Texts({"1", "2", "3"}, TextMatch::Exact, /*fallback=*/true)
+                  .Empty("any other text (also \" 1\"): no row, the result has no element");
+const P SSize = P("SSize")
+                    .Doc(std::string("Sample sizes (per group for two samples, per level for "
+                                     "ANOVA): ") +
+                         kList)
+                    .Empty(
+                        "read for obj \"2\" and \"3\" (an empty text then fails with 13); "
+                        "ignored for \"1\"");
+const P Diff = P("Diff")
+                   .Doc(std::string("Differences to detect (alternative mean - test mean; "
+                                    "two samples: mean 1 - mean 2): ") +
+                        kList)
+                   .Empty(
+                       "read for obj \"1\" and \"3\" (an empty text then fails with 13); "
+                       "ignored for \"2\"");
+const P AP = P("aP")
+                 .Doc(std::string("Alternative proportions: ") + kList)
+                 .Unit("fraction (0.6)")
+                 .Empty("read for obj \"1\" and \"3\"; ignored for \"2\"");
+const P Power = P("Power")
+                    .Doc(std::string("Target powers: ") + kList)
+                    .Unit("fraction (0.8, 0.9)")
+                    .Empty("read for obj \"1\" and \"2\"; ignored for \"3\"");
+const P Sigma = P("dSigma").Doc("Standard deviation of the observations");
+const P TestType = P("TestType")
+                       .Doc("The alternative hypothesis")
+                       .Texts({"Not equals", "Less than", "Greater than"}, TextMatch::Exact,
+                              /*fallback=*/true)
+                       .Empty(
+                           "any other text (\"not equals\" too) is no error: no critical value is "
+                           "used and the rows come out 0, 1E+99 or wrong -- check the spelling");
+const P SLevel = P("dSLevel").Doc("Significance level alpha").Unit("fraction (0.05)");
+
+// The result table of the z and t methods.
+P MeanTable(const char* name) {
+  return P(name)
+      .Out()
+      .Rank(2)
+      .Doc(
+          "One row per combination of the two lists read; a row whose combination is "
+          "invalid (power not above dSLevel, difference against a one-sided TestType) holds "
+          "1E+99 in every cell")
+      .Rows(
+          "obj \"1\": outer Diff, inner Power; \"2\": outer SSize, inner Power; \"3\": outer "
+          "Diff, inner SSize (row (i - 1) x inner count + j)")
+      .Cols(
+          "obj \"1\": 1 difference, 2 sample size found, 3 target power, 4 power reached; "
+          "\"2\": 1 sample size, 2 target power, 3 difference found; \"3\": 1 difference, 2 "
+          "sample size, 3 power")
+      .Missing("1E+99 for an invalid row; 0 where nothing was computed");
+}
+
+P ProportionTable(const char* name) {
+  return P(name)
+      .Out()
+      .Rank(2)
+      .Doc(
+          "One row per combination of the two lists read; an invalid row holds 1E+99 in "
+          "every cell")
+      .Rows(
+          "obj \"1\": outer aP, inner Power; \"2\": outer SSize, inner Power; \"3\": outer aP, "
+          "inner SSize")
+      .Cols(
+          "obj \"1\": 1 alternative proportion, 2 sample size found, 3 target power, 4 power "
+          "reached; \"2\": 1 sample size, 2 target power, 3 alternative proportion below the "
+          "other proportion, 4 the one above it; \"3\": 1 alternative proportion, 2 sample "
+          "size, 3 power")
+      .Missing("1E+99 for an invalid row or a proportion not found");
+}
+
+const bool registered =
+    ClassBuilder<yPASS>("yPASS", /*attaches=*/true)
+        .About(
+            "Power and sample size for the one-sample z and t tests, the two-sample t test, "
+            "one and two proportions and one-way ANOVA: solves for the sample size, the "
+            "detectable difference or the power, for every combination of the given lists.")
+        .Method("PASSOneZOutput", &yPASS::PASSOneZOutput,
+                {Obj, SSize, Diff, Power, Sigma.Doc("Known standard deviation (sigma)"), TestType,
+                 SLevel, MeanTable("PASSOneZValue")})
+        .Summary(
+            "One-sample z test (known sigma): sample size, detectable difference or "
+            "power.")
+        .Method("PASSOneTOutput", &yPASS::PASSOneTOutput,
+                {Obj, SSize, Diff, Power, Sigma, TestType, SLevel, MeanTable("PASSOneTValue")})
+        .Summary("One-sample t test: sample size, detectable difference or power.")
+        .Method("PASSTwoTOutput", &yPASS::PASSTwoTOutput,
+                {Obj, SSize, Diff, Power, Sigma.Doc("Common standard deviation of both groups"),
+                 TestType, SLevel,
+                 MeanTable("PASSTwoTValue")
+                     .Doc("One row per combination of the two lists read; sample sizes are per "
+                          "group; an invalid row holds 1E+99 in every cell")})
+        .Summary(
+            "Two-sample t test with equal group sizes: size per group, detectable "
+            "difference or power.")
+        .Method(
+            "PASSOnePOutput", &yPASS::PASSOnePOutput,
+            {Obj, SSize, AP, Power, P("dHp").Doc("Hypothesised proportion").Unit("fraction (0.5)"),
+             TestType, SLevel, ProportionTable("PASSOnePValue")})
+        .Summary("Test of one proportion: sample size, alternative proportion or power.")
+        .Method("PASSTwoPOutput", &yPASS::PASSTwoPOutput,
+                {Obj, SSize, AP.Doc(std::string("Proportions of group 1: ") + kList), Power,
+                 P("dHp").Doc("Proportion of group 2").Unit("fraction (0.5)"), TestType, SLevel,
+                 ProportionTable("PASSTwoPValue")
+                     .Doc("One row per combination of the two lists read; sample sizes are per "
+                          "group; an invalid row holds 1E+99 in every cell")})
+        .Summary(
+            "Comparison of two proportions: size per group, proportion of group 1 or "
+            "power.")
+        .Method("PASSOneANOVAOutput", &yPASS::PASSOneANOVAOutput,
+                {Obj, SSize.Doc(std::string("Sizes per level: ") + kList),
+                 Diff.Doc(std::string("Largest difference between two level means: ") + kList),
+                 Power, Sigma.Doc("Common standard deviation within levels"), SLevel,
+                 P("dNumLevel").Doc("Number of levels of the factor (2 or more)"),
+                 P("PASSOneANOVAValue")
+                     .Out()
+                     .Rank(2)
+                     .Doc("One row per combination of the two lists read; S = D^2 / 2 is the "
+                          "sum of squared deviations of the means; an invalid row (power not "
+                          "above dSLevel) holds 1E+99 in every cell")
+                     .Rows("obj \"1\": outer Diff, inner Power; \"2\": outer SSize, inner "
+                           "Power; \"3\": outer Diff, inner SSize")
+                     .Cols("obj \"1\": 1 S, 2 size per level found, 3 target power, 4 power "
+                           "reached, 5 difference D; \"2\": 1 size per level, 2 target power, 3 "
+                           "S, 4 difference found; \"3\": 1 S, 2 size per level, 3 power, 4 "
+                           "difference D")
+                     .Missing("1E+99 for an invalid row; 0 where nothing was computed")})
+        .Summary(
+            "One-way ANOVA with dNumLevel levels: size per level, detectable difference or "
+            "power.")
+        .Register();
 
 }  // namespace
 }  // namespace kovex
