@@ -13,7 +13,7 @@ P Factor(const char* name, const char* which) {
   return P(name)
       .Doc(std::string("The level of factor ") + which +
            " of each row (compared exactly, case-sensitive)")
-      .Empty("required");
+      .Empty("not dimensioned: TwoANOVAOutput answers \"Unbalanced design\", the residuals fail");
 }
 P AdditiveModel() {
   return P("Additive")
