@@ -22,6 +22,16 @@ P Sample(const char* name, const char* doc) {
 P Labels(const char* name, const char* doc) {
   return P(name).Doc(doc).Empty("required: not dimensioned fails with 9");
 }
+// A validation message: written only when the method rejects its input.
+P Message(P p, const char* doc, std::vector<std::string> texts) {
+  return p.InOut()
+      .Doc(doc)
+      .Texts(std::move(texts))
+      .Empty("takes \"\"; never cleared, so pass \"\" and test it afterwards");
+}
+P LikeTable(const char* name, const char* doc) {
+  return P(name).Out().Doc(doc).Rows("as OFreq").Cols("as OFreq");
+}
 P GroupLabels() {
   return P("Category")
       .Out()
@@ -199,12 +209,8 @@ const bool registered =
                      .Rank(2)
                      .Doc("The observed contingency table of counts: whole numbers >= 0")
                      .Empty("required: not dimensioned fails with 9"),
-                 P("EFreq").Out().Doc("Expected counts").Rows("as OFreq").Cols("as OFreq"),
-                 P("ChiTable")
-                     .Out()
-                     .Doc("Each cell's contribution (O - E)^2 / E")
-                     .Rows("as OFreq")
-                     .Cols("as OFreq"),
+                 LikeTable("EFreq", "Expected counts"),
+                 LikeTable("ChiTable", "Each cell's contribution (O - E)^2 / E"),
                  P("rowtotal").Out().Doc("Row sums of OFreq, one per row"),
                  P("coltotal").Out().Doc("Column sums of OFreq, one per column"),
                  P("Obstotal").Out().Doc("Grand total of OFreq"),
@@ -213,12 +219,10 @@ const bool registered =
                      .Doc("The test (cells 1 to 4)")
                      .Cells({"Chi-square statistic", "Degrees of freedom (r - 1)(c - 1)", "p-value",
                              "Number of cells with an expected count below 5"}),
-                 P("ErrorCode", "")
-                     .InOut()
-                     .Doc("Set on a rejected table, and then no result is written; never "
-                          "cleared, so pass \"\" and test it afterwards")
-                     .Texts({"Invalid data", "Rows all zeros", "Columns all zeros"})
-                     .Empty("takes \"\"; left as passed when the table is accepted")})
+                 Message(P("ErrorCode", ""),
+                         "Set on a rejected table, and then no result is written; left as "
+                         "passed otherwise",
+                         {"Invalid data", "Rows all zeros", "Columns all zeros"})})
         .Summary(
             "Pearson chi-square test of independence of the rows and columns of a "
             "contingency table.")
@@ -241,12 +245,10 @@ const bool registered =
                      .Doc("The test (cells 1 to 4)")
                      .Cells({"N, the total observed count", "Degrees of freedom k - 1",
                              "Chi-square statistic", "p-value"}),
-                 P("ErrorCode")
-                     .InOut()
-                     .Doc("Set when a category is given two different proportions (the first "
-                          "is used and the test goes on); otherwise left as passed")
-                     .Texts({"Invalid Proportions"})
-                     .Empty("pass \"\" and test it afterwards")})
+                 Message(P("ErrorCode"),
+                         "Set when a category is given two different proportions (the first "
+                         "is used and the test goes on); left as passed otherwise",
+                         {"Invalid Proportions"})})
         .Summary(
             "Chi-square goodness-of-fit test of category counts against hypothesised "
             "proportions; rows of the same category are added up.")

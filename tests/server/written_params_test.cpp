@@ -35,64 +35,47 @@ Doubles Table(std::initializer_list<std::initializer_list<double>> rows) {
   return t;
 }
 
+// The inputs, then `results` empty result arrays, then the written parameter's
+// value on entry.
+std::vector<Variant> Args(std::vector<Variant> inputs, int results, Variant last) {
+  inputs.resize(inputs.size() + results);
+  inputs.push_back(std::move(last));
+  return inputs;
+}
+
 const std::vector<WrittenCase>& Cases() {
   static const std::vector<WrittenCase> cases = {
       {"kovex.yHTest", "ChisquareOutput", "ErrorCode",
        [] {
-         return std::vector<Variant>{Table({{1, 2.5}, {3, 4}}),
-                                     Variant(),
-                                     Variant(),
-                                     Variant(),
-                                     Variant(),
-                                     0.0,
-                                     Variant(),
-                                     std::string()};
+         std::vector<Variant> a = Args({Table({{1, 2.5}, {3, 4}})}, 6, std::string());
+         a[5] = 0.0;  // Obstotal
+         return a;
        },
        Variant("Invalid data")},
       {"kovex.yHTest", "GOFOutput", "ErrorCode",
        [] {
-         return std::vector<Variant>{Strings::Of({"A", "B", "A"}),
-                                     Doubles::Of({5, 3, 2}),
-                                     Doubles::Of({0.5, 0.5, 0.4}),
-                                     Variant(),
-                                     Variant(),
-                                     Variant(),
-                                     Variant(),
-                                     Variant(),
-                                     Variant(),
-                                     std::string()};
+         return Args(
+             {Strings::Of({"A", "B", "A"}), Doubles::Of({5, 3, 2}), Doubles::Of({0.5, 0.5, 0.4})},
+             6, std::string());
        },
        Variant("Invalid Proportions")},
       {"kovex.yHTest", "MoodsMOutput", "Lessthan6",
        [] {
-         return std::vector<Variant>{Doubles::Of({1, 2, 3, 4, 5, 6}),
-                                     Strings::Of({"A", "A", "A", "B", "B", "B"}),
-                                     Variant(),
-                                     Variant(),
-                                     Variant(),
-                                     false};
+         return Args({Doubles::Of({1, 2, 3, 4, 5, 6}), Strings::Of({"A", "A", "A", "B", "B", "B"})},
+                     3, false);
        },
        Variant(true)},
       {"kovex.yANOVA2", "TwoANOVAOutput", "ErrorCode",
        [] {
-         return std::vector<Variant>{Doubles::Of({1, 2, 3}),
-                                     Strings::Of({"a", "a", "b"}),
-                                     Strings::Of({"x", "y", "x"}),
-                                     false,
-                                     0.95,
-                                     Variant(),
-                                     Variant(),
-                                     Variant(),
-                                     Variant(),
-                                     Variant(),
-                                     std::string()};
+         return Args({Doubles::Of({1, 2, 3}), Strings::Of({"a", "a", "b"}),
+                      Strings::Of({"x", "y", "x"}), false, 0.95},
+                     5, std::string());
        },
        Variant("Unbalanced design")},
       // Midpoints chosen from the data when none are given.
       {"kovex.yHistogram", "HistogramOutput", "GI",
        [] {
-         return std::vector<Variant>{Doubles::Of({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), Variant(),
-                                     Variant(), Variant(), Variant()};
+         return Args({Doubles::Of({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})}, 3, Variant());
        },
        Variant(Doubles::Of({2, 4, 6, 8, 10}))},
   };
@@ -128,18 +111,9 @@ TEST(WrittenParameters, BoxCoxLambdaIsReadAndWritten) {
       EXPECT_TRUE(p.writes) << p.name;
     }
   }
-  std::vector<Variant> args = {Doubles::Of({2, 2, 2}),
-                               Strings::Of({"1", "2", "3"}),
-                               false,
-                               std::string(),
-                               2.0,
-                               0.0,
-                               0.0,
-                               0.0,
-                               0.0,
-                               Variant(),
-                               Variant(),
-                               Variant()};
+  std::vector<Variant> args = Args({Doubles::Of({2, 2, 2}), Strings::Of({"1", "2", "3"}), false,
+                                    std::string(), 2.0, 0.0, 0.0, 0.0, 0.0},
+                                   2, Variant());
   d.Invoke(*m, args);
   EXPECT_EQ(args[4], Variant(2.0));
   EXPECT_EQ(args[11], Variant(Doubles::Of({4, 4, 4})));
