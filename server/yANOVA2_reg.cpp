@@ -60,8 +60,8 @@ const bool registered =
                  P("ErrorCode")
                      .InOut()
                      .Doc("Set when the design is refused, and then no result is written; never "
-                          "cleared, so pass \"\" and test it afterwards")
-                     .Texts({"Unbalanced design", "Factors must have more than 1 distinct value"})
+                          "cleared, so pass \"\" and test it afterwards: \"Unbalanced design\" "
+                          "or \"Factors must have more than 1 distinct value\"")
                      .Empty("left as passed when the design is accepted")})
         .Summary(
             "Two-way ANOVA of dy by the factors dx1 and dx2 (balanced: every cell the same "

@@ -19,20 +19,20 @@ P Level(const char* name = "CLevel") {
 P Sample(const char* name, const char* doc) {
   return P(name).Doc(doc).Empty("required: not dimensioned fails with 9");
 }
-P Labels(const char* name, const char* doc) {
-  return P(name).Doc(doc).Empty("required: not dimensioned fails with 9");
-}
-// A validation message: written only when the method rejects its input.
-P Message(P p, const char* doc, std::vector<std::string> texts) {
+// A validation message: written only when the method rejects its input; the
+// texts it may receive are listed in its description (they are not options).
+P Message(P p, const char* doc, const std::vector<std::string>& texts) {
+  std::string all;
+  for (const std::string& t : texts)
+    all += (all.empty() ? "" : ", ") + ("\"" + t + "\"");
   return p.InOut()
-      .Doc(doc)
-      .Texts(std::move(texts))
+      .Doc(std::string(doc) + ": " + all)
       .Empty("takes \"\"; never cleared, so pass \"\" and test it afterwards");
 }
 P LikeTable(const char* name, const char* doc) {
   return P(name).Out().Doc(doc).Rows("as OFreq").Cols("as OFreq");
 }
-P GroupLabels() {
+P GroupSample() {
   return P("Category")
       .Out()
       .Doc("The distinct labels of dx, in order of first appearance; one per row of the table");
@@ -227,7 +227,7 @@ const bool registered =
             "Pearson chi-square test of independence of the rows and columns of a "
             "contingency table.")
         .Method("GOFOutput", &yHTest::GOFOutput,
-                {Labels("dyy", "The category of each row (compared exactly, case-sensitive)"),
+                {Sample("dyy", "The category of each row (compared exactly, case-sensitive)"),
                  P("dff")
                      .Doc("The observed frequency of each row")
                      .Empty("required: not dimensioned fails with 9"),
@@ -351,7 +351,7 @@ const bool registered =
             "lie below dy2.")
         .Method("KruskalWOutput", &yHTest::KruskalWOutput,
                 {Sample("dy", "The response"),
-                 Labels("dx", "The group label of each row (at most as long as dy)"),
+                 Sample("dx", "The group label of each row (at most as long as dy)"),
                  P("KruskalWValue_I")
                      .Out()
                      .Doc("One row per group, in the order of Category")
@@ -364,11 +364,11 @@ const bool registered =
                              "p-value of H", "H adjusted for ties", "Degrees of freedom k - 1",
                              "p-value of the adjusted H"})
                      .Missing("1E+99 in cells 6 and 8 when every observation is equal"),
-                 GroupLabels()})
+                 GroupSample()})
         .Summary("Kruskal-Wallis test of equal locations of the groups of dy labelled by dx.")
         .Method("MoodsMOutput", &yHTest::MoodsMOutput,
                 {Sample("dy", "The response"),
-                 Labels("dx", "The group label of each row (at most as long as dy)"),
+                 Sample("dx", "The group label of each row (at most as long as dy)"),
                  P("MoodsMValue_I")
                      .Out()
                      .Doc("One row per group, in the order of Category (sorted labels)")
@@ -392,7 +392,7 @@ const bool registered =
         .Method(
             "FriedmanOutput", &yHTest::FriedmanOutput,
             {Sample("dy", "The response, one observation per treatment and block"),
-             Labels("dx1", "The treatment of each row"), Labels("dx2", "The block of each row"),
+             Sample("dx1", "The treatment of each row"), Sample("dx2", "The block of each row"),
              P("FriedmanValue_I")
                  .Out()
                  .Doc("One row per treatment, in the order of Category")
@@ -414,38 +414,38 @@ const bool registered =
         .Summary("Friedman rank test of treatments dx1 in blocks dx2 (randomized block design).")
         .Method("FTestOutput", &yHTest::FTestOutput,
                 {Sample("dy", "The measurements"),
-                 Labels("dx", "The group label of each row; the first two labels are compared"),
+                 Sample("dx", "The group label of each row; the first two labels are compared"),
                  P("CLevel")
                      .Doc("Simultaneous confidence level of the two SD intervals")
                      .Unit("fraction (0.95)"),
                  VarianceTable("FTestValue", "row 1: group 1, row 2: group 2", "F = v1 / v2"),
-                 GroupLabels()})
+                 GroupSample()})
         .Summary(
             "F test of equal variances of the first two groups of dy labelled by dx "
             "(two-sided p-value), with intervals of each SD; a group of variance 0 fails "
             "with 11.")
         .Method("BarlettOutput", &yHTest::BarlettOutput,
                 {Sample("dy", "The measurements"),
-                 Labels("dx", "The group label of each row (at least two labels)"),
+                 Sample("dx", "The group label of each row (at least two labels)"),
                  P("CLevel")
                      .Doc("Simultaneous confidence level of the SD intervals")
                      .Unit("fraction (0.95)"),
                  VarianceTable("BarlettValue", "one per group, in the order of Category",
                                "Bartlett's statistic"),
-                 GroupLabels()})
+                 GroupSample()})
         .Summary(
             "Bartlett's test of equal variances of the groups of dy labelled by dx, with "
             "intervals of each SD; a group of variance 0 fails with 11.")
         .Method("LeveneOutput", &yHTest::LeveneOutput,
                 {Sample("dy", "The measurements"),
-                 Labels("dx", "The group label of each row (at least two labels)"),
+                 Sample("dx", "The group label of each row (at least two labels)"),
                  P("CLevel")
                      .Doc("Simultaneous confidence level of the SD intervals")
                      .Unit("fraction (0.95)"),
                  VarianceTable("LeveneValue", "one per group, in the order of Category",
                                "Levene's statistic (deviations from the group medians)")
                      .Missing("1E+99 for the statistic and p-value when no deviation varies"),
-                 GroupLabels()})
+                 GroupSample()})
         .Summary(
             "Levene's test of equal variances (absolute deviations from the group medians) "
             "of the groups of dy labelled by dx, with intervals of each SD.")
