@@ -20,7 +20,7 @@ const bool registered =
                                  "p-value (0 when the adjusted statistic exceeds 13)"})})
         .Summary(
             "Anderson-Darling test of dy against the normal distribution with the sample "
-            "mean and SD; constant data fail.")
+            "mean and SD; constant data fail with 1004.")
         .Method("NormTestPlotOutput", &yNormality::NormTestPlotOutput,
                 {Data(), P("NTNormPlotX").Out().Doc("The data, sorted ascending"),
                  P("NTNormPlotY")

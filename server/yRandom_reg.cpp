@@ -5,7 +5,10 @@ namespace kovex {
 namespace {
 
 P Setting(const char* name, const char* doc) {
-  return P(name).Doc(doc).Unit("a number given as text").Empty("blank counts as 0");
+  return P(name)
+      .Doc(doc)
+      .Unit("a number given as text")
+      .Empty("\"\" or blanks count as 0 (the parameter itself must be given)");
 }
 
 // The two private drawing procedures follow the public method in the
