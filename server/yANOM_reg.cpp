@@ -4,27 +4,106 @@
 namespace kovex {
 namespace {
 
+// The chart arrays all four operations return; suffix "" or the panel number.
+P PanelLabels(const std::string& suffix, const char* what) {
+  return P(("DataX" + suffix).c_str()).Out().Doc(std::string("Group labels: ") + what);
+}
+P PanelPoints(const std::string& suffix, const char* what) {
+  return P(("DataY" + suffix).c_str()).Out().Doc(std::string("Plotted statistic: ") + what);
+}
+P LowerLimits(const std::string& suffix) {
+  return P(("LDL" + suffix).c_str()).Out().Doc("Lower decision limit of each group");
+}
+P UpperLimits(const std::string& suffix) {
+  return P(("UDL" + suffix).c_str()).Out().Doc("Upper decision limit of each group");
+}
+P NeedleX(const std::string& suffix) {
+  return P(("DiffX" + suffix).c_str())
+      .Out()
+      .Doc("Needles: x of three points per group (group i at 3i - 2 .. 3i, x = (i - 0.5) / k)");
+}
+P NeedleY(const std::string& suffix) {
+  return P(("DiffY" + suffix).c_str())
+      .Out()
+      .Doc("Needles: y of the same points (centre, the group's statistic, centre)");
+}
+P CentreLine(const std::string& suffix, const char* centre) {
+  return P(("CDL" + suffix).c_str())
+      .Out()
+      .Doc(std::string("Centre line at the needle positions (3k values): ") + centre);
+}
+P Alpha() {
+  return P("alpha")
+      .Doc("Significance level of the decision limits")
+      .Unit("fraction (0.05), above 0");
+}
+
 // The private GetANOMCritical follows the four public operations.
 const bool registered =
     ClassBuilder<yANOM>("yANOM", /*attaches=*/true)
+        .About(
+            "Analysis of means: each group's statistic against the overall centre line with "
+            "decision limits at the significance level alpha; one factor, two factors, "
+            "proportions and counts.")
         .Method("ANOM1Output", &yANOM::ANOM1Output,
-                {P("dy"), P("dx1"), P("alpha"), P("DataX").Out(), P("DataY").Out(), P("LDL").Out(),
-                 P("UDL").Out(), P("DiffX").Out(), P("DiffY").Out(), P("CDL").Out()})
-        .Method("ANOM2Output", &yANOM::ANOM2Output,
-                {P("dy"),           P("dx1"),          P("dx2"),          P("alpha"),
-                 P("DataX1").Out(), P("DataY1").Out(), P("DataX2").Out(), P("DataY2").Out(),
-                 P("DataX3").Out(), P("DataY3").Out(), P("LDL1").Out(),   P("UDL1").Out(),
-                 P("LDL2").Out(),   P("UDL2").Out(),   P("LDL3").Out(),   P("UDL3").Out(),
-                 P("DiffX1").Out(), P("DiffY1").Out(), P("DiffX2").Out(), P("DiffY2").Out(),
-                 P("DiffX3").Out(), P("DiffY3").Out(), P("CDL1").Out(),   P("CDL2").Out(),
-                 P("CDL3").Out()})
+                {P("dy").Doc("The response").Empty("required: not dimensioned fails with 9"),
+                 P("dx1")
+                     .Doc("The level of each row (compared exactly, case-sensitive)")
+                     .Empty("required: not dimensioned fails with 9"),
+                 Alpha(), PanelLabels("", "the levels, sorted"), PanelPoints("", "the level means"),
+                 LowerLimits(""), UpperLimits(""), NeedleX(""), NeedleY(""),
+                 CentreLine("", "the grand mean")})
+        .Summary(
+            "One-factor analysis of means of dy by the levels of dx1; two levels of unequal "
+            "size, or one level, give no chart and leave every result as passed.")
         .Method(
-            "ANOMBOutput", &yANOM::ANOMBOutput,
-            {P("dy"), P("SSize"), P("alpha"), P("DataX").Out(), P("DataY").Out(), P("LDL").Out(),
-             P("UDL").Out(), P("DiffX").Out(), P("DiffY").Out(), P("CDL").Out()})
+            "ANOM2Output", &yANOM::ANOM2Output,
+            {P("dy").Doc("The response").Empty("required: not dimensioned fails with 9"),
+             P("dx1").Doc("The level of factor 1 of each row (compared exactly)").Empty("required"),
+             P("dx2").Doc("The level of factor 2 of each row (compared exactly)").Empty("required"),
+             Alpha(),
+             PanelLabels("1", "the levels of factor 1, sorted"),
+             PanelPoints("1", "the level means of factor 1"),
+             PanelLabels("2", "the levels of factor 2, sorted"),
+             PanelPoints("2", "the level means of factor 2"),
+             PanelLabels("3", "the cells \"level 1 | level 2\", factor 2 fastest"),
+             PanelPoints("3", "the interaction effect of each cell"),
+             LowerLimits("1"),
+             UpperLimits("1"),
+             LowerLimits("2"),
+             UpperLimits("2"),
+             LowerLimits("3"),
+             UpperLimits("3"),
+             NeedleX("1"),
+             NeedleY("1"),
+             NeedleX("2"),
+             NeedleY("2"),
+             NeedleX("3"),
+             NeedleY("3"),
+             CentreLine("1", "the grand mean"),
+             CentreLine("2", "the grand mean"),
+             CentreLine("3", "0")})
+        .Summary(
+            "Two-factor analysis of means of a balanced design with replicates: panel 1 "
+            "factor 1, panel 2 factor 2, panel 3 the interaction; an unbalanced design "
+            "leaves every result as passed.")
+        .Method("ANOMBOutput", &yANOM::ANOMBOutput,
+                {P("dy")
+                     .Doc("The number of items counted (defective) in each sample")
+                     .Empty("required: not dimensioned fails with 9"),
+                 P("SSize").Doc("The common sample size").Empty("0 fails with 11"), Alpha(),
+                 PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
+                 PanelPoints("", "the proportions dy / SSize"), LowerLimits(""), UpperLimits(""),
+                 NeedleX(""), NeedleY(""), CentreLine("", "the mean proportion")})
+        .Summary("Analysis of means for proportions (binomial), limits clamped to 0 .. 1.")
         .Method("ANOMPOutput", &yANOM::ANOMPOutput,
-                {P("dy"), P("alpha"), P("DataX").Out(), P("DataY").Out(), P("LDL").Out(),
-                 P("UDL").Out(), P("DiffX").Out(), P("DiffY").Out(), P("CDL").Out()})
+                {P("dy")
+                     .Doc("The count (defects) observed in each sample")
+                     .Empty("required: not dimensioned fails with 9"),
+                 Alpha(), PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
+                 PanelPoints("", "the counts (a copy of dy)"), LowerLimits(""), UpperLimits(""),
+                 NeedleX(""), NeedleY(""), CentreLine("", "the mean count")})
+        .Summary("Analysis of means for counts (Poisson), lower limits clamped at 0.")
         .Register();
 
 }  // namespace

@@ -4,15 +4,75 @@
 namespace kovex {
 namespace {
 
+P Response() {
+  return P("dy")
+      .Doc("The response, one value per row")
+      .Empty("required: not dimensioned fails with 9");
+}
+P Factor(const char* name, const char* which) {
+  return P(name)
+      .Doc(std::string("The level of factor ") + which +
+           " of each row (compared exactly, case-sensitive)")
+      .Empty("not dimensioned: TwoANOVAOutput answers \"Unbalanced design\", the residuals fail");
+}
+P AdditiveModel() {
+  return P("Additive")
+      .Doc("true: model without interaction (pooled into the error); false: with interaction");
+}
+P LevelMeans(const char* name, const char* which) {
+  return P(name)
+      .Out()
+      .Doc(std::string("Means of the levels of factor ") + which +
+           " with intervals from the pooled MS error")
+      .Rows("one per level, in order of first appearance")
+      .Cols("1 mean, 2 lower bound, 3 upper bound");
+}
+
 const bool registered =
     ClassBuilder<yANOVA2>("yANOVA2", /*attaches=*/true)
+        .About(
+            "Two-way analysis of variance: one numeric response by two crossed text factors "
+            "in a balanced design, with or without interaction.")
         .Method("TwoANOVAOutput", &yANOVA2::TwoANOVAOutput,
-                {P("dy"), P("dx1"), P("dx2"), P("Additive"), P("dCLevel"), P("TANVValue").Out(),
-                 P("TANVValue_I1").Out(), P("TANVValue_I2").Out(), P("UniX1").Out(),
-                 P("UniX2").Out(), P("ErrorCode")})
-        .Method(
-            "TwoANOVAResOutput", &yANOVA2::TwoANOVAResOutput,
-            {P("dy"), P("dx1"), P("dx2"), P("Additive"), P("Residual").Out(), P("FittedV").Out()})
+                {Response(), Factor("dx1", "1"), Factor("dx2", "2"), AdditiveModel(),
+                 P("dCLevel")
+                     .Doc("Confidence level of the intervals of the level means")
+                     .Unit("fraction (0.95)"),
+                 P("TANVValue")
+                     .Out()
+                     .Doc("The analysis-of-variance table (cells 1 to 22)")
+                     .Cells({"DF factor 1",      "DF factor 2",
+                             "DF interaction",   "DF error",
+                             "DF total",         "SS factor 1",
+                             "SS factor 2",      "SS interaction (0 in the additive model)",
+                             "SS error",         "SS total",
+                             "MS factor 1",      "MS factor 2",
+                             "MS interaction",   "MS error",
+                             "F factor 1",       "F factor 2",
+                             "F interaction",    "p-value factor 1",
+                             "p-value factor 2", "p-value interaction",
+                             "R-Sq (fraction)",  "R-Sq(adj) (fraction)"})
+                     .Missing("1E+99 for the interaction terms of the additive model and where a "
+                              "quantity is undefined (no error DF, MS error 0, SS total 0)"),
+                 LevelMeans("TANVValue_I1", "1"), LevelMeans("TANVValue_I2", "2"),
+                 P("UniX1").Out().Doc("The levels of factor 1, in order of first appearance"),
+                 P("UniX2").Out().Doc("The levels of factor 2, in order of first appearance"),
+                 P("ErrorCode")
+                     .InOut()
+                     .Doc("Set when the design is refused, and then no result is written; never "
+                          "cleared, so pass \"\" and test it afterwards: \"Unbalanced design\" "
+                          "or \"Factors must have more than 1 distinct value\"")
+                     .Empty("left as passed when the design is accepted")})
+        .Summary(
+            "Two-way ANOVA of dy by the factors dx1 and dx2 (balanced: every cell the same "
+            "number of rows), with the level means and their confidence intervals.")
+        .Method("TwoANOVAResOutput", &yANOVA2::TwoANOVAResOutput,
+                {Response(), Factor("dx1", "1"), Factor("dx2", "2"), AdditiveModel(),
+                 P("Residual").Out().Doc("Residual of each row: dy minus its fitted value"),
+                 P("FittedV").Out().Doc(
+                     "Fitted value of each row: the additive fit, or the cell mean with "
+                     "interaction")})
+        .Summary("Fitted values and residuals of the two-way model (no balance check).")
         .Register();
 
 }  // namespace

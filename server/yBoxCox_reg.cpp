@@ -6,10 +6,47 @@ namespace {
 
 const bool registered =
     ClassBuilder<yBoxCox>("yBoxCox", /*attaches=*/true)
+        .About(
+            "Box-Cox transformation: the power lambda that makes the within-subgroup spread "
+            "smallest.")
         .Method("BoxcoxOutput", &yBoxCox::BoxcoxOutput,
-                {P("dy"), P("dx"), P("Transform"), P("SpecifyLamda"), P("lambda"), P("MinimumSD"),
-                 P("CISD"), P("LambdaLower"), P("LambdaUpper"), P("DataX").Out(), P("DataY").Out(),
-                 P("Transformed").Out()})
+                {P("dy")
+                     .Doc("The observations, all positive")
+                     .Empty("required: not dimensioned fails with 9"),
+                 P("dx")
+                     .Doc("The subgroup label of each observation; when no two neighbours share "
+                          "a label, every observation is its own subgroup (moving ranges)")
+                     .Empty("required: not dimensioned fails with 9"),
+                 P("Transform").Doc("Not used"),
+                 P("SpecifyLamda")
+                     .Doc("The power for Transformed, a number given as text; the search runs "
+                          "anyway")
+                     .Empty("blank: Transformed uses the lambda found"),
+                 P("lambda")
+                     .InOut()
+                     .Doc("The best lambda; 1E+99 when the search does not converge in 1000 "
+                          "steps")
+                     .Empty("left as passed (and used for Transformed) when the curve has no "
+                            "sharp minimum"),
+                 P("MinimumSD")
+                     .InOut()
+                     .Doc("The smallest standard deviation, at lambda")
+                     .Empty("left as passed when no minimum is found"),
+                 P("CISD")
+                     .InOut()
+                     .Doc("Threshold SD: the lambdas whose SD (DataY) lies below it form a 95% "
+                          "interval")
+                     .Empty("left as passed when no minimum is found"),
+                 P("LambdaLower").Doc("Not used: comes back as passed"),
+                 P("LambdaUpper").Doc("Not used: comes back as passed"),
+                 P("DataX").Out().Doc("Every lambda evaluated, ascending"),
+                 P("DataY").Out().Doc("The standard deviation at each lambda of DataX"),
+                 P("Transformed")
+                     .Out()
+                     .Doc("dy to the power SpecifyLamda (or lambda); ln dy for power 0")})
+        .Summary(
+            "Searches lambda downwards from 5 for the smallest SD of the standardised "
+            "transformed data, returns the curve and the data transformed.")
         .Register();
 
 }  // namespace

@@ -6,10 +6,33 @@ namespace {
 
 const bool registered =
     ClassBuilder<yBoxplot>("yBoxplot", /*attaches=*/false)
+        .About("Side-by-side box plots, one per group of a label column.")
         .Method("BoxplotOutput", &yBoxplot::BoxplotOutput,
-                {P("dy"), P("dx"), P("BoxX").Out(), P("BoxY").Out(), P("BoxOX").Out(),
-                 P("BoxOY").Out(), P("BoxNX").Out(), P("BoxNY").Out(), P("BoxMY").Out(),
-                 P("BoxLX").Out(), P("BoxLY").Out()})
+                {P("dy").Doc("The data column").Empty("required: not dimensioned fails with 9"),
+                 P("dx")
+                     .Doc("The group label of each value (compared exactly); at most as long as "
+                          "dy")
+                     .Empty("required: not dimensioned fails with 9"),
+                 P("BoxX").Out().Doc(
+                     "x of the box outline, 0 to 1: 13 points per group (box, median line, "
+                     "whiskers to the 1.5 IQR fences), group i at 13(i - 1) + 1 .. 13i"),
+                 P("BoxY").Out().Doc("y of the same 13 points per group, in data units"),
+                 P("BoxOX")
+                     .Out()
+                     .Doc("x of each outlier (beyond a fence), 0 to 1")
+                     .Empty("not dimensioned when no group has an outlier"),
+                 P("BoxOY")
+                     .Out()
+                     .Doc("The outlying values, groups in order, values in data order")
+                     .Empty("not dimensioned when no group has an outlier"),
+                 P("BoxNX").Out().Doc("Centre of each group in layout units, 4i - 1"),
+                 P("BoxNY").Out().Doc("Median of each group, rounded to 4 decimals"),
+                 P("BoxMY").Out().Doc("Mean of each group, rounded to 4 decimals"),
+                 P("BoxLX").Out().Doc("The group labels, in order of first appearance"),
+                 P("BoxLY").Out().Doc("Median of each group, unrounded")})
+        .Summary(
+            "The drawing of a box plot per group of dy labelled by dx: outline, outliers and "
+            "label positions.")
         .Register();
 
 }  // namespace

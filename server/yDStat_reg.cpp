@@ -6,7 +6,25 @@ namespace {
 
 const bool registered =
     ClassBuilder<yDStat>("yDStat", /*attaches=*/false)
-        .Method("DesStatOutput", &yDStat::DesStatOutput, {P("dy"), P("DSO").Out()})
+        .About("Descriptive summary of one data column.")
+        .Method("DesStatOutput", &yDStat::DesStatOutput,
+                {P("dy")
+                     .Doc("The data column; every element counts (1E+99 is not skipped)")
+                     .Empty("no error: not dimensioned gives 1E+99 in every cell; no element gives "
+                            "N and sum 0, the rest 1E+99"),
+                 P("DSO")
+                     .Out()
+                     .Doc("The summary (cells 1 to 17); confidence bounds at the fixed level 95%")
+                     .Cells({"Mean", "Standard deviation (divisor N - 1)", "Variance", "N", "Sum",
+                             "Minimum", "First quartile", "Median", "Third quartile", "Maximum",
+                             "Range", "Lower 95% bound of the mean", "Upper 95% bound of the mean",
+                             "Lower 95% bound of the SD", "Upper 95% bound of the SD",
+                             "Lower 95% bound of the median", "Upper 95% bound of the median"})
+                     .Missing("1E+99 for a cell that cannot be computed (the mean's bounds of a "
+                              "single value); the call never fails")})
+        .Summary(
+            "Mean, SD, quartiles, range and 95% confidence bounds of the mean, the SD and the "
+            "median of dy.")
         .Register();
 
 }  // namespace

@@ -6,8 +6,20 @@ namespace {
 
 const bool registered =
     ClassBuilder<yDotplot>("yDotplot", /*attaches=*/false)
+        .About("Dot plot coordinates, one horizontal band per group.")
         .Method("DotplotOutput", &yDotplot::DotplotOutput,
-                {P("dy"), P("dx"), P("DotX").Out(), P("DotY").Out(), P("DotName").Out()})
+                {P("dy").Doc("The data column").Empty("required: not dimensioned fails with 9"),
+                 P("dx")
+                     .Doc("The group label of each value (compared exactly); at most as long as "
+                          "dy")
+                     .Empty("required: not dimensioned fails with 9"),
+                 P("DotX").Out().Doc("x of each dot: the centre of its bin, in data units"),
+                 P("DotY").Out().Doc(
+                     "y of each dot, 0 to 1: group L of k stacks its dots in (L - 1)/k to L/k"),
+                 P("DotName").Out().Doc("The group labels, in order of first appearance")})
+        .Summary(
+            "Bins dy into 101 bins over its range and stacks the dots of each group; tall "
+            "stacks are thinned so that one dot stands for several values.")
         .Register();
 
 }  // namespace

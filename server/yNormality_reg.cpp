@@ -4,13 +4,35 @@
 namespace kovex {
 namespace {
 
-const bool registered = ClassBuilder<yNormality>("yNormality", /*attaches=*/true)
-                            .Method("NormTestOutput", &yNormality::NormTestOutput,
-                                    {P("dataarray"), P("NormTestValue").Out()})
-                            .Method("NormTestPlotOutput", &yNormality::NormTestPlotOutput,
-                                    {P("dataarray"), P("NTNormPlotX").Out(), P("NTNormPlotY").Out(),
-                                     P("NTRealPlotY").Out()})
-                            .Register();
+P Data() {
+  return P("dataarray").Doc("The data column").Empty("required: not dimensioned fails with 9");
+}
+
+const bool registered =
+    ClassBuilder<yNormality>("yNormality", /*attaches=*/true)
+        .About("Anderson-Darling normality test and normal probability plot.")
+        .Method(
+            "NormTestOutput", &yNormality::NormTestOutput,
+            {Data(), P("NormTestValue")
+                         .Out()
+                         .Doc("The test (cells 1 to 5)")
+                         .Cells({"Mean", "Standard deviation", "N", "Anderson-Darling A-squared",
+                                 "p-value (0 when the adjusted statistic exceeds 13)"})})
+        .Summary(
+            "Anderson-Darling test of dy against the normal distribution with the sample "
+            "mean and SD; constant data fail with 1004.")
+        .Method("NormTestPlotOutput", &yNormality::NormTestPlotOutput,
+                {Data(), P("NTNormPlotX").Out().Doc("The data, sorted ascending"),
+                 P("NTNormPlotY")
+                     .Out()
+                     .Doc("The fitted line: standard normal score of each sorted value")
+                     .Missing("0 where it cannot be computed (constant data)"),
+                 P("NTRealPlotY")
+                     .Out()
+                     .Doc("The empirical normal score of each position (order-statistic "
+                          "medians)")})
+        .Summary("The points of a normal probability plot of dy.")
+        .Register();
 
 }  // namespace
 }  // namespace kovex

@@ -4,13 +4,56 @@
 namespace kovex {
 namespace {
 
+P Setting(const char* name, const char* doc) {
+  return P(name)
+      .Doc(doc)
+      .Unit("a number given as text")
+      .Empty("\"\" or blanks count as 0 (the parameter itself must be given)");
+}
+
 // The two private drawing procedures follow the public method in the
 // procedure list, so they take no slot before it.
 const bool registered =
     ClassBuilder<yRandom>("yRandom", /*attaches=*/true)
+        .About("Tables of random numbers from named distributions.")
         .Method("RandomOutput", &yRandom::RandomOutput,
-                {P("Distribution"), P("NumCol"), P("NumRow"), P("Para1"), P("Para2"), P("Para3"),
-                 P("dValue"), P("dProb"), P("RandomValue").Out()})
+                {P("Distribution")
+                     .Doc("The distribution to draw from; Para1 to Para3 per distribution: "
+                          "Chi-square (df), Normal (mean, SD), F (df1, df2), t (df), Uniform "
+                          "(low, high), Bernoulli (p), Binomial (trials, p), Hypergeometric "
+                          "(population N, successes M, sample n), Discrete (uses dValue, dProb), "
+                          "Integer (low, high), Poisson (mean), Beta (shape 1, shape 2), "
+                          "Exponential (mean), Gamma (shape, scale), Lognormal (mean and SD of "
+                          "the log), Triangular (min, mode, max), Weibull (shape, scale)")
+                     .Texts({"Chi-square", "Normal", "F", "t", "Uniform", "Bernoulli", "Binomial",
+                             "Hypergeometric", "Discrete", "Integer", "Poisson", "Beta",
+                             "Exponential", "Gamma", "Lognormal", "Triangular", "Weibull"},
+                            TextMatch::Exact, /*fallback=*/true)
+                     .Empty("no error: a table of zeros"),
+                 P("NumCol")
+                     .Doc("Number of columns, a whole number given as text (\"3\")")
+                     .Empty("required: blank fails with 13"),
+                 P("NumRow")
+                     .Doc("Number of rows, a whole number given as text (\"100\")")
+                     .Empty("required: blank fails with 13"),
+                 Setting("Para1", "First parameter of the distribution (see Distribution)"),
+                 Setting("Para2", "Second parameter of the distribution"),
+                 Setting("Para3", "Third parameter of the distribution"),
+                 P("dValue")
+                     .Doc("\"Discrete\" only: the values to draw")
+                     .Empty("not read by the other distributions"),
+                 P("dProb")
+                     .Doc("\"Discrete\" only: the weight of each value (rescaled to sum 1)")
+                     .Empty("not read by the other distributions"),
+                 P("RandomValue")
+                     .Out()
+                     .Doc("The random numbers, drawn column by column")
+                     .Rows("1 to NumRow")
+                     .Cols("1 to NumCol")
+                     .Missing("0 throughout for an unknown Distribution")})
+        .Summary(
+            "A NumRow x NumCol table of random draws; the generator is seeded from the "
+            "clock at every call (kovex call --seed N for a repeatable table).")
         .Register();
 
 }  // namespace
