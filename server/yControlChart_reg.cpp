@@ -49,7 +49,7 @@ const bool registered =
                  P("CCL").Out(),    P("LCL").Out(),   P("UCL").Out(),   P("CumZoneScore").Out(),
                  P("PhaseX").Out(), P("PhaseY").Out()})
         .Method("ZMROutput", &yControlChart::ZMROutput,
-                {P("dy"),         P("dx"),           P("GroupType"),    P("SigmaType"),
+                {P("dy").InOut(), P("dx"),           P("GroupType"),    P("SigmaType"),
                  P("MRLength"),   P("DataY1").Out(), P("CCL1").Out(),   P("LCL1").Out(),
                  P("UCL1").Out(), P("DataY2").Out(), P("CCL2").Out(),   P("LCL2").Out(),
                  P("UCL2").Out(), P("DataX").Out(),  P("PhaseX").Out(), P("PhaseY").Out(),
