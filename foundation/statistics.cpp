@@ -138,6 +138,17 @@ struct ScaledSquares {
   int e;
 };
 
+// The exponent e with 2^e above |m| and every |p[i]|; 6 when one is infinite.
+int ScaleExponent(const double* p, long n, double m) {
+  double big = std::fabs(m);
+  for (long i = 0; i < n; ++i)
+    big = std::max(big, std::fabs(p[i]));
+  if (!std::isfinite(big)) Raise(err::kOverflow);
+  int e = 0;
+  (void)std::frexp(big, &e);
+  return e;
+}
+
 ScaledSquares SumOfSquares(const double* p, long n, double m) {
   double ss = 0.0;
   for (long i = 0; i < n; ++i) {
@@ -145,12 +156,7 @@ ScaledSquares SumOfSquares(const double* p, long n, double m) {
     ss += d * d;
   }
   if (std::isfinite(ss)) return {ss, 0};
-  double big = std::fabs(m);
-  for (long i = 0; i < n; ++i)
-    big = std::max(big, std::fabs(p[i]));
-  if (!std::isfinite(big)) Raise(err::kOverflow);
-  int e = 0;
-  (void)std::frexp(big, &e);
+  const int e = ScaleExponent(p, n, m);
   const double ms = std::ldexp(m, -e);
   ss = 0.0;
   for (long i = 0; i < n; ++i) {
@@ -168,12 +174,7 @@ double MeanOf(const double* p, long n) {
   for (long i = 0; i < n; ++i)
     sum += p[i];
   if (std::isfinite(sum)) return sum / static_cast<double>(n);
-  double big = 0.0;
-  for (long i = 0; i < n; ++i)
-    big = std::max(big, std::fabs(p[i]));
-  if (!std::isfinite(big)) Raise(err::kOverflow);
-  int e = 0;
-  (void)std::frexp(big, &e);
+  const int e = ScaleExponent(p, n, 0.0);
   sum = 0.0;
   for (long i = 0; i < n; ++i)
     sum += std::ldexp(p[i], -e);
