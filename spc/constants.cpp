@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <vector>
 
+#include <boost/math/quadrature/gauss.hpp>
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 
@@ -92,6 +94,17 @@ double Integrate(F f, double a, double b, double n) {
   return boost::math::quadrature::gauss_kronrod<double, 61>::integrate(f, a, b, 10, tol);
 }
 
+// Gauss-Legendre over consecutive panels: for the smooth integrands of the
+// range's standard deviation, whose adaptive integration costs far more for
+// the same digits.
+template <unsigned Points, class F>
+double Panels(F f, const std::vector<double>& edges) {
+  double sum = 0;
+  for (size_t i = 1; i < edges.size(); ++i)
+    sum += boost::math::quadrature::gauss<double, Points>::integrate(f, edges[i - 1], edges[i]);
+  return sum;
+}
+
 // E[R] for the range R of n standard normal values: the integral over all x
 // of 1 - Phi(x)^n - (1 - Phi(x))^n, an even function (so twice the half line).
 double ExactRangeMean(double n) {
@@ -123,14 +136,19 @@ double RangeDensity(double n, double r) {
     }
     return n == 2 ? std::exp(log_scale - t * t) : std::exp(log_scale - t * t + (n - 2) * log_inner);
   };
-  return Integrate(f, 0, 1, n) + Integrate(f, 1, 10, n);
+  return Panels<20>(f, {0, 0.25, 0.5, 1, 2, 3.5, 8});
 }
 
 // The standard deviation of the range from its density, about the mean d2.
 double ExactRangeSD(double n, double d2) {
   auto f = [n, d2](double r) { return (r - d2) * (r - d2) * RangeDensity(n, r); };
-  const double v = Integrate(f, std::max(0.0, d2 - 10), d2, n) + Integrate(f, d2, d2 + 14, n);
-  return std::sqrt(v);
+  // Panels of width 1 from well below to well above the mean: the density is
+  // smooth, unimodal and narrower than one at every n.
+  std::vector<double> edges;
+  for (double r = std::max(0.0, d2 - 7); r < d2 + 10; r += 1)
+    edges.push_back(r);
+  edges.push_back(d2 + 10);
+  return std::sqrt(Panels<20>(f, edges));
 }
 
 // c4(n) = sqrt(2 / (n - 1)) Gamma(n / 2) / Gamma((n - 1) / 2), for n > 100. For
