@@ -127,33 +127,91 @@ double GetRange(const Array<double>& a) {
   return Finite(hi - lo);
 }
 
-double GetVariance(const Array<double>& a) {
-  double m;
-  try {
-    m = GetMean(a);
-  } catch (const Error&) {
-    return 0.0;
+namespace {
+
+// The sum of squared deviations of p[0..n) from m as ss * 4^e. Where the
+// plain sum is finite e = 0 and ss is that sum; otherwise every value and m
+// are scaled by 2^-e first (2^e above the largest magnitude), which is exact,
+// so that no square overflows. Infinite values or m fail with 6.
+struct ScaledSquares {
+  double ss;
+  int e;
+};
+
+// The exponent e with 2^e above |m| and every |p[i]|; 6 when one is infinite.
+int ScaleExponent(const double* p, long n, double m) {
+  double big = std::fabs(m);
+  for (long i = 0; i < n; ++i)
+    big = std::max(big, std::fabs(p[i]));
+  if (!std::isfinite(big)) Raise(err::kOverflow);
+  int e = 0;
+  (void)std::frexp(big, &e);
+  return e;
+}
+
+ScaledSquares SumOfSquares(const double* p, long n, double m) {
+  double ss = 0.0;
+  for (long i = 0; i < n; ++i) {
+    const double d = p[i] - m;
+    ss += d * d;
   }
-  return GetVarianceAbout(a, m);
+  if (std::isfinite(ss)) return {ss, 0};
+  const int e = ScaleExponent(p, n, m);
+  const double ms = std::ldexp(m, -e);
+  ss = 0.0;
+  for (long i = 0; i < n; ++i) {
+    const double d = std::ldexp(p[i], -e) - ms;
+    ss += d * d;
+  }
+  return {ss, e};
+}
+
+// The mean of p[0..n), n >= 1, in index order; a sum beyond the float range
+// is taken on the values scaled by a power of two (the mean itself always
+// lies within the range of the values).
+double MeanOf(const double* p, long n) {
+  double sum = 0.0;
+  for (long i = 0; i < n; ++i)
+    sum += p[i];
+  if (std::isfinite(sum)) return sum / static_cast<double>(n);
+  const int e = ScaleExponent(p, n, 0.0);
+  sum = 0.0;
+  for (long i = 0; i < n; ++i)
+    sum += std::ldexp(p[i], -e);
+  return std::ldexp(sum / static_cast<double>(n), e);
+}
+
+// The elements of a column that holds two values or more; false for fewer
+// (and for an argument that is not a column), whose spread is 0.
+bool SpreadColumn(const Array<double>& a, Span& s) {
+  if (!a.IsDimmed() || a.Rank() != 1) return false;
+  s = Elements(a);
+  return s.n >= 2;
+}
+
+}  // namespace
+
+double GetVariance(const Array<double>& a) {
+  Span s{};
+  if (!SpreadColumn(a, s)) return 0.0;
+  return GetVarianceAbout(a, MeanOf(s.p, s.n));
 }
 
 double GetVarianceAbout(const Array<double>& a, double m) {
-  try {
-    Span s = Elements(a);
-    double ss = 0.0;
-    for (long i = 0; i < s.n; ++i) {
-      double d = Finite(s.p[i] - m);
-      ss = Add(ss, Mul(d, d));
-    }
-    if (s.n == 1) return 0.0;
-    return Div(ss, static_cast<double>(s.n - 1));
-  } catch (const Error&) {
-    return 0.0;
-  }
+  Span s{};
+  if (!SpreadColumn(a, s)) return 0.0;
+  if (!std::isfinite(m)) Raise(err::kOverflow);
+  const ScaledSquares q = SumOfSquares(s.p, s.n, m);
+  return Finite(std::ldexp(q.ss / static_cast<double>(s.n - 1), 2 * q.e));
 }
 
 double GetStdDev(const Array<double>& a) {
-  return std::sqrt(GetVariance(a));  // never negative
+  Span s{};
+  if (!SpreadColumn(a, s)) return 0.0;
+  const ScaledSquares q = SumOfSquares(s.p, s.n, MeanOf(s.p, s.n));
+  // The root before the scale comes back: a deviation the float range holds
+  // is found even where its square is not.
+  return Finite(std::ldexp(std::sqrt(q.ss / static_cast<double>(s.n - 1)), q.e));
 }
 
 namespace {

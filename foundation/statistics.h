@@ -16,8 +16,12 @@
 // GetVariance and GetStdDev (which return 0). A column with no element gives
 // GetCount 0, GetSum/GetMin/GetMax/GetRange 0, GetVariance/GetStdDev 0,
 // GetMean the 0/0 overflow error (6), and error 9 from GetMode, GetMedian,
-// GetQ1 and GetQ3. A sum or square beyond the float range raises error 6
-// (GetVariance and GetStdDev return 0 instead). The column is never changed.
+// GetQ1 and GetQ3. A sum or square beyond the float range raises error 6.
+// GetVariance and GetStdDev return 0 for fewer than two values (and for an
+// argument that is not a column); they scale the values by a power of two
+// where a square would overflow, so they fail with 6 only when the variance
+// (or the standard deviation) itself lies beyond the float range. The column
+// is never changed.
 #pragma once
 
 #include <cstdint>
@@ -41,12 +45,15 @@ double GetMin(const Array<double>& a);
 double GetMax(const Array<double>& a);
 // Largest minus smallest; 0 for no element.
 double GetRange(const Array<double>& a);
-// Sample variance (divisor n - 1, two passes); 0 for one element and after any failure.
+// Sample variance (divisor n - 1, two passes); 0 for fewer than two values, 6
+// when it lies beyond the float range.
 double GetVariance(const Array<double>& a);
 // GetVariance for a caller that already holds mean = GetMean(a): the same
-// value without the second pass for the mean (0 after any failure).
+// value without the second pass for the mean.
 double GetVarianceAbout(const Array<double>& a, double mean);
-// Square root of GetVariance; 0 after any failure.
+// Square root of the sample variance, scaled so that a standard deviation
+// the float range holds is found also where its square is not; 0 for fewer
+// than two values.
 double GetStdDev(const Array<double>& a);
 // Median, first and third quartile (positions (n+1)/4 and 3(n+1)/4 with
 // linear interpolation) of a sorted copy.

@@ -86,21 +86,18 @@ void yANOVA1::OneANOVAOutput(Array<double>& dy, Array<std::string>& dx, double C
   for (int c = 0; c < 13; ++c)
     table(c + 1) = cells[c];
 
-  // Level rows. Without error degrees of freedom there is no t quantile: the
-  // bounds stay MissingValue and the table is still returned.
+  // Level rows. Without error degrees of freedom (every level one
+  // observation) there is no t quantile: TInv refuses df 0 and the call fails
+  // with nothing written.
+  const double t = ExcelApp->TInv(1 - CLevel, dfError);
   Array<double> rows(1, k, 1, 5);
-  rows.Fill(kMiss);
-  const bool bounded = dfError != 0;
-  const double t = bounded ? ExcelApp->TInv(1 - CLevel, dfError) : 0;
   for (long i = 0; i < k; ++i) {
     rows(i + 1, 1) = n[i];
     rows(i + 1, 2) = mean[i];
     rows(i + 1, 3) = sd[i];
-    if (bounded) {
-      double half = Div(Mul(t, s), Sqrt(n[i]));
-      rows(i + 1, 4) = Finite(mean[i] - half);
-      rows(i + 1, 5) = Finite(mean[i] + half);
-    }
+    double half = Div(Mul(t, s), Sqrt(n[i]));
+    rows(i + 1, 4) = Finite(mean[i] - half);
+    rows(i + 1, 5) = Finite(mean[i] + half);
   }
 
   OANVValue = table;

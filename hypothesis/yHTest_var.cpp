@@ -239,8 +239,8 @@ void yHTest::FTestOutput(Array<double>& dy, Array<std::string>& dx, double CLeve
 
 void yHTest::FTestOutput_S(double dSD1, double dn1, double dSD2, double dn2, double CLevel,
                            Array<double>& FTestValue) {
-  CheckSpread(dSD1);
-  CheckSpread(dSD2);
+  // A negative standard deviation is taken as given: its square is the
+  // variance, and the ratio, p-value and bounds do not depend on its sign.
   GroupSummary s1, s2;  // no mean is given: column 1 stays 0
   s1.var = Mul(dSD1, dSD1);
   s2.var = Mul(dSD2, dSD2);

@@ -11,6 +11,7 @@
 #include "life_regression/ldr.h"
 #include "lifedata/fit_retry.h"
 #include "lifedata/life_residuals.h"
+#include "lifedata_engine/counts.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -112,6 +113,7 @@ void yReliability::LDROutput(
     Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS, Array<double>& LineXY_RCS) {
   (void)LineXY_RS;  // the residual lines are not formed
   (void)LineXY_RCS;
+  CheckCounts(FA);
   LdrFitState s;
   s.Distribution = Distribution;
   s.model = "LDR" + Distribution;

@@ -21,6 +21,7 @@
 #include "foundation/resume.h"
 #include "lifedata/alt_model.h"
 #include "lifedata/fit_retry.h"
+#include "lifedata_engine/counts.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -110,6 +111,7 @@ void yReliability::ALTOutput(
     Array<double>& PlotX_RCS, Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS,
     Array<double>& RelX, Array<double>& RelA, Array<double>& RelACIL, Array<double>& RelACIU) {
   Host& host = *ExcelApp;
+  CheckCounts(FA);
   // The held values of (P1, b0, b1), read before anything is written.
   double held[4] = {0, 0, 0, 0};
   for (long k = 1; k <= 3; ++k)

@@ -8,6 +8,7 @@
 #include "foundation/host.h"
 #include "foundation/matrix.h"
 #include "foundation/resume.h"
+#include "lifedata_engine/counts.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -76,6 +77,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
   // least-squares step); otherwise nothing is written.
   const double holdslope = hold(2);
   if (hold.LBound(1) != 1) Raise(err::kSubscript);
+  CheckCounts(FA0);
   const bool least_squares = estimate == "Least squares";
 
   // The steps work on copies: the least-squares step sorts them, and every

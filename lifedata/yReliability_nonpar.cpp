@@ -6,6 +6,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/sorting.h"
+#include "lifedata_engine/counts.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -40,6 +41,7 @@ void yReliability::NonParaR(Array<double>& SA, Array<double>& EA, Array<double>&
   // The companions must cover the keys before anything is moved.
   Rows(EA, m);
   Rows(FA, m);
+  CheckCounts(FA);
   QuickSortD2(SA, EA, FA, 0, 0, true);
   const double* sa = Rows(SA, m);
   const double* ea = Rows(EA, m);

@@ -8,6 +8,7 @@
 #include "foundation/constants.h"
 #include "foundation/resume.h"
 #include "lifedata/life_distribution.h"
+#include "lifedata_engine/counts.h"
 #include "lifedata_engine/plotting_positions.h"
 #include "lifedata_engine/scalar.h"
 #include "lifedata_engine/yReliability.h"
@@ -181,6 +182,7 @@ double Characteristic(Host& host, LifeDist d, int which, double p1, double p2) {
 void yReliability::CalPara(Array<double>& SA, Array<double>& EA, Array<double>& FA,
                            std::string pMtd, std::string dist, double& Para1, double& Para2,
                            Array<double>& Para) {
+  CheckCounts(FA);
   Para.ReDim(1, 13);
   Para.Fill(0);
   for (int k : {3, 4, 5, 6, 9})

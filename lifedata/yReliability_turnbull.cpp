@@ -8,6 +8,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/sorting.h"
+#include "lifedata_engine/counts.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -59,6 +60,7 @@ void yReliability::NonParaA(Array<double>& SA, Array<double>& EA, Array<double>&
   if (!FA.IsDimmed() || !EA.IsDimmed()) Raise(err::kSubscript);
   long m = FA.UBound(1);
   if (EA.UBound(1) != m) Raise(err::kSubscript);
+  CheckCounts(FA);
   // Sorted copies: ends as the key, starts and frequencies carried along.
   Array<double> s = Array<double>::From(Column(SA, m)), e = Array<double>::From(Column(EA, m)),
                 f = Array<double>::From(Column(FA, m));
@@ -162,6 +164,7 @@ void yReliability::NonParaA(Array<double>& SA, Array<double>& EA, Array<double>&
 
 void yReliability::HandleOverlap(Array<double>& SA, Array<double>& EA, Array<double>& FA) {
   if (!SA.IsDimmed()) Raise(err::kSubscript);
+  CheckCounts(FA);
   long n = SA.UBound(1);
   // The columns are read in place: they are replaced only once every new row
   // is formed.

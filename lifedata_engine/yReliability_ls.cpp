@@ -6,6 +6,7 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/resume.h"
+#include "lifedata_engine/counts.h"
 #include "lifedata_engine/plotting_positions.h"
 #include "lifedata_engine/yReliability.h"
 
@@ -94,6 +95,7 @@ void FitLine(Host& host, const PlotScales& scales, const std::string& dist, cons
 void yReliability::Para_LS(Array<double>& SA, Array<double>& EA, Array<double>& FA,
                            std::string pMtd, std::string dist, Array<double>& P, double& corr,
                            Array<double>& PlotX, Array<double>& PlotY, double holdslope) {
+  CheckCounts(FA);
   const PlotScales scales = ScalesOf(dist);
   const bool exponential = scales.prob == ProbScale::Exponential;
   // P(1) = MissingValue is the callers' mark of "no estimate".

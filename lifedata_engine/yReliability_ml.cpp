@@ -5,6 +5,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "lifedata_engine/counts.h"
 #include "lifedata_engine/fdiff.h"
 #include "lifedata_engine/lbfgs.h"
 #include "lifedata_engine/likelihood.h"
@@ -281,6 +282,10 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
 void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,
                            std::string dist, Array<double>& P, Array<double>& MLO,
                            Array<double>& FM, Array<double>& hold) {
+  // FA holds row frequencies for the plain and Turnbull names (stresses or
+  // covariates for the others).
+  const LikelihoodModel named = ClassifyModel(dist);
+  if (IsPlainModel(named) || named == LikelihoodModel::ArbTurnbull) CheckCounts(FA);
   MLO = Array<double>(1, 2);
   long n = P.UBound(1);
   if (n > kMaxParameters) Raise(err::kOutOfMemory);

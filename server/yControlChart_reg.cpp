@@ -256,7 +256,11 @@ const bool registered =
             "is crossed; a cumulative score reaching Zone4 is a signal.")
         .Method(
             "ZMROutput", &yControlChart::ZMROutput,
-            {P("dy").Doc("The measurements, one row each (only read)"),
+            {P("dy")
+                 .InOut()
+                 .Doc("The measurements, one row each; under \"Relative to size\" every cell is "
+                      "replaced by its natural logarithm (all checked first: a value of 0 or less "
+                      "fails with 5 and nothing is replaced)"),
              P("dx")
                  .Doc("Part label of each row; the chart is standardised per part")
                  .Empty("must hold one text per row (the number of rows is taken from dx)"),

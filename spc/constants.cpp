@@ -1,7 +1,15 @@
 #include "spc/constants.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include <boost/math/quadrature/gauss.hpp>
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <boost/math/special_functions/gamma.hpp>
 
 #include "foundation/arith.h"
 #include "foundation/error.h"
@@ -69,10 +77,126 @@ double Row(const std::array<double, N>& table, long first, long row) {
   return table[static_cast<size_t>(k)];
 }
 
+// Beyond the tables the constants come from their definitions. The range of
+// n standard normal values is integrated numerically; each size is worked
+// out once per thread.
+
+// P(Z > x) for a standard normal Z, accurate far into the upper tail.
+double Upper(double x) {
+  return 0.5 * std::erfc(x * M_SQRT1_2);
+}
+
+// Adaptive Gauss-Kronrod. The relative tolerance stays above the noise of an
+// integrand raised to the power n (about n times the double's epsilon).
+template <class F>
+double Integrate(F f, double a, double b, double n) {
+  const double tol = std::max(1e-13, 8 * n * std::numeric_limits<double>::epsilon());
+  return boost::math::quadrature::gauss_kronrod<double, 61>::integrate(f, a, b, 10, tol);
+}
+
+// Gauss-Legendre over consecutive panels: for the smooth integrands of the
+// range's standard deviation, whose adaptive integration costs far more for
+// the same digits.
+template <unsigned Points, class F>
+double Panels(F f, const std::vector<double>& edges) {
+  double sum = 0;
+  for (size_t i = 1; i < edges.size(); ++i)
+    sum += boost::math::quadrature::gauss<double, Points>::integrate(f, edges[i - 1], edges[i]);
+  return sum;
+}
+
+// E[R] for the range R of n standard normal values: the integral over all x
+// of 1 - Phi(x)^n - (1 - Phi(x))^n, an even function (so twice the half line).
+double ExactRangeMean(double n) {
+  auto f = [n](double x) {
+    const double q = Upper(x);
+    return -std::expm1(n * std::log1p(-q)) - std::exp(n * std::log(q));
+  };
+  // The integrand falls from 1 to 0 near the upper quantile 1 - 1/n.
+  const double edge = std::sqrt(2 * std::log(n));
+  return 2 * (Integrate(f, 0, edge, n) + Integrate(f, edge, 40, n));
+}
+
+// Density of the range at r: n(n - 1) times the integral over x of
+// phi(x) phi(x + r) (Phi(x + r) - Phi(x))^(n - 2). The integrand is symmetric
+// about x = -r/2; with x = t - r/2 it is twice the integral over t >= 0, where
+// it falls monotonically, and phi(t - r/2) phi(t + r/2) = exp(-t^2 - r^2/4) / (2 pi).
+// Taken in logarithms, so that n(n - 1) and the power cannot overflow.
+double RangeDensity(double n, double r) {
+  const double log_scale = std::log(2 * n) + std::log(n - 1) - std::log(2 * M_PI) - r * r / 4;
+  auto f = [n, r, log_scale](double t) {
+    // log(Phi(t + r/2) - Phi(t - r/2)) from the smaller tails.
+    double log_inner;
+    if (t > r / 2) {
+      const double inner = Upper(t - r / 2) - Upper(t + r / 2);
+      if (inner <= 0) return 0.0;
+      log_inner = std::log(inner);
+    } else {
+      log_inner = std::log1p(-(Upper(t + r / 2) + Upper(r / 2 - t)));
+    }
+    return n == 2 ? std::exp(log_scale - t * t) : std::exp(log_scale - t * t + (n - 2) * log_inner);
+  };
+  return Panels<20>(f, {0, 0.25, 0.5, 1, 2, 3.5, 8});
+}
+
+// The standard deviation of the range from its density, about the mean d2.
+double ExactRangeSD(double n, double d2) {
+  auto f = [n, d2](double r) { return (r - d2) * (r - d2) * RangeDensity(n, r); };
+  // Panels of width 1 from well below to well above the mean: the density is
+  // smooth, unimodal and narrower than one at every n.
+  std::vector<double> edges;
+  for (double r = std::max(0.0, d2 - 7); r < d2 + 10; r += 1)
+    edges.push_back(r);
+  edges.push_back(d2 + 10);
+  return std::sqrt(Panels<20>(f, edges));
+}
+
+// c4(n) = sqrt(2 / (n - 1)) Gamma(n / 2) / Gamma((n - 1) / 2), for n > 100. For
+// large n its expansion 1 - 1/(4n) - 7/(32n^2) - 19/(128n^3) is exact in double;
+// where that rounds to 1 the largest double below 1 is returned.
+double ExactC4(double n) {
+  double c;
+  if (n > 1e6)
+    c = 1 - (0.25 + (7.0 / 32 + 19.0 / 128 / n) / n) / n;
+  else
+    c = std::sqrt(2 / (n - 1)) / boost::math::tgamma_delta_ratio((n - 1) / 2, 0.5);
+  return std::min(c, std::nextafter(1.0, 0.0));
+}
+
+// A whole subgroup size beyond a table: n rounded half to even (the current
+// rounding mode), any finite size.
+double WholeSize(double n) {
+  if (!std::isfinite(n)) Raise(err::kOverflow);
+  return std::nearbyint(n);
+}
+
+struct RangeConstants {
+  double d2 = 0, d3 = -1;  // d3 < 0: not worked out yet
+};
+
+RangeConstants& RangeOf(double n) {
+  thread_local std::unordered_map<double, RangeConstants> known;
+  if (known.size() > 4096) known.clear();
+  RangeConstants& c = known[n];
+  if (c.d2 == 0) c.d2 = ExactRangeMean(n);
+  return c;
+}
+
 }  // namespace
+
+double RangeMeanOfNormals(double n) {
+  return RangeOf(WholeSize(n)).d2;
+}
+
+double RangeSDOfNormals(double n) {
+  RangeConstants& c = RangeOf(WholeSize(n));
+  if (c.d3 < 0) c.d3 = ExactRangeSD(WholeSize(n), c.d2);
+  return c.d3;
+}
 
 double GetC4(double n) {
   if (n >= 2 && n <= 100) return Row(kC4, 2, Idx(n));
+  if (n > 100) return ExactC4(n);
   return 1.00005 - Div(0.257014, n);
 }
 
@@ -83,16 +207,13 @@ double GetC5(double n) {
 }
 
 double GetD2(double n) {
-  if (n > 50) n = 50;
+  if (n > 50.5) return RangeMeanOfNormals(n);
   return Row(kD2, 1, Idx(n));
 }
 
 Variant GetD3(double n) {
   if (n >= 1 && n <= 25) return Variant(Row(kD3, 1, Idx(n)));
-  if (n >= 26) {
-    if (n > 50) n = 50;
-    return Variant(0.80818 - 0.0051871 * n + 5.098E-05 * std::pow(n, 2) - 1.9E-07 * std::pow(n, 3));
-  }
+  if (n >= 26) return Variant(RangeSDOfNormals(n));
   return Variant();
 }
 

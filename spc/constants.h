@@ -10,21 +10,29 @@
 
 namespace kovex {
 
-// c4(n): E[s] / sigma for samples of n. Table for 2 <= n <= 100, otherwise
-// 1.00005 - 0.257014 / n (n = 0 fails with division by zero, 11).
+// c4(n): E[s] / sigma for samples of n. Table for 2 <= n <= 100; above it the
+// gamma-function ratio (below 1 for every n); below 2, 1.00005 - 0.257014 / n
+// (n = 0 fails with division by zero, 11).
 double GetC4(double n);
 // c5(n) = sqrt(1 - c4(n)^2) from the six-decimal c4 table; n clamped to 2..100.
 double GetC5(double n);
-// d2(n): the mean range of n standard normal values; n above 50 taken as 50,
-// a row below 1 fails with subscript out of range (9).
+// d2(n): the mean range of n standard normal values. Table for rows 1 to 50;
+// above it RangeMeanOfNormals; a row below 1 fails with subscript out of
+// range (9).
 double GetD2(double n);
-// d3(n): the standard deviation of that range. Table for 1 <= n <= 25, a cubic
-// for n >= 26 (n clamped at 50), Empty otherwise.
+// d3(n): the standard deviation of that range. Table for 1 <= n <= 25,
+// RangeSDOfNormals for n >= 26, Empty otherwise.
 Variant GetD3(double n);
 // d4(n): the divisor of a median moving range of span n; cases as GetD3.
 Variant GetD4(double n);
 // d2*(m) for a single range of m values; m above 10 taken as 10, a row below 2
 // fails with subscript out of range (9).
 double GetD2Star(double m);
+
+// The mean and the standard deviation of the range of n standard normal
+// values by numerical integration of the range's distribution (n rounded
+// half to even; to about 1e-12). A size that is not finite fails with 6.
+double RangeMeanOfNormals(double n);
+double RangeSDOfNormals(double n);
 
 }  // namespace kovex

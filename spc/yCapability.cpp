@@ -199,9 +199,9 @@ void yCapability::CapabilityOutput(Array<double>& dy, Array<std::string>& dx, st
     zbench_overall = s.z_overall;
   }
 
-  // Cpm from the spread about the target; it stands with the within cells.
+  // Cpm from the spread about the target alone: it needs no within estimate.
   double cpm = MV;
-  if (target.given && (upper.given || lower.given) && within) {
+  if (target.given && (upper.given || lower.given)) {
     double ss = 0.0;
     for (long i = 1; i <= rows; ++i) {
       const double d = dy(i) - target.v;

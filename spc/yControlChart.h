@@ -56,9 +56,10 @@ class yControlChart : public Unattached {
 
   // The Z-MR chart for short runs: Z = (measurement - mean of its part) /
   // sigma of its group (GroupType "By runs", "By parts", "Constant" or
-  // "Relative to size", on the natural logarithms of a copy of dy; any other
+  // "Relative to size", on the natural logarithms, which replace every cell
+  // of dy from 1 to its upper bound once all of them are known; any other
   // text groups all rows), and the moving ranges of Z inside runs of equal
-  // keys. dy is only read. MRLength is rounded half to even once. PhaseX and
+  // keys. MRLength is rounded half to even once. PhaseX and
   // PhaseY get a divider at every change of part label (two or more parts);
   // the chart arrays are replaced together at the end.
   void ZMROutput(Array<double>& dy, Array<std::string>& dx, std::string GroupType,

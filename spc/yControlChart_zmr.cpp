@@ -1,5 +1,6 @@
 // The Z-MR chart for short runs: standardised values of several parts on
 // one individuals chart and the moving ranges of those values.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "foundation/constants.h"
 #include "foundation/distinct.h"
 #include "foundation/level_index.h"
+#include "foundation/memory.h"
 #include "foundation/text.h"
 #include "spc/chart_limits.h"
 #include "spc/constants.h"
@@ -63,10 +65,9 @@ void yControlChart::ZMROutput(Array<double>& dy, Array<std::string>& dx, std::st
   const long n = parts.Rows();
   RequireColumnRows(dy, n);
 
-  // Grouping key (and the gathering group of each row); the values on the
-  // logarithms of a copy under "Relative to size".
+  // Grouping key (and the gathering group of each row). Under "Relative to
+  // size" the caller's dy is replaced by its natural logarithms.
   const double* y = n >= 1 ? &dy(1) : nullptr;
-  std::vector<double> logs;
   std::vector<double> key(static_cast<size_t>(n), 0.0);
   std::vector<int32_t> group(static_cast<size_t>(n), 0);
   long groups = 1;
@@ -90,14 +91,17 @@ void yControlChart::ZMROutput(Array<double>& dy, Array<std::string>& dx, std::st
   } else if (GroupType == "Constant" || GroupType == "Relative to size") {
     key.assign(static_cast<size_t>(n), 1.0);
     if (GroupType == "Relative to size") {
-      // Every cell of the caller's column must allow the logarithm; the
-      // column itself is left as it is.
-      for (long i = 1; i <= dy.UBound(); ++i)
-        (void)Log(dy(i));
-      logs.resize(static_cast<size_t>(n));
-      for (long i = 0; i < n; ++i)
-        logs[static_cast<size_t>(i)] = Log(y[i]);
-      y = logs.data();
+      // Every cell from 1 to the upper bound, all logarithms taken before
+      // the first is written: a value of 0 or less fails with nothing
+      // replaced.
+      const long ub = dy.UBound();
+      std::vector<double> logs;
+      GuardMemory(static_cast<size_t>(std::max(ub, 0L)), sizeof(double));
+      logs.reserve(static_cast<size_t>(std::max(ub, 0L)));
+      for (long i = 1; i <= ub; ++i)
+        logs.push_back(Log(dy(i)));
+      for (long i = 1; i <= ub; ++i)
+        dy(i) = logs[static_cast<size_t>(i - 1)];
     }
   }
 

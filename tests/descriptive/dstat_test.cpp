@@ -53,6 +53,15 @@ TEST(DesStatOutput, DegenerateColumns) {
   ExpectCells(Summary(Array<double>()), std::vector<double>(17, M));
 }
 
+// Values whose spread the float range holds but whose variance it does not:
+// the standard deviation is found, the variance cell stays missing (never 0).
+TEST(DesStatOutput, VarianceBeyondTheFloatRange) {
+  Array<double> s = Summary(Array<double>::Of({1e160, -1e160, 1e160, -1e160}));
+  EXPECT_NEAR(s(2), 1.1547005383792515e160, 1e145);
+  EXPECT_EQ(s(3), M);
+  EXPECT_EQ(s(1), 0);
+}
+
 TEST(DesStatOutput, WithoutHostTheBoundsStayMissing) {
   HostWithdrawn no_host;
   Array<double> s = Summary(Array<double>::Of({2, 4, 4, 4, 5, 5, 7, 9}));

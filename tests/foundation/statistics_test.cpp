@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -180,16 +181,50 @@ TEST(ColumnStatistics, SelectionGivesTheSortedCopyElementForElement) {
   EXPECT_EQ(GetMedian(D({100, 1, 3, 3}, 0)), 51.5);  // sorted positions 2 and 3
 }
 
-TEST(ColumnStatistics, OverflowIsAnErrorExceptInTheVariance) {
+TEST(ColumnStatistics, OverflowIsAnError) {
   const double big = std::numeric_limits<double>::max();
   Array<double> huge = D({big, big, -big});
   EXPECT_EQ(ErrorOf([&] { GetSum(huge); }), 6);
   EXPECT_EQ(ErrorOf([&] { GetMean(huge); }), 6);
   EXPECT_EQ(ErrorOf([&] { GetRange(huge); }), 6);
   EXPECT_EQ(ErrorOf([&] { GetMedian(D({big, big})); }), 6);
-  EXPECT_EQ(GetVariance(huge), 0);
-  EXPECT_EQ(GetStdDev(D({big, -big})), 0);
   EXPECT_EQ(ErrorOf([&] { GetColSS(Array<double>::FromRows({{big}, {-big}})); }), 6);
+}
+
+// The variance and the standard deviation are 0 only for fewer than two
+// values. Where squares would overflow the values are scaled first: a spread
+// the float range holds is found, one beyond it fails with 6 (never 0).
+TEST(ColumnStatistics, SpreadOfHugeValues) {
+  const double big = std::numeric_limits<double>::max();
+  constexpr double kFails = -1;
+  const struct {
+    const char* what;
+    std::vector<double> v;
+    double var, sd;
+  } cases[] = {
+      {"1E+160 of both signs", {1e160, -1e160, 1e160, -1e160}, kFails, 1.1547005383792515e160},
+      {"1E+300 of both signs", {1e300, -1e300}, kFails, std::sqrt(2.0) * 1e300},
+      {"1E+150 of both signs", {1e150, -1e150}, 2e300, std::sqrt(2.0) * 1e150},
+      {"the largest value thrice", {big, big, big}, 0, 0},
+      {"the largest of both signs", {big, big, -big}, kFails, kFails},
+      {"a huge value and a small one", {1e200, 1, 1e200}, kFails, 5.773502691896258e199},
+  };
+  for (const auto& c : cases) {
+    for (auto [name, want, f] : {std::tuple{"variance", c.var, &GetVariance},
+                                 std::tuple{"standard deviation", c.sd, &GetStdDev}}) {
+      const Array<double> a = D(c.v);
+      if (want == kFails) {
+        EXPECT_EQ(ErrorOf([&] { f(a); }), 6) << c.what << ", " << name;
+      } else {
+        double got = -2;
+        EXPECT_EQ(ErrorOf([&] { got = f(a); }), 0) << c.what << ", " << name;
+        EXPECT_NEAR(got, want, 1e-15 * want) << c.what << ", " << name;
+      }
+    }
+  }
+  // Two values or more are needed for a spread: fewer give 0.
+  EXPECT_EQ(GetVariance(D({big})), 0);
+  EXPECT_EQ(GetStdDev(D({-big})), 0);
 }
 
 }  // namespace

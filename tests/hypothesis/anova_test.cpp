@@ -109,24 +109,6 @@ TEST(OneANOVAOutput, DegenerateTablesHoldMissingValue) {
   EXPECT_EQ(RunOne(D({1, 2, 3, 4}), S({"a", "A", "a", "A"})).labels.UBound(), 2);
 }
 
-TEST(OneANOVAOutput, NoErrorDegreesOfFreedomStillReturnsTheTable) {
-  // One observation per level: DF error 0. The table comes back with MS
-  // error, S, F and P missing, and the bounds of the level means missing.
-  OneWay r = RunOne(D({1, 4, 2}), S({"x", "y", "z"}));
-  EXPECT_EQ(r.table(2), 0);
-  EXPECT_EQ(r.table(5), 0);
-  for (int c : {8, 9, 10, 11})
-    EXPECT_EQ(r.table(c), kMiss) << c;
-  EXPECT_EQ(r.table(12), 1);
-  EXPECT_EQ(r.table(13), 0);
-  for (long i = 1; i <= 3; ++i) {
-    EXPECT_EQ(r.rows(i, 1), 1);
-    EXPECT_EQ(r.rows(i, 3), 0);
-    EXPECT_EQ(r.rows(i, 4), kMiss);
-    EXPECT_EQ(r.rows(i, 5), kMiss);
-  }
-}
-
 TEST(OneANOVAOutput, FailuresLeaveTheResultsAsTheyWere) {
   yANOVA1 a;
   Array<double> table = D({7}), rows = D({7});
@@ -135,6 +117,8 @@ TEST(OneANOVAOutput, FailuresLeaveTheResultsAsTheyWere) {
     return ErrorOf([&] { a.OneANOVAOutput(dy, dx, clevel, table, rows, labels); });
   };
   EXPECT_EQ(call(D({1, 2, 3, 4}), S({"a", "a", "b", "b"}), 1.0), 1004);  // TInv(0, df)
+  // One observation per level: no error degrees of freedom, TInv(p, 0).
+  EXPECT_EQ(call(D({1, 4, 2}), S({"x", "y", "z"}), 0.95), 1004);
   EXPECT_EQ(call(D({1, 2, 3, 4}), Array<std::string>(), 0.95), 9);
   EXPECT_EQ(call(D({1, 2, 3, 4}), Array<std::string>(1, 0), 0.95), 9);
   EXPECT_EQ(call(D({1, 2}), S({"a", "a", "b"}), 0.95), 9);  // dy shorter than dx

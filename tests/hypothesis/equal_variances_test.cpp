@@ -124,11 +124,13 @@ TEST_F(EqualVariances, FTestFromSummaries) {
   t.FTestOutput_S(2.5, 10, 4, 16, 0.95, value);
   ExpectRow(value, 1, {0, 6.25, 10, 1.6353081510658, 2.5, 5.03413271021853, 0.390625});
   ExpectRow(value, 2, {0, 16, 16, 2.83585250558602, 4, 6.63181054720585, 0.157443733960142});
-  // A negative standard deviation is refused; the result stays as it was.
-  Array<double> kept = value;
-  EXPECT_EQ(ErrorOf([&] { t.FTestOutput_S(-2.5, 10, 4, 16, 0.95, kept); }), 5);
-  EXPECT_EQ(ErrorOf([&] { t.FTestOutput_S(2.5, 10, -4, 16, 0.95, kept); }), 5);
-  EXPECT_EQ(kept, value);
+  // A negative standard deviation is taken as given: the variance is its
+  // square and column 5 shows the value unchanged; F, p and the bounds are
+  // those of the positive value.
+  Array<double> negative;
+  t.FTestOutput_S(-2.5, 10, 4, 16, 0.95, negative);
+  ExpectRow(negative, 1, {0, 6.25, 10, 1.6353081510658, -2.5, 5.03413271021853, 0.390625});
+  EXPECT_EQ(negative(2, 7), value(2, 7));
 }
 
 // With very unequal sample sizes the ratio can lie below the median of its F

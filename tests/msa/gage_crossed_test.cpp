@@ -180,8 +180,9 @@ TEST(GageCrossedOutput, AveragesAndRangesEdges) {
   EXPECT_GE(r.vc(1, 1), 0);
   EXPECT_GE(r.vc(7, 1), 0);
 
-  // 51 rows per cell (d2 = 4.498, the value for 50) and 11 operators (d2* =
-  // 3.179, the value for 10): each cell holds 0 and 1 once, the rest 0.5.
+  // 51 rows per cell (d2(51) = 4.51356172533 from the range's distribution,
+  // beyond the table) and 11 operators (d2* = 3.179, the value for 10): each
+  // cell holds 0 and 1 once, the rest 0.5.
   Study big;
   const int parts = 2, ops = 11, reps = 51;
   big.y.ReDim(1, parts * ops * reps);
@@ -197,8 +198,9 @@ TEST(GageCrossedOutput, AveragesAndRangesEdges) {
         big.op(row) = "O" + std::to_string(j);
       }
   Result g = Gage(big, "R");
-  ExpectCell(g.vc(2, 1), std::pow(1 / 4.498, 2), "EV2 with d2(50)");
-  ExpectCell(g.vc(3, 1), std::pow(1.0 / 3.179, 2) - std::pow(1 / 4.498, 2) / (2 * 51), "AV2");
+  const double d2 = 4.51356172533;
+  ExpectCell(g.vc(2, 1), std::pow(1 / d2, 2), "EV2 with d2(51)");
+  ExpectCell(g.vc(3, 1), std::pow(1.0 / 3.179, 2) - std::pow(1 / d2, 2) / (2 * 51), "AV2");
 }
 
 TEST(GageCrossedOutput, OneOperatorAnovaKeepsNegativePartComponent) {

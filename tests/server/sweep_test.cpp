@@ -163,6 +163,12 @@ std::vector<Hostile> HostileValues(const ParamInfo& p) {
                      p.type, 3, 1, 1, [](long i, long) { return kData[i]; }, 2),
                  false, !p.out});
   h.push_back({"all missing", constant(1e99, kRows)});
+  // One cell no count can hold among plausible values (frequency columns).
+  for (double v : {1e99, -1.0})
+    h.push_back(
+        {"one count of " + std::to_string(v),
+         MakeArray(
+             p.type, kRows, cols, 1, [v](long i, long) { return i == 2 ? v : kData[i]; }, depth)});
   h.push_back({"huge values", MakeArray(
                                   p.type, kRows, cols, 1,
                                   [](long i, long) { return i % 2 ? 1e308 : -1e308; }, depth)});

@@ -32,7 +32,7 @@ df <- length(y2) - 3
 s_pool <- sqrt(sum(dev^2) / df) / c4tab(df + 1)
 s_o2 <- sd(y2) / c4tab(length(y2))
 print(c(s_pool, (usl - lsl) / (k * s_o2), s_o2))
-# Cpm of these values, which the within block leaves MissingValue here.
+# Cpm of these values: it needs no within estimate, which is missing here.
 print((usl - lsl) / (k * sqrt(sum((y2 - tv)^2) / (length(y2) - 1))))
 
 cat("== capability chart ==\n")

@@ -109,7 +109,7 @@ TEST(NormalCapability, OneLimitAndNoLimits) {
 
 // A within estimate the data cannot give (MissingValue) is no standard
 // deviation: the cells built on it are MissingValue, the overall ones are
-// computed.
+// computed, and Cpm, which needs only the spread about the target, too.
 TEST(NormalCapability, MissingWithinEstimateLeavesOnlyOverallCells) {
   // Between/within: one subgroup of the modal size (5) leaves no moving range
   // of subgroup means.
@@ -118,8 +118,9 @@ TEST(NormalCapability, MissingWithinEstimateLeavesOnlyOverallCells) {
   bw.dx = S::Of({"a", "a", "a", "a", "a", "b", "b", "b", "c", "c", "c", "c"});
   bw.BW = true;
   ASSERT_EQ(bw.Run(), 0);
-  for (long i : {6L, 8L, 9L, 10L, 11L, 12L, 20L, 21L, 22L, 26L})
+  for (long i : {6L, 8L, 9L, 10L, 11L, 20L, 21L, 22L, 26L})
     EXPECT_EQ(bw(i), MV) << i;
+  EXPECT_NEAR(bw(12), 0.822753351207442, 1e-12);
   EXPECT_NEAR(bw(7), 0.273447647773002, 1e-12);
   EXPECT_NEAR(bw(13), 0.808970622594201, 1e-12);
   EXPECT_NEAR(bw(27), 0.247227766267508, 1e-12);
@@ -136,8 +137,9 @@ TEST(NormalCapability, MissingWithinEstimateLeavesOnlyOverallCells) {
   ind.MRLength = "9";
   ind.DisplayC = "Z & Sigma";
   ASSERT_EQ(ind.Run(), 0);
-  for (long i : {6L, 8L, 9L, 10L, 11L, 12L, 20L, 21L, 22L})
+  for (long i : {6L, 8L, 9L, 10L, 11L, 20L, 21L, 22L})
     EXPECT_EQ(ind(i), MV) << i;
+  EXPECT_NEAR(ind(12), 0.982607368881034, 1e-12);
   EXPECT_NEAR(ind(13), 2.61750300805304, 1e-12);
   EXPECT_NEAR(ind(25), 4428.78538000557, 1e-8);
 }

@@ -9,3 +9,33 @@ d3 <- function(n) 0.80818 - 0.0051871 * n + 5.098e-05 * n^2 - 1.9e-07 * n^3
 d4 <- function(n) 2.88606 + 0.051313 * n - 0.00049243 * n^2 + 1.88e-06 * n^3
 cat("d3(26, 50):", sprintf("%.15g", d3(c(26, 50))), "\n")
 cat("d4(26, 50):", sprintf("%.15g", d4(c(26, 50))), "\n")
+
+# Beyond the tables: the constants from their definitions.
+# d2(n) = E[range of n standard normal values], d3(n) = its standard deviation,
+# both from the range's distribution; c4 from the gamma-function ratio.
+d2x <- function(n) {
+  f <- function(x) -expm1(n * pnorm(x, log.p = TRUE)) -
+    exp(n * pnorm(x, lower.tail = FALSE, log.p = TRUE))
+  2 * integrate(f, 0, 40, rel.tol = 1e-12, subdivisions = 1000)$value
+}
+range_density <- function(r, n) {
+  g <- function(x, rr) {
+    inner <- pnorm(x + rr) - pnorm(x)
+    ifelse(inner > 0, exp(log(n) + log(n - 1) + dnorm(x, log = TRUE) + dnorm(x + rr, log = TRUE) +
+                          (n - 2) * log(pmax(inner, 1e-300))), 0)
+  }
+  # The integrand peaks at x = -r/2: integrate on either side of it.
+  half <- function(rr, a, b) integrate(g, a, b, rr = rr, rel.tol = 1e-12, subdivisions = 1000)$value
+  sapply(r, function(rr) half(rr, -rr / 2 - 10, -rr / 2) + half(rr, -rr / 2, -rr / 2 + 10))
+}
+d3x <- function(n) {
+  m <- d2x(n)
+  sqrt(integrate(function(r) (r - m)^2 * range_density(r, n), 0, m + 14, rel.tol = 1e-11,
+                 subdivisions = 1000)$value)
+}
+for (n in c(2, 3, 25, 26, 50, 51, 100, 1000))
+  cat(sprintf("n = %d: d2 %.12f d3 %.12f\n", n, d2x(n), d3x(n)))
+# Gamma(n/2) / Gamma((n-1)/2) = Gamma(1/2) / B((n-1)/2, 1/2); lbeta keeps the
+# ratio accurate for large n, where a difference of lgamma values does not.
+c4x <- function(n) sqrt(2 / (n - 1)) * sqrt(pi) / exp(lbeta((n - 1) / 2, 0.5))
+cat("c4(101, 1000, 5140, 1e6):", sprintf("%.15f", c4x(c(101, 1000, 5140, 1e6))), "\n")

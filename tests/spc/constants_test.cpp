@@ -38,9 +38,7 @@ TEST(ControlChartConstants, LookupRulesAtAndBeyondTheTables) {
     double got, expected;
   };
   const Case cases[] = {
-      {"c4(101) by the approximation", GetC4(101), 1.00005 - 0.257014 / 101},
       {"c4(1) by the approximation", GetC4(1), 1.00005 - 0.257014},
-      {"c4(100.4) is beyond the table", GetC4(100.4), 1.00005 - 0.257014 / 100.4},
       {"c4(1.9) is below the table", GetC4(1.9), 1.00005 - 0.257014 / 1.9},
       {"c4(2.5) rounds half to even: row 2", GetC4(2.5), 0.797885},
       {"c4(3.5) rounds half to even: row 4", GetC4(3.5), 0.921318},
@@ -49,12 +47,9 @@ TEST(ControlChartConstants, LookupRulesAtAndBeyondTheTables) {
       {"d2(1)", GetD2(1), 1},
       {"d2(2)", GetD2(2), 1.128},
       {"d2(25)", GetD2(25), 3.931},
-      {"d2(60) clamps to 50", GetD2(60), 4.498},
+      {"d2(50.5) rounds half to even: row 50", GetD2(50.5), 4.498},
       {"d3(25) from the table", GetD3(25).ToDouble(), 0.7084},
       {"d3(4) as stored", GetD3(4).ToDouble(), 0.8794},
-      {"d3(26) by the cubic", GetD3(26).ToDouble(), 0.70443844},
-      {"d3(50) by the cubic", GetD3(50).ToDouble(), 0.652525},
-      {"d3(80) clamps to 50", GetD3(80).ToDouble(), 0.652525},
       {"d4(1)", GetD4(1).ToDouble(), 1},
       {"d4(25)", GetD4(25).ToDouble(), 3.883},
       {"d4(26) by the cubic", GetD4(26).ToDouble(), 3.9203582},
@@ -72,6 +67,52 @@ TEST(ControlChartConstants, LookupRulesAtAndBeyondTheTables) {
     EXPECT_TRUE(GetD3(n).IsEmpty()) << n;
     EXPECT_TRUE(GetD4(n).IsEmpty()) << n;
   }
+}
+
+// Beyond the tables the constants come from their definitions: d2 and d3 by
+// integrating the distribution of the range, c4 from the gamma-function ratio
+// (expected numbers: constants_ref.R, R's integrate and lbeta).
+TEST(ControlChartConstants, BeyondTheTablesFromTheDefinitions) {
+  struct Case {
+    const char* what;
+    double got, expected;
+  };
+  const Case cases[] = {
+      {"d2(51)", GetD2(51), 4.513561725330},
+      {"d2(50.6) rounds to 51", GetD2(50.6), 4.513561725330},
+      {"d2(100)", GetD2(100), 5.015187272883},
+      {"d2(1000)", GetD2(1000), 6.482871538267},
+      {"d3(26)", GetD3(26).ToDouble(), 0.704988337803},
+      {"d3(50)", GetD3(50).ToDouble(), 0.652142588430},
+      {"d3(51)", GetD3(51).ToDouble(), 0.650677767240},
+      {"d3(100)", GetD3(100).ToDouble(), 0.605179109488},
+      {"d3(1000)", GetD3(1000).ToDouble(), 0.496735185783},
+      {"c4(101)", GetC4(101), 0.997503163955105},
+      {"c4(100.4) is beyond the table", GetC4(100.4), 0.997488111961067},
+      {"c4(1000)", GetC4(1000), 0.999749781101513},
+      {"c4(5140)", GetC4(5140), 0.999951353586773},
+      {"c4(10^6)", GetC4(1e6), 0.999999749999782},
+      {"c4(10^7)", GetC4(1e7), 0.999999974999998},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(c.got, c.expected, 1e-10) << c.what;
+
+  // c4 stays below 1 and grows with n, also where 1 - c4 is below the
+  // double's resolution.
+  double last = GetC4(100);
+  for (double n : {101.0, 5140.0, 5141.0, 1e5, 1e6, 2e6, 1e9, 1e16, 1e300}) {
+    EXPECT_LT(GetC4(n), 1.0) << n;
+    EXPECT_GE(GetC4(n), last) << n;
+    last = GetC4(n);
+  }
+
+  // The integration reproduces the tables to their rounding: d2 rows 2 to 25
+  // (rows 26 to 50 are within 1e-3), d3 rows 2 to 25 (row 4 is stored as
+  // 0.8794, its exact value is 0.8798).
+  for (int n = 2; n <= 50; ++n)
+    EXPECT_NEAR(RangeMeanOfNormals(n), GetD2(n), n <= 25 ? 5e-4 + 1e-12 : 1e-3) << n;
+  for (int n = 2; n <= 25; ++n)
+    EXPECT_NEAR(RangeSDOfNormals(n), GetD3(n).ToDouble(), n == 4 ? 5e-4 : 5e-5 + 1e-12) << n;
 }
 
 TEST(ControlChartConstants, Failures) {

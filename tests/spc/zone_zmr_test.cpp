@@ -220,27 +220,33 @@ TEST(ZMRChart, GroupTypes) {
   EXPECT_EQ(single.PhaseX, D::Of({-7}));
 }
 
-TEST(ZMRChart, RelativeToSizeTransformsACopy) {
+// Under "Relative to size" the caller's dy holds the natural logarithms
+// afterwards, every cell to its upper bound (also beyond the labels); a value
+// of 0 or less anywhere fails with 5 before any cell is replaced.
+TEST(ZMRChart, RelativeToSizeReplacesDyByItsLogarithms) {
   Zmr rel;
   rel.group = "Relative to size";
+  rel.y.push_back(100);  // a cell beyond the last label
   ASSERT_EQ(rel.Run(), 0);
   ExpectNear(rel.DataY1.values(),
              {-0.896031449621833, 0.869247810232163, -0.608534958670311, 0.744672322631042,
               -0.136137363960731, 0.0267836393896745},
              "Z of the logarithms");
-  EXPECT_EQ(rel.dy, D::From(rel.y));
-  // A second call gives the same: nothing of the first stays behind.
-  const D first = rel.DataY1;
-  ASSERT_EQ(rel.Run(), 0);
-  EXPECT_EQ(rel.DataY1, first);
+  std::vector<double> logs;
+  for (double v : rel.y)
+    logs.push_back(std::log(v));
+  ExpectNear(rel.dy.values(), logs, "dy replaced");
 
-  Zmr zero;
-  zero.group = "Relative to size";
-  zero.y[3] = 0;
-  EXPECT_EQ(zero.Run(), 5);
-  EXPECT_EQ(zero.dy, D::From(zero.y));
-  EXPECT_FALSE(zero.DataY1.IsDimmed());
-  EXPECT_EQ(zero.PhaseX, D::Of({-7}));
+  for (size_t bad : {3, 6}) {  // inside the labelled rows, and beyond them
+    Zmr zero;
+    zero.group = "Relative to size";
+    zero.y.push_back(100);
+    zero.y[bad] = bad == 3 ? 0 : -1;
+    EXPECT_EQ(zero.Run(), 5) << bad;
+    EXPECT_EQ(zero.dy, D::From(zero.y)) << bad;
+    EXPECT_FALSE(zero.DataY1.IsDimmed()) << bad;
+    EXPECT_EQ(zero.PhaseX, D::Of({-7})) << bad;
+  }
 }
 
 TEST(ZMRChart, HistoricalValuesAndFailures) {

@@ -1,0 +1,16 @@
+#include "lifedata_engine/counts.h"
+
+#include <cmath>
+
+#include "foundation/error.h"
+
+namespace kovex {
+
+void CheckCounts(const Array<double>& counts) {
+  if (!counts.IsDimmed()) return;
+  constexpr double kLimit = 9007199254740992.0;  // 2^53: beyond it counts lose units
+  for (double c : counts)
+    if (!(std::isfinite(c) && c >= 0 && c < kLimit)) Raise(err::kInvalidArgument);
+}
+
+}  // namespace kovex
