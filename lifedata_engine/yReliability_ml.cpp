@@ -129,6 +129,7 @@ struct RelativeNewtonStep {
   double largest = INFINITY;
   double length = INFINITY;
   std::vector<double> step;  // -H^-1 g by index (0 for the other parameters)
+  double noise = 0;          // the rounding noise of the objective at the point
 };
 
 RelativeNewtonStep NewtonStep(const Array<double>& x, double noise, const Array<double>& g,
@@ -173,8 +174,8 @@ RelativeNewtonStep NewtonStep(const Array<double>& x, double noise, const Array<
   // |H^-1| times that, is the floor below which the step means nothing.
   std::vector<double> gnoise(k), floor(k, 0.0);
   for (size_t a = 0; a < k; ++a) {
-    double h = std::fabs(x(free[a])) * GradientStepBase();
-    gnoise[a] = noise / (h == 0 ? GradientStepBase() : h);
+    double h = std::fabs(x(free[a])) * CheckStepBase();
+    gnoise[a] = noise / (h == 0 ? CheckStepBase() : h);
   }
   for (size_t b = 0; b < k; ++b) {
     std::vector<double> e(k, 0.0);
@@ -206,7 +207,7 @@ RelativeNewtonStep Assess(const LikelihoodObjective& objective, Array<double>& x
                           Array<double>& g, Array<double>& H, const std::vector<double>& d) {
   double noise = 0;
   try {
-    EvalFuncGrad(objective, x, f, g);
+    EvalFuncGrad(objective, x, f, g, CheckStepBase());
     EvalHessian(objective, x, H);
     for (long i = 1; i <= x.UBound(1); ++i) {
       double xi = x(i);
@@ -221,7 +222,9 @@ RelativeNewtonStep Assess(const LikelihoodObjective& objective, Array<double>& x
   } catch (const Error&) {
     return {};
   }
-  return NewtonStep(x, noise, g, H, d);
+  RelativeNewtonStep r = NewtonStep(x, noise, g, H, d);
+  r.noise = noise;
+  return r;
 }
 
 // The continuation of a fit whose end point fails the relative test: Newton
@@ -245,7 +248,11 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
       double fq = 0;
       std::vector<double> dq = NaturalScales(model, Q, hold);
       RelativeNewtonStep nq = Assess(objective, Q, fq, gq, Hq, dq);
-      if (std::isfinite(nq.largest) && fq < f) {
+      // Kept when it lowers the objective, or when so near the optimum that
+      // the change is within the rounding noise and the next step is shorter.
+      bool within_noise =
+          fq - f <= kNoiseFloors * std::max(newton.noise, nq.noise) && nq.largest < newton.largest;
+      if (std::isfinite(nq.largest) && (fq < f || within_noise)) {
         for (long i = 1; i <= n; ++i)
           P(i) = Q(i);
         f = fq;
@@ -286,20 +293,31 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   if (n > kMaxParameters) Raise(err::kOutOfMemory);
   FM = Array<double>(1, n, 1, n);
   LikelihoodObjective objective(SA, EA, FA, dist, hold);
+  // Accelerated-life and regression models are fitted on centred predictors
+  // and carried back to the caller's parameters (also where a fit fails).
+  PredictorCentring centring = objective.CentrePredictors(P);
+  centring.ToCentred(P);
   int32_t info = 0, iter = 0;
   int32_t n32 = static_cast<int32_t>(n);
-  // The termination code is not examined: a fit stopped by the iteration
-  // limit or by the line search is returned like a converged one.
-  LBFGSMinimize(objective, n32, n32, P, FitGradientTolerance(), FitDecreaseTolerance(),
-                FitGradientTolerance(), 100, info, iter);
-  int32_t iterations = iter;
-  bool have_hessian = false;
-  LikelihoodModel model = objective.Model();
-  if (n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown)
-    have_hessian = FollowUnit(objective, hold, P, FM, iterations);
-  if (!have_hessian) EvalHessian(objective, P, FM);
-  MLO(1) = -objective(P);
-  MLO(2) = iterations;
+  try {
+    // The termination code is not examined: a fit stopped by the iteration
+    // limit or by the line search is returned like a converged one.
+    LBFGSMinimize(objective, n32, n32, P, FitGradientTolerance(), FitDecreaseTolerance(),
+                  FitGradientTolerance(), 100, info, iter);
+    int32_t iterations = iter;
+    bool have_hessian = false;
+    LikelihoodModel model = objective.Model();
+    if (n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown)
+      have_hessian = FollowUnit(objective, hold, P, FM, iterations);
+    if (!have_hessian) EvalHessian(objective, P, FM);
+    MLO(1) = -objective(P);
+    MLO(2) = iterations;
+  } catch (const Error&) {
+    centring.FromCentred(P);
+    throw;
+  }
+  centring.FromCentred(P);
+  centring.InformationFromCentred(FM);
   PositiveScales(dist, P);
   for (long i = FM.LBound(1); i <= FM.UBound(1); ++i)
     if (FM(i, i) == 0) FM(i, i) = 1E-8;
