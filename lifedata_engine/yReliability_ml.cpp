@@ -56,10 +56,14 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
 // parameters' own magnitude: the Newton step H^-1 g (finite differences, the
 // matrix the fit reports anyway) must be below 1E-7 of the natural scale of
 // each free parameter, or within twice what the rounding noise of the
-// objective makes of it (with many rows the differenced gradient is itself
-// noisy, and no method on it gets closer; the noise is measured at the end
-// point). A fit in ordinary units passes at once and keeps its
-// iterates and results exactly. Otherwise the fit continues from the end
+// objective makes of it (the noise is measured at the end point). The
+// gradient of the check is differenced with a longer step than the
+// minimiser's (the cube root of the precision), so that the rounding of a
+// sum over many rows does not hide how far the end point is from the
+// optimum. A fit whose end point passes keeps its iterates and results
+// exactly. A Newton step shorter than 1E-5 of the natural scales is taken
+// at once and ends the fit (one evaluation, the matrix of its start kept).
+// Otherwise the fit continues from the end
 // point: by Newton steps when it is already near (the step is affine
 // invariant, so it does not see the unit), or else by the minimiser on
 // parameters divided by their natural scale (the scale parameter for a
@@ -69,6 +73,7 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
 constexpr double kRelativeNewtonStep = 1E-7;
 constexpr int kUnitRounds = 3;
 constexpr double kNewtonReach = 0.1;
+constexpr double kFinalStep = 1E-5;
 constexpr double kNoiseFloors = 2;
 
 // The natural scale of each parameter at x (1 for a held parameter and
@@ -241,6 +246,27 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
   std::vector<double> d = NaturalScales(model, P, hold);
   RelativeNewtonStep newton = Assess(objective, P, f, g, H, d);
   for (int round = 0; newton.largest > kRelativeNewtonStep && round < kUnitRounds; ++round) {
+    if (newton.length <= kFinalStep) {
+      // So short a step ends the fit: it is taken when the objective there
+      // is no worse than the rounding noise allows (one evaluation); the
+      // matrix of the point it started from is kept.
+      Array<double> Q = P;
+      for (long i = 1; i <= n; ++i)
+        Q(i) = P(i) + newton.step[static_cast<size_t>(i)];
+      double fq = 0;
+      bool evaluated = true;
+      try {
+        fq = objective(Q);
+      } catch (const Error&) {
+        evaluated = false;
+      }
+      if (evaluated && fq - f <= kNoiseFloors * newton.noise) {
+        for (long i = 1; i <= n; ++i)
+          P(i) = Q(i);
+        iterations = Add32(iterations, 1);
+        return true;
+      }
+    }
     if (newton.length <= kNewtonReach) {
       Array<double> Q = P, gq(1, n), Hq(1, n, 1, n);
       for (long i = 1; i <= n; ++i)
