@@ -57,28 +57,9 @@ double Weibull(double beta, double b0, double b1, const ScaledRows& r) {
     lninv_err = e.number();
   }
   return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
-    auto z = [&](double y) { return ((y - b0) - b1 * x) * beta; };
-    switch (kind) {
-      case kRowExact: {
-        double zs = z(ys);
-        double u = std::exp(zs);
-        if (lninv_err) Raise(lninv_err);
-        if (w != 1) {
-          L = L + w * ((LogOfExp(u, zs) - u) - lninv);
-        } else {
-          L = ((L + LogOfExp(u, zs)) - u) - lninv;
-        }
-        break;
-      }
-      case kRowRight:
-        L = L - w * std::exp(z(ys));
-        break;
-      case kRowLeft:
-        L = L + w * LogExtremeLower(z(ye));
-        break;
-      default:
-        L = L + w * LogExtremeInterval(z(ys), z(ye));
-    }
+    if (kind == kRowExact && lninv_err) Raise(lninv_err);
+    AddExtremeValueRow(
+        L, w, kind, ys, ye, [&](double y) { return ((y - b0) - b1 * x) * beta; }, lninv);
   });
 }
 
@@ -86,27 +67,8 @@ double Weibull(double beta, double b0, double b1, const ScaledRows& r) {
 double ExtremeValue(double sigma, double b0, double b1, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;  // reached only after z, which fails for 0
   return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
-    auto z = [&](double y) { return Div((y - b0) - b1 * x, sigma); };
-    switch (kind) {
-      case kRowExact: {
-        double zs = z(ys);
-        double u = std::exp(zs);
-        if (w != 1) {
-          L = L + w * ((LogOfExp(u, zs) - u) - lns);
-        } else {
-          L = ((L + LogOfExp(u, zs)) - u) - lns;
-        }
-        break;
-      }
-      case kRowRight:
-        L = L - w * std::exp(z(ys));
-        break;
-      case kRowLeft:
-        L = L + w * LogExtremeLower(z(ye));
-        break;
-      default:
-        L = L + w * LogExtremeInterval(z(ys), z(ye));
-    }
+    AddExtremeValueRow(
+        L, w, kind, ys, ye, [&](double y) { return Div((y - b0) - b1 * x, sigma); }, lns);
   });
 }
 
@@ -114,26 +76,8 @@ double ExtremeValue(double sigma, double b0, double b1, const ScaledRows& r) {
 double Logistic(double sigma, double b0, double b1, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;
   return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
-    auto z = [&](double y) { return Div((y - b0) - b1 * x, sigma); };
-    switch (kind) {
-      case kRowExact: {
-        double zs = z(ys);
-        if (w != 1) {
-          L = L + w * ((-zs - lns) - 2 * Softplus(-zs));
-        } else {
-          L = ((L - zs) - lns) - 2 * Softplus(-zs);
-        }
-        break;
-      }
-      case kRowRight:
-        L = L + w * LogLogisticUpper(z(ys));
-        break;
-      case kRowLeft:
-        L = L + w * LogLogisticLower(z(ye));
-        break;
-      default:
-        L = L + w * LogLogisticInterval(z(ys), z(ye));
-    }
+    AddLogisticRow(
+        L, w, kind, ys, ye, [&](double y) { return Div((y - b0) - b1 * x, sigma); }, lns);
   });
 }
 

@@ -71,24 +71,9 @@ double Weibull(double beta, Array<double>& P, const ScaledRows& r) {
     lninv_err = e.number();
   }
   return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
-    auto z = [&](double y) { return (y - mu) * beta; };
-    switch (kind) {
-      case kRowExact: {
-        double zs = z(ys);
-        double u = std::exp(zs);
-        if (lninv_err) Raise(lninv_err);
-        L = L + w * ((LogOfExp(u, zs) - u) - lninv);
-        break;
-      }
-      case kRowRight:
-        L = L - w * std::exp(z(ys));
-        break;
-      case kRowLeft:
-        L = L + w * LogExtremeLower(z(ye));
-        break;
-      default:
-        L = L + w * LogExtremeInterval(z(ys), z(ye));
-    }
+    if (kind == kRowExact && lninv_err) Raise(lninv_err);
+    AddExtremeValueRow(
+        L, w, kind, ys, ye, [&](double y) { return (y - mu) * beta; }, lninv);
   });
 }
 
@@ -97,23 +82,8 @@ double ExtremeValue(double sigma, bool exponential, Array<double>& P, const Scal
   double lns = sigma > 0 ? std::log(sigma) : 0;  // reached only after z, which fails for 0
   return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
     if (exponential) P(1) = 1;
-    auto z = [&](double y) { return Div(y - mu, sigma); };
-    switch (kind) {
-      case kRowExact: {
-        double zs = z(ys);
-        double u = std::exp(zs);
-        L = L + w * ((LogOfExp(u, zs) - u) - lns);
-        break;
-      }
-      case kRowRight:
-        L = L - w * std::exp(z(ys));
-        break;
-      case kRowLeft:
-        L = L + w * LogExtremeLower(z(ye));
-        break;
-      default:
-        L = L + w * LogExtremeInterval(z(ys), z(ye));
-    }
+    AddExtremeValueRow(
+        L, w, kind, ys, ye, [&](double y) { return Div(y - mu, sigma); }, lns);
   });
 }
 
@@ -130,22 +100,8 @@ double Normal(double sigma, Array<double>& P, const ScaledRows& r) {
 double Logistic(double sigma, Array<double>& P, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;
   return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
-    auto z = [&](double y) { return Div(y - mu, sigma); };
-    switch (kind) {
-      case kRowExact: {
-        double zs = z(ys);
-        L = L + w * ((-zs - lns) - 2 * Softplus(-zs));
-        break;
-      }
-      case kRowRight:
-        L = L + w * LogLogisticUpper(z(ys));
-        break;
-      case kRowLeft:
-        L = L + w * LogLogisticLower(z(ye));
-        break;
-      default:
-        L = L + w * LogLogisticInterval(z(ys), z(ye));
-    }
+    AddLogisticRow(
+        L, w, kind, ys, ye, [&](double y) { return Div(y - mu, sigma); }, lns);
   });
 }
 

@@ -82,17 +82,64 @@ inline double LogOfExp(double u, double z) {
   return u > 0 ? std::log(u) : z;
 }
 
-// The log term of a censored row of the normal families at location mu: the
-// upper tail at ys (right), the lower tail at ye (left), or the probability
-// of (ys, ye].
-inline double NormalCensoredLog(uint8_t kind, double ys, double ye, double mu, double sigma) {
+// The log term of a censored row from the standardised value z(y) of its
+// ends: the upper tail at ys (right-censored), the lower tail at ye
+// (left-censored) or the mass of (ys, ye]; z of an end the row does not use
+// is not formed.
+template <double (*Upper)(double), double (*Lower)(double), double (*Interval)(double, double),
+          class Z>
+inline double CensoredLog(uint8_t kind, double ys, double ye, Z&& z) {
   switch (kind) {
     case kRowRight:
-      return LogNormalUpper((ys - mu) / sigma);
+      return Upper(z(ys));
     case kRowLeft:
-      return LogNormalLower((ye - mu) / sigma);
+      return Lower(z(ye));
     default:
-      return LogNormalInterval((ys - mu) / sigma, (ye - mu) / sigma);
+      return Interval(z(ys), z(ye));
+  }
+}
+
+// The log term of a censored row of the normal families at location mu.
+inline double NormalCensoredLog(uint8_t kind, double ys, double ye, double mu, double sigma) {
+  return CensoredLog<LogNormalUpper, LogNormalLower, LogNormalInterval>(
+      kind, ys, ye, [&](double y) { return (y - mu) / sigma; });
+}
+
+// Adds a row's term of the extreme-value families (Weibull and exponential
+// on ln t, smallest extreme value on t) to L, z(y) the standardised value and
+// lns the logarithm of the scale: ln u - u - lns with u = e^z for an exact
+// row (unweighted rows summed term by term), the log tail or mass otherwise.
+template <class Z>
+inline void AddExtremeValueRow(double& L, double w, uint8_t kind, double ys, double ye, Z&& z,
+                               double lns) {
+  if (kind != kRowExact) {
+    L = L + w * CensoredLog<LogExtremeUpper, LogExtremeLower, LogExtremeInterval>(kind, ys, ye, z);
+    return;
+  }
+  double zs = z(ys);
+  double u = std::exp(zs);
+  if (w != 1) {
+    L = L + w * ((LogOfExp(u, zs) - u) - lns);
+  } else {
+    L = ((L + LogOfExp(u, zs)) - u) - lns;
+  }
+}
+
+// The same for the logistic families: -z - lns - 2 ln(1 + e^-z) for an exact
+// row.
+template <class Z>
+inline void AddLogisticRow(double& L, double w, uint8_t kind, double ys, double ye, Z&& z,
+                           double lns) {
+  if (kind != kRowExact) {
+    L = L +
+        w * CensoredLog<LogLogisticUpper, LogLogisticLower, LogLogisticInterval>(kind, ys, ye, z);
+    return;
+  }
+  double zs = z(ys);
+  if (w != 1) {
+    L = L + w * ((-zs - lns) - 2 * Softplus(-zs));
+  } else {
+    L = ((L - zs) - lns) - 2 * Softplus(-zs);
   }
 }
 
