@@ -183,6 +183,21 @@ bool Held(const Array<double>& hold, long k) {
          hold(k) != MissingValue;
 }
 
+// The mean of v(0 .. n - 1) when it lies farther from 0 than the values'
+// standard deviation (where centring improves the conditioning), else 0; 0
+// also when it is not finite.
+template <class V>
+double OffCentre(size_t n, V&& v) {
+  double mean = 0;
+  for (size_t i = 0; i < n; ++i)
+    mean += v(i) / static_cast<double>(n);
+  double ss = 0;
+  for (size_t i = 0; i < n; ++i)
+    ss += (v(i) - mean) * (v(i) - mean);
+  double sd = std::sqrt(ss / static_cast<double>(n));
+  return std::isfinite(mean) && std::isfinite(sd) && std::fabs(mean) > sd ? mean : 0;
+}
+
 }  // namespace
 
 std::shared_ptr<const ScaledRows> CentredRows(const ScaledRows& r, bool regression,
@@ -196,10 +211,8 @@ std::shared_ptr<const ScaledRows> CentredRows(const ScaledRows& r, bool regressi
   if (!regression) {
     // P = (P1, b0, b1): the stress less its mean; b0 and b1 must be free.
     if (P.UBound(1) < 3 || Held(hold, 2) || Held(hold, 3)) return nullptr;
-    double c = 0;
-    for (size_t i = 0; i < n; ++i)
-      c += r.x[i] / static_cast<double>(n);
-    if (!std::isfinite(c) || c == 0) return nullptr;
+    double c = OffCentre(n, [&](size_t i) { return r.x[i]; });
+    if (c == 0) return nullptr;
     for (size_t i = 0; i < n; ++i)
       out->x[i] = r.x[i] - c;
     cen.k = 2;
@@ -223,16 +236,17 @@ std::shared_ptr<const ScaledRows> CentredRows(const ScaledRows& r, bool regressi
   if (k == 0) return nullptr;
   const double v = cell(0, k);
   cen.d.assign(static_cast<size_t>(m) + 1, 0.0);
+  bool any = false;
   for (long j = 2; j <= m; ++j) {
     if (j == k) continue;
-    double c = 0;
-    for (size_t i = 0; i < n; ++i)
-      c += cell(i, j) / static_cast<double>(n);
-    if (!std::isfinite(c)) return nullptr;
+    double c = OffCentre(n, [&](size_t i) { return cell(i, j); });
+    if (c == 0) continue;
     for (size_t i = 0; i < n; ++i)
       out->cov[i * nc + static_cast<size_t>(j - 2)] = cell(i, j) - c;
     cen.d[static_cast<size_t>(j)] = c / v;
+    any = true;
   }
+  if (!any) return nullptr;
   cen.k = k;
   return out;
 }
