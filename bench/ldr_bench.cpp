@@ -16,6 +16,7 @@
 
 #include "foundation/constants.h"
 #include "foundation/host.h"
+#include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace {
@@ -28,16 +29,21 @@ using Clock = std::chrono::steady_clock;
 class TimedFits : public kovex::yReliability {
  public:
   double regression_seconds = 0, all_seconds = 0;
+  long long regression_evaluations = 0;
 
  protected:
   void FitAttempt(Array<double>& SA, Array<double>& EA, Array<double>& FA, const std::string& dist,
                   Array<double>& P, Array<double>& MLO, Array<double>& FM,
                   Array<double>& hold) override {
     auto t0 = Clock::now();
+    long long e0 = kovex::LikelihoodEvaluations();
     yReliability::FitAttempt(SA, EA, FA, dist, P, MLO, FM, hold);
     double s = std::chrono::duration<double>(Clock::now() - t0).count();
     all_seconds += s;
-    if (dist.rfind("LDR", 0) == 0) regression_seconds += s;
+    if (dist.rfind("LDR", 0) == 0) {
+      regression_seconds += s;
+      regression_evaluations += kovex::LikelihoodEvaluations() - e0;
+    }
   }
 };
 
@@ -82,7 +88,7 @@ void BM_LDROutput(benchmark::State& state) {
   Array<double> times = Array<double>::Of({100, 200});
   Array<double> XAnew = Array<double>::FromRows({{0, 0}, {1, -1}});
   Array<double> hold = Array<double>::Of({MV, MV});
-  double fit = 0, fits = 0;
+  double fit = 0, fits = 0, evals = 0;
   for (auto _ : state) {
     TimedFits rel;
     Array<double> regtable, ptiletable, timestable, SRes, CSRes, PX, PY, PH, LRS, PXc, PYc, PHc,
@@ -94,10 +100,12 @@ void BM_LDROutput(benchmark::State& state) {
     benchmark::DoNotOptimize(regtable);
     fit += rel.regression_seconds;
     fits += rel.all_seconds;
+    evals += static_cast<double>(rel.regression_evaluations);
   }
   double iters = static_cast<double>(state.iterations());
   state.counters["fit_s"] = fit / iters;
   state.counters["fits_s"] = fits / iters;
+  state.counters["fit_evals"] = evals / iters;
   kovex::ClearMessages();
 }
 BENCHMARK(BM_LDROutput)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -61,11 +61,25 @@ double LdrStartScale(double pooled);
 // information matrix (1 to m, 1 to m).
 using LdrFitStep = std::function<void(Array<double>& P, Array<double>& FM)>;
 
-// The fit under the retry rule (FitRetry): fit, V = MatInverse(FM), SE. On
+// The fit under the retry rule (FitRetry): fit, V = MatInverse(FM), SE, and
+// then `later` (the phases that read the fit state), all in one attempt. On
 // success the state's P, V and SE are set and true is returned; after ten
-// failing attempts the message "Cannot Find solution" has been shown and false
-// is returned.
-bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit);
+// failing attempts the message "Cannot Find solution" has been shown, the
+// state's P, V and SE are not dimensioned and false is returned.
+bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit,
+            const std::function<void()>& later = {});
+
+// The row count of a table: a product beyond the 32-bit range overflows, and
+// a table without rows cannot be allocated (9).
+long LdrTableRows(long a, long b);
+
+// The inputs of the tables that no start can cure, checked before the first
+// attempt: the quantile of CLevel; the shape of XAnew, the percents in (0,
+// 100) and the times of a log-time family above 0 where a table is formed; a
+// table with no row. Each fails with the error its table raises.
+void LdrCheckTableInputs(const LdrFitState& s, Host& host, double CLevel,
+                         const Array<double>& Percent, const Array<double>& times,
+                         const Array<double>& XAnew);
 
 // z = NormSInv((CLevel + 1) / 2) into the state, then regtable (1 to m, 1 to
 // 6) and regtablelabel (1 to m). Nothing is written when a value fails.

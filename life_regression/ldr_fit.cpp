@@ -4,6 +4,8 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/distinct.h"
+#include "foundation/error.h"
 #include "foundation/matrix.h"
 #include "life_regression/ldr.h"
 #include "lifedata/fit_retry.h"
@@ -22,24 +24,51 @@ double LdrRowTime(const Array<double>& SA, const Array<double>& EA, long i, bool
   return s;
 }
 
-bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit) {
+bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit,
+            const std::function<void()>& later) {
   Array<double> P = start;
-  Array<double> V, SE;
   bool exponential = s.Distribution == "Exponential";
   Array<double> nothing_held;
   bool fitted = FitRetry(P, nothing_held, [&](Array<double>& Q) {
     Array<double> FM;
     fit(Q, FM);
-    V = MatInverse(FM);
-    SE = Array<double>(1, s.m);
+    s.V = MatInverse(FM);
+    s.SE = Array<double>(1, s.m);
     for (long k = exponential ? 2 : 1; k <= s.m; ++k)
-      SE(k) = Sqrt(V(k, k));
+      s.SE(k) = Sqrt(s.V(k, k));
+    s.P = Q;
+    if (later) later();
   });
-  if (!fitted) return false;
-  s.P = std::move(P);
-  s.V = std::move(V);
-  s.SE = std::move(SE);
-  return true;
+  if (!fitted) {
+    s.P = Array<double>();
+    s.V = Array<double>();
+    s.SE = Array<double>();
+  }
+  return fitted;
+}
+
+void LdrCheckTableInputs(const LdrFitState& s, Host& host, double CLevel,
+                         const Array<double>& Percent, const Array<double>& times,
+                         const Array<double>& XAnew) {
+  host.NormSInv((CLevel + 1) / 2);
+  bool percents = IsDimmedD(Percent) && IsDimmedD(XAnew);
+  bool survival = IsDimmedD(times) && IsDimmedD(XAnew);
+  if (!percents && !survival) return;
+  // The covariates 3 to m of a new row are read from its columns 1 to m - 2.
+  if (s.m >= 3 && (XAnew.Rank() != 2 || XAnew.LBound(2) > 1 || XAnew.UBound(2) < s.m - 2 ||
+                   XAnew.LBound(1) > 1))
+    Raise(err::kSubscript);
+  if (percents) {
+    LdrTableRows(Percent.UBound(1), XAnew.UBound(1));
+    for (long j = 1; j <= Percent.UBound(1); ++j)
+      if (int e = PercentTableError(s.Distribution, Percent(j) / 100, err::kInvalidArgument))
+        Raise(e);
+  }
+  if (survival) {
+    LdrTableRows(XAnew.UBound(1), times.UBound(1));
+    for (long j = 1; j <= times.UBound(1); ++j)
+      if (int e = TimeTableError(s.Distribution, times(j), true)) Raise(e);
+  }
 }
 
 void LdrCoefficientTable(LdrFitState& s, Host& host, double CLevel,

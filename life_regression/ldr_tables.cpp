@@ -27,14 +27,6 @@ Family FamilyOf(const std::string& d) {
   return Family::None;
 }
 
-// The row count of a table: a product beyond the 32-bit range overflows, and
-// a table without rows cannot be allocated.
-long TableRows(long a, long b) {
-  long rows = Mul32(CheckedInt<int32_t>(a), CheckedInt<int32_t>(b));
-  if (rows < 1) Raise(err::kSubscript);
-  return rows;
-}
-
 // The linear predictor of new row i: P(2) + P(3) x_3 + ... + P(m) x_m.
 double Location(const LdrFitState& s, const Array<double>& XAnew, long i) {
   double mu = s.P(2);
@@ -107,7 +99,7 @@ void LdrPercentileTable(const LdrFitState& s, Host& host, const Array<double>& P
                         const Array<double>& XAnew, Array<double>& ptiletable) {
   if (!IsDimmedD(Percent) || !IsDimmedD(XAnew)) return;
   long nP = Percent.UBound(1), nX = XAnew.UBound(1);
-  ptiletable = Array<double>(1, TableRows(nP, nX), 1, 5);
+  ptiletable = Array<double>(1, LdrTableRows(nP, nX), 1, 5);
   std::vector<double> D(static_cast<size_t>(s.m) + 1, 0.0);
   Family f = FamilyOf(s.Distribution);
   if (f == Family::None) return;  // the rows stay 0
@@ -215,7 +207,7 @@ void LdrSurvivalTable(const LdrFitState& s, Host& host, const Array<double>& tim
                       const Array<double>& XAnew, Array<double>& timestable) {
   if (!IsDimmedD(times) || !IsDimmedD(XAnew)) return;
   long nT = times.UBound(1), nX = XAnew.UBound(1);
-  timestable = Array<double>(1, TableRows(nX, nT), 1, 5);
+  timestable = Array<double>(1, LdrTableRows(nX, nT), 1, 5);
   std::vector<double> D(static_cast<size_t>(s.m) + 1, 0.0);
   Family f = FamilyOf(s.Distribution);
   if (f == Family::None) return;  // the rows stay 0
@@ -240,6 +232,12 @@ void LdrSurvivalTable(const LdrFitState& s, Host& host, const Array<double>& tim
       }
     }
   }
+}
+
+long LdrTableRows(long a, long b) {
+  long rows = Mul32(CheckedInt<int32_t>(a), CheckedInt<int32_t>(b));
+  if (rows < 1) Raise(err::kSubscript);
+  return rows;
 }
 
 }  // namespace kovex

@@ -119,19 +119,26 @@ void yReliability::LDROutput(
   s.model = "LDR" + Distribution;
   s.n = SA.UBound(1);
   s.m = XA.UBound(2);
+  LdrCheckTableInputs(s, *ExcelApp, CLevel, Percent, times, XAnew);
   Array<double> H = hold;  // the caller's hold is never changed
   Array<double> start =
       LdrStartValues(*this, SA, EA, FA, XA, Distribution, pMtd, estimate, Percent, H, CLevel);
-  bool fitted = LdrFit(s, start, [&](Array<double>& P, Array<double>& FM) {
-    Array<double> MLO;
-    FitAttempt(SA, EA, XA, s.model, P, MLO, FM, H);
-  });
-  if (!fitted) return;
-  LdrCoefficientTable(s, *ExcelApp, CLevel, XALabel, regtable, regtablelabel);
-  LdrPercentileTable(s, *ExcelApp, Percent, XAnew, ptiletable);
-  LdrSurvivalTable(s, *ExcelApp, times, XAnew, timestable);
-  LdrResiduals(*this, s, SA, EA, XA, pMtd, estimate, Percent, hold, CLevel, SResitable, CSResitable,
-               PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
+  // The fit and every phase after it under one retry; after ten failures the
+  // message has been shown and the call returns.
+  LdrFit(
+      s, start,
+      [&](Array<double>& P, Array<double>& FM) {
+        Array<double> MLO;
+        FitAttempt(SA, EA, XA, s.model, P, MLO, FM, H);
+      },
+      [&] {
+        LdrCoefficientTable(s, *ExcelApp, CLevel, XALabel, regtable, regtablelabel);
+        LdrPercentileTable(s, *ExcelApp, Percent, XAnew, ptiletable);
+        LdrSurvivalTable(s, *ExcelApp, times, XAnew, timestable);
+        LdrResiduals(*this, s, SA, EA, XA, pMtd, estimate, Percent, hold, CLevel, SResitable,
+                     CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS,
+                     PlotHVLU_RCS);
+      });
 }
 
 }  // namespace kovex

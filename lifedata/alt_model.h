@@ -58,12 +58,17 @@ struct Model {
   double Mu(double x) const;
 };
 
-// V from the information matrix FM of (P1, b0 + b1 c, b1), the fit on the
-// stress centred at c: the inverse with the held parameters' rows and
-// columns set to 0, carried to (P1, b0, b1); then the standard errors and
+// V from the information matrix FM of (P1, b0, b1): the inverse with the
+// held parameters' rows and columns set to 0; then the standard errors and
 // the variance terms (Max(0, .) of the diagonal but for "Exponential").
 // Raises when V cannot be formed.
-void Covariance(Host& host, const Array<double>& FM, double c, Model& m);
+void Covariance(Host& host, const Array<double>& FM, Model& m);
+
+// The row count of a table of a x b rows: a 32-bit product of at least 1
+// (9 for a table with no row).
+long TableRows(long a, long b);
+// The upper bound of a one-dimensional input (9 when not dimensioned).
+long Upper(const Array<double>& a);
 
 // The tables of the fitted model.
 void CoefficientTable(const Model& m, Array<double>& regtable, Host& host);

@@ -8,11 +8,14 @@
 // repeated. Ten attempts fail: the message "Cannot Find solution" is shown
 // once and the caller returns normally without the fit.
 //
-// Only the attempt is retried: a failure of a later step (a table, the
-// residuals) cannot be cured by another start and is the caller's to report.
-// Out of memory (7) is never retried.
+// The attempt is the fit and every step after it (the tables, the
+// residuals): a later step that fails is run again after the next fit. Out of
+// memory (7) is never retried. Inputs that no start can cure are checked by
+// the callers before the first attempt (the checks below), so that they fail
+// at once with the error that their table raises, nothing written.
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include "foundation/array.h"
@@ -32,6 +35,32 @@ inline void ApplyHeld(Array<double>& P, const Array<double>& held) {
   if (!held.IsDimmed() || held.Rank() != 1 || !P.IsDimmed()) return;
   for (long k = P.LBound(1); k <= P.UBound(1); ++k)
     if (k >= held.LBound(1) && k <= held.UBound(1) && held(k) != MissingValue) P(k) = held(k);
+}
+
+// The error that a percentile table of the family `dist` raises at the
+// probability p (a percent / 100) outside (0, 1), 0 inside it. The standard
+// quantile fails first (ln 0 or of a negative value, the host's normal
+// quantile, p / (1 - p) at p = 1); the exponential's quantile at p = 0 is a
+// percentile of 0, which fails later in its table with `exponential_zero`.
+inline int PercentTableError(const std::string& dist, double p, int exponential_zero) {
+  if (p > 0 && p < 1) return 0;
+  if (dist == "Normal" || dist == "Lognormal") return err::kHostFunction;
+  if (dist == "Logistic" || dist == "Loglogistic")
+    return p == 1 ? err::kDivisionByZero : err::kInvalidArgument;
+  if (dist == "Exponential") return p == 0 ? exponential_zero : err::kInvalidArgument;
+  if (dist == "Weibull" || dist == "Smallest Extreme Value") return err::kInvalidArgument;
+  return 0;  // no family: the tables form no value
+}
+
+// The error that a survival table of a log-time family raises at a time of
+// 0 or below (ln t; the host's lognormal distribution function where it comes
+// first), 0 for a positive time or a family on t itself.
+inline int TimeTableError(const std::string& dist, double t, bool lognormal_host_first) {
+  if (t > 0) return 0;
+  if (dist == "Lognormal") return lognormal_host_first ? err::kHostFunction : err::kInvalidArgument;
+  if (dist == "Weibull" || dist == "Exponential" || dist == "Loglogistic")
+    return err::kInvalidArgument;
+  return 0;
 }
 
 // Runs attempt(P) (P holds the start vector on entry; the attempt overwrites it

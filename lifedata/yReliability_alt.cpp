@@ -7,18 +7,20 @@
 // model with its covariance, retried from scaled start values; (6) the
 // coefficient table; (7) percentiles and (8) probabilities at new stresses;
 // (9) model values and lines; (10, 11) residual analyses; (12) the relation
-// plot. Only step 5 is retried: a failure anywhere else fails the call with
-// its error, what was written before it staying.
+// plot. Steps 5 to 12 are retried together (FitRetry); a failure before them
+// fails the call with its error, what was written before it staying. Inputs
+// that fail a later step whatever the fit are checked first, before anything
+// is written.
 #include <cmath>
 #include <unordered_map>
 #include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/distinct.h"
 #include "foundation/error.h"
 #include "foundation/host.h"
 #include "foundation/memory.h"
-#include "foundation/resume.h"
 #include "lifedata/alt_model.h"
 #include "lifedata/fit_retry.h"
 #include "lifedata_engine/counts.h"
@@ -112,6 +114,23 @@ void yReliability::ALTOutput(
     Array<double>& RelX, Array<double>& RelA, Array<double>& RelACIL, Array<double>& RelACIU) {
   Host& host = *ExcelApp;
   CheckCounts(FA);
+  // Inputs that no start can cure, before anything is written: the quantile
+  // of CLevel, the percents and times of the tables at new stresses, and the
+  // percents of the relation plot.
+  const double z = host.NormSInv((CLevel + 1) / 2);
+  if (IsDimmedD(predictT)) {
+    const long nNew = predictT.UBound(1);
+    const long nPct = alt::Upper(Percent);
+    alt::TableRows(nPct, nNew);
+    for (long j = 1; j <= nPct; ++j)
+      if (int e = PercentTableError(dist, Percent(j) / 100, err::kOverflow)) Raise(e);
+    if (IsDimmedD(times)) {
+      alt::TableRows(nNew, times.UBound(1));
+      for (long j = 1; j <= times.UBound(1); ++j)
+        if (int e = TimeTableError(dist, times(j), false)) Raise(e);
+    }
+  }
+  if (alt::Upper(relpercent) < 1) Raise(err::kSubscript);
   // The held values of (P1, b0, b1), read before anything is written.
   double held[4] = {0, 0, 0, 0};
   for (long k = 1; k <= 3; ++k)
@@ -147,26 +166,17 @@ void yReliability::ALTOutput(
   }
   const double P0[4] = {0, p1, b0, b1};
 
-  // The model's rows: (weight, x - c), so that a row counts by its FA. The
-  // fit runs on the stress transformed here and centred at c, the mean of x
-  // (as "<dist>|Linear" with the intercept b0 + b1 c): the same model, whose
-  // information matrix is not nearly singular, as it is in (b0, b1) when the
-  // stresses lie far from 0 compared with their spread (Arrhenius x near 33
-  // spread by 2), so that the covariance keeps its accuracy. A held b0 keeps
-  // c = 0. A stress that cannot be transformed fails here, before the fit.
+  // The model's rows: (weight, x), so that a row counts by its FA; the fit
+  // runs on the stress transformed here, as "<dist>|Linear". A stress that
+  // cannot be transformed fails here, before the fit.
   const long n = SA.UBound(1);
   Array<double> W(1, n, 1, 2);
-  double c = 0;
   for (long i = 1; i <= n; ++i) {
     W(i, 1) = FA(i);
     W(i, 2) = W(i, 1) == 0 ? 0 : m.X(AA(i));
-    c = Add(c, W(i, 2) / static_cast<double>(n));
   }
-  if (held[2] != MV) c = 0;
-  for (long i = 1; i <= n; ++i)
-    W(i, 2) = Add(W(i, 2), -c);
 
-  // Step 5: the fit, its covariance and the standard errors, retried.
+  // Step 5, the fit and its covariance, and all later steps, retried.
   const std::string model = dist + "|Linear";
   Array<double> held_now(1, 3);
   for (long k = 1; k <= 3; ++k)
@@ -177,37 +187,24 @@ void yReliability::ALTOutput(
   Array<double> P(1, 3);
   for (long k = 1; k <= 3; ++k)
     P(k) = P0[k];
-  bool fitted = FitRetry(P, held_now, [&](Array<double>& Q) {
-    // Q on the centred stress, and back (also where a failed fit stopped).
-    Array<double> Pc = Q, h = held_now, MLO, FM;
-    Pc(2) = Add(Q(2), Mul(Q(3), c));
-    auto back = [&] {
-      Q(1) = Pc(1);
-      Q(2) = Add(Pc(2), -Mul(Pc(3), c));
-      Q(3) = Pc(3);
-    };
-    try {
-      FitAttempt(SA, EA, W, model, Pc, MLO, FM, h);
-    } catch (const Error&) {
-      Resume([&] { back(); });
-      throw;
-    }
-    back();
+  // After ten failures the message has been shown and the call returns.
+  FitRetry(P, held_now, [&](Array<double>& Q) {
+    Array<double> h = held_now, MLO, FM;
+    FitAttempt(SA, EA, W, model, Q, MLO, FM, h);
     for (long k = 1; k <= 3; ++k)
       m.P[k] = Q(k);
-    alt::Covariance(host, FM, c, m);
+    alt::Covariance(host, FM, m);
+    // Steps 6 to 12.
+    m.z = z;
+    alt::CoefficientTable(m, regtable, host);
+    alt::PercentileTable(host, m, Percent, predictT, ptiletable);
+    alt::ProbabilityTable(host, m, predictT, times, timestable);
+    alt::ModelValues(*this, m, lv, SA, EA, FA, pMtd, predictT, modelf, LineXYm);
+    alt::Residuals(*this, m, SA, EA, FA, AA, CLevel, pMtd, estimate, Percent, SResitable,
+                   CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS,
+                   PlotHVLU_RCS);
+    alt::RelationPlot(host, m, lv, relpercent, RelX, RelA, RelACIL, RelACIU);
   });
-  if (!fitted) return;
-
-  // Step 6 to 12.
-  m.z = host.NormSInv((CLevel + 1) / 2);
-  alt::CoefficientTable(m, regtable, host);
-  alt::PercentileTable(host, m, Percent, predictT, ptiletable);
-  alt::ProbabilityTable(host, m, predictT, times, timestable);
-  alt::ModelValues(*this, m, lv, SA, EA, FA, pMtd, predictT, modelf, LineXYm);
-  alt::Residuals(*this, m, SA, EA, FA, AA, CLevel, pMtd, estimate, Percent, SResitable, CSResitable,
-                 PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
-  alt::RelationPlot(host, m, lv, relpercent, RelX, RelA, RelACIL, RelACIU);
 }
 
 }  // namespace kovex

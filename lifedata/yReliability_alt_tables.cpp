@@ -14,22 +14,20 @@
 namespace kovex {
 namespace alt {
 
-namespace {
-
-constexpr double MV = MissingValue;
-
-// The row count of a table of a x b rows: a 32-bit product of at least 1.
 long TableRows(long a, long b) {
   long rows = Mul32(static_cast<int32_t>(a), static_cast<int32_t>(b));
   if (rows < 1) Raise(err::kSubscript);
   return rows;
 }
 
-// The upper bound of a one-dimensional input (9 when not dimensioned).
 long Upper(const Array<double>& a) {
   if (!a.IsDimmed()) Raise(err::kSubscript);
   return a.UBound(1);
 }
+
+namespace {
+
+constexpr double MV = MissingValue;
 
 double LogBound(double t, double k) {
   return Exp(Add(Log(t), k));
@@ -41,22 +39,17 @@ double Model::Mu(double x) const {
   return Add(P[2], Mul(P[3], x));
 }
 
-void Covariance(Host& host, const Array<double>& FM, double c, Model& m) {
-  Array<double> Vc = MatInverse(FM);
+void Covariance(Host& host, const Array<double>& FM, Model& m) {
+  m.V = MatInverse(FM);
+  Array<double>& V = m.V;
   // A held parameter is known: no variance, no covariance.
   for (long k = 1; k <= 3; ++k) {
     if (!m.held[k]) continue;
     for (long j = 1; j <= 3; ++j) {
-      Vc(k, j) = 0;
-      Vc(j, k) = 0;
+      V(k, j) = 0;
+      V(j, k) = 0;
     }
   }
-  // b0 = (b0 + b1 c) - c b1.
-  m.V = Vc;
-  Array<double>& V = m.V;
-  V(1, 2) = V(2, 1) = Finite(Vc(1, 2) - c * Vc(1, 3));
-  V(2, 2) = Finite(Vc(2, 2) - 2 * c * Vc(2, 3) + c * c * Vc(3, 3));
-  V(2, 3) = V(3, 2) = Finite(Vc(2, 3) - c * Vc(3, 3));
   if (m.exponential) {
     m.se[1] = MV;
     for (long k = 2; k <= 3; ++k)

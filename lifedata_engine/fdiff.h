@@ -24,6 +24,12 @@ namespace kovex {
 inline double GradientStepBase() {
   return std::sqrt(5E-16);
 }
+// The step base of the gradient that checks an end point: the cube root of
+// 5E-16, where the truncation and the rounding errors of a central
+// difference are of one size.
+inline double CheckStepBase() {
+  return std::cbrt(5E-16);
+}
 inline double HessianStepBase() {
   return std::sqrt(std::sqrt(5E-16));
 }
@@ -82,9 +88,11 @@ void EvalPoints(Obj& obj, const Array<double>& x, const std::vector<Point>& pts,
 // f = objective at x; g(i) = ((f(x + h e_i) - f(x - h e_i)) * 0.5) / h with
 // h = |x(i)| * sqrt(5E-16) (sqrt(5E-16) itself when x(i) = 0). 2n + 1
 // evaluations; x comes back as it was (entries the objective rewrote aside).
+// `h0` replaces sqrt(5E-16) where a gradient must hold more digits than the
+// rounding of a long sum leaves at that step (the check of an end point).
 template <class Obj>
-void EvalFuncGrad(Obj&& obj, Array<double>& x, double& f, Array<double>& g) {
-  const double h0 = GradientStepBase();
+void EvalFuncGrad(Obj&& obj, Array<double>& x, double& f, Array<double>& g,
+                  double h0 = GradientStepBase()) {
   long n = x.UBound(1);
   int workers = fdiff_detail::WorkersOf(obj);
   if (workers > 1 && n >= 1) {

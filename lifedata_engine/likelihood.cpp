@@ -136,6 +136,14 @@ LikelihoodObjective::LikelihoodObjective(Array<double>& SA, Array<double>& EA, A
   }
 }
 
+PredictorCentring LikelihoodObjective::CentrePredictors(const Array<double>& P) {
+  PredictorCentring cen;
+  if (!scaled_) return cen;
+  auto centred = CentredRows(*scaled_, IsRegressionModel(model_), P, hold_, cen);
+  if (centred) scaled_ = std::move(centred);
+  return cen;
+}
+
 long long LikelihoodEvaluations() {
   return evaluations.load(std::memory_order_relaxed);
 }

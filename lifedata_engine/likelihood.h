@@ -104,6 +104,22 @@ class PlainRows {
   std::vector<double> lnt_;
 };
 
+// The centring of the predictors of an accelerated-life or regression fit:
+// the fit runs on predictors less their mean, whose coefficients are those of
+// the caller, except the intercept P(k), which becomes P'(k) = P(k) + sum of
+// d(j) P(j). The same model, whose information matrix is not nearly singular
+// when the predictors lie far from 0 compared with their spread.
+struct PredictorCentring {
+  long k = 0;             // the index of the intercept in P; 0: no centring
+  std::vector<double> d;  // by index in P (0 for the intercept and the rest)
+  bool Active() const { return k > 0; }
+  // P to P' and back (in place).
+  void ToCentred(Array<double>& P) const;
+  void FromCentred(Array<double>& P) const;
+  // The information matrix in P' to that in P: T' FM T, T the Jacobian of P'.
+  void InformationFromCentred(Array<double>& FM) const;
+};
+
 // The objective of a fit: NegLogLikelihood of fixed rows, model and hold as a
 // function of the parameter array alone. Plain models evaluate on prepared
 // rows. Workers() > 1 tells the derivative routines that independent points
@@ -121,6 +137,10 @@ class LikelihoodObjective {
   // whose value depends on the masses that each evaluation replaces).
   bool RepeatsItself() const { return model_ != LikelihoodModel::ArbTurnbull; }
   LikelihoodModel Model() const { return model_; }
+  // From now on evaluates at P' on centred predictors (accelerated-life and
+  // regression models whose intercept and centred coefficients are free and
+  // whose P holds them); what it did is returned (inactive when nothing).
+  PredictorCentring CentrePredictors(const Array<double>& P);
 
  private:
   Array<double>& SA_;

@@ -5,11 +5,12 @@
 // weight. The exact terms are log densities of the time on the model's scale
 // (ln t for the log-time families).
 //
-// The Weibull, Normal and Lognormal families evaluate each row's term under
-// error-resume: a term that cannot be formed (u = exp(z) and the location
-// included) adds nothing. The other families fail with the term's error.
-// Data that cannot be transformed fail the evaluation in every family
-// (likelihood_scaled.h).
+// The censored terms are logarithms of tails and interval masses formed in log
+// space (tails.h). A term that cannot be formed at the parameters (an
+// exponential that overflows, a location that is not finite) leaves the sum
+// non-finite, and the evaluation fails once at the end of the rows; no term
+// is left out. Data that cannot be transformed fail the evaluation with their
+// own error (likelihood_scaled.h).
 #include <cmath>
 
 #include "foundation/arith.h"
@@ -17,6 +18,7 @@
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/likelihood_scaled.h"
 #include "lifedata_engine/scalar.h"
+#include "lifedata_engine/tails.h"
 
 namespace kovex {
 
@@ -27,8 +29,10 @@ double InEffect(Array<double>& P, Array<double>& hold, long k) {
   return h == MissingValue ? P(k) : h;
 }
 
+// Visits the rows with a term; a location b0 + b1 x that overflows fails the
+// evaluation (every term of its row would be meaningless).
 template <class Body>
-double Rows(const ScaledRows& r, Body&& body) {
+double Rows(const ScaledRows& r, double b0, double b1, Body&& body) {
   double L = 0;
   for (long i = 1; i <= r.total; ++i) {
     if (r.all_error) Raise(r.all_error);
@@ -36,9 +40,10 @@ double Rows(const ScaledRows& r, Body&& body) {
     size_t k = static_cast<size_t>(i - 1);
     if (r.error[k]) Raise(r.error[k]);
     if (r.kind[k] == kRowNoTerm) continue;
+    if (!std::isfinite(b0 + b1 * r.x[k])) Raise(err::kOverflow);
     body(L, r.w.empty() ? 1.0 : r.w[k], r.kind[k], r.ys[k], r.ye[k], r.x[k]);
   }
-  return L;
+  return FiniteSum(L);
 }
 
 // Weibull family: z = (y - b0 - b1 x) * beta.
@@ -51,89 +56,46 @@ double Weibull(double beta, double b0, double b1, const ScaledRows& r) {
   } catch (const Error& e) {
     lninv_err = e.number();
   }
-  return Rows(r, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
-    auto z = [&](double y) { return ((y - b0) - b1 * x) * beta; };
-    AddRow<true>(L, [&] {
-      switch (kind) {
-        case kRowExact: {
-          double u = Exp(z(ys));
-          if (lninv_err) Raise(lninv_err);
-          if (w != 1) return L + w * ((Log(u) - u) - lninv);
-          return ((L + Log(u)) - u) - lninv;
-        }
-        case kRowRight:
-          return L - w * Exp(z(ys));
-        case kRowLeft:
-          return L + w * Log(1 - Exp(-Exp(z(ye))));
-        default:
-          return L + w * Log((1 - Exp(-Exp(z(ye)))) - (1 - Exp(-Exp(z(ys)))));
-      }
-    });
+  return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
+    if (kind == kRowExact && lninv_err) Raise(lninv_err);
+    AddExtremeValueRow(
+        L, w, kind, ys, ye, [&](double y) { return ((y - b0) - b1 * x) * beta; }, lninv);
   });
 }
 
 // Exponential and smallest extreme value families: z = (y - b0 - b1 x)/sigma.
 double ExtremeValue(double sigma, double b0, double b1, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;  // reached only after z, which fails for 0
-  return Rows(r, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
-    auto z = [&](double y) { return Div((y - b0) - b1 * x, sigma); };
-    AddRow<false>(L, [&] {
-      switch (kind) {
-        case kRowExact: {
-          double u = Exp(z(ys));
-          if (w != 1) return L + w * ((Log(u) - u) - lns);
-          return ((L + Log(u)) - u) - lns;
-        }
-        case kRowRight:
-          return L - w * Exp(z(ys));
-        case kRowLeft:
-          return L + w * Log(1 - Exp(-Exp(z(ye))));
-        default:
-          return L + w * Log((1 - Exp(-Exp(z(ye)))) - (1 - Exp(-Exp(z(ys)))));
-      }
-    });
+  return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
+    AddExtremeValueRow(
+        L, w, kind, ys, ye, [&](double y) { return Div((y - b0) - b1 * x, sigma); }, lns);
   });
 }
 
 // Logistic and loglogistic families.
 double Logistic(double sigma, double b0, double b1, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;
-  return Rows(r, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
-    auto z = [&](double y) { return Div((y - b0) - b1 * x, sigma); };
-    AddRow<false>(L, [&] {
-      switch (kind) {
-        case kRowExact: {
-          double zs = z(ys);
-          if (w != 1) return L + w * ((-zs - lns) - 2 * Log(1 + Exp(-zs)));
-          return ((L - zs) - lns) - 2 * Log(1 + Exp(-zs));
-        }
-        case kRowRight:
-          return L + w * Log(1 - 1 / (1 + Exp(-z(ys))));
-        case kRowLeft:
-          return L + w * Log(1 / (1 + Exp(-z(ye))));
-        default:
-          return L + w * Log(1 / (1 + Exp(-z(ye))) - 1 / (1 + Exp(-z(ys))));
-      }
-    });
+  return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
+    AddLogisticRow(
+        L, w, kind, ys, ye, [&](double y) { return Div((y - b0) - b1 * x, sigma); }, lns);
   });
 }
 
 // Normal and lognormal families.
 double Normal(double sigma, double b0, double b1, const ScaledRows& r) {
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
-  return Rows(r, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
-    AddRow<true>(L, [&] {
-      double mu = Finite(b0 + b1 * x);
-      switch (kind) {
-        case kRowExact: {
-          double d = (ys - b0) - b1 * x;
-          if (w != 1) return L + w * (-c - d * d / 2 / sigma / sigma);
-          return (L - c) - d * d / 2 / sigma / sigma;
-        }
-        default:
-          return L + w * NormalCensoredLog(kind, ys, ye, mu, sigma);
+  return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
+    if (kind == kRowExact) {
+      double d = (ys - b0) - b1 * x;
+      if (w != 1) {
+        L = L + w * (-c - d * d / 2 / sigma / sigma);
+      } else {
+        L = (L - c) - d * d / 2 / sigma / sigma;
       }
-    });
+      return;
+    }
+    double mu = b0 + b1 * x;
+    L = L + w * NormalCensoredLog(kind, ys, ye, mu, sigma);
   });
 }
 

@@ -5,11 +5,11 @@
 // log densities of the time on the model's scale.
 //
 // The block writes P: P(1) = |P(1)| on entry, and "LDRExponential" sets P(1) = 1
-// (every row uses the scale 1). "LDRWeibull", "LDRNormal" and "LDRLognormal"
-// evaluate each row's term under error-resume: a term that cannot be formed
-// (the location and u = exp(z) included) adds nothing. The other models fail
-// with the term's error; data that cannot be transformed and missing cells fail
-// in every model.
+// (every row uses the scale 1). The censored terms are logarithms of tails and
+// interval masses formed in log space (tails.h); a term that cannot be formed
+// at the parameters (a location or an exponential that overflows) leaves the
+// sum non-finite and fails the evaluation once at the end of the rows. Data
+// that cannot be transformed and missing cells fail with their own error.
 #include <cmath>
 #include <vector>
 
@@ -18,6 +18,7 @@
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/likelihood_scaled.h"
 #include "lifedata_engine/scalar.h"
+#include "lifedata_engine/tails.h"
 
 namespace kovex {
 
@@ -32,7 +33,7 @@ std::vector<double> Coefficients(Array<double>& P, long m) {
 }
 
 // Visits the rows: body(L, row, kind, ys, ye, w, mu) with mu the location
-// (overflow gives an infinity, which the term turns into its failure).
+// (overflow gives an infinity, which makes the sum fail).
 // `coefficients` reads P(2..m) at the first row, where the location first
 // needs them.
 template <class Body>
@@ -54,9 +55,11 @@ double Rows(const ScaledRows& r, Array<double>& P, Body&& body) {
     double mu = 0;
     for (size_t j = 0; j < nc; ++j)
       mu = mu + b[j] * xr[j];
+    if (r.w[k] == 0) continue;  // a row of weight 0 adds nothing
+    if (!std::isfinite(mu)) Raise(err::kOverflow);
     body(L, r.kind[k], r.ys[k], r.ye[k], r.w[k], mu);
   }
-  return L;
+  return FiniteSum(L);
 }
 
 double Weibull(double beta, Array<double>& P, const ScaledRows& r) {
@@ -68,23 +71,9 @@ double Weibull(double beta, Array<double>& P, const ScaledRows& r) {
     lninv_err = e.number();
   }
   return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
-    AddRow<true>(L, [&] {
-      Finite(mu);
-      auto z = [&](double y) { return (y - mu) * beta; };
-      switch (kind) {
-        case kRowExact: {
-          double u = Exp(z(ys));
-          if (lninv_err) Raise(lninv_err);
-          return L + w * ((Log(u) - u) - lninv);
-        }
-        case kRowRight:
-          return L - w * Exp(z(ys));
-        case kRowLeft:
-          return L + w * Log(1 - Exp(-Exp(z(ye))));
-        default:
-          return L + w * Log((1 - Exp(-Exp(z(ye)))) - (1 - Exp(-Exp(z(ys)))));
-      }
-    });
+    if (kind == kRowExact && lninv_err) Raise(lninv_err);
+    AddExtremeValueRow(
+        L, w, kind, ys, ye, [&](double y) { return (y - mu) * beta; }, lninv);
   });
 }
 
@@ -93,59 +82,26 @@ double ExtremeValue(double sigma, bool exponential, Array<double>& P, const Scal
   double lns = sigma > 0 ? std::log(sigma) : 0;  // reached only after z, which fails for 0
   return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
     if (exponential) P(1) = 1;
-    AddRow<false>(L, [&] {
-      Finite(mu);
-      auto z = [&](double y) { return Div(y - mu, sigma); };
-      switch (kind) {
-        case kRowExact: {
-          double u = Exp(z(ys));
-          return L + w * ((Log(u) - u) - lns);
-        }
-        case kRowRight:
-          return L - w * Exp(z(ys));
-        case kRowLeft:
-          return L + w * Log(1 - Exp(-Exp(z(ye))));
-        default:
-          return L + w * Log((1 - Exp(-Exp(z(ye)))) - (1 - Exp(-Exp(z(ys)))));
-      }
-    });
+    AddExtremeValueRow(
+        L, w, kind, ys, ye, [&](double y) { return Div(y - mu, sigma); }, lns);
   });
 }
 
 double Normal(double sigma, Array<double>& P, const ScaledRows& r) {
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
   return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
-    AddRow<true>(L, [&] {
-      Finite(mu);
-      switch (kind) {
-        case kRowExact:
-          return L + w * (-c - (ys - mu) * (ys - mu) / 2 / sigma / sigma);
-        default:
-          return L + w * NormalCensoredLog(kind, ys, ye, mu, sigma);
-      }
-    });
+    if (kind == kRowExact)
+      L = L + w * (-c - (ys - mu) * (ys - mu) / 2 / sigma / sigma);
+    else
+      L = L + w * NormalCensoredLog(kind, ys, ye, mu, sigma);
   });
 }
 
 double Logistic(double sigma, Array<double>& P, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;
   return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
-    AddRow<false>(L, [&] {
-      Finite(mu);
-      auto z = [&](double y) { return Div(y - mu, sigma); };
-      switch (kind) {
-        case kRowExact: {
-          double zs = z(ys);
-          return L + w * ((-zs - lns) - 2 * Log(1 + Exp(-zs)));
-        }
-        case kRowRight:
-          return L + w * Log(1 - 1 / (1 + Exp(-z(ys))));
-        case kRowLeft:
-          return L + w * Log(1 / (1 + Exp(-z(ye))));
-        default:
-          return L + w * Log(1 / (1 + Exp(-z(ye))) - 1 / (1 + Exp(-z(ys))));
-      }
-    });
+    AddLogisticRow(
+        L, w, kind, ys, ye, [&](double y) { return Div(y - mu, sigma); }, lns);
   });
 }
 

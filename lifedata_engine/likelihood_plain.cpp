@@ -1,13 +1,18 @@
-// The seven plain distributions: one weighted log term per row. The formulas
-// keep the order of evaluation of their definitions (exp(b*ln(t/eta)) through
-// the logarithm, (e/eta)^b as a power, u = exp(z) before ln u), which decides
-// both the last bits and which inputs fail.
+// The seven plain distributions: one weighted log term per row. The exact
+// terms keep the order of evaluation of their definitions (exp(b*ln(t/eta))
+// through the logarithm, u = exp(z) before ln u), which decides both the last
+// bits and which inputs fail. The censored terms are the logarithms of tails
+// and interval masses formed in log space (tails.h), so that a row far in a
+// tail keeps its weight in the sum; a tail that cannot be formed makes the
+// sum non-finite, which fails the evaluation once at its end. A row of weight
+// 0 adds nothing, once its data have been read.
 #include <cmath>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/scalar.h"
+#include "lifedata_engine/tails.h"
 
 namespace kovex {
 namespace {
@@ -75,6 +80,9 @@ class Repeat {
 };
 
 // Sums the weighted log terms: term(i, kind, s, e, w) gives row i's term.
+// The sum is tested once: a term that could not be formed (ln 0, the
+// logarithm of a negative difference) leaves it -infinity or NaN (5), one
+// that overflowed +infinity (6).
 template <class Rows, class Term>
 double SumRows(const Rows& rows, Term&& term) {
   double L = 0;
@@ -83,9 +91,18 @@ double SumRows(const Rows& rows, Term&& term) {
     double s, e;
     uint8_t k = rows.Row(i, s, e);
     double w = rows.W(i);
-    L = Finite(L + term(i, k, s, e, w));
+    double v = term(i, k, s, e, w);
+    if (w != 0) L += v;
   }
-  return L;
+  return FiniteSum(L);
+}
+
+// ln(x/eta) of a censored end of the Weibull: an end at 0 is -infinity (its
+// cumulative hazard is 0); a negative end fails as the power of a negative
+// base would (a whole shape aside, for which the row's mass is not defined).
+inline double WeibullLogTime(double x, double eta) {
+  if (x < 0) Raise(err::kInvalidArgument);
+  return x == 0 ? -INFINITY : std::log(Div(x, eta));
 }
 
 template <class Rows>
@@ -99,9 +116,9 @@ double Weibull(double eta, double beta, const Rows& rows) {
       case kRowRight:
         return -w * right.Get(s, [&] { return Exp(beta * Log(Div(s, eta))); });
       case kRowLeft:
-        return w * Log(1 - Exp(-Pow(Div(e, eta), beta)));
+        return w * LogExtremeLower(beta * WeibullLogTime(e, eta));
       default:
-        return w * Log((1 - Exp(-Pow(Div(e, eta), beta))) - (1 - Exp(-Pow(Div(s, eta), beta))));
+        return w * LogExtremeInterval(beta * WeibullLogTime(s, eta), beta * WeibullLogTime(e, eta));
     }
   });
 }
@@ -121,11 +138,19 @@ double SmallestExtremeValue(double mu, double sigma, const Rows& rows) {
       case kRowRight:
         return -w * right.Get(s, [&] { return Exp(Div(s - mu, sigma)); });
       case kRowLeft:
-        return w * Log(1 - Exp(-Exp(Div(e - mu, sigma))));
+        return w * LogExtremeLower(Div(e - mu, sigma));
       default:
-        return w * Log((1 - Exp(-Exp(Div(e - mu, sigma)))) - (1 - Exp(-Exp(Div(s - mu, sigma)))));
+        return w * LogExtremeInterval(Div(s - mu, sigma), Div(e - mu, sigma));
     }
   });
+}
+
+// ln(x/theta) of a censored end of the exponential (its cumulative hazard
+// x/theta on the extreme-value scale); an end at 0 is -infinity, a negative
+// end has no logarithm (NaN, which fails the sum).
+inline double ExponentialLogTime(double x, double theta) {
+  double u = Div(x, theta);
+  return u == 0 ? -INFINITY : std::log(u);
 }
 
 template <class Rows>
@@ -137,15 +162,15 @@ double Exponential(double theta, const Rows& rows) {
       case kRowRight:
         return Div(-w * s, theta);
       case kRowLeft:
-        return w * Log(1 - Exp(Div(-e, theta)));
+        return w * LogExtremeLower(ExponentialLogTime(e, theta));
       default:
-        return w * Log((1 - Exp(Div(-e, theta))) - (1 - Exp(Div(-s, theta))));
+        return w * LogExtremeInterval(ExponentialLogTime(s, theta), ExponentialLogTime(e, theta));
     }
   });
 }
 
 template <class Rows>
-double Normal(double mu, double sigma, const Rows& rows, Host& host) {
+double Normal(double mu, double sigma, const Rows& rows) {
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
   Repeat right;
   return SumRows(rows, [&](long, uint8_t k, double s, double e, double w) {
@@ -153,19 +178,26 @@ double Normal(double mu, double sigma, const Rows& rows, Host& host) {
       case kRowExact:
         return w * (-c - (s - mu) * (s - mu) / 2 / sigma / sigma);
       case kRowRight:
-        return w * right.Get(s, [&] { return Log(1 - host.NormDist(s, mu, sigma, true)); });
+        return w * right.Get(s, [&] { return LogNormalUpper((s - mu) / sigma); });
       case kRowLeft:
-        return w * Log(host.NormDist(e, mu, sigma, true));
-      default: {
-        double ne = host.NormDist(e, mu, sigma, true);
-        return w * Log(ne - host.NormDist(s, mu, sigma, true));
-      }
+        return w * LogNormalLower((e - mu) / sigma);
+      default:
+        return w * LogNormalInterval((s - mu) / sigma, (e - mu) / sigma);
     }
   });
 }
 
+// z = (ln x - mu)/sigma of a censored end of a log-time family: an end at 0
+// is -infinity (the distribution function 0 there); a negative time has no
+// logarithm and fails with `error` (the lognormal as the host's distribution
+// function rejects it, the loglogistic as the logarithm).
+inline double LogTimeZ(double x, double mu, double sigma, int error) {
+  if (x < 0) Raise(error);
+  return x == 0 ? -INFINITY : (std::log(x) - mu) / sigma;
+}
+
 template <class Rows>
-double Lognormal(double mu, double sigma, const Rows& rows, Host& host) {
+double Lognormal(double mu, double sigma, const Rows& rows) {
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
   Repeat right;
   return SumRows(rows, [&](long i, uint8_t k, double s, double e, double w) {
@@ -178,15 +210,15 @@ double Lognormal(double mu, double sigma, const Rows& rows, Host& host) {
         }
       case kRowRight:
         if (s == 0) return 0.0;
-        return w * right.Get(s, [&] { return Log(1 - host.LogNormDist(s, mu, sigma)); });
+        return w * right.Get(s, [&] {
+          return LogNormalUpper(LogTimeZ(s, mu, sigma, err::kHostFunction));
+        });
       case kRowLeft:
         if (e == 0) return 0.0;
-        return w * Log(host.LogNormDist(e, mu, sigma));
-      default: {
-        double ge = e == 0 ? 0 : host.LogNormDist(e, mu, sigma);
-        double gs = s == 0 ? 0 : host.LogNormDist(s, mu, sigma);
-        return w * Log(ge - gs);
-      }
+        return w * LogNormalLower(LogTimeZ(e, mu, sigma, err::kHostFunction));
+      default:
+        return w * LogNormalInterval(LogTimeZ(s, mu, sigma, err::kHostFunction),
+                                     LogTimeZ(e, mu, sigma, err::kHostFunction));
     }
   });
 }
@@ -202,11 +234,11 @@ double Logistic(double mu, double sigma, const Rows& rows) {
         return w * (z - lns - 2 * Log(1 + Exp(z)));
       }
       case kRowRight:
-        return w * right.Get(s, [&] { return Log(1 - 1 / (1 + Exp(-Div(s - mu, sigma)))); });
+        return w * right.Get(s, [&] { return LogLogisticUpper(Div(s - mu, sigma)); });
       case kRowLeft:
-        return w * Log(1 / (1 + Exp(-Div(e - mu, sigma))));
+        return w * LogLogisticLower(Div(e - mu, sigma));
       default:
-        return w * Log(1 / (1 + Exp(-Div(e - mu, sigma))) - 1 / (1 + Exp(-Div(s - mu, sigma))));
+        return w * LogLogisticInterval(Div(s - mu, sigma), Div(e - mu, sigma));
     }
   });
 }
@@ -215,8 +247,6 @@ template <class Rows>
 double Loglogistic(double mu, double sigma, const Rows& rows) {
   double c = -Log(sigma);
   Repeat right;
-  // H(x) = 1/(1 + exp(-z(x))), z(x) = (ln x - mu)/sigma; H(0) = 0.
-  auto H = [&](double x) { return 1 / (1 + Exp(-((Log(x) - mu) / sigma))); };
   return SumRows(rows, [&](long i, uint8_t k, double s, double e, double w) {
     switch (k) {
       case kRowExact:
@@ -227,15 +257,15 @@ double Loglogistic(double mu, double sigma, const Rows& rows) {
         }
       case kRowRight:
         if (s == 0) return 0.0;
-        return w * right.Get(s, [&] { return Log(1 - H(s)); });
+        return w * right.Get(s, [&] {
+          return LogLogisticUpper(LogTimeZ(s, mu, sigma, err::kInvalidArgument));
+        });
       case kRowLeft:
         if (e == 0) return 0.0;
-        return w * Log(H(e));
-      default: {
-        double he = e == 0 ? 0 : H(e);
-        double hs = s == 0 ? 0 : H(s);
-        return w * Log(he - hs);
-      }
+        return w * LogLogisticLower(LogTimeZ(e, mu, sigma, err::kInvalidArgument));
+      default:
+        return w * LogLogisticInterval(LogTimeZ(s, mu, sigma, err::kInvalidArgument),
+                                       LogTimeZ(e, mu, sigma, err::kInvalidArgument));
     }
   });
 }
@@ -243,7 +273,7 @@ double Loglogistic(double mu, double sigma, const Rows& rows) {
 // Resolves the parameters in effect, then runs the block.
 template <class Rows>
 double Plain(LikelihoodModel model, Array<double>& P, Array<double>& hold, const Rows& rows,
-             Host& host) {
+             Host&) {
   using M = LikelihoodModel;
   if (model == M::Exponential) {
     // The mean is read through its absolute value, as the scale parameters
@@ -258,11 +288,11 @@ double Plain(LikelihoodModel model, Array<double>& P, Array<double>& hold, const
     case M::SmallestExtremeValue:
       return SmallestExtremeValue(p1, p2, rows);
     case M::Normal:
-      return Normal(p1, p2, rows, host);
+      return Normal(p1, p2, rows);
     case M::Logistic:
       return Logistic(p1, p2, rows);
     case M::Lognormal:
-      return Lognormal(p1, p2 == 0 ? 5E-16 : p2, rows, host);
+      return Lognormal(p1, p2 == 0 ? 5E-16 : p2, rows);
     default:
       return Loglogistic(p1, p2 == 0 ? 5E-16 : p2, rows);
   }

@@ -176,4 +176,114 @@ std::shared_ptr<const ScaledRows> PrepareRegressionRows(const Array<double>& SA,
   return r;
 }
 
+namespace {
+
+bool Held(const Array<double>& hold, long k) {
+  return hold.IsDimmed() && hold.Rank() == 1 && hold.LBound(1) <= k && k <= hold.UBound(1) &&
+         hold(k) != MissingValue;
+}
+
+// The mean of v(0 .. n - 1) when it lies farther from 0 than the values'
+// standard deviation (where centring improves the conditioning), else 0; 0
+// also when it is not finite.
+template <class V>
+double OffCentre(size_t n, V&& v) {
+  double mean = 0;
+  for (size_t i = 0; i < n; ++i)
+    mean += v(i) / static_cast<double>(n);
+  double ss = 0;
+  for (size_t i = 0; i < n; ++i)
+    ss += (v(i) - mean) * (v(i) - mean);
+  double sd = std::sqrt(ss / static_cast<double>(n));
+  return std::isfinite(mean) && std::isfinite(sd) && std::fabs(mean) > sd ? mean : 0;
+}
+
+}  // namespace
+
+std::shared_ptr<const ScaledRows> CentredRows(const ScaledRows& r, bool regression,
+                                              const Array<double>& P, const Array<double>& hold,
+                                              PredictorCentring& cen) {
+  cen = PredictorCentring{};
+  if (r.all_error || r.valid < 1 || !P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1)
+    return nullptr;
+  const size_t n = static_cast<size_t>(r.valid);
+  auto out = std::make_shared<ScaledRows>(r);
+  if (!regression) {
+    // P = (P1, b0, b1): the stress less its mean; b0 and b1 must be free.
+    if (P.UBound(1) < 3 || Held(hold, 2) || Held(hold, 3)) return nullptr;
+    double c = OffCentre(n, [&](size_t i) { return r.x[i]; });
+    if (c == 0) return nullptr;
+    for (size_t i = 0; i < n; ++i)
+      out->x[i] = r.x[i] - c;
+    cen.k = 2;
+    cen.d.assign(4, 0.0);
+    cen.d[3] = c;
+    return out;
+  }
+  // P = (P1, P(2) .. P(m)) for the covariate columns 2 to m.
+  const long m = r.m;
+  if (m < 3 || P.UBound(1) < m) return nullptr;
+  const size_t nc = static_cast<size_t>(m - 1);
+  auto cell = [&](size_t i, long j) { return r.cov[i * nc + static_cast<size_t>(j - 2)]; };
+  long k = 0;
+  for (long j = 2; j <= m && k == 0; ++j) {
+    double v = cell(0, j);
+    bool constant = v != 0 && std::isfinite(v);
+    for (size_t i = 1; i < n && constant; ++i)
+      constant = cell(i, j) == v;
+    if (constant) k = j;
+  }
+  if (k == 0) return nullptr;
+  const double v = cell(0, k);
+  cen.d.assign(static_cast<size_t>(m) + 1, 0.0);
+  bool any = false;
+  for (long j = 2; j <= m; ++j) {
+    if (j == k) continue;
+    double c = OffCentre(n, [&](size_t i) { return cell(i, j); });
+    if (c == 0) continue;
+    for (size_t i = 0; i < n; ++i)
+      out->cov[i * nc + static_cast<size_t>(j - 2)] = cell(i, j) - c;
+    cen.d[static_cast<size_t>(j)] = c / v;
+    any = true;
+  }
+  if (!any) return nullptr;
+  cen.k = k;
+  return out;
+}
+
+void PredictorCentring::ToCentred(Array<double>& P) const {
+  if (!Active()) return;
+  double shift = 0;
+  for (size_t j = 0; j < d.size(); ++j)
+    if (d[j] != 0) shift += d[j] * P(static_cast<long>(j));
+  P(k) = P(k) + shift;
+}
+
+void PredictorCentring::FromCentred(Array<double>& P) const {
+  if (!Active()) return;
+  double shift = 0;
+  for (size_t j = 0; j < d.size(); ++j)
+    if (d[j] != 0) shift += d[j] * P(static_cast<long>(j));
+  P(k) = P(k) - shift;
+}
+
+void PredictorCentring::InformationFromCentred(Array<double>& FM) const {
+  if (!Active()) return;
+  // T = I + e_k d': first FM T (column j gains FM(., k) d(j)), then T' (FM T)
+  // (row j gains d(j) times row k).
+  const long n = FM.UBound(1);
+  for (long j = 1; j <= n && j < static_cast<long>(d.size()); ++j) {
+    double dj = d[static_cast<size_t>(j)];
+    if (dj == 0) continue;
+    for (long i = 1; i <= n; ++i)
+      FM(i, j) = FM(i, j) + FM(i, k) * dj;
+  }
+  for (long j = 1; j <= n && j < static_cast<long>(d.size()); ++j) {
+    double dj = d[static_cast<size_t>(j)];
+    if (dj == 0) continue;
+    for (long i = 1; i <= n; ++i)
+      FM(j, i) = FM(j, i) + dj * FM(k, i);
+  }
+}
+
 }  // namespace kovex

@@ -22,6 +22,7 @@
 #include "foundation/array.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/scalar.h"
+#include "lifedata_engine/tails.h"
 
 namespace kovex {
 
@@ -61,41 +62,86 @@ std::shared_ptr<const ScaledRows> PrepareRegressionRows(const Array<double>& SA,
                                                         const Array<double>& FA,
                                                         const std::string& dist);
 
+// The rows with centred predictors (PredictorCentring): the accelerated-life
+// stress x less its mean when b0 and b1 are free; the regression covariates
+// other than the first constant column less their means. A predictor is
+// centred only where its mean lies farther from 0 than its standard
+// deviation (a design already near its centre is left as it is). `cen` is
+// inactive (and nullptr returned) when nothing is centred.
+std::shared_ptr<const ScaledRows> CentredRows(const ScaledRows& r, bool regression,
+                                              const Array<double>& P, const Array<double>& hold,
+                                              PredictorCentring& cen);
+
 // The log-likelihood L of the blocks on prepared rows.
 double AcceleratedLogLikelihood(LikelihoodModel model, Array<double>& P, const ScaledRows& rows,
                                 Array<double>& hold, Host& host);
 double RegressionLogLikelihood(LikelihoodModel model, const std::string& dist, Array<double>& P,
                                const ScaledRows& rows, Host& host);
 
-// Runs one row: `term` returns the new L; under error-resume a failing term
-// leaves L as it was.
-template <bool Resume, class F>
-void AddRow(double& L, F&& term) {
-  if constexpr (Resume) {
-    try {
-      L = Finite(term());
-    } catch (const Error&) {
-    }
-  } else {
-    L = Finite(term());
+// ln u of u = exp(z) as the exact terms form it, or z itself where u
+// underflowed to 0 (ln 0 would lose a term whose value is finite).
+inline double LogOfExp(double u, double z) {
+  return u > 0 ? std::log(u) : z;
+}
+
+// The log term of a censored row from the standardised value z(y) of its
+// ends: the upper tail at ys (right-censored), the lower tail at ye
+// (left-censored) or the mass of (ys, ye]; z of an end the row does not use
+// is not formed.
+template <double (*Upper)(double), double (*Lower)(double), double (*Interval)(double, double),
+          class Z>
+inline double CensoredLog(uint8_t kind, double ys, double ye, Z&& z) {
+  switch (kind) {
+    case kRowRight:
+      return Upper(z(ys));
+    case kRowLeft:
+      return Lower(z(ye));
+    default:
+      return Interval(z(ys), z(ye));
   }
 }
 
-// The log term of a censored row of the normal families at location mu: the
-// upper tail at ys (right), the lower tail at ye (left), or the probability
-// of (ys, ye]. An interval takes the difference of the tails on the side of
-// the median it starts on, which keeps its digits.
+// The log term of a censored row of the normal families at location mu.
 inline double NormalCensoredLog(uint8_t kind, double ys, double ye, double mu, double sigma) {
-  switch (kind) {
-    case kRowRight:
-      return Log(NormalUpper((ys - mu) / sigma));
-    case kRowLeft:
-      return Log(NormalLower((ye - mu) / sigma));
-    default: {
-      double zs = (ys - mu) / sigma, ze = (ye - mu) / sigma;
-      if (zs > 0) return Log(NormalUpper(zs) - NormalUpper(ze));
-      return Log(NormalLower(ze) - NormalLower(zs));
-    }
+  return CensoredLog<LogNormalUpper, LogNormalLower, LogNormalInterval>(
+      kind, ys, ye, [&](double y) { return (y - mu) / sigma; });
+}
+
+// Adds a row's term of the extreme-value families (Weibull and exponential
+// on ln t, smallest extreme value on t) to L, z(y) the standardised value and
+// lns the logarithm of the scale: ln u - u - lns with u = e^z for an exact
+// row (unweighted rows summed term by term), the log tail or mass otherwise.
+template <class Z>
+inline void AddExtremeValueRow(double& L, double w, uint8_t kind, double ys, double ye, Z&& z,
+                               double lns) {
+  if (kind != kRowExact) {
+    L = L + w * CensoredLog<LogExtremeUpper, LogExtremeLower, LogExtremeInterval>(kind, ys, ye, z);
+    return;
+  }
+  double zs = z(ys);
+  double u = std::exp(zs);
+  if (w != 1) {
+    L = L + w * ((LogOfExp(u, zs) - u) - lns);
+  } else {
+    L = ((L + LogOfExp(u, zs)) - u) - lns;
+  }
+}
+
+// The same for the logistic families: -z - lns - 2 ln(1 + e^-z) for an exact
+// row.
+template <class Z>
+inline void AddLogisticRow(double& L, double w, uint8_t kind, double ys, double ye, Z&& z,
+                           double lns) {
+  if (kind != kRowExact) {
+    L = L +
+        w * CensoredLog<LogLogisticUpper, LogLogisticLower, LogLogisticInterval>(kind, ys, ye, z);
+    return;
+  }
+  double zs = z(ys);
+  if (w != 1) {
+    L = L + w * ((-zs - lns) - 2 * Softplus(-zs));
+  } else {
+    L = ((L - zs) - lns) - 2 * Softplus(-zs);
   }
 }
 

@@ -57,10 +57,14 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
 // parameters' own magnitude: the Newton step H^-1 g (finite differences, the
 // matrix the fit reports anyway) must be below 1E-7 of the natural scale of
 // each free parameter, or within twice what the rounding noise of the
-// objective makes of it (with many rows the differenced gradient is itself
-// noisy, and no method on it gets closer; the noise is measured at the end
-// point). A fit in ordinary units passes at once and keeps its
-// iterates and results exactly. Otherwise the fit continues from the end
+// objective makes of it (the noise is measured at the end point). The
+// gradient of the check is differenced with a longer step than the
+// minimiser's (the cube root of the precision), so that the rounding of a
+// sum over many rows does not hide how far the end point is from the
+// optimum. A fit whose end point passes keeps its iterates and results
+// exactly. A Newton step shorter than 1E-5 of the natural scales is taken
+// at once and ends the fit (one evaluation, the matrix of its start kept).
+// Otherwise the fit continues from the end
 // point: by Newton steps when it is already near (the step is affine
 // invariant, so it does not see the unit), or else by the minimiser on
 // parameters divided by their natural scale (the scale parameter for a
@@ -70,6 +74,7 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
 constexpr double kRelativeNewtonStep = 1E-7;
 constexpr int kUnitRounds = 3;
 constexpr double kNewtonReach = 0.1;
+constexpr double kFinalStep = 1E-5;
 constexpr double kNoiseFloors = 2;
 
 // The natural scale of each parameter at x (1 for a held parameter and
@@ -130,6 +135,7 @@ struct RelativeNewtonStep {
   double largest = INFINITY;
   double length = INFINITY;
   std::vector<double> step;  // -H^-1 g by index (0 for the other parameters)
+  double noise = 0;          // the rounding noise of the objective at the point
 };
 
 RelativeNewtonStep NewtonStep(const Array<double>& x, double noise, const Array<double>& g,
@@ -174,8 +180,8 @@ RelativeNewtonStep NewtonStep(const Array<double>& x, double noise, const Array<
   // |H^-1| times that, is the floor below which the step means nothing.
   std::vector<double> gnoise(k), floor(k, 0.0);
   for (size_t a = 0; a < k; ++a) {
-    double h = std::fabs(x(free[a])) * GradientStepBase();
-    gnoise[a] = noise / (h == 0 ? GradientStepBase() : h);
+    double h = std::fabs(x(free[a])) * CheckStepBase();
+    gnoise[a] = noise / (h == 0 ? CheckStepBase() : h);
   }
   for (size_t b = 0; b < k; ++b) {
     std::vector<double> e(k, 0.0);
@@ -207,7 +213,7 @@ RelativeNewtonStep Assess(const LikelihoodObjective& objective, Array<double>& x
                           Array<double>& g, Array<double>& H, const std::vector<double>& d) {
   double noise = 0;
   try {
-    EvalFuncGrad(objective, x, f, g);
+    EvalFuncGrad(objective, x, f, g, CheckStepBase());
     EvalHessian(objective, x, H);
     for (long i = 1; i <= x.UBound(1); ++i) {
       double xi = x(i);
@@ -222,7 +228,9 @@ RelativeNewtonStep Assess(const LikelihoodObjective& objective, Array<double>& x
   } catch (const Error&) {
     return {};
   }
-  return NewtonStep(x, noise, g, H, d);
+  RelativeNewtonStep r = NewtonStep(x, noise, g, H, d);
+  r.noise = noise;
+  return r;
 }
 
 // The continuation of a fit whose end point fails the relative test: Newton
@@ -239,6 +247,27 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
   std::vector<double> d = NaturalScales(model, P, hold);
   RelativeNewtonStep newton = Assess(objective, P, f, g, H, d);
   for (int round = 0; newton.largest > kRelativeNewtonStep && round < kUnitRounds; ++round) {
+    if (newton.length <= kFinalStep) {
+      // So short a step ends the fit: it is taken when the objective there
+      // is no worse than the rounding noise allows (one evaluation); the
+      // matrix of the point it started from is kept.
+      Array<double> Q = P;
+      for (long i = 1; i <= n; ++i)
+        Q(i) = P(i) + newton.step[static_cast<size_t>(i)];
+      double fq = 0;
+      bool evaluated = true;
+      try {
+        fq = objective(Q);
+      } catch (const Error&) {
+        evaluated = false;
+      }
+      if (evaluated && fq - f <= kNoiseFloors * newton.noise) {
+        for (long i = 1; i <= n; ++i)
+          P(i) = Q(i);
+        iterations = Add32(iterations, 1);
+        return true;
+      }
+    }
     if (newton.length <= kNewtonReach) {
       Array<double> Q = P, gq(1, n), Hq(1, n, 1, n);
       for (long i = 1; i <= n; ++i)
@@ -246,7 +275,11 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
       double fq = 0;
       std::vector<double> dq = NaturalScales(model, Q, hold);
       RelativeNewtonStep nq = Assess(objective, Q, fq, gq, Hq, dq);
-      if (std::isfinite(nq.largest) && fq < f) {
+      // Kept when it lowers the objective, or when so near the optimum that
+      // the change is within the rounding noise and the next step is shorter.
+      bool within_noise =
+          fq - f <= kNoiseFloors * std::max(newton.noise, nq.noise) && nq.largest < newton.largest;
+      if (std::isfinite(nq.largest) && (fq < f || within_noise)) {
         for (long i = 1; i <= n; ++i)
           P(i) = Q(i);
         f = fq;
@@ -291,20 +324,31 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   if (n > kMaxParameters) Raise(err::kOutOfMemory);
   FM = Array<double>(1, n, 1, n);
   LikelihoodObjective objective(SA, EA, FA, dist, hold);
+  // Accelerated-life and regression models are fitted on centred predictors
+  // and carried back to the caller's parameters (also where a fit fails).
+  PredictorCentring centring = objective.CentrePredictors(P);
+  centring.ToCentred(P);
   int32_t info = 0, iter = 0;
   int32_t n32 = static_cast<int32_t>(n);
-  // The termination code is not examined: a fit stopped by the iteration
-  // limit or by the line search is returned like a converged one.
-  LBFGSMinimize(objective, n32, n32, P, FitGradientTolerance(), FitDecreaseTolerance(),
-                FitGradientTolerance(), 100, info, iter);
-  int32_t iterations = iter;
-  bool have_hessian = false;
-  LikelihoodModel model = objective.Model();
-  if (n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown)
-    have_hessian = FollowUnit(objective, hold, P, FM, iterations);
-  if (!have_hessian) EvalHessian(objective, P, FM);
-  MLO(1) = -objective(P);
-  MLO(2) = iterations;
+  try {
+    // The termination code is not examined: a fit stopped by the iteration
+    // limit or by the line search is returned like a converged one.
+    LBFGSMinimize(objective, n32, n32, P, FitGradientTolerance(), FitDecreaseTolerance(),
+                  FitGradientTolerance(), 100, info, iter);
+    int32_t iterations = iter;
+    bool have_hessian = false;
+    LikelihoodModel model = objective.Model();
+    if (n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown)
+      have_hessian = FollowUnit(objective, hold, P, FM, iterations);
+    if (!have_hessian) EvalHessian(objective, P, FM);
+    MLO(1) = -objective(P);
+    MLO(2) = iterations;
+  } catch (const Error&) {
+    centring.FromCentred(P);
+    throw;
+  }
+  centring.FromCentred(P);
+  centring.InformationFromCentred(FM);
   PositiveScales(dist, P);
   for (long i = FM.LBound(1); i <= FM.UBound(1); ++i)
     if (FM(i, i) == 0) FM(i, i) = 1E-8;

@@ -221,12 +221,12 @@ TEST(LdrOutput, FailuresAndSkippedTables) {
   };
   const std::vector<Case> cases = {
       {"CLevel 1", [](Call& c) { c.CLevel = 1; }, err::kHostFunction, false, false, 0},
-      {"percent 0",
+      {"percent 0: before the fit",
        [](Call& c) {
          c.Percent = Array<double>::Of({0, 50});
          c.XAnew = Array<double>::FromRows({{1.5}});
        },
-       err::kInvalidArgument, true, false, 0},
+       err::kInvalidArgument, false, false, 0},
       {"time 0 with Weibull", [](Call& c) { c.SA(2) = c.EA(2) = 0; }, err::kInvalidArgument, false,
        false, 0},
       {"percent without new settings", [](Call& c) { c.Percent = Array<double>::Of({10}); }, 0,

@@ -255,12 +255,15 @@ TEST(AltOutput, BadInputsFailTheCall) {
     EXPECT_EQ(a.Run(), c.error) << c.what;
     EXPECT_TRUE(Messages().empty()) << c.what;
   }
-  // The table that failed keeps what it wrote before the failure.
+  // Inputs of the tables are checked before the first fit: nothing written.
   Alt zero;
   zero.Percent(1) = 0;
-  ASSERT_EQ(zero.Run(), 5);
-  ExpectRow(zero.ptiletable, 1, {0, 40, 0, 0, 0, 0}, 0, "Percent 0");
-  EXPECT_EQ(zero.regtable.UBound(1), 3);
+  FailingFits counted;
+  ASSERT_EQ(zero.Run(counted), 5);
+  EXPECT_TRUE(counted.model_starts.empty());
+  EXPECT_FALSE(zero.ptiletable.IsDimmed());
+  EXPECT_FALSE(zero.regtable.IsDimmed());
+  EXPECT_FALSE(zero.idvl.IsDimmed());
   // A hold that cannot be read fails before anything is written.
   Alt two;
   two.hold = Array<double>::Of({MV, MV});
@@ -269,9 +272,11 @@ TEST(AltOutput, BadInputsFailTheCall) {
   EXPECT_FALSE(two.PlotXi.IsDimmed());
 }
 
-// Only the model fit is retried: from 0.9 x the start vector, the held
-// values put back; ten failures end in one message and a normal return with
-// nothing after the fit written.
+// The model fit and every later step are retried: from 0.9 x the start
+// vector, the held values put back; ten failures end in one message and a
+// normal return with nothing after the fit written. A later step that fails
+// whatever the fit (a percent of 0 in the relation plot) uses up the ten
+// attempts.
 TEST(AltOutput, FitRetry) {
   EchoMessages(false);
   Alt plain;
@@ -300,6 +305,15 @@ TEST(AltOutput, FitRetry) {
   EXPECT_EQ(never.regtable(1), 7);
   EXPECT_FALSE(never.RelX.IsDimmed());
   ExpectRow(never.idvl, 3, {60, 7547.65036687, 1.69099520333}, 1e-5, "idvl");
+
+  Alt later;
+  later.relpercent(1) = 0;
+  FailingFits h;
+  ASSERT_EQ(later.Run(h), 0);
+  EXPECT_EQ(h.model_starts.size(), 10u);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "Cannot Find solution");
+  EXPECT_EQ(later.regtable.UBound(1), 3);  // written by every pass
 }
 
 // A plain fit that gives up: a level keeps its points and gets no line,

@@ -225,19 +225,28 @@ TEST(AcceleratedLife, RowsStandAlone) {
   EXPECT_EQ(ErrorOf([&] { Data().Nll("Weibull|Linear", {2, -7}); }), 9);
 }
 
-// Error-resume covers a row's term only: a Weibull or Lognormal row whose
-// term cannot be formed adds nothing; the other families fail with it.
+// A row far in a tail keeps its term in every family: a Weibull or
+// exponential exact row whose u = exp(z) underflows adds z - ln sigma, a unit
+// still running thousands of standard deviations out adds its log survival.
 TEST(AcceleratedLife, FailingTermAndRelationshipName) {
   Data d;
   Data extra;
   extra.Append(500, 500, 1E6);  // z far below 0: u = exp(z) underflows to 0
-  EXPECT_EQ(extra.Nll("Weibull|Linear", {2, -7, 0.01}), d.Nll("Weibull|Linear", {2, -7, 0.01}));
-  EXPECT_EQ(ErrorOf([&] { extra.Nll("Exponential|Linear", {0.5, -7, 0.01}); }), 5);
+  const double y = std::log(500.0), loc = -7 + 0.01 * 1E6;
+  EXPECT_NEAR(extra.Nll("Weibull|Linear", {2, -7, 0.01}) - d.Nll("Weibull|Linear", {2, -7, 0.01}),
+              -((y - loc) * 2 + std::log(2.0)), 1E-9 * 2E4);
+  EXPECT_NEAR(extra.Nll("Exponential|Linear", {0.5, -7, 0.01}) -
+                  d.Nll("Exponential|Linear", {0.5, -7, 0.01}),
+              -((y - loc) / 0.5 - std::log(0.5)), 1E-9 * 4E4);
   Data running;
-  running.Append(500, MV, -1E6);  // a survival of 0: ln 0
-  EXPECT_EQ(running.Nll("Lognormal|Linear", {2, -7, 0.01}),
-            d.Nll("Lognormal|Linear", {2, -7, 0.01}));
-  EXPECT_EQ(ErrorOf([&] { running.Nll("Loglogistic|Linear", {0.1, -7, 0.01}); }), 5);
+  running.Append(500, MV, -1E6);  // survival about exp(-1.25E7)
+  const double z = (y - (-7 - 0.01 * 1E6)) / 2;
+  EXPECT_NEAR(
+      running.Nll("Lognormal|Linear", {2, -7, 0.01}) - d.Nll("Lognormal|Linear", {2, -7, 0.01}),
+      z * z / 2 + std::log(z) + 0.5 * std::log(2 * M_PI) - std::log(1 - 1 / (z * z)), 1E-9 * z * z);
+  EXPECT_NEAR(running.Nll("Loglogistic|Linear", {0.1, -7, 0.01}) -
+                  d.Nll("Loglogistic|Linear", {0.1, -7, 0.01}),
+              (y + 7 + 0.01 * 1E6) / 0.1, 1E-9 * 1E5);
   // A relationship text that is not found: x = 0, P(3) has no effect.
   EXPECT_EQ(d.Nll("Weibull|arrhenius", {2, 6, 0.3}), d.Nll("Weibull|arrhenius", {2, 6, -9}));
   EXPECT_EQ(d.Nll("Weibull|arrhenius", {2, 6, 0.3}), d.Nll("Weibull|Linear", {2, 6, 0}));

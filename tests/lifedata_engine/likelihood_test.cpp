@@ -166,9 +166,10 @@ TEST(LifeLikelihood, FailingEvaluations) {
        [&] {
          Nll({30, 0}, six, "Smallest Extreme Value");
        }},
-      {"Normal survival 0", 5,
+      {"Normal interval ending below its start", 5,
        [&] {
-         Nll({1, 0.001}, six, "Normal");
+         Nll({1, 1}, Rows{Array<double>::Of({5}), Array<double>::Of({3}), Array<double>::Of({1})},
+             "Normal");
        }},
       {"Weibull exp overflows", 6,
        [&] {

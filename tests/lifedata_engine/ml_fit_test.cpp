@@ -149,9 +149,10 @@ TEST(ParaML, ExponentialInSmallUnits) {
   }
 }
 
-// Normal data with a small spread and 20 % censoring: from (10, 0.2) a trial
-// point has a survival of 0 (ln 0), which as written would end the fit; the
-// line search steps back and the fit reaches survreg's optimum.
+// Normal data with a small spread and 20 % censoring, from (10, 0.2): the
+// first trial points lie beyond sigma = 0. An objective that cannot be
+// evaluated there (a scale that must be positive) makes the line search step
+// back, and the minimiser still reaches survreg's optimum, as the fit does.
 TEST(ParaML, TrialPointThatCannotBeEvaluated) {
   Data d({9.963,  9.754, 9.915, 9.881, 10.093, 10.084, 9.796, 9.876, 10.11,  10.11,
           10.021, 9.988, 10.11, 9.849, 9.891,  9.909,  9.977, 10.11, 10.016, 9.954},
@@ -159,19 +160,20 @@ TEST(ParaML, TrialPointThatCannotBeEvaluated) {
   Array<double> hold = Array<double>::Of({MV, MV});
   LikelihoodObjective objective(d.SA, d.EA, d.FA, "Normal", hold);
   int failures = 0;
-  auto counting = [&](Array<double>& x) {
-    try {
-      return objective(x);
-    } catch (const Error&) {
+  auto positive_scale = [&](Array<double>& x) {
+    if (x(2) <= 0) {
       ++failures;
-      throw;
+      Raise(err::kInvalidArgument);
     }
+    return objective(x);
   };
   Array<double> x = Array<double>::Of({10, 0.2});
   int32_t info = 0, iter = 0;
-  LBFGSMinimize(counting, 2, 2, x, FitGradientTolerance(), FitDecreaseTolerance(),
+  LBFGSMinimize(positive_scale, 2, 2, x, FitGradientTolerance(), FitDecreaseTolerance(),
                 FitGradientTolerance(), 100, info, iter);
   EXPECT_GT(failures, 0);
+  EXPECT_NEAR(x(1), 9.97989995493838, 1E-5 * 10);
+  EXPECT_NEAR(x(2), 0.123647405277808, 1E-5 * 0.12);
   Fit f = d.Ml("Normal", {10, 0.2});
   EXPECT_NEAR(f.P(1), 9.97989995493838, 1E-6 * 10);
   EXPECT_NEAR(f.P(2), 0.123647405277808, 1E-6 * 0.12);
