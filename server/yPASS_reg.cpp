@@ -7,19 +7,34 @@ namespace {
 const bool registered = ClassBuilder<yPASS>("yPASS", /*attaches=*/true)
                             .Method("PASSOneZOutput", &yPASS::PASSOneZOutput,
                                     {P("obj"), P("SSize"), P("Diff"), P("Power"), P("dSigma"),
-                                     P("TestType"), P("dSLevel"), P("PASSOneZValue").Out()})
+                                     P("TestType")
+                                         .Texts({"Not equals", "Less than", "Greater than"},
+                                                TextMatch::Exact, /*fallback=*/true),
+                                     P("dSLevel"), P("PASSOneZValue").Out()})
                             .Method("PASSOneTOutput", &yPASS::PASSOneTOutput,
                                     {P("obj"), P("SSize"), P("Diff"), P("Power"), P("dSigma"),
-                                     P("TestType"), P("dSLevel"), P("PASSOneTValue").Out()})
+                                     P("TestType")
+                                         .Texts({"Not equals", "Less than", "Greater than"},
+                                                TextMatch::Exact, /*fallback=*/true),
+                                     P("dSLevel"), P("PASSOneTValue").Out()})
                             .Method("PASSTwoTOutput", &yPASS::PASSTwoTOutput,
                                     {P("obj"), P("SSize"), P("Diff"), P("Power"), P("dSigma"),
-                                     P("TestType"), P("dSLevel"), P("PASSTwoTValue").Out()})
+                                     P("TestType")
+                                         .Texts({"Not equals", "Less than", "Greater than"},
+                                                TextMatch::Exact, /*fallback=*/true),
+                                     P("dSLevel"), P("PASSTwoTValue").Out()})
                             .Method("PASSOnePOutput", &yPASS::PASSOnePOutput,
                                     {P("obj"), P("SSize"), P("aP"), P("Power"), P("dHp"),
-                                     P("TestType"), P("dSLevel"), P("PASSOnePValue").Out()})
+                                     P("TestType")
+                                         .Texts({"Not equals", "Less than", "Greater than"},
+                                                TextMatch::Exact, /*fallback=*/true),
+                                     P("dSLevel"), P("PASSOnePValue").Out()})
                             .Method("PASSTwoPOutput", &yPASS::PASSTwoPOutput,
                                     {P("obj"), P("SSize"), P("aP"), P("Power"), P("dHp"),
-                                     P("TestType"), P("dSLevel"), P("PASSTwoPValue").Out()})
+                                     P("TestType")
+                                         .Texts({"Not equals", "Less than", "Greater than"},
+                                                TextMatch::Exact, /*fallback=*/true),
+                                     P("dSLevel"), P("PASSTwoPValue").Out()})
                             .Method("PASSOneANOVAOutput", &yPASS::PASSOneANOVAOutput,
                                     {P("obj"), P("SSize"), P("Diff"), P("Power"), P("dSigma"),
                                      P("dSLevel"), P("dNumLevel"), P("PASSOneANOVAValue").Out()})
