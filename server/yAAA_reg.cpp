@@ -40,7 +40,7 @@ const bool registered = ClassBuilder<yAAA>("yAAA", /*attaches=*/true)
                                      P("BetAllKendall").Out(),
                                      P("SuccessKendall"),
                                      P("SuccessKappa"),
-                                     P("ErrorCode", "")})
+                                     P("ErrorCode", "").Out()})
                             .Register();
 
 }  // namespace

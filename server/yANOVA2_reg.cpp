@@ -9,7 +9,7 @@ const bool registered =
         .Method("TwoANOVAOutput", &yANOVA2::TwoANOVAOutput,
                 {P("dy"), P("dx1"), P("dx2"), P("Additive"), P("dCLevel"), P("TANVValue").Out(),
                  P("TANVValue_I1").Out(), P("TANVValue_I2").Out(), P("UniX1").Out(),
-                 P("UniX2").Out(), P("ErrorCode")})
+                 P("UniX2").Out(), P("ErrorCode").Out()})
         .Method(
             "TwoANOVAResOutput", &yANOVA2::TwoANOVAResOutput,
             {P("dy"), P("dx1"), P("dx2"), P("Additive"), P("Residual").Out(), P("FittedV").Out()})

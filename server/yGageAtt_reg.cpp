@@ -9,7 +9,7 @@ const bool registered =
         .Method("GageAttributeOutput", &yGageAtt::GageAttributeOutput,
                 {P("dpart"), P("dstd"), P("dy"), P("dtrial"), P("Tolerance_Type"), P("Tolerance"),
                  P("Method"), P("AttributeValue").Out(), P("Refarray").Out(), P("Zarray").Out(),
-                 P("Fittedarray").Out(), P("Probarray").Out(), P("ErrorCode")})
+                 P("Fittedarray").Out(), P("Probarray").Out(), P("ErrorCode").Out()})
         .Register();
 
 }  // namespace

@@ -13,8 +13,9 @@ using GageRunFull = void (yGageRun::*)(Array<double>&, Array<std::string>&, Arra
 const bool registered =
     ClassBuilder<yGageRun>("yGageRun", /*attaches=*/false)
         .Method("GageRunOutput", static_cast<GageRunFull>(&yGageRun::GageRunOutput),
-                {P("dy"), P("dpart"), P("dop"), P("dtrial"), P("HistMean"), P("RunX").Out(), P("RunY").Out(),
-                 P("MeanY").Out(), P("PartLabel").Out(), P("OpLabel").Out(), P("ErrorCode", "")})
+                {P("dy"), P("dpart"), P("dop"), P("dtrial"), P("HistMean"), P("RunX").Out(),
+                 P("RunY").Out(), P("MeanY").Out(), P("PartLabel").Out(), P("OpLabel").Out(),
+                 P("ErrorCode", "").Out()})
         .Register();
 
 }  // namespace

@@ -8,8 +8,9 @@ namespace {
 // skipped so that every later method keeps its dispatch id.
 const bool registered =
     ClassBuilder<yHTest>("yHTest", /*attaches=*/true)
-        .About("Hypothesis tests: z, t and proportion tests, chi-square, correlation, "
-               "nonparametric tests and tests for equal variances.")
+        .About(
+            "Hypothesis tests: z, t and proportion tests, chi-square, correlation, "
+            "nonparametric tests and tests for equal variances.")
         .Method(
             "OneZOutput", &yHTest::OneZOutput,
             {P("dy"), P("Sigma"), P("TestMean"), P("CLevel"), P("TestType"), P("OneZValue").Out()})
@@ -48,13 +49,15 @@ const bool registered =
                     Array<double>&, Array<double>&, Array<double>&, Array<double>&, Array<double>&,
                     double&, Array<double>&, std::string&)>(&yHTest::ChisquareOutput),
                 {P("OFreq").Rank(2), P("EFreq").Out(), P("ChiTable").Out(), P("rowtotal").Out(),
-                 P("coltotal").Out(), P("Obstotal"), P("ChisquareValue").Out(), P("ErrorCode", "")})
+                 P("coltotal").Out(), P("Obstotal").Out(), P("ChisquareValue").Out(),
+                 P("ErrorCode", "").Out()})
         .Method("GOFOutput", &yHTest::GOFOutput,
                 {P("dyy"), P("dff"), P("dPp"), P("dy").Out(), P("df").Out(), P("dp").Out(),
-                 P("dExp").Out(), P("ChiS").Out(), P("Ctable").Out(), P("ErrorCode")})
+                 P("dExp").Out(), P("ChiS").Out(), P("Ctable").Out(), P("ErrorCode").Out()})
         .Method("CorrelationOutput", &yHTest::CorrelationOutput,
-                {P("dym").Rank(2), P("corr").Out(), P("Pvalue").Out()})
-        .Method("CovarianceOutput", &yHTest::CovarianceOutput, {P("dym").Rank(2), P("Cov").Out()})
+                {P("dym").Rank(2), P("corr").Out().Rank(2), P("Pvalue").Out().Rank(2)})
+        .Method("CovarianceOutput", &yHTest::CovarianceOutput,
+                {P("dym").Rank(2), P("Cov").Out().Rank(2)})
         .Method("OneWilcoxonOutput", &yHTest::OneWilcoxonOutput,
                 {P("dy"), P("TestMedian"), P("CLevel"), P("TestType"), P("OneWilcoxonValue").Out()})
         .Method("OneSignOutput", &yHTest::OneSignOutput,
@@ -62,20 +65,22 @@ const bool registered =
         .Method("TwoMannWOutput", &yHTest::TwoMannWOutput,
                 {P("dy1"), P("dy2"), P("TestType"), P("TwoMannWValue").Out()})
         .Method("KruskalWOutput", &yHTest::KruskalWOutput,
-                {P("dy"), P("dx"), P("KruskalWValue_I").Out(), P("KruskalWValue").Out(),
+                {P("dy"), P("dx"), P("KruskalWValue_I").Out().Rank(2), P("KruskalWValue").Out(),
                  P("Category").Out()})
         .Method("MoodsMOutput", &yHTest::MoodsMOutput,
-                {P("dy"), P("dx"), P("MoodsMValue_I").Out(), P("MoodsMValue").Out(),
-                 P("Category").Out(), P("Lessthan6")})
+                {P("dy"), P("dx"), P("MoodsMValue_I").Out().Rank(2), P("MoodsMValue").Out(),
+                 P("Category").Out(), P("Lessthan6").Out()})
         .Method("FriedmanOutput", &yHTest::FriedmanOutput,
-                {P("dy"), P("dx1"), P("dx2"), P("FriedmanValue_I").Out(), P("FriedmanValue").Out(),
-                 P("Category").Out()})
+                {P("dy"), P("dx1"), P("dx2"), P("FriedmanValue_I").Out().Rank(2),
+                 P("FriedmanValue").Out(), P("Category").Out()})
         .Method("FTestOutput", &yHTest::FTestOutput,
-                {P("dy"), P("dx"), P("CLevel"), P("FTestValue").Out(), P("Category").Out()})
-        .Method("BarlettOutput", &yHTest::BarlettOutput,
-                {P("dy"), P("dx"), P("CLevel"), P("BarlettValue").Out(), P("Category").Out()})
-        .Method("LeveneOutput", &yHTest::LeveneOutput,
-                {P("dy"), P("dx"), P("CLevel"), P("LeveneValue").Out(), P("Category").Out()})
+                {P("dy"), P("dx"), P("CLevel"), P("FTestValue").Out().Rank(2), P("Category").Out()})
+        .Method(
+            "BarlettOutput", &yHTest::BarlettOutput,
+            {P("dy"), P("dx"), P("CLevel"), P("BarlettValue").Out().Rank(2), P("Category").Out()})
+        .Method(
+            "LeveneOutput", &yHTest::LeveneOutput,
+            {P("dy"), P("dx"), P("CLevel"), P("LeveneValue").Out().Rank(2), P("Category").Out()})
         .Method("OneZOutput_S", &yHTest::OneZOutput_S,
                 {P("dn"), P("dMean"), P("dSD"), P("Sigma"), P("TestMean"), P("CLevel"),
                  P("TestType"), P("OneZValue").Out()})

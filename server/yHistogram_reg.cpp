@@ -4,11 +4,11 @@
 namespace kovex {
 namespace {
 
-const bool registered =
-    ClassBuilder<yHistogram>("yHistogram", /*attaches=*/true)
-        .Method("HistogramOutput", &yHistogram::HistogramOutput,
-                {P("dy"), P("GI"), P("Interval").Out(), P("Frequency").Out(), P("Normal").Out()})
-        .Register();
+const bool registered = ClassBuilder<yHistogram>("yHistogram", /*attaches=*/true)
+                            .Method("HistogramOutput", &yHistogram::HistogramOutput,
+                                    {P("dy"), P("GI").InOut(), P("Interval").Out(),
+                                     P("Frequency").Out(), P("Normal").Out()})
+                            .Register();
 
 }  // namespace
 }  // namespace kovex

@@ -10,7 +10,7 @@ const bool registered =
     ClassBuilder<yRandom>("yRandom", /*attaches=*/true)
         .Method("RandomOutput", &yRandom::RandomOutput,
                 {P("Distribution"), P("NumCol"), P("NumRow"), P("Para1"), P("Para2"), P("Para3"),
-                 P("dValue"), P("dProb"), P("RandomValue").Out()})
+                 P("dValue"), P("dProb"), P("RandomValue").Out().Rank(2)})
         .Register();
 
 }  // namespace

@@ -34,13 +34,13 @@ const bool registered =
                  P("FitIntercept"), P("CLevel"), P("NewFit").Out(), P("NewSEFit").Out(),
                  P("NewLCL").Out(), P("NewUCL").Out(), P("NewLPL").Out(), P("NewUPL").Out()})
         .Method("RegressionCheck", &yRegression::RegressionCheck,
-                {X, P("M_Xname"), P("FitIntercept")})
+                {X.InOut(), P("M_Xname").InOut(), P("FitIntercept")})
         .Method("RegSOutput", &yRegression::RegSOutput,
                 {Y, X, P("CLevel"), P("FV").Out(), P("Resi").Out(), P("order").Out(),
                  P("LCL").Out(), P("UCL").Out(), P("LPL").Out(), P("UPL").Out()})
-        .Method(
-            "GetNonLinear", &yRegression::GetNonLinear,
-            {P("dataarrayX").Rank(2), P("XName"), P("modeltype"), P("dx").Out(), P("dxN").Out()})
+        .Method("GetNonLinear", &yRegression::GetNonLinear,
+                {P("dataarrayX").Rank(2), P("XName"), P("modeltype"), P("dx").Out().Rank(2),
+                 P("dxN").Out()})
         .Register();
 
 }  // namespace

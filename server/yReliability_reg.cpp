@@ -46,16 +46,16 @@ const bool registered =
                  P("Percent"),
                  P("times"),
                  P("P").Out(),
-                 P("PM").Out(),
-                 P("PMS").Out(),
-                 P("PMM").Out(),
+                 P("PM").Out().Rank(2),
+                 P("PMS").Out().Rank(2),
+                 P("PMM").Out().Rank(2),
                  P("Para").Out(),
                  P("corr").Out(),
                  P("PlotX").Out(),
                  P("PlotY").Out(),
                  P("ParaEst").Out(),
                  P("SurvTable").Out(),
-                 P("hold"),
+                 P("hold").InOut(),
                  P("var1").Out(),
                  P("var2").Out(),
                  P("var3").Out(),
@@ -69,17 +69,18 @@ const bool registered =
                  P("CLevel", 0.95)})
         .Method("Para_ML", &yReliability::Para_ML,
                 // FA carries a matrix for the regression names.
-                {P("SA"), P("EA"), P("FA").AnyRank(), P("dist"), P("P"), P("MLO").Out(),
+                {P("SA"), P("EA"), P("FA").AnyRank(), P("dist"), P("P").InOut(), P("MLO").Out(),
                  P("FM").Out(), P("hold")})
         .Method("Para_LS", &yReliability::Para_LS,
-                {P("SA"), P("EA"), P("FA"), P("pMtd"), P("dist"), P("P").Out(), P("corr").Out(),
-                 P("PlotX").Out(), P("PlotY").Out(), P("holdslope")})
-        .Method("PercMTTF", &yReliability::PercMTTF,
-                {P("CLevel"), P("dist"), P("Percent"), P("Para1"), P("Para2"), P("var1"), P("var2"),
-                 P("covar12"), P("PM").Out(), P("PMS").Out(), P("PMM").Out()})
+                {P("SA").InOut(), P("EA").InOut(), P("FA").InOut(), P("pMtd"), P("dist"),
+                 P("P").Out(), P("corr").Out(), P("PlotX").Out(), P("PlotY").Out(), P("holdslope")})
+        .Method(
+            "PercMTTF", &yReliability::PercMTTF,
+            {P("CLevel"), P("dist"), P("Percent"), P("Para1"), P("Para2"), P("var1"), P("var2"),
+             P("covar12"), P("PM").Out().Rank(2), P("PMS").Out().Rank(2), P("PMM").Out().Rank(2)})
         .Method("ProbPlot", &yReliability::ProbPlot,
                 {P("CLevel"), P("Para1"), P("Para2"), P("dist"), P("var1"), P("var2"), P("covar12"),
-                 P("PlotHVLU").Out()})
+                 P("PlotHVLU").Out().Rank(2)})
         .Method("SurvFailPlot", &yReliability::SurvFailPlot,
                 {P("CLevel"), P("Para1"), P("Para2"), P("dist"), P("var1"), P("var2"), P("covar12"),
                  P("SurvX").Out(), P("SurvY").Out(), P("SurvYL").Out(), P("SurvYU").Out(),
@@ -88,26 +89,29 @@ const bool registered =
                 {P("Para1"), P("Para2"), P("dist"), P("HarzX").Out(), P("HarzY").Out(),
                  P("PDFX").Out(), P("PDFY").Out()})
         .Method("CalPara", &yReliability::CalPara,
-                {P("SA"), P("EA"), P("FA"), P("pMtd"), P("dist"), P("Para1"), P("Para2"),
-                 P("Para").Out()})
+                {P("SA").InOut(), P("EA").InOut(), P("FA").InOut(), P("pMtd"), P("dist"),
+                 P("Para1"), P("Para2"), P("Para").Out()})
         .Method("EstPara", &yReliability::EstPara,
                 {P("CLevel"), P("Para1"), P("Para2"), P("dist"), P("var1"), P("var2"),
-                 P("ParaEst").Out()})
+                 P("ParaEst").Out().Rank(2)})
         .Method("CalTimes", &yReliability::CalTimes,
                 {P("CLevel"), P("Para1"), P("Para2"), P("dist"), P("var1"), P("var2"), P("covar12"),
-                 P("times"), P("SurvTable").Out()})
+                 P("times"), P("SurvTable").Out().Rank(2)})
         .Method(
             "NonParaR", &yReliability::NonParaR,
-            {P("SA"), P("EA"), P("FA"), P("CLevel"), P("NonPR").Out(), P("Harz").Out(),
-             P("NonPara").Out(), P("SurvPlotX").Out(), P("SurvPlotY").Out(), P("SurvPlotL").Out(),
-             P("SurvPlotU").Out(), P("FailPlotX").Out(), P("FailPlotY").Out(), P("FailPlotL").Out(),
-             P("FailPlotU").Out(), P("HarzPlotX").Out(), P("HarzPlotY").Out()})
-        .Method("NonParaA", &yReliability::NonParaA,
-                {P("SA"), P("EA"), P("FA"), P("CLevel"), P("ProbSEFS").Out(), P("ProbESSLU").Out(),
-                 P("NPA").Out(), P("hold"), P("TurnSurvX").Out(), P("TurnSurvY").Out(),
-                 P("TurnSurvL").Out(), P("TurnSurvU").Out(), P("TurnFailX").Out(),
-                 P("TurnFailY").Out(), P("TurnFailL").Out(), P("TurnFailU").Out()})
-        .Method("HandleOverlap", &yReliability::HandleOverlap, {P("SA"), P("EA"), P("FA")})
+            {P("SA").InOut(), P("EA").InOut(), P("FA").InOut(), P("CLevel"),
+             P("NonPR").Out().Rank(2), P("Harz").Out(), P("NonPara").Out(), P("SurvPlotX").Out(),
+             P("SurvPlotY").Out(), P("SurvPlotL").Out(), P("SurvPlotU").Out(), P("FailPlotX").Out(),
+             P("FailPlotY").Out(), P("FailPlotL").Out(), P("FailPlotU").Out(), P("HarzPlotX").Out(),
+             P("HarzPlotY").Out()})
+        .Method(
+            "NonParaA", &yReliability::NonParaA,
+            {P("SA"), P("EA"), P("FA"), P("CLevel"), P("ProbSEFS").Out().Rank(2),
+             P("ProbESSLU").Out().Rank(2), P("NPA").Out(), P("hold"), P("TurnSurvX").Out(),
+             P("TurnSurvY").Out(), P("TurnSurvL").Out(), P("TurnSurvU").Out(), P("TurnFailX").Out(),
+             P("TurnFailY").Out(), P("TurnFailL").Out(), P("TurnFailU").Out()})
+        .Method("HandleOverlap", &yReliability::HandleOverlap,
+                {P("SA").InOut(), P("EA").InOut(), P("FA").InOut()})
         .Method("ALTOutput", &yReliability::ALTOutput,
                 {P("SA"),
                  P("EA"),
@@ -123,20 +127,20 @@ const bool registered =
                  P("predictT"),
                  P("times"),
                  P("hold"),
-                 P("idvl").Out(),
+                 P("idvl").Out().Rank(2),
                  P("regtable").Out(),
                  P("modelf").Out(),
                  P("SResitable").Out(),
                  P("CSResitable").Out(),
                  P("ptiletable").Out(),
                  P("timestable").Out(),
-                 P("PlotXi").Out(),
-                 P("PlotYi").Out(),
-                 P("PlotHi").Out(),
-                 P("PlotVi").Out(),
-                 P("PlotLi").Out(),
-                 P("PlotUi").Out(),
-                 P("PlotLinei").Out(),
+                 P("PlotXi").Out().Rank(2),
+                 P("PlotYi").Out().Rank(2),
+                 P("PlotHi").Out().Rank(2),
+                 P("PlotVi").Out().Rank(2),
+                 P("PlotLi").Out().Rank(2),
+                 P("PlotUi").Out().Rank(2),
+                 P("PlotLinei").Out().Rank(2),
                  P("LineXYm").Out(),
                  P("PlotX_RS").Out(),
                  P("PlotY_RS").Out(),
