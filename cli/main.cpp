@@ -1,5 +1,5 @@
-// kovex: the automation client. Lists the type library and calls any method
-// of any class with JSON in and JSON out.
+// kovex: the automation client. Lists the type library, prints its reference
+// and calls any method of any class with JSON in and JSON out.
 #include <unistd.h>
 
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
 #include "server/json_bridge.h"
+#include "server/reference.h"
 #include "server/type_library.h"
 
 using json = nlohmann::ordered_json;
@@ -26,7 +27,12 @@ namespace {
 
 const char* kUsage =
     "usage:\n"
-    "  kovex classes                          list classes, methods, dispatch ids, parameters\n"
+    "  kovex help [PROGID [METHOD]]           the reference: every class, one class, or one\n"
+    "                                         method with what each parameter means and takes\n"
+    "  kovex classes [PROGID]                 the same as JSON: classes, methods, dispatch ids,\n"
+    "                                         parameters with their declarations\n"
+    "  kovex docs DIR                         write the Markdown reference (index.md and one\n"
+    "                                         page per class) into DIR\n"
     "  kovex call <ProgID> <Method> [FILE] [--xlsx OUT] [--seed N]\n"
     "                                         call a method; arguments as a JSON object read\n"
     "                                         from FILE or standard input, result as JSON;\n"
@@ -129,6 +135,60 @@ int Call(int argc, char** argv) {
   return out.status;
 }
 
+const kovex::ClassInfo* FindClass(const std::string& progid) {
+  const kovex::ClassInfo* cls = kovex::TypeLibrary::Get().FindProgId(progid);
+  if (cls == nullptr) cls = kovex::TypeLibrary::Get().FindClass(progid);
+  if (cls == nullptr)
+    std::cerr << "kovex: unknown class " << progid << " (`kovex help` lists them)\n";
+  return cls;
+}
+
+int Help(int argc, char** argv) {
+  if (argc <= 2) {
+    std::cout << kUsage << "\n" << kovex::HelpText();
+    return 0;
+  }
+  const kovex::ClassInfo* cls = FindClass(argv[2]);
+  if (cls == nullptr) return 2;
+  if (argc == 3) {
+    std::cout << kovex::HelpText(*cls);
+    return 0;
+  }
+  const kovex::MethodInfo* m = cls->Find(argv[3]);
+  if (m == nullptr) {
+    std::cerr << "kovex: " << cls->progid() << " has no method " << argv[3] << "\n";
+    return 2;
+  }
+  std::cout << kovex::HelpText(*cls, *m);
+  return 0;
+}
+
+int Classes(int argc, char** argv) {
+  if (argc == 2) {
+    std::cout << kovex::DumpResponse(kovex::ClassesJson()) << std::endl;
+    return 0;
+  }
+  const kovex::ClassInfo* cls = FindClass(argv[2]);
+  if (cls == nullptr) return 2;
+  std::cout << kovex::DumpResponse(kovex::ClassJson(*cls)) << std::endl;
+  return 0;
+}
+
+// Writes the Markdown reference into dir (created when missing).
+int Docs(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  for (const auto& [name, text] : kovex::ReferencePages()) {
+    std::ofstream f(std::filesystem::path(dir) / name, std::ios::binary);
+    f << text;
+    if (!f) {
+      std::cerr << "kovex: cannot write " << (std::filesystem::path(dir) / name).string() << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,10 +199,10 @@ int main(int argc, char** argv) {
   }
   std::string cmd = argv[1];
   try {
-    if (cmd == "classes" && argc == 2) {
-      std::cout << kovex::DumpResponse(kovex::ClassesJson()) << std::endl;
-      return 0;
-    }
+    if ((cmd == "--help" || cmd == "-h") && argc == 2) return Help(2, argv);
+    if (cmd == "help" && argc <= 4) return Help(argc, argv);
+    if (cmd == "classes" && argc <= 3) return Classes(argc, argv);
+    if (cmd == "docs" && argc == 3) return Docs(argv[2]);
     if (cmd == "call" && argc >= 4) return Call(argc, argv);
   } catch (const std::bad_alloc&) {
     return Fail(1, 7, kovex::ErrorText(7));

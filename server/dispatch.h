@@ -37,6 +37,9 @@ namespace kovex {
 //       .Empty("required")
 //   P("OneTValue").Out().Doc("The test's results").Cells({"Test mean", "Confidence level", ...})
 //       .Missing("1E+99")
+//   P("LCL").Out().Rank(2).Rows("one per point").Cols("one per multiple of LimitPos")
+// A result's Rank is what the reference shows (and the sweep checks); the
+// caller's array in its place is neither checked nor rebased.
 struct P {
   P(const char* n) : name(n) {}
   template <class D>
@@ -68,6 +71,12 @@ struct P {
     p.help.fallback = fallback;
     return p;
   }
+  // A parameter that takes a listed text or something else: the empty text
+  // (after trimming) meaning "not given", a number, or several of the texts
+  // joined by a separator ("Average Moving Range>Pooled Std Dev").
+  P OrEmpty() const { return With(&ParamDoc::or_empty, true); }
+  P OrNumber() const { return With(&ParamDoc::or_number, true); }
+  P Joined(std::string separator) const { return With(&ParamDoc::joined, std::move(separator)); }
   P Unit(std::string text) const { return With(&ParamDoc::unit, std::move(text)); }
   P Empty(std::string text) const { return With(&ParamDoc::empty, std::move(text)); }
   P Cells(std::vector<std::string> cells) const { return With(&ParamDoc::cells, std::move(cells)); }
@@ -246,6 +255,9 @@ Variant Returned(T& value, const Rebased& r, const Variant& passed) {
       value.SetLBounds(r.lb[0], r.lb[1], r.lb[2]);
       Variant v = Conv<T>::To(value);
       if (v == passed) return v;
+      // Passed in another element type (numbers for an Integer array): the
+      // caller's own array when the method left its converted values alone.
+      if (v.type() != passed.type() && v == Conv<T>::To(Conv<T>::From(passed))) return passed;
       value.SetLBounds(1, 1, 1);
     }
   }
@@ -364,7 +376,8 @@ class ClassBuilder {
     return *this;
   }
   ClassBuilder& Returns(std::string text) {
-    if (info_.methods.empty()) throw std::logic_error("return text before a method of " + info_.name);
+    if (info_.methods.empty())
+      throw std::logic_error("return text before a method of " + info_.name);
     info_.methods.back().returns = std::move(text);
     return *this;
   }
@@ -381,6 +394,9 @@ class ClassBuilder {
   }
 
   bool Register() { return TypeLibrary::Get().Add(std::move(info_)); }
+  // The class as declared, without registering it (for tests of the checks
+  // that the declarations get).
+  ClassInfo Build() const { return info_; }
 
  private:
   ClassInfo info_;

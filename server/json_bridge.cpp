@@ -8,6 +8,7 @@
 #include "foundation/host.h"
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
+#include "server/reference.h"
 
 namespace kovex {
 
@@ -283,6 +284,27 @@ json ParamJson(const ParamInfo& p) {
     j["optional"] = true;
     j["default"] = VariantToJson(p.def);
   }
+  j["direction"] = Direction(p);
+  if (p.IsArray()) j["rank"] = p.rank == 0 ? json::array({1, 2}) : json(p.rank);
+  const ParamDoc& d = p.help;
+  auto put = [&](const char* key, const auto& value) {
+    if (!value.empty()) j[key] = value;
+  };
+  put("doc", d.doc);
+  if (!d.texts.empty()) {
+    json t{{"values", d.texts}, {"match", TextMatchName(d.match)}, {"fallback", d.fallback}};
+    if (d.or_empty) t["or_empty"] = true;
+    if (d.or_number) t["or_number"] = true;
+    if (!d.joined.empty()) t["joined"] = d.joined;
+    j["texts"] = std::move(t);
+  }
+  put("unit", d.unit);
+  put("empty", d.empty);
+  put("cells", d.cells);
+  put("rows", d.rows);
+  put("cols", d.cols);
+  put("layout", d.layout);
+  put("missing", d.missing);
   return j;
 }
 
@@ -378,33 +400,37 @@ json VariantToJson(const Variant& v) {
   return nullptr;
 }
 
+json ClassJson(const ClassInfo& c) {
+  json methods = json::array();
+  for (const MethodInfo& m : c.methods) {
+    json params = json::array();
+    for (const ParamInfo& p : m.params)
+      params.push_back(ParamJson(p));
+    char id[16];
+    std::snprintf(id, sizeof id, "0x%08X", static_cast<unsigned>(m.dispid));
+    json jm{{"slot", MethodSlot(c, m)},
+            {"name", m.name},
+            {"dispid", id},
+            {"params", params},
+            {"returns", PTypeName(m.ret)}};
+    if (m.kind == MemberKind::PropertyPut) jm["kind"] = "propput";
+    if (!m.summary.empty()) jm["summary"] = m.summary;
+    if (!m.returns.empty()) jm["returns_doc"] = m.returns;
+    methods.push_back(jm);
+  }
+  json jc{{"class", c.name},
+          {"progid", c.progid()},
+          {"interface", c.iface()},
+          {"attaches", c.attaches}};
+  if (!c.summary.empty()) jc["summary"] = c.summary;
+  jc["methods"] = std::move(methods);
+  return jc;
+}
+
 json ClassesJson() {
   json classes = json::array();
-  for (const ClassInfo* c : TypeLibrary::Get().Classes()) {
-    json methods = json::array();
-    for (const MethodInfo& m : c->methods) {
-      // The slot follows from the dispatch id, so a slot kept for a method
-      // not built yet (ClassBuilder::Skip) still counts.
-      int slot = static_cast<int>(m.dispid - kDispIdBase) - (c->attaches ? 2 : 0) + 1;
-      json params = json::array();
-      for (const ParamInfo& p : m.params)
-        params.push_back(ParamJson(p));
-      char id[16];
-      std::snprintf(id, sizeof id, "0x%08X", static_cast<unsigned>(m.dispid));
-      json jm{{"slot", slot},
-              {"name", m.name},
-              {"dispid", id},
-              {"params", params},
-              {"returns", PTypeName(m.ret)}};
-      if (m.kind == MemberKind::PropertyPut) jm["kind"] = "propput";
-      methods.push_back(jm);
-    }
-    classes.push_back(json{{"class", c->name},
-                           {"progid", c->progid()},
-                           {"interface", c->iface()},
-                           {"attaches", c->attaches},
-                           {"methods", methods}});
-  }
+  for (const ClassInfo* c : TypeLibrary::Get().Classes())
+    classes.push_back(ClassJson(*c));
   return json{{"library", "kovex"}, {"classes", classes}};
 }
 
@@ -465,6 +491,9 @@ CallOutcome CallJson(const std::string& progid, const std::string& member, const
     return request_error(e.number(), "an argument cannot be built: " + e.description());
   }
 
+  // The option texts are checked as the caller passed them.
+  const std::vector<UnknownText> unknown = UnknownTexts(*m, args);
+
   ClearMessages();
   try {
     Dispatch d = Dispatch::Create(progid);
@@ -486,6 +515,16 @@ CallOutcome CallJson(const std::string& progid, const std::string& member, const
     out.status = 1;
   }
   try {
+    // A failure names every text that was not recognised; a success names
+    // those of the parameters whose method fell back on them.
+    std::string hint;
+    json warnings = json::array();
+    for (const UnknownText& u : unknown) {
+      if (out.status != 0) hint += (hint.empty() ? "" : "; ") + u.hint;
+      if (out.status == 0 && u.fallback) warnings.push_back(u.hint);
+    }
+    if (!hint.empty()) out.response["hint"] = hint;
+    if (!warnings.empty()) out.response["warnings"] = std::move(warnings);
     json jargs = json::object();
     for (size_t i = 0; i < m->params.size(); ++i)
       if (m->params[i].byref) jargs[m->params[i].name] = VariantToJson(args[i]);

@@ -39,8 +39,11 @@ Variant JsonToVariant(const nlohmann::ordered_json& j, PType type, const std::st
 nlohmann::ordered_json VariantToJson(const Variant& v);
 
 // The type library as JSON: classes, interfaces, methods in slot order with
-// dispatch ids and parameters.
+// dispatch ids and parameters, and the reference declarations (direction,
+// rank, recognised texts, meaning, unit, empty behaviour, result cells).
 nlohmann::ordered_json ClassesJson();
+// One class of it, with every declaration of its methods and parameters.
+nlohmann::ordered_json ClassJson(const ClassInfo& cls);
 
 struct CallOutcome {
   nlohmann::ordered_json response;

@@ -125,10 +125,14 @@ Dispatch Dispatch::Create(const std::string& progid) {
   const ClassInfo* cls = TypeLibrary::Get().FindProgId(progid);
   if (cls == nullptr)
     throw Error(err::kCannotCreateObject, "ActiveX component can't create object");
-  std::shared_ptr<Object> raw = cls->create();
+  return Create(*cls);
+}
+
+Dispatch Dispatch::Create(const ClassInfo& cls) {
+  std::shared_ptr<Object> raw = cls.create();
   g_live.fetch_add(1);
   Dispatch d;
-  d.cls_ = cls;
+  d.cls_ = &cls;
   // The count drops when the last reference to the object goes.
   d.obj_ = std::shared_ptr<Object>(raw.get(), [keep = raw](Object*) mutable {
     keep.reset();

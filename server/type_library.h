@@ -45,13 +45,18 @@ struct ParamDoc {
   std::string doc;                 // its meaning, in one line
   std::vector<std::string> texts;  // the option texts it recognises, in the order to show them
   TextMatch match = TextMatch::Exact;
-  bool fallback = false;   // an unrecognised text does not fail the call: the method falls back
-  std::string unit;        // unit or scale ("fraction, 0 to 1", "percent", "hours", ...)
-  std::string empty;       // what happens when it is left empty (omitted, "" or not dimensioned)
+  bool fallback = false;  // an unrecognised text does not fail the call: the method falls back
+  std::string unit;       // unit or scale ("fraction, 0 to 1", "percent", "hours", ...)
+  std::string empty;      // what happens when it is left empty (omitted, "" or not dimensioned)
   std::vector<std::string> cells;  // a result array: what each cell holds, in order
   std::string rows, cols;          // a 2-D array: what its rows and its columns are
   std::string layout;              // any other shape of a result, in words
   std::string missing;             // the value a result cell takes when it is not computed
+  // Besides the texts: the empty text (after trimming) means "not given", a
+  // number is taken as a number, several texts may be joined by this separator.
+  bool or_empty = false;
+  bool or_number = false;
+  std::string joined;
 };
 
 struct ParamInfo {
@@ -136,6 +141,9 @@ class Dispatch {
   // Fails with 429 for an unknown or unregistered ProgID, or with the
   // creation's own error (429 when an attaching class finds no host).
   static Dispatch Create(const std::string& progid);
+  // An object of a class description, registered or not (tests build
+  // classes of their own).
+  static Dispatch Create(const ClassInfo& cls);
 
   const ClassInfo& cls() const { return *cls_; }
   Object& object() { return *obj_; }

@@ -32,7 +32,7 @@ const bool registered =
                              "R-Sq(adj) (fraction)"})
                      .Missing("1E+99 where a quantity is undefined (no degrees of freedom, MS "
                               "error 0, SS total 0)"),
-                 P("OANVValue_I")
+                 P("OANVValue_I").Rank(2)
                      .Out()
                      .Doc("One row per level, in the order of OANVlabel; intervals use the "
                           "pooled S")

@@ -58,7 +58,7 @@ const bool registered =
                  P("UniX1").Out().Doc("The levels of factor 1, in order of first appearance"),
                  P("UniX2").Out().Doc("The levels of factor 2, in order of first appearance"),
                  P("ErrorCode")
-                     .InOut()
+                     .Out()
                      .Doc("Set when the design is refused, and then no result is written; never "
                           "cleared, so pass \"\" and test it afterwards: \"Unbalanced design\" "
                           "or \"Factors must have more than 1 distinct value\"")

@@ -41,6 +41,7 @@ P GroupSample() {
 P VarianceTable(const char* name, const char* rows, const char* stat) {
   return P(name)
       .Out()
+      .Rank(2)
       .Doc("Per-group summary with simultaneous bounds of each standard deviation, and the test")
       .Rows(rows)
       .Cols(std::string("1 mean, 2 variance, 3 N, 4 lower bound of the SD, 5 SD, 6 upper bound of "
@@ -219,7 +220,7 @@ const bool registered =
                      .Doc("The test (cells 1 to 4)")
                      .Cells({"Chi-square statistic", "Degrees of freedom (r - 1)(c - 1)", "p-value",
                              "Number of cells with an expected count below 5"}),
-                 Message(P("ErrorCode", ""),
+                 Message(P("ErrorCode", "").Out(),
                          "Set on a rejected table, and then no result is written; left as "
                          "passed otherwise",
                          {"Invalid data", "Rows all zeros", "Columns all zeros"})})
@@ -245,7 +246,7 @@ const bool registered =
                      .Doc("The test (cells 1 to 4)")
                      .Cells({"N, the total observed count", "Degrees of freedom k - 1",
                              "Chi-square statistic", "p-value"}),
-                 Message(P("ErrorCode"),
+                 Message(P("ErrorCode").Out(),
                          "Set when a category is given two different proportions (the first "
                          "is used and the test goes on); left as passed otherwise",
                          {"Invalid Proportions"})})
@@ -258,13 +259,13 @@ const bool registered =
                      .Doc("Data matrix: one row per observation, one column per variable (at "
                           "least two)")
                      .Empty("required: not dimensioned fails with 9"),
-                 P("corr")
+                 P("corr").Rank(2)
                      .Out()
                      .Doc("Pearson correlations; variables j < l at row j, column l - 1")
                      .Rows("variable 1 to k - 1")
                      .Cols("variable 2 to k (column c is variable c + 1); below the diagonal 0")
                      .Missing("1E+99 for a pair with a constant variable or a single row"),
-                 P("Pvalue")
+                 P("Pvalue").Rank(2)
                      .Out()
                      .Doc("Two-sided p-value of zero correlation, at the same positions as corr")
                      .Rows("as corr")
@@ -279,7 +280,7 @@ const bool registered =
                      .Rank(2)
                      .Doc("Data matrix: one row per observation, one column per variable")
                      .Empty("required: not dimensioned fails with 9"),
-                 P("Cov")
+                 P("Cov").Rank(2)
                      .Out()
                      .Doc("Sample covariances (divisor n - 1); variances on the diagonal")
                      .Rows("variable 1 to k")
@@ -352,7 +353,7 @@ const bool registered =
         .Method("KruskalWOutput", &yHTest::KruskalWOutput,
                 {Sample("dy", "The response"),
                  Sample("dx", "The group label of each row (at most as long as dy)"),
-                 P("KruskalWValue_I")
+                 P("KruskalWValue_I").Rank(2)
                      .Out()
                      .Doc("One row per group, in the order of Category")
                      .Rows("one per group")
@@ -369,7 +370,7 @@ const bool registered =
         .Method("MoodsMOutput", &yHTest::MoodsMOutput,
                 {Sample("dy", "The response"),
                  Sample("dx", "The group label of each row (at most as long as dy)"),
-                 P("MoodsMValue_I")
+                 P("MoodsMValue_I").Rank(2)
                      .Out()
                      .Doc("One row per group, in the order of Category (sorted labels)")
                      .Rows("one per group")
@@ -382,7 +383,7 @@ const bool registered =
                              "p-value"}),
                  P("Category").Out().Doc("The group labels, sorted ascending"),
                  P("Lessthan6")
-                     .InOut()
+                     .Out()
                      .Doc("Set true when a group has fewer than 6 observations; never reset, so "
                           "pass false")
                      .Empty("takes false")})
@@ -393,7 +394,7 @@ const bool registered =
             "FriedmanOutput", &yHTest::FriedmanOutput,
             {Sample("dy", "The response, one observation per treatment and block"),
              Sample("dx1", "The treatment of each row"), Sample("dx2", "The block of each row"),
-             P("FriedmanValue_I")
+             P("FriedmanValue_I").Rank(2)
                  .Out()
                  .Doc("One row per treatment, in the order of Category")
                  .Rows("one per treatment")

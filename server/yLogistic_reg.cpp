@@ -16,10 +16,12 @@ const P Link = P("link_f")
                    .Empty(
                        "required: any other text (\"logit\" too) is no link and gives no fit "
                        "(the binary regression fails with 11)");
-const P LogLik = P("loglikelihood").Doc("Log-likelihood at the final estimates");
+const P LogLik = P("loglikelihood").Out().Doc("Log-likelihood at the final estimates");
 
 P Association() {
   return P("Associationtable")
+      .Out()
+      .Rank(2)
       .Doc("Pairs of observations with different responses, compared by fitted probability")
       .Rows("row 1 concordant, 2 discordant, 3 tied, 4 total")
       .Cols("1 number of pairs, 2 percent of the total")
@@ -28,6 +30,8 @@ P Association() {
 // The goodness of fit of the ordinal and nominal models.
 P PearsonDeviance() {
   return P("GOFtable")
+      .Out()
+      .Rank(2)
       .Doc("Goodness-of-fit tests")
       .Rows("row 1 Pearson, 2 deviance")
       .Cols("1 statistic, 2 DF, 3 p-value")
@@ -35,6 +39,7 @@ P PearsonDeviance() {
 }
 P Measures() {
   return P("SumMeasure")
+      .Out()
       .Doc("Measures of association")
       .Cells({"Somers' D", "Goodman-Kruskal gamma", "Kendall's tau-a"})
       .Missing("1E+99");
@@ -52,28 +57,28 @@ const bool registered =
              P("x").Doc("The design: n rows by p columns of numbers, column 1 all ones (the "
                         "constant), then the predictors as you coded them"),
              P("X_nom").Doc("One name per column of x; its length fixes p"), Link,
-             P("regtable")
+             P("regtable").Out().Rank(2)
                  .Doc("Coefficient table")
                  .Rows("one per column of x, in order (row 1 the constant)")
                  .Cols(kOddsCols)
                  .Missing("1E+99 (row 1 columns 5 to 7; a value that could not be computed)"),
              LogLik,
-             P("GOFtable")
+             P("GOFtable").Out().Rank(2)
                  .Doc("Goodness-of-fit tests")
                  .Rows("row 1 Pearson, 2 deviance, 3 Hosmer-Lemeshow; with \"Logit\" also 4 "
                        "Brown general (2 DF), 5 Brown symmetric (1 DF)")
                  .Cols("1 statistic, 2 DF, 3 p-value")
                  .Missing("1E+99 (no DF left, fewer than 3 Hosmer-Lemeshow groups)"),
              Association(), Measures(),
-             P("leverage")
+             P("leverage").Out()
                  .Doc("Leverage of each covariate pattern")
                  .Layout("one cell per covariate pattern (distinct rows of x), in order of first "
                          "appearance; the same for the five arrays that follow"),
-             P("probability").Doc("Fitted event probability of each covariate pattern"),
-             P("deltacs").Doc("Change in Pearson chi-square when the pattern is deleted"),
-             P("deltadev").Doc("Change in deviance when the pattern is deleted"),
-             P("deltabetas").Doc("Standardized change in the coefficients (delta beta)"),
-             P("deltabeta").Doc("Change in the coefficients (delta beta)")})
+             P("probability").Out().Doc("Fitted event probability of each covariate pattern"),
+             P("deltacs").Out().Doc("Change in Pearson chi-square when the pattern is deleted"),
+             P("deltadev").Out().Doc("Change in deviance when the pattern is deleted"),
+             P("deltabetas").Out().Doc("Standardized change in the coefficients (delta beta)"),
+             P("deltabeta").Out().Doc("Change in the coefficients (delta beta)")})
         .Summary(
             "Binary logistic regression of Y (0/1) on the design x with the chosen link: "
             "coefficients and odds ratios, goodness of fit, association and diagnostics "
@@ -83,14 +88,14 @@ const bool registered =
                             "numbers (levels smallest to largest; at least 3 levels)"),
                  P("x").Doc("The predictors: n rows by m columns of numbers, no constant column"),
                  P("X_nom").Doc("One name per column of x; its length fixes m"), Link,
-                 P("regtable")
+                 P("regtable").Out().Rank(2)
                      .Doc("Coefficient table")
                      .Rows("rows 1 to K - 1 the intercepts of the splits between levels, then one "
                            "per column of x")
                      .Cols(kOddsCols)
                      .Missing("1E+99 (columns 5 to 7 of the intercept rows)"),
                  LogLik, PearsonDeviance(), Association(), Measures(),
-                 P("numresponseorder").Doc("K, the number of response levels")})
+                 P("numresponseorder").Out().Doc("K, the number of response levels")})
         .Summary(
             "Ordinal logistic regression (cumulative link, common slopes) of an ordered "
             "response with 3 or more levels.")
@@ -101,14 +106,14 @@ const bool registered =
                             "for intercepts"),
                  P("X_nom").Doc("One name per column of x; its length fixes m"),
                  P("refevent").Doc("The response value of the reference level (case ignored)"),
-                 P("regtable")
+                 P("regtable").Out().Rank(2)
                      .Doc("Coefficient table, logits of each level against the reference")
                      .Rows("m rows per non-reference level (in the order of Yname), one per column "
                            "of x")
                      .Cols(kOddsCols)
                      .Missing("1E+99 (columns 5 to 7 of the rows of column 1 when m >= 2)"),
                  LogLik, PearsonDeviance(),
-                 P("Yname").Doc("The response levels in model order, the reference last")})
+                 P("Yname").Out().Doc("The response levels in model order, the reference last")})
         .Summary("Nominal (multinomial) logistic regression against a reference level.")
         .Register();
 

@@ -12,7 +12,6 @@ P FactorColumn(const char* name, const char* which) {
 }
 P LevelList(const char* name, const char* which) {
   return P(name)
-      .Out()
       .Doc(std::string("The levels of factor ") + which +
            " in the order the chart shows them (normally its distinct labels); read, not "
            "written")

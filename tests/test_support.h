@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <string>
 
 #include "foundation/error.h"
@@ -23,6 +26,19 @@ int ErrorOf(F&& f) {
 // The folder of the reference data sets (tests/data).
 inline std::string DataPath(const std::string& name) {
   return std::string(KOVEX_SOURCE_DIR) + "/tests/data/" + name;
+}
+
+// Runs the kovex command with the arguments (a shell text, standard error
+// dropped); its standard output, and its exit status in status.
+inline std::string RunKovex(const std::string& args, int& status) {
+  FILE* p = popen((std::string(KOVEX_CLI) + " " + args + " 2>/dev/null").c_str(), "r");
+  std::string out;
+  char buf[4096];
+  for (size_t n; p != nullptr && (n = fread(buf, 1, sizeof buf, p)) > 0;)
+    out.append(buf, n);
+  const int st = p != nullptr ? pclose(p) : -1;
+  status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return out;
 }
 
 }  // namespace kovex::testing

@@ -67,14 +67,14 @@ nlohmann::json RunExample(const std::string& call, const std::string& file, int&
 
 TEST(Examples, SleepDataRequestsAnswer) {
   int status = -1;
-  auto t = RunExample("kovex.yHTest OneTOutput", "sleep_onet.json", status);
+  auto t = RunExample("kovex.yHTest OneTOutput", "yHTest.OneTOutput.sleep.json", status);
   EXPECT_EQ(status, 0) << t.dump();
   const auto& v = t["args"]["OneTValue"];
   ASSERT_EQ(v.size(), 10u) << t.dump();
   EXPECT_NEAR(v[8].get<double>(), 3.6799158947951889, 1e-9);  // htest_ref.R
   EXPECT_NEAR(v[9].get<double>(), 0.0050761326497724, 1e-9);
 
-  auto d = RunExample("kovex.yDStat DesStatOutput", "sleep_dstat.json", status);
+  auto d = RunExample("kovex.yDStat DesStatOutput", "yDStat.DesStatOutput.sleep.json", status);
   EXPECT_EQ(status, 0) << d.dump();
   ASSERT_EQ(d["args"]["DSO"].size(), 17u) << d.dump();
   EXPECT_NEAR(d["args"]["DSO"][0].get<double>(), 2.33, 1e-12);

@@ -41,10 +41,11 @@ class yProbe : public HostAttached {
 
 const bool probe_registered =
     ClassBuilder<yProbe>("yProbe", true)
-        .Method("Scale", &yProbe::Scale, {P("dy"), P("factor"), P("ErrorCode"), P("Twice", false)})
-        .Method("WriteThenFail", &yProbe::WriteThenFail, {P("result")})
+        .Method("Scale", &yProbe::Scale,
+                {P("dy").InOut(), P("factor"), P("ErrorCode").Out(), P("Twice", false)})
+        .Method("WriteThenFail", &yProbe::WriteThenFail, {P("result").Out()})
         .Method("Half", &yProbe::Half, {P("x")})
-        .Method("Layers", &yProbe::Layers, {P("cube").Rank(3), P("sums").Out()})
+        .Method("Layers", &yProbe::Layers, {P("cube").Rank(3), P("sums").Out().Rank(2)})
         .Register();
 
 TEST(TypeLibrary, DispatchIdsFollowTheProcedureList) {

@@ -5,18 +5,26 @@
 // For every call: no crash (under the sanitizer build, no out-of-bounds read
 // either), a result or a numbered error, no NaN or infinity in the return
 // value or any argument, nothing written by a call that the boundary refuses,
-// and an array input with another lower bound gives the answer of the same
-// data with lower bound 1.
+// an array input with another lower bound gives the answer of the same data
+// with lower bound 1. The declarations are checked, not trusted: a parameter
+// declared read-only comes back unchanged from every call, whatever is passed
+// in a parameter declared a result gives the same answer, and a result array
+// comes back with its declared rank.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "foundation/class_frame.h"
 #include "foundation/host.h"
 #include "foundation/random.h"
+#include "server/dispatch.h"
 #include "server/type_library.h"
+#include "tests/test_support.h"
 
 namespace kovex {
 namespace {
@@ -196,25 +204,160 @@ struct Outcome {
   std::vector<Variant> args;
 };
 
+// What the sweep found wrong, in words naming the method and the argument.
+struct Finding {
+  std::string method;  // Class.Method
+  std::string where;   // the call: the argument and the value it was given
+  std::string what;
+};
+using Findings = std::vector<Finding>;
+
+// The method a call's description names ("yHTest.OneTOutput, dy: no element").
+std::string Method(const std::string& where) {
+  return where.substr(0, where.find_first_of(", "));
+}
+
+// The value as the method sees it (the boundary's conversion to the
+// parameter's type), so that an argument can be compared with what came back;
+// the value itself where it does not convert.
+Variant AsSeen(const ParamInfo& p, const Variant& v, bool* converts = nullptr) {
+  if (converts) *converts = true;
+  try {
+    switch (p.type) {
+      case PType::Double:
+        return Variant(v.ToDouble());
+      case PType::String:
+        return Variant(v.ToString());
+      case PType::Bool:
+        return Variant(v.ToBool());
+      case PType::Int16:
+        return Variant(v.ToInt16());
+      case PType::Int32:
+        return Variant(v.ToInt32());
+      case PType::DoubleArray:
+        return Variant(v.ToDoubleArray());
+      case PType::StringArray:
+        return Variant(v.ToStringArray());
+      case PType::Int16Array:
+        return Conv<Array<int16_t>>::To(Conv<Array<int16_t>>::From(v));
+      case PType::Int32Array:
+        return Conv<Array<int32_t>>::To(Conv<Array<int32_t>>::From(v));
+      default:
+        return v;
+    }
+  } catch (const Error&) {
+    if (converts) *converts = false;
+    return v;
+  }
+}
+
 Outcome Call(const ClassInfo& cls, const MethodInfo& m, std::vector<Variant> args,
-             const std::string& where) {
+             const std::string& where, Findings& found) {
   Outcome o;
   ResetRnd();
   ClearMessages();
+  const std::vector<Variant> passed = args;
   try {
-    Dispatch d = Dispatch::Create(cls.progid());
+    Dispatch d = Dispatch::Create(cls);
     o.ret = d.Invoke(m, args);
   } catch (const Error& e) {
     o.error = e.number();
-    EXPECT_GT(e.number(), 0) << where;
+    if (e.number() <= 0)
+      found.push_back({Method(where), where, "error number " + std::to_string(e.number())});
   } catch (const std::exception& e) {
-    ADD_FAILURE() << where << ": an exception that is not a numbered error: " << e.what();
+    found.push_back({Method(where), where,
+                     std::string("an exception that is not a numbered error: ") + e.what()});
   }
-  EXPECT_TRUE(o.ret.AllFinite()) << where << ": the return value is not finite";
-  for (size_t i = 0; i < args.size(); ++i)
-    EXPECT_TRUE(args[i].AllFinite()) << where << ": " << m.params[i].name << " is not finite";
+  if (!o.ret.AllFinite()) found.push_back({Method(where), where, "the return value is not finite"});
+  for (size_t i = 0; i < args.size(); ++i) {
+    const ParamInfo& p = m.params[i];
+    if (!args[i].AllFinite()) found.push_back({Method(where), where, p.name + " is not finite"});
+    // A by-reference parameter declared read-only comes back as it was passed.
+    if (p.byref && !p.out && !p.writes && i < passed.size() &&
+        !(AsSeen(p, args[i]) == AsSeen(p, passed[i])))
+      found.push_back({Method(where), where,
+                       p.name +
+                           " is declared read-only but the call changed it (declare it .InOut() or "
+                           ".Out())"});
+  }
   o.args = std::move(args);
   return o;
+}
+
+// A result array comes back with the rank its declaration shows.
+void CheckResultRanks(const MethodInfo& m, const Outcome& o, const std::string& where,
+                      Findings& found) {
+  if (o.error != 0) return;
+  for (size_t i = 0; i < m.params.size(); ++i) {
+    const ParamInfo& p = m.params[i];
+    const int r = o.args[i].ArrayRank();
+    if (!p.IsArray() || !p.out || r == 0) continue;
+    if (p.rank == 0 ? r > 2 : r != p.rank)
+      found.push_back({Method(where), where,
+                       "the result " + p.name + " came back with rank " + std::to_string(r) +
+                           ", its declaration says " +
+                           (p.rank == 0 ? std::string("1 or 2") : std::to_string(p.rank)) +
+                           " (declare .Rank(" + std::to_string(r) + "))"});
+  }
+}
+
+// Calls every method of a class with plain and then hostile arguments.
+Findings SweepClass(const ClassInfo& cls) {
+  Findings found;
+  FixedRandomize fixed(1);
+  for (const MethodInfo& m : cls.methods) {
+    const std::string name = cls.name + "." + m.name;
+    std::vector<Variant> base;
+    Outcome expected;
+    for (const Plain& plain : kPlain) {
+      base.clear();
+      for (const ParamInfo& p : m.params)
+        base.push_back(BaseValue(p, plain));
+      expected = Call(cls, m, base, name + " (plain arguments)", found);
+      if (expected.error == 0) break;
+    }
+    CheckResultRanks(m, expected, name + " (plain arguments)", found);
+
+    for (size_t k = 0; k < m.params.size(); ++k) {
+      const ParamInfo& pk = m.params[k];
+      for (const Hostile& h : HostileValues(pk)) {
+        std::vector<Variant> args = base;
+        args[k] = h.value;
+        const std::string where = name + ", " + pk.name + ": " + h.label;
+        Outcome got = Call(cls, m, args, where, found);
+        if (h.refused) {
+          if (got.error != 9) found.push_back({Method(where), where, "not refused with 9"});
+          for (size_t i = 0; i < args.size(); ++i)
+            if (!(got.args[i] == args[i]))
+              found.push_back(
+                  {Method(where), where, m.params[i].name + " written by a refused call"});
+        }
+        // Another lower bound of an input gives the answer of lower bound 1;
+        // whatever is passed in a result gives the same answer as nothing.
+        // (A value the boundary cannot convert to the result's type, a text
+        // for a number, fails before the method runs.)
+        bool converts = true;
+        AsSeen(pk, h.value, &converts);
+        if (h.same_as_base || (pk.out && !h.refused && converts)) {
+          const char* why = pk.out ? " is declared a result but what was passed in it changed "
+                                     "the answer (declare it read)"
+                                   : " differs from lower bound 1";
+          bool same = got.error == expected.error && got.ret == expected.ret;
+          std::string differs =
+              same ? "" : (got.error != expected.error ? "the error" : "the return value");
+          for (size_t i = 0; same && i < args.size(); ++i)
+            if (i != k && !(got.args[i] == expected.args[i])) {
+              same = false;
+              differs = m.params[i].name;
+            }
+          if (!same)
+            found.push_back(
+                {Method(where), where, (pk.out ? pk.name + why + ": " + differs : differs + why)});
+        }
+      }
+    }
+  }
+  return found;
 }
 
 std::vector<std::string> ClassNames() {
@@ -224,55 +367,129 @@ std::vector<std::string> ClassNames() {
   return names;
 }
 
+// The findings once per method and fault, each with the first call that
+// showed it.
+std::string Report(const Findings& found) {
+  std::set<std::string> seen;
+  std::string text = std::to_string(found.size()) + " findings:\n";
+  for (const Finding& f : found)
+    if (seen.insert(f.method + f.what).second) text += f.where + ": " + f.what + "\n";
+  return text;
+}
+
 class HostileSweep : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(HostileSweep, EveryMethodSurvivesHostileArguments) {
   const ClassInfo* cls = TypeLibrary::Get().FindClass(GetParam());
   ASSERT_NE(cls, nullptr);
   EchoMessages(false);
-  FixedRandomize fixed(1);
-  for (const MethodInfo& m : cls->methods) {
-    const std::string name = cls->name + "." + m.name;
-    std::vector<Variant> base;
-    Outcome expected;
-    for (const Plain& plain : kPlain) {
-      base.clear();
-      for (const ParamInfo& p : m.params)
-        base.push_back(BaseValue(p, plain));
-      expected = Call(*cls, m, base, name + " (plain arguments)");
-      if (expected.error == 0) break;
-    }
-
-    for (size_t k = 0; k < m.params.size(); ++k) {
-      for (const Hostile& h : HostileValues(m.params[k])) {
-        std::vector<Variant> args = base;
-        args[k] = h.value;
-        const std::string where = name + ", " + m.params[k].name + ": " + h.label;
-        Outcome got = Call(*cls, m, args, where);
-        if (h.refused) {
-          EXPECT_EQ(got.error, 9) << where;
-          for (size_t i = 0; i < args.size(); ++i)
-            EXPECT_TRUE(got.args[i] == args[i])
-                << where << ": " << m.params[i].name << " written by a refused call";
-        }
-        if (h.same_as_base) {
-          EXPECT_EQ(got.error, expected.error) << where;
-          EXPECT_TRUE(got.ret == expected.ret) << where;
-          for (size_t i = 0; i < args.size(); ++i)
-            if (i != k)
-              EXPECT_TRUE(got.args[i] == expected.args[i])
-                  << where << ": " << m.params[i].name << " differs from lower bound 1";
-        }
-        if (HasFailure()) return;  // one report per class is enough to act on
-      }
-    }
-  }
+  Findings found = SweepClass(*cls);
+  EXPECT_TRUE(found.empty()) << Report(found);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, HostileSweep, ::testing::ValuesIn(ClassNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });
+
+// What the reference must say of every parameter: its meaning, and for a
+// result array what its cells, or its rows and columns, hold; and a result's
+// shape words agree with its declared rank.
+Findings MissingDocs(const ClassInfo& cls) {
+  Findings found;
+  for (const MethodInfo& m : cls.methods) {
+    if (m.summary.empty()) found.push_back({cls.name + "." + m.name, "", "no summary"});
+    for (const ParamInfo& p : m.params) {
+      const std::string where = cls.name + "." + m.name + ", " + p.name;
+      const ParamDoc& d = p.help;
+      if (d.doc.empty()) found.push_back({Method(where), where, "no .Doc"});
+      if (!p.IsArray() || !p.out) continue;
+      if (d.cells.empty() && d.rows.empty() && d.cols.empty() && d.layout.empty())
+        found.push_back(
+            {Method(where), where, "a result array without .Cells, .Rows/.Cols or .Layout"});
+      if (!d.cells.empty() && p.rank != 1)
+        found.push_back({Method(where), where,
+                         ".Cells on a result declared of rank " + std::to_string(p.rank)});
+      if ((!d.rows.empty() || !d.cols.empty()) && p.rank == 1)
+        found.push_back({Method(where), where,
+                         ".Rows/.Cols on a result declared of rank 1 (declare .Rank(2))"});
+    }
+  }
+  return found;
+}
+
+// The classes the command knows (the test binary registers some of its own).
+std::set<std::string> CommandClasses() {
+  std::set<std::string> names;
+  int status = 0;
+  const std::string out = testing::RunKovex("classes", status);
+  for (const auto& c : nlohmann::json::parse(out)["classes"])
+    names.insert(c["class"].get<std::string>());
+  return names;
+}
+
+// Enabled once every registration carries its reference declarations.
+TEST(Declarations, DISABLED_EveryParameterAndResultIsDescribed) {
+  Findings found;
+  const std::set<std::string> shipped = CommandClasses();
+  for (const ClassInfo* c : TypeLibrary::Get().Classes()) {
+    if (!shipped.count(c->name)) continue;
+    Findings f = MissingDocs(*c);
+    found.insert(found.end(), f.begin(), f.end());
+  }
+  EXPECT_TRUE(found.empty()) << Report(found);
+}
+
+// The checks themselves, on a small class whose declarations can be made
+// wrong on purpose.
+class Scaler : public Unattached {
+ public:
+  // total = the sum of dy; dy itself is multiplied by factor when scale is set.
+  void Sum(Array<double>& dy, Array<double>& total, bool scale) {
+    Array<double> t(1, 1);
+    t(1) = 0;
+    for (long i = dy.LBound(1); i <= dy.UBound(1); ++i) {
+      t(1) += dy(i);
+      if (scale) dy(i) *= 2;
+    }
+    total = t;
+  }
+};
+
+ClassInfo ScalerClass(P dy, P total) {
+  return ClassBuilder<Scaler>("Scaler", false)
+      .Method("Sum", &Scaler::Sum, {dy.Doc("The data"), total, P("scale", false).Doc("Double dy")})
+      .Summary("Sums dy")
+      .Build();
+}
+
+bool Finds(const Findings& found, const std::string& words) {
+  for (const Finding& f : found)
+    if (f.what.find(words) != std::string::npos) return true;
+  return false;
+}
+
+TEST(Declarations, TheSweepChecksDirectionRankAndDescriptions) {
+  EchoMessages(false);
+  const P total = P("total").Out().Doc("The sum").Cells({"Sum of dy"});
+  // Declared truthfully, apart from dy being written when scale is set.
+  ClassInfo good = ScalerClass(P("dy"), total);
+  Findings found = SweepClass(good);
+  EXPECT_TRUE(Finds(found, "dy is declared read-only but the call changed it"));
+  EXPECT_FALSE(Finds(found, "declared a result"));
+  EXPECT_TRUE(SweepClass(ScalerClass(P("dy").InOut(), total)).empty());
+  EXPECT_TRUE(MissingDocs(good).empty());
+
+  // A read parameter declared a result.
+  found = SweepClass(ScalerClass(P("dy").Out(), total));
+  EXPECT_TRUE(Finds(found, "dy is declared a result but what was passed in it changed the answer"));
+  // A result of another rank than declared; a missing description.
+  EXPECT_TRUE(Finds(SweepClass(ScalerClass(P("dy").InOut(), P("total").Out().Rank(2))),
+                    "came back with rank 1"));
+  EXPECT_TRUE(Finds(MissingDocs(ScalerClass(P("dy").InOut(), P("total").Out())), "no .Doc"));
+  EXPECT_TRUE(Finds(MissingDocs(ScalerClass(P("dy").InOut(), P("total").Out().Doc("The sum"))),
+                    "a result array without .Cells"));
+}
 
 }  // namespace
 }  // namespace kovex

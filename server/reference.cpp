@@ -1,0 +1,355 @@
+#include "server/reference.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <type_traits>
+
+#include "foundation/text.h"
+
+namespace kovex {
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+  constexpr size_t kShown = 60;
+  if (text.size() <= kShown) return "\"" + text + "\"";
+  return "\"" + text.substr(0, kShown) + "...\" (" + std::to_string(text.size()) + " characters)";
+}
+
+std::string QuotedList(const std::vector<std::string>& texts) {
+  std::string s;
+  for (const std::string& t : texts)
+    s += (s.empty() ? "" : ", ") + Quoted(t);
+  return s;
+}
+
+const char* MatchWords(TextMatch m) {
+  switch (m) {
+    case TextMatch::Exact:
+      return "compared exactly";
+    case TextMatch::Trimmed:
+      return "compared after trimming blanks";
+    case TextMatch::NoCase:
+      return "compared without regard to case";
+    case TextMatch::TrimmedNoCase:
+      return "compared after trimming blanks, without regard to case";
+  }
+  return "";
+}
+
+// What else than a listed text the parameter takes, as ", nor ..." clauses.
+std::string OtherForms(const ParamDoc& d, const char* joiner) {
+  std::string s;
+  if (!d.joined.empty()) s += std::string(joiner) + "several of them joined by " + Quoted(d.joined);
+  if (d.or_number) s += std::string(joiner) + "a number";
+  if (d.or_empty) s += std::string(joiner) + "empty (not given)";
+  return s;
+}
+
+std::string TypeWords(const ParamInfo& p) {
+  static const char* const kRank[] = {"1-D or 2-D", "1-D", "2-D", "3-D"};
+  std::string t = PTypeName(p.type);
+  if (p.IsArray()) t = t.substr(0, t.size() - 2) + " array, " + kRank[p.rank];
+  std::string s = t + "; " + Direction(p) + (p.byref ? ", by reference" : ", by value");
+  return s;
+}
+
+std::string Signature(const MethodInfo& m) {
+  std::string s = m.name + "(";
+  for (size_t i = 0; i < m.params.size(); ++i)
+    s += (i ? ", " : "") + m.params[i].name;
+  return s + ")";
+}
+
+std::string DefaultText(const Variant& v) {
+  if (v.type() == VType::String) return Quoted(v.ToString());
+  if (v.type() == VType::Bool) return v.ToBool() ? "True" : "False";
+  if (v.type() == VType::Empty) return "nothing";
+  return v.ToString();
+}
+
+// The structure of the reference, written as plain text or as Markdown.
+class Writer {
+ public:
+  virtual ~Writer() = default;
+  virtual void Title(const std::string& text) = 0;
+  virtual void Heading(const std::string& text) = 0;
+  virtual void Para(const std::string& text) = 0;
+  virtual void Param(const std::string& name, const std::string& what, const std::string& doc) = 0;
+  // The methods of a class page, each with its summary.
+  virtual void Contents(const ClassInfo&) {}
+  virtual void Detail(const std::string& label, const std::string& text) = 0;
+  virtual void Items(const std::string& label, const std::vector<std::string>& items) = 0;
+  std::string out;
+};
+
+class TextWriter : public Writer {
+ public:
+  void Title(const std::string& text) override { out += text + "\n\n"; }
+  void Heading(const std::string& text) override {
+    out += text + "\n" + std::string(text.size(), '-') + "\n";
+  }
+  void Para(const std::string& text) override { out += text + "\n\n"; }
+  void Param(const std::string& name, const std::string& what, const std::string& doc) override {
+    out += "  " + name + " (" + what + ")\n";
+    if (!doc.empty()) Detail("", doc);
+  }
+  void Detail(const std::string& label, const std::string& text) override {
+    out += "      " + (label.empty() ? "" : label + ": ") + text + "\n";
+  }
+  void Items(const std::string& label, const std::vector<std::string>& items) override {
+    out += "      " + label + ":\n";
+    for (size_t i = 0; i < items.size(); ++i) {
+      char n[16];
+      std::snprintf(n, sizeof n, "%8zu. ", i + 1);
+      out += n + items[i] + "\n";
+    }
+  }
+};
+
+class MarkdownWriter : public Writer {
+ public:
+  void Title(const std::string& text) override { Block("# " + Esc(text)); }
+  void Heading(const std::string& text) override { Block("## " + Esc(text)); }
+  void Para(const std::string& text) override { Block(Esc(text)); }
+  void Param(const std::string& name, const std::string& what, const std::string& doc) override {
+    Block("### `" + name + "`\n\n" + (doc.empty() ? "" : Esc(doc) + "\n\n") + "*" + Esc(what) +
+          "*");
+  }
+  void Contents(const ClassInfo& cls) override {
+    Open();
+    for (const MethodInfo& m : cls.methods) {
+      std::string anchor;
+      for (char c : m.name)  // the anchor of a heading: its name in lower case
+        anchor += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      out += "- [" + m.name + "](#" + anchor + ")" +
+             (m.summary.empty() ? "" : ": " + Esc(m.summary)) + "\n";
+    }
+  }
+  void Detail(const std::string& label, const std::string& text) override {
+    Open();
+    out += "- " + (label.empty() ? "" : label + ": ") + Esc(text) + "\n";
+  }
+  void Items(const std::string& label, const std::vector<std::string>& items) override {
+    Open();
+    out += "- " + label + ":\n";
+    for (size_t i = 0; i < items.size(); ++i)
+      out += "  " + std::to_string(i + 1) + ". " + Esc(items[i]) + "\n";
+  }
+
+ private:
+  // Characters that would turn the declarations' words into markup.
+  static std::string Esc(const std::string& text) {
+    std::string s;
+    for (char c : text) {
+      if (c == '*' || c == '_' || c == '|' || c == '\\' || c == '`') s += '\\';
+      if (c == '<')
+        s += "&lt;";
+      else
+        s += c;
+    }
+    return s;
+  }
+  void Block(const std::string& text) {
+    if (!out.empty()) out += "\n";
+    out += text + "\n";
+    list_ = false;
+  }
+  void Open() {
+    if (!list_) out += "\n";
+    list_ = true;
+  }
+  bool list_ = false;
+};
+
+void WriteParam(Writer& w, const ParamInfo& p) {
+  const ParamDoc& d = p.help;
+  std::string what = TypeWords(p);
+  if (p.optional) what += ", optional (default " + DefaultText(p.def) + ")";
+  w.Param(p.name, what, d.doc);
+  if (!d.texts.empty())
+    w.Detail("Texts", QuotedList(d.texts) + OtherForms(d, "; or ") + " (" + MatchWords(d.match) +
+                          (d.fallback ? "; another text is no error: the method falls back)"
+                                      : "; another text fails the call)"));
+  if (!d.unit.empty()) w.Detail("Unit", d.unit);
+  if (!d.empty.empty()) w.Detail("Left empty", d.empty);
+  if (!d.cells.empty()) w.Items("Cells", d.cells);
+  if (!d.rows.empty()) w.Detail("Rows", d.rows);
+  if (!d.cols.empty()) w.Detail("Columns", d.cols);
+  if (!d.layout.empty()) w.Detail("Layout", d.layout);
+  if (!d.missing.empty()) w.Detail("Not computed", d.missing);
+}
+
+void WriteMethod(Writer& w, const ClassInfo& cls, const MethodInfo& m) {
+  char id[16];
+  std::snprintf(id, sizeof id, "0x%08X", static_cast<unsigned>(m.dispid));
+  w.Heading(m.name);
+  if (!m.summary.empty()) w.Para(m.summary);
+  w.Para(std::string(m.kind == MemberKind::PropertyPut ? "Property " : "") + Signature(m) +
+         ": slot " + std::to_string(MethodSlot(cls, m)) + ", dispatch id " + id + ".");
+  if (m.ret != PType::Void)
+    w.Para("Returns a " + std::string(PTypeName(m.ret)) +
+           (m.returns.empty() ? "" : ": " + m.returns));
+  for (const ParamInfo& p : m.params)
+    WriteParam(w, p);
+}
+
+std::string ClassLine(const ClassInfo& cls) {
+  return "Interface " + cls.iface() + "; " +
+         (cls.attaches ? "attaches to the host when created" : "needs no host when created") + ".";
+}
+
+void WriteClass(Writer& w, const ClassInfo& cls, bool full) {
+  w.Title(cls.progid());
+  if (!cls.summary.empty()) w.Para(cls.summary);
+  w.Para(ClassLine(cls));
+  if (full) {
+    w.Contents(cls);
+    for (const MethodInfo& m : cls.methods)
+      WriteMethod(w, cls, m);
+    return;
+  }
+  for (const MethodInfo& m : cls.methods) {
+    w.Param(Signature(m), "slot " + std::to_string(MethodSlot(cls, m)), m.summary);
+  }
+  w.Para("");
+}
+
+// Whether a text is one the parameter recognises.
+bool Recognised(const ParamDoc& d, const std::string& value) {
+  auto norm = [&](std::string s) {
+    if (d.match == TextMatch::Trimmed || d.match == TextMatch::TrimmedNoCase) s = Trim(s);
+    if (d.match == TextMatch::NoCase || d.match == TextMatch::TrimmedNoCase) s = UCase(s);
+    return s;
+  };
+  auto listed = [&](const std::string& piece) {
+    const std::string n = norm(piece);
+    for (const std::string& t : d.texts)
+      if (norm(t) == n) return true;
+    return false;
+  };
+  if (d.or_empty && Trim(value).empty()) return true;
+  if (d.or_number && IsNumericText(value)) return true;
+  if (listed(value)) return true;
+  if (d.joined.empty() || value.find(d.joined) == std::string::npos) return false;
+  for (size_t from = 0;;) {
+    size_t at = value.find(d.joined, from);
+    if (!listed(value.substr(from, at == std::string::npos ? at : at - from))) return false;
+    if (at == std::string::npos) return true;
+    from = at + d.joined.size();
+  }
+}
+
+std::string Hint(const ParamInfo& p, const std::string& where, const std::string& value) {
+  const ParamDoc& d = p.help;
+  return where + " " + Quoted(value) + " is not one of " + QuotedList(d.texts) +
+         OtherForms(d, ", nor ") + " (" + MatchWords(d.match) + ")";
+}
+
+// Checks the texts of an array up to the first one not recognised, named by
+// its index.
+template <class T, class F>
+void CheckElements(const Array<T>& a, const std::string& name, F check) {
+  for (long k = 0; k < a.size(); ++k) {
+    const T& e = a.data()[k];
+    std::string text;
+    if constexpr (std::is_same_v<T, std::string>) {
+      text = e;
+    } else {
+      if (e.type() != VType::String) continue;
+      text = e.ToString();
+    }
+    std::string where =
+        name + (a.Rank() == 1 ? "(" + std::to_string(a.LBound(1) + k) + ")" : " (an element)");
+    if (!check(where, text)) return;
+  }
+}
+
+}  // namespace
+
+int MethodSlot(const ClassInfo& cls, const MethodInfo& m) {
+  // The slot follows from the dispatch id, so a slot kept for a method not
+  // built yet (ClassBuilder::Skip) still counts.
+  return static_cast<int>(m.dispid - kDispIdBase) - (cls.attaches ? 2 : 0) + 1;
+}
+
+const char* Direction(const ParamInfo& p) {
+  if (p.out) return "result";
+  if (p.writes) return "both";
+  return "read";
+}
+
+std::string HelpText() {
+  std::string s =
+      "kovex: the classes of the library. `kovex help PROGID` shows a class and its\n"
+      "methods, `kovex help PROGID METHOD` every parameter of a method (meaning,\n"
+      "direction, rank, recognised texts, result cells); `kovex classes` prints the\n"
+      "same as JSON.\n\n";
+  for (const ClassInfo* c : TypeLibrary::Get().Classes()) {
+    std::string name = c->progid();
+    name.resize(std::max<size_t>(name.size() + 2, 22), ' ');
+    s += "  " + name + (c->summary.empty() ? "" : c->summary) + "\n";
+  }
+  return s;
+}
+
+std::string HelpText(const ClassInfo& cls) {
+  TextWriter w;
+  WriteClass(w, cls, false);
+  return w.out + "`kovex help " + cls.progid() + " METHOD` shows the parameters of a method.\n";
+}
+
+std::string HelpText(const ClassInfo& cls, const MethodInfo& m) {
+  TextWriter w;
+  w.Title(cls.progid());
+  WriteMethod(w, cls, m);
+  return w.out;
+}
+
+std::map<std::string, std::string> ReferencePages() {
+  std::map<std::string, std::string> pages;
+  std::string index =
+      "# The kovex reference\n\n"
+      "Generated from the declarations of the classes by `kovex docs DIR`; the same\n"
+      "text is printed by `kovex help PROGID METHOD`. Each parameter shows its type,\n"
+      "whether the method reads it, writes it as a result, or both, the rank of an\n"
+      "array, the texts it recognises and what each cell of a result holds.\n\n"
+      "| Class | What it is for |\n|---|---|\n";
+  for (const ClassInfo* c : TypeLibrary::Get().Classes()) {
+    MarkdownWriter w;
+    WriteClass(w, *c, true);
+    pages[c->name + ".md"] = w.out;
+    std::string about = c->summary;
+    for (char& ch : about)
+      if (ch == '|' || ch == '\n') ch = ' ';
+    index += "| [" + c->progid() + "](" + c->name + ".md) | " + about + " |\n";
+  }
+  pages["index.md"] = index;
+  return pages;
+}
+
+std::vector<UnknownText> UnknownTexts(const MethodInfo& m, const std::vector<Variant>& args) {
+  std::vector<UnknownText> found;
+  for (size_t i = 0; i < m.params.size() && i < args.size(); ++i) {
+    const ParamInfo& p = m.params[i];
+    if (p.help.texts.empty() || p.out) continue;
+    const Variant& v = args[i];
+    auto check = [&](const std::string& where, const std::string& text) {
+      if (Recognised(p.help, text)) return true;
+      found.push_back({Hint(p, where, text), p.help.fallback});
+      return false;
+    };
+    if (v.type() == VType::String) {
+      check(p.name, v.ToString());
+    } else if (v.type() == VType::ArrayString) {
+      CheckElements(v.ToStringArray(), p.name, check);
+    } else if (v.type() == VType::ArrayVariant) {
+      CheckElements(v.ToVariantArray(), p.name, check);
+    }
+  }
+  return found;
+}
+
+}  // namespace kovex

@@ -1,0 +1,152 @@
+// The declarations of the registrations as the command uses them: results
+// that are not read, inputs that are rebased, and the hint that names the
+// recognised texts of an option.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "foundation/class_frame.h"
+#include "server/dispatch.h"
+#include "server/json_bridge.h"
+#include "server/reference.h"
+
+namespace kovex {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// A binary logistic regression of ten rows on one predictor.
+json LogisticRequest() {
+  json y = json::array(), x = json::array();
+  const int events[10] = {0, 0, 1, 0, 0, 1, 0, 1, 1, 1};
+  for (int i = 0; i < 10; ++i) {
+    y.push_back({events[i]});
+    x.push_back({1, i + 1});
+  }
+  return json{{"Y", y}, {"x", x}, {"X_nom", {"Constant", "x"}}, {"link_f", "Logit"}};
+}
+
+TEST(Declarations, ResultsOfAnEarlierCallPassedBackChangeNothing) {
+  CallOutcome plain = CallJson("kovex.yLogistic", "Binary_regression", LogisticRequest());
+  ASSERT_EQ(plain.status, 0) << plain.response.dump();
+  // The tables of the first call passed in again, as a caller keeps them.
+  json again = LogisticRequest();
+  for (const char* name : {"regtable", "GOFtable", "Associationtable", "SumMeasure", "leverage"})
+    again[name] = plain.response["args"][name];
+  again["loglikelihood"] = 5;
+  CallOutcome second = CallJson("kovex.yLogistic", "Binary_regression", again);
+  EXPECT_EQ(second.response, plain.response);
+}
+
+TEST(Declarations, FactorLevelsAreInputsRebasedToOne) {
+  json request{{"dataarrayY", {1, 2, 3, 4, 10}},
+               {"dataarrayF1", {"a", "b", "a", "b", "a"}},
+               {"dataarrayF2", {"x", "x", "y", "y", "y"}},
+               {"uF1", {"a", "b"}},
+               {"uF2", {"x", "y"}},
+               {"numfactors", 2}};
+  CallOutcome one = CallJson("kovex.yMultiVari", "MultivariOutput", request);
+  ASSERT_EQ(one.status, 0) << one.response.dump();
+  EXPECT_EQ(one.response["args"]["PlotY1"], json({1.0, 2.0, 6.5, 4.0}));
+  request["uF1"] = json{{"lbound", 0}, {"data", {"a", "b"}}};
+  CallOutcome zero = CallJson("kovex.yMultiVari", "MultivariOutput", request);
+  ASSERT_EQ(zero.status, 0) << zero.response.dump();
+  for (const char* name : {"PlotX1", "PlotY1", "PlotX2", "PlotY2"})
+    EXPECT_EQ(zero.response["args"][name], one.response["args"][name]) << name;
+  EXPECT_EQ(zero.response["args"]["uF1"], request["uF1"]);  // back as it was passed
+}
+
+TEST(Declarations, AnUnknownOptionTextGetsAHint) {
+  json chart{{"ChartType", "Xbar"},    {"dy", {1, 2, 3, 4}}, {"dx", {"1", "1", "2", "2"}},
+             {"dp", {"", "", "", ""}}, {"LimitPos", "3"},    {"EstimateType", "Rbar"}};
+  for (const char* empty : {"LCLBound", "UCLBound", "kvar1", "kvar2", "kvar3", "kvar4", "kvar5",
+                            "kvar6", "kvar7", "kvar8"})
+    chart[empty] = "";
+  CallOutcome failed = CallJson("kovex.yControlChart", "ControlChartOutput", chart);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.response["error"]["number"], 9);
+  const std::string hint = failed.response.value("hint", "");
+  EXPECT_EQ(hint.rfind("ChartType \"Xbar\" is not one of \"INDIVIDUAL\", \"MR\", \"XBAR\",", 0), 0u)
+      << hint;
+  EXPECT_FALSE(failed.response.contains("warnings"));
+
+  // A power method falls back on an unknown alternative: a success with a warning.
+  json power{{"obj", "3"},     {"SSize", "10"}, {"Diff", "1"},
+             {"Power", ""},    {"dSigma", 1},   {"TestType", "not equals"},
+             {"dSLevel", 0.05}};
+  CallOutcome fell = CallJson("kovex.yPASS", "PASSOneZOutput", power);
+  ASSERT_EQ(fell.status, 0) << fell.response.dump();
+  ASSERT_EQ(fell.response["warnings"].size(), 1u);
+  EXPECT_EQ(fell.response["warnings"][0].get<std::string>().rfind(
+                "TestType \"not equals\" is not one of \"Not equals\"", 0),
+            0u);
+  EXPECT_FALSE(fell.response.contains("hint"));
+
+  power["TestType"] = "Not equals";
+  CallOutcome fine = CallJson("kovex.yPASS", "PASSOneZOutput", power);
+  ASSERT_EQ(fine.status, 0);
+  EXPECT_FALSE(fine.response.contains("warnings"));
+  // The fallback answer differs from the recognised one: the warning is due.
+  EXPECT_NE(fine.response["args"], fell.response["args"]);
+}
+
+class Options : public Unattached {
+ public:
+  void Pick(std::string, std::string, std::string, Array<std::string>&) {}
+};
+
+TEST(Declarations, TextsAreRecognisedByTheirMatchingRule) {
+  const std::vector<std::string> ab = {"Alpha", "Beta"};
+  struct Case {
+    P decl;
+    std::string value;
+    bool known;
+  } cases[] = {
+      {P("a").Texts(ab), "Alpha", true},
+      {P("a").Texts(ab), "alpha", false},
+      {P("a").Texts(ab), " Alpha", false},
+      {P("a").Texts(ab, TextMatch::Trimmed), " Alpha ", true},
+      {P("a").Texts(ab, TextMatch::NoCase), "BETA", true},
+      {P("a").Texts(ab, TextMatch::NoCase), "BETA ", false},
+      {P("a").Texts(ab, TextMatch::TrimmedNoCase), " beta", true},
+      {P("a").Texts(ab), "", false},
+      {P("a").Texts(ab).OrEmpty(), "  ", true},
+      {P("a").Texts(ab).OrNumber(), "2.5", true},
+      {P("a").Texts(ab).OrNumber(), "2.5x", false},
+      {P("a").Texts(ab).Joined(">"), "Alpha>Beta", true},
+      {P("a").Texts(ab).Joined(">"), "Alpha>", false},
+      {P("a").Texts(ab, TextMatch::NoCase).Joined(">"), "beta>ALPHA", true},
+  };
+  for (const Case& c : cases) {
+    MethodInfo m = ClassBuilder<Options>("Options", false)
+                       .Method("Pick", &Options::Pick, {c.decl, P("b"), P("c"), P("types")})
+                       .Build()
+                       .methods[0];
+    std::vector<Variant> args = {Variant(c.value), Variant(""), Variant(""), Variant()};
+    EXPECT_EQ(UnknownTexts(m, args).empty(), c.known) << "\"" << c.value << "\"";
+  }
+
+  // Elements of an array are named by their index; fallback travels with the hint.
+  MethodInfo m = ClassBuilder<Options>("Options", false)
+                     .Method("Pick", &Options::Pick,
+                             {P("a"), P("b").Texts(ab, TextMatch::Exact, true), P("c"),
+                              P("types").Texts({"Text", "Numeric"})})
+                     .Build()
+                     .methods[0];
+  Array<std::string> types(0, 2);
+  types(0) = "Text";
+  types(1) = "numeric";
+  types(2) = "Nothing";
+  std::vector<Variant> args = {Variant("x"), Variant("Gamma"), Variant(""), Variant(types)};
+  std::vector<UnknownText> found = UnknownTexts(m, args);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].hint, "b \"Gamma\" is not one of \"Alpha\", \"Beta\" (compared exactly)");
+  EXPECT_TRUE(found[0].fallback);
+  EXPECT_EQ(found[1].hint.rfind("types(1) \"numeric\" is not one of \"Text\", \"Numeric\"", 0), 0u);
+  EXPECT_FALSE(found[1].fallback);
+}
+
+}  // namespace
+}  // namespace kovex
