@@ -32,18 +32,18 @@ const bool registered =
                              "R-Sq(adj) (fraction)"})
                      .Missing("1E+99 where a quantity is undefined (no degrees of freedom, MS "
                               "error 0, SS total 0)"),
-                 P("OANVValue_I").Rank(2)
+                 P("OANVValue_I")
+                     .Rank(2)
                      .Out()
                      .Doc("One row per level, in the order of OANVlabel; intervals use the "
                           "pooled S")
                      .Rows("one per level, in order of first appearance")
-                     .Cols("1 N, 2 mean, 3 SD, 4 lower and 5 upper bound of the mean")
-                     .Missing("1E+99 in columns 4 and 5 when there are no error degrees of "
-                              "freedom"),
+                     .Cols("1 N, 2 mean, 3 SD, 4 lower and 5 upper bound of the mean"),
                  P("OANVlabel").Out().Doc("The levels, in order of first appearance")})
         .Summary(
             "One-way ANOVA of dy by the levels of dx, with the level means and their "
-            "confidence intervals.")
+            "confidence intervals. Without error degrees of freedom (every level one "
+            "observation) the call fails with 1004 and writes nothing.")
         .Method("OneANOVAResOutput", &yANOVA1::OneANOVAResOutput,
                 {Response(), Levels(),
                  P("Residual").Out().Doc("Residual of each row: dy minus its level mean"),

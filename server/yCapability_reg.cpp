@@ -102,10 +102,12 @@ const bool registered =
              P("DisplayC")
                  .Doc("What cells 8 to 16 hold: the indices or the Z values")
                  .Texts({"Cp & Pp", "Z & Sigma"}, TextMatch::Exact, /*fallback=*/true)
+                 .OrEmpty()
                  .Empty("takes \"Cp & Pp\"; any other text leaves cells 8 to 16 at 0"),
              P("DisplayP")
                  .Doc("Unit of the fractions out of specification in cells 17 to 25")
                  .Texts({"Parts per million", "Percentage"}, TextMatch::Exact, /*fallback=*/true)
+                 .OrEmpty()
                  .Empty("takes \"Parts per million\"; any other text leaves cells 17 to 25 at 0"),
              P("Capability")
                  .Out()

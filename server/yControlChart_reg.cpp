@@ -256,11 +256,10 @@ const bool registered =
             "is crossed; a cumulative score reaching Zone4 is a signal.")
         .Method(
             "ZMROutput", &yControlChart::ZMROutput,
-            {P("dy")
-                 .InOut()
-                 .Doc("The measurements, one row each; under \"Relative to size\" every cell is "
-                      "replaced by its natural logarithm (all checked first: a value of 0 or less "
-                      "fails with 5 and nothing is replaced)"),
+            {P("dy").InOut().Doc(
+                 "The measurements, one row each; under \"Relative to size\" every cell is "
+                 "replaced by its natural logarithm (all checked first: a value of 0 or less "
+                 "fails with 5 and nothing is replaced)"),
              P("dx")
                  .Doc("Part label of each row; the chart is standardised per part")
                  .Empty("must hold one text per row (the number of rows is taken from dx)"),
@@ -269,6 +268,7 @@ const bool registered =
                       "the natural logarithms (\"Relative to size\")")
                  .Texts({"By runs", "By parts", "Constant", "Relative to size"}, TextMatch::Exact,
                         /*fallback=*/true)
+                 .OrEmpty()
                  .Empty("as \"Constant\" (any text not listed pools all rows)"),
              P("SigmaType")
                  .Doc("Estimator of each group's sigma from the moving ranges of the deviations")

@@ -122,6 +122,7 @@ const bool registered =
                      .Doc("\"Residual\": compute only fyfitO and fresidualO; the other results "
                           "are left as passed")
                      .Texts({"Residual"}, TextMatch::Exact, /*fallback=*/true)
+                     .OrEmpty()
                      .Empty("the full analysis (also for any other text)")})
         .Summary(
             "Fits the selected terms of a two-level design by least squares on coded "

@@ -30,8 +30,10 @@ const bool registered =
                  .Empty("no tolerance: column 6 of GCrossed_VC is 1E+99"),
              P("AMethod")
                  .Doc("Estimation method: \"ANOVA\" two-way ANOVA with interaction (one operator "
-                      "allowed); any other text averages and ranges (needs 2 or more operators)")
-                 .Texts({"ANOVA"}, TextMatch::Exact, /*fallback=*/true)
+                      "allowed); \"Xbar-R\" or any other text averages and ranges (needs 2 or "
+                      "more operators)")
+                 .Texts({"ANOVA", "Xbar-R"}, TextMatch::Exact, /*fallback=*/true)
+                 .OrEmpty()
                  .Empty("averages and ranges"),
              P("GCrossed_AN")
                  .Out()

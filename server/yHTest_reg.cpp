@@ -259,13 +259,15 @@ const bool registered =
                      .Doc("Data matrix: one row per observation, one column per variable (at "
                           "least two)")
                      .Empty("required: not dimensioned fails with 9"),
-                 P("corr").Rank(2)
+                 P("corr")
+                     .Rank(2)
                      .Out()
                      .Doc("Pearson correlations; variables j < l at row j, column l - 1")
                      .Rows("variable 1 to k - 1")
                      .Cols("variable 2 to k (column c is variable c + 1); below the diagonal 0")
                      .Missing("1E+99 for a pair with a constant variable or a single row"),
-                 P("Pvalue").Rank(2)
+                 P("Pvalue")
+                     .Rank(2)
                      .Out()
                      .Doc("Two-sided p-value of zero correlation, at the same positions as corr")
                      .Rows("as corr")
@@ -280,7 +282,8 @@ const bool registered =
                      .Rank(2)
                      .Doc("Data matrix: one row per observation, one column per variable")
                      .Empty("required: not dimensioned fails with 9"),
-                 P("Cov").Rank(2)
+                 P("Cov")
+                     .Rank(2)
                      .Out()
                      .Doc("Sample covariances (divisor n - 1); variances on the diagonal")
                      .Rows("variable 1 to k")
@@ -353,7 +356,8 @@ const bool registered =
         .Method("KruskalWOutput", &yHTest::KruskalWOutput,
                 {Sample("dy", "The response"),
                  Sample("dx", "The group label of each row (at most as long as dy)"),
-                 P("KruskalWValue_I").Rank(2)
+                 P("KruskalWValue_I")
+                     .Rank(2)
                      .Out()
                      .Doc("One row per group, in the order of Category")
                      .Rows("one per group")
@@ -370,7 +374,8 @@ const bool registered =
         .Method("MoodsMOutput", &yHTest::MoodsMOutput,
                 {Sample("dy", "The response"),
                  Sample("dx", "The group label of each row (at most as long as dy)"),
-                 P("MoodsMValue_I").Rank(2)
+                 P("MoodsMValue_I")
+                     .Rank(2)
                      .Out()
                      .Doc("One row per group, in the order of Category (sorted labels)")
                      .Rows("one per group")
@@ -394,7 +399,8 @@ const bool registered =
             "FriedmanOutput", &yHTest::FriedmanOutput,
             {Sample("dy", "The response, one observation per treatment and block"),
              Sample("dx1", "The treatment of each row"), Sample("dx2", "The block of each row"),
-             P("FriedmanValue_I").Rank(2)
+             P("FriedmanValue_I")
+                 .Rank(2)
                  .Out()
                  .Doc("One row per treatment, in the order of Category")
                  .Rows("one per treatment")

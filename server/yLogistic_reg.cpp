@@ -57,20 +57,25 @@ const bool registered =
              P("x").Doc("The design: n rows by p columns of numbers, column 1 all ones (the "
                         "constant), then the predictors as you coded them"),
              P("X_nom").Doc("One name per column of x; its length fixes p"), Link,
-             P("regtable").Out().Rank(2)
+             P("regtable")
+                 .Out()
+                 .Rank(2)
                  .Doc("Coefficient table")
                  .Rows("one per column of x, in order (row 1 the constant)")
                  .Cols(kOddsCols)
                  .Missing("1E+99 (row 1 columns 5 to 7; a value that could not be computed)"),
              LogLik,
-             P("GOFtable").Out().Rank(2)
+             P("GOFtable")
+                 .Out()
+                 .Rank(2)
                  .Doc("Goodness-of-fit tests")
                  .Rows("row 1 Pearson, 2 deviance, 3 Hosmer-Lemeshow; with \"Logit\" also 4 "
                        "Brown general (2 DF), 5 Brown symmetric (1 DF)")
                  .Cols("1 statistic, 2 DF, 3 p-value")
                  .Missing("1E+99 (no DF left, fewer than 3 Hosmer-Lemeshow groups)"),
              Association(), Measures(),
-             P("leverage").Out()
+             P("leverage")
+                 .Out()
                  .Doc("Leverage of each covariate pattern")
                  .Layout("one cell per covariate pattern (distinct rows of x), in order of first "
                          "appearance; the same for the five arrays that follow"),
@@ -88,7 +93,9 @@ const bool registered =
                             "numbers (levels smallest to largest; at least 3 levels)"),
                  P("x").Doc("The predictors: n rows by m columns of numbers, no constant column"),
                  P("X_nom").Doc("One name per column of x; its length fixes m"), Link,
-                 P("regtable").Out().Rank(2)
+                 P("regtable")
+                     .Out()
+                     .Rank(2)
                      .Doc("Coefficient table")
                      .Rows("rows 1 to K - 1 the intercepts of the splits between levels, then one "
                            "per column of x")
@@ -106,7 +113,9 @@ const bool registered =
                             "for intercepts"),
                  P("X_nom").Doc("One name per column of x; its length fixes m"),
                  P("refevent").Doc("The response value of the reference level (case ignored)"),
-                 P("regtable").Out().Rank(2)
+                 P("regtable")
+                     .Out()
+                     .Rank(2)
                      .Doc("Coefficient table, logits of each level against the reference")
                      .Rows("m rows per non-reference level (in the order of Yname), one per column "
                            "of x")

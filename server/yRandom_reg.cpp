@@ -45,7 +45,8 @@ const bool registered =
                  P("dProb")
                      .Doc("\"Discrete\" only: the weight of each value (rescaled to sum 1)")
                      .Empty("not read by the other distributions"),
-                 P("RandomValue").Rank(2)
+                 P("RandomValue")
+                     .Rank(2)
                      .Out()
                      .Doc("The random numbers, drawn column by column")
                      .Rows("1 to NumRow")

@@ -194,6 +194,7 @@ const bool registered =
                  P("modeltype")
                      .Doc("Polynomial degree")
                      .Texts({"Quadratic", "Cubic"}, TextMatch::Exact, /*fallback=*/true)
+                     .OrEmpty()
                      .Empty("any other text gives the linear design"),
                  P("dx")
                      .Out()

@@ -91,6 +91,7 @@ P Estimate(const char* name, const char* doc) {
   return P(name)
       .Doc(doc)
       .Texts({"Least squares", "Maximum likelihood"}, TextMatch::Exact, /*fallback=*/true)
+      .OrEmpty()
       .Empty("maximum likelihood (any text but \"Least squares\")");
 }
 P Level(const char* name) {
@@ -212,18 +213,21 @@ const bool registered =
                  .Layout(kParaLayout)
                  .Missing(
                      "1E+99 when \"Least squares\" finds no line (the call then fails with 11)"),
-             P("PM").Rank(2)
+             P("PM")
+                 .Rank(2)
                  .Out()
                  .Doc("Percentile table (BPercMTTF)")
                  .Rows("one per entry of Percent")
                  .Cols(kBoundCols)
                  .Missing("1E+99 (a percent of 100 or more, or not computable)"),
-             P("PMS").Rank(2)
+             P("PMS")
+                 .Rank(2)
                  .Out()
                  .Doc("Labels of the rows of PM (BPercMTTF)")
                  .Rows("one per entry of Percent")
                  .Cols("1 the distribution name, 2 the percent as text"),
-             P("PMM").Rank(2)
+             P("PMM")
+                 .Rank(2)
                  .Out()
                  .Doc("Characteristics of the fitted distribution (BPercMTTF)")
                  .Rows("1 mean (mean time to failure), 2 standard deviation, 3 median, 4 first "
@@ -356,19 +360,22 @@ const bool registered =
              Para1("Para1"), Para2("Para2"), Var("var1", "Variance of Para1 (1E+99 counts as 0)"),
              Var("var2", "Variance of Para2 (1E+99 counts as 0)"),
              Var("covar12", "Covariance of Para1 and Para2 (1E+99 counts as 0)"),
-             P("PM").Rank(2)
+             P("PM")
+                 .Rank(2)
                  .Out()
                  .Doc("Percentile table")
                  .Rows("one per entry of Percent")
                  .Cols(kBoundCols)
                  .Missing("1E+99 (a percent of 100 or more, or not computable)"),
-             P("PMS").Rank(2)
+             P("PMS")
+                 .Rank(2)
                  .Out()
                  .Doc("Labels of the rows of PM")
                  .Rows("one per entry of Percent")
                  .Cols("1 the distribution name, 2 the percent as text")
                  .Missing("\"1E+99\" when dist is not recognised"),
-             P("PMM").Rank(2)
+             P("PMM")
+                 .Rank(2)
                  .Out()
                  .Doc("Characteristics of the distribution")
                  .Rows("1 mean (mean time to failure), 2 standard deviation, 3 median, 4 "
@@ -432,7 +439,8 @@ const bool registered =
                       "every cell stays "
                       "1E+99"),
                  Var("var1", "Variance of Para1"), Var("var2", "Variance of Para2"),
-                 P("ParaEst").Rank(2)
+                 P("ParaEst")
+                     .Rank(2)
                      .Out()
                      .Doc("Parameter table")
                      .Rows("1 first parameter, 2 second parameter (no row 2 for Exponential)")
@@ -451,7 +459,8 @@ const bool registered =
              Var("var1", "Variance of Para1"), Var("var2", "Variance of Para2"),
              Var("covar12", "Covariance of Para1 and Para2"),
              P("times").Doc("Times at which to give the survival probability").Empty("required"),
-             P("SurvTable").Rank(2)
+             P("SurvTable")
+                 .Rank(2)
                  .Out()
                  .Doc("Survival table")
                  .Rows("one per entry of times")
@@ -468,7 +477,8 @@ const bool registered =
              End("EA").InOut().Doc("1E+99 marks a censored row (still running at SA); any "
                                    "other value a failure at SA"),
              Freq("FA").InOut(), Level("CLevel"),
-             P("NonPR").Rank(2)
+             P("NonPR")
+                 .Rank(2)
                  .Out()
                  .Doc("Product-limit (Kaplan-Meier) table")
                  .Rows("one per distinct failure time, ascending")
@@ -540,12 +550,14 @@ const bool registered =
                  .Doc("Number of units each row stands for")
                  .Empty("required: one positive entry per start"),
              Level("CLevel"),
-             P("ProbSEFS").Rank(2)
+             P("ProbSEFS")
+                 .Rank(2)
                  .Out()
                  .Doc("Probability of each interval")
                  .Rows("one per row of the data, sorted by end time (right-censored rows last)")
                  .Cols("1 start, 2 end, 3 probability of the interval, 4 its standard error"),
-             P("ProbESSLU").Rank(2)
+             P("ProbESSLU")
+                 .Rank(2)
                  .Out()
                  .Doc("Survival after each interval")
                  .Rows("one per interval but the last, in the order of ProbSEFS")
@@ -635,7 +647,8 @@ const bool registered =
                       "leaves one free. Entry 1 also holds the shape or scale of the separate "
                       "fits")
                  .Empty("required: three entries"),
-             P("idvl").Rank(2)
+             P("idvl")
+                 .Rank(2)
                  .Out()
                  .Doc("Separate fit of each stress level")
                  .Rows("one per stress level, in order of first appearance in AA")
@@ -676,41 +689,48 @@ const bool registered =
                  .Rows("for each predictT value in turn, one per entry of times")
                  .Cols("1 time, 2 stress, 3 survival probability, 4 lower bound, 5 upper bound")
                  .Missing("0"),
-             P("PlotXi").Rank(2)
+             P("PlotXi")
+                 .Rank(2)
                  .Out()
                  .Doc("Probability-plot points of the separate fits: times")
                  .Rows("1 the stress of the column's level, 2 the time")
                  .Cols("one per plotted point, level after level"),
-             P("PlotYi").Rank(2)
+             P("PlotYi")
+                 .Rank(2)
                  .Out()
                  .Doc("Probability-plot points of the separate fits: plot ordinates")
                  .Rows("1 the stress of the column's level, 2 the ordinate")
                  .Cols("one per plotted point, level after level"),
-             P("PlotHi").Rank(2)
+             P("PlotHi")
+                 .Rank(2)
                  .Out()
                  .Doc("Fitted lines of the separate fits: probabilities")
                  .Rows("1 the stress, 2 the probability")
                  .Cols("15 per level, level after level")
                  .Missing("1E+99"),
-             P("PlotVi").Rank(2)
+             P("PlotVi")
+                 .Rank(2)
                  .Out()
                  .Doc("Fitted lines of the separate fits: plot ordinates")
                  .Rows("1 the stress, 2 the ordinate")
                  .Cols("15 per level, level after level")
                  .Missing("1E+99"),
-             P("PlotLi").Rank(2)
+             P("PlotLi")
+                 .Rank(2)
                  .Out()
                  .Doc("Fitted lines of the separate fits: lower bounds of the time")
                  .Rows("1 the stress, 2 the lower bound")
                  .Cols("15 per level, level after level")
                  .Missing("1E+99"),
-             P("PlotUi").Rank(2)
+             P("PlotUi")
+                 .Rank(2)
                  .Out()
                  .Doc("Fitted lines of the separate fits: upper bounds of the time")
                  .Rows("1 the stress, 2 the upper bound")
                  .Cols("15 per level, level after level")
                  .Missing("1E+99"),
-             P("PlotLinei").Rank(2)
+             P("PlotLinei")
+                 .Rank(2)
                  .Out()
                  .Doc("Fitted lines of the separate fits: fitted times")
                  .Rows("1 the stress, 2 the fitted time")

@@ -58,10 +58,12 @@ const bool registered =
                  P("Halignment", "Left")
                      .Doc("Horizontal alignment")
                      .Texts({"Left", "Right", "Center"}, TextMatch::Exact, /*fallback=*/true)
+                     .OrEmpty()
                      .Empty("any other text leaves the alignment unchanged"),
                  P("Valignment", "Top")
                      .Doc("Vertical alignment")
                      .Texts({"Top", "Bottom", "Center"}, TextMatch::Exact, /*fallback=*/true)
+                     .OrEmpty()
                      .Empty("any other text leaves the alignment unchanged"),
                  P("wraptext", true).Doc("Wrap text in the cells"),
                  P("inputtext", "")

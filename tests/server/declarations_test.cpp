@@ -68,7 +68,7 @@ TEST(Declarations, AnUnknownOptionTextGetsAHint) {
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.response["error"]["number"], 9);
   const std::string hint = failed.response.value("hint", "");
-  EXPECT_EQ(hint.rfind("ChartType \"Xbar\" is not one of \"INDIVIDUAL\", \"MR\", \"XBAR\",", 0), 0u)
+  EXPECT_EQ(hint.rfind("ChartType \"Xbar\" is not one of \"XBAR\", \"RCHART\", \"SCHART\",", 0), 0u)
       << hint;
   EXPECT_FALSE(failed.response.contains("warnings"));
 

@@ -428,8 +428,8 @@ std::set<std::string> CommandClasses() {
   return names;
 }
 
-// Enabled once every registration carries its reference declarations.
-TEST(Declarations, DISABLED_EveryParameterAndResultIsDescribed) {
+// Every parameter and result of every class the command lists is described.
+TEST(Declarations, EveryParameterAndResultIsDescribed) {
   Findings found;
   const std::set<std::string> shipped = CommandClasses();
   for (const ClassInfo* c : TypeLibrary::Get().Classes()) {
