@@ -73,5 +73,10 @@ BENCHMARK_CAPTURE(BM_RandomOutput, PoissonMean1E8, "Poisson", "1E+8", "", "")
 BENCHMARK_CAPTURE(BM_RandomOutput, Hypergeometric, "Hypergeometric", "100000", "40000", "5000")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RandomOutput, Normal, "Normal", "0", "1", "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RandomOutput, Binomial1E8, "Binomial", "1E+8", "0.3", "")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RandomOutput, HypergeometricPopulation4E9, "Hypergeometric", "4E+9", "2E+9",
+                  "2E+9")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

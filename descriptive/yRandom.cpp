@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -54,6 +55,15 @@ constexpr double kMaxCount = 0x1p53;
 constexpr double kTailCut = 0x1p-64;
 // The widest tabulated distribution; a wider Poisson is inverted by bisection.
 constexpr double kMaxTable = 0x1p22;
+// Up to this many uniform draws a binomial table counts its trials one draw
+// each; beyond it every cell inverts the distribution with one draw.
+constexpr double kMaxTrialDraws = 0x1p24;
+// Up to this population the hypergeometric table takes its point
+// probabilities from the host; beyond it from the ratio of neighbours.
+constexpr double kMaxHostPopulation = 0x1p12;
+// Beta shapes (and half degrees of freedom of F) that both exceed this leave
+// the inverse searching for far longer than any table may take.
+constexpr double kMaxShape = 0x1p50;
 
 // A uniform draw from (0, 1): a draw of exactly 0, outside the domain of the
 // inverse distribution functions, is replaced by the next one.
@@ -78,6 +88,36 @@ float Single(double x) {
 // below kTailCut of the peak or the support [lo, hi] ends.
 class CountTable {
  public:
+  struct FromRatios {};
+
+  // The same walk on point probabilities relative to the mode's, from
+  // up(k) = P(k + 1) / P(k); the sums are scaled to end at 1. The cost is set
+  // by the spread of the distribution, not by its parameters.
+  template <class Up>
+  CountTable(FromRatios, Up&& up, double mode, double lo, double hi) {
+    std::vector<double> below;
+    double k = mode, p = 1;
+    while (k > lo) {
+      p /= up(k - 1);
+      if (!(p >= kTailCut)) break;
+      below.push_back(p);
+      k -= 1;
+    }
+    first_ = k;
+    double run = 0;
+    for (auto it = below.rbegin(); it != below.rend(); ++it)
+      cum_.push_back(run += *it);
+    cum_.push_back(run += 1);
+    p = 1;
+    for (k = mode + 1; k <= hi; ++k) {
+      p *= up(k - 1);
+      if (!(p >= kTailCut)) break;
+      cum_.push_back(run += p);
+    }
+    for (double& c : cum_)
+      c /= run;
+  }
+
   template <class Pmf>
   CountTable(Pmf&& pmf, double mode, double lo, double hi) {
     const double peak = pmf(mode);
@@ -174,9 +214,7 @@ class PoissonInverse final : public detail::CountInverse {
 class HypergeometricInverse final : public detail::CountInverse {
  public:
   HypergeometricInverse(Host& host, double n, double M, double N)
-      : CountInverse({n, M, N}),
-        table_([&](double k) { return host.HypGeomDist(k, n, M, N); }, Mode(n, M, N),
-               std::max(0.0, n - (N - M)), std::min(n, M)) {}
+      : CountInverse({n, M, N}), table_(Table(host, n, M, N)) {}
 
   double Invert(double u) override { return table_.Invert(u); }
 
@@ -187,6 +225,20 @@ class HypergeometricInverse final : public detail::CountInverse {
     const double lo = std::max(0.0, n - (N - M)), hi = std::min(n, M);
     const double mode = std::floor((n + 1) * (M + 1) / (N + 2));
     return lo <= hi ? std::clamp(mode, lo, hi) : mode;
+  }
+
+  static CountTable Table(Host& host, double n, double M, double N) {
+    const double mode = Mode(n, M, N), lo = std::max(0.0, n - (N - M)), hi = std::min(n, M);
+    if (N <= kMaxHostPopulation)
+      return CountTable([&](double k) { return host.HypGeomDist(k, n, M, N); }, mode, lo, hi);
+    // The parameters the host's point probability accepts.
+    if (n > N || M > N || N >= 0x1p32)
+      Raise(err::kHostFunction,
+            "Unable to get the HypGeomDist property of the WorksheetFunction class");
+    return CountTable(
+        CountTable::FromRatios{},
+        [&](double k) { return (M - k) * (n - k) / ((k + 1) * (N - M - n + k + 1)); }, mode, lo,
+        hi);
   }
 
   CountTable table_;
@@ -356,6 +408,7 @@ void yRandom::RandomOutput(std::string Distribution, std::string NumCol, std::st
       draw = [&] { return Finite(p1 + p2 * host.NormSInv(Draw())); };
       break;
     case Dist::F:
+      if (std::min(std::trunc(p1), std::trunc(p2)) / 2 > kMaxShape) Raise(err::kOverflow);
       draw = [&] { return host.FInv(Draw(), p1, p2); };
       break;
     case Dist::T:
@@ -378,6 +431,23 @@ void yRandom::RandomOutput(std::string Distribution, std::string NumCol, std::st
       if (p1 >= std::numeric_limits<int32_t>::max()) Raise(err::kOverflow);
       const int32_t trials = p1 >= 1 ? static_cast<int32_t>(std::floor(p1)) : 0;
       const float p = Single(p2);
+      if (static_cast<double>(trials) * rows * cols > kMaxTrialDraws) {
+        // The chance that a draw falls at or below p, and the table of the
+        // counts of successes with that chance.
+        const double q =
+            std::clamp(std::floor(static_cast<double>(p) * 0x1p24), 0.0, 0x1p24 - 1) / (0x1p24 - 1);
+        const double n = trials;
+        if (q == 0 || q == 1) {
+          draw = [n, q] { return n * q; };
+          break;
+        }
+        const double odds = q / (1 - q);
+        auto counts = std::make_shared<CountTable>(
+            CountTable::FromRatios{}, [&](double k) { return (n - k) / (k + 1) * odds; },
+            std::clamp(std::floor((n + 1) * q), 0.0, n), 0.0, n);
+        draw = [counts] { return counts->Invert(Draw()); };
+        break;
+      }
       draw = [trials, p] {
         double successes = 0;
         for (int32_t k = 1; k <= trials; ++k)
@@ -410,6 +480,7 @@ void yRandom::RandomOutput(std::string Distribution, std::string NumCol, std::st
       draw = [&] { return RandPoisson(p1); };
       break;
     case Dist::Beta:
+      if (std::min(p1, p2) > kMaxShape) Raise(err::kOverflow);
       draw = [&] { return host.BetaInv(Draw(), p1, p2); };
       break;
     case Dist::Exponential:

@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -130,6 +131,9 @@ TEST(Random, EdgeParameters) {
       {{"Poisson", "", "", "0"}, 0},
       {{"Hypergeometric", "", "", "20", "0", "5"}, 0},  // no successes in the population
       {{"Hypergeometric", "", "", "20", "20", "5"}, 5},
+      // Beyond the trials counted one draw each.
+      {{"Binomial", "", "", "1E+8", "1"}, 1e8},
+      {{"Binomial", "", "", "1E+8", "0"}, 0},
       {{"Discrete", "", "", "", "", "", Array<double>::Of({9}), Array<double>::Of({0.3})}, 9},
   };
   for (const Case& c : cases) {
@@ -215,6 +219,51 @@ TEST(Random, Frequencies) {
   ExpectFrequency(t, 1, std::exp(-1.0), "Poisson");
 }
 
+// Counts from parameters too large to count trial by trial or to tabulate
+// from the host: the mean and variance of 10^4 seeded draws against the
+// exact ones (5 standard errors), every count a whole number in the support.
+TEST(Random, LargeCountsFollowTheirDistribution) {
+  // The chance that a draw of the runtime's generator lies at or below p.
+  auto chance = [](float p) { return std::floor(p * 0x1p24) / (0x1p24 - 1); };
+  auto binomial = [](double n, double q) { return std::array{n * q, n * q * (1 - q)}; };
+  auto hypergeometric = [](double N, double M, double n) {
+    const double f = M / N;
+    return std::array{n * f, n * f * (1 - f) * (N - n) / (N - 1)};
+  };
+  struct Case {
+    Request req;
+    std::array<double, 2> moments;
+    double top;
+  };
+  const Case cases[] = {
+      {{"Binomial", "", "", "1E+8", "0.3"}, binomial(1e8, chance(0.3f)), 1e8},
+      {{"Binomial", "", "", "2E+9", "0.5"}, binomial(2e9, chance(0.5f)), 2e9},
+      {{"Binomial", "", "", "2000.9", "0.01"}, binomial(2000, chance(0.01f)), 2000},
+      {{"Binomial", "", "", "1E+9", "1E-8"}, binomial(1e9, chance(1e-8f)), 1e9},
+      {{"Hypergeometric", "", "", "4E+9", "2E+9", "2E+9"}, hypergeometric(4e9, 2e9, 2e9), 2e9},
+      {{"Hypergeometric", "", "", "4E+9", "1E+9", "1000"}, hypergeometric(4e9, 1e9, 1000), 1000},
+      {{"Hypergeometric", "", "", "1E+6", "3E+5", "9E+5"}, hypergeometric(1e6, 3e5, 9e5), 3e5},
+  };
+  for (const Case& c : cases) {
+    Request req = c.req;
+    req.cols = "100";
+    req.rows = "100";
+    std::vector<double> t = Table(req, kSeed);
+    ASSERT_EQ(t.size(), 10000u) << req.dist << " " << req.p1;
+    double sum = 0, squares = 0;
+    for (double x : t) {
+      ASSERT_TRUE(x == std::floor(x) && x >= 0 && x <= c.top) << req.dist << " " << x;
+      sum += x;
+    }
+    const double n = static_cast<double>(t.size()), mean = sum / n;
+    for (double x : t)
+      squares += (x - mean) * (x - mean);
+    const auto [mu, var] = c.moments;
+    EXPECT_NEAR(mean, mu, 5 * std::sqrt(var / n)) << req.dist << " " << req.p1;
+    EXPECT_NEAR(squares / (n - 1), var, 5 * var * std::sqrt(2 / n)) << req.dist << " " << req.p1;
+  }
+}
+
 // The draw after this seed is exactly 0, which no inverse distribution function accepts.
 TEST(Random, ADrawOfZeroIsDrawnAgain) {
   Randomize(0.0);  // state 0
@@ -258,6 +307,11 @@ TEST(Random, Failures) {
       {{"Discrete", "1", "1", "", "", "", Array<double>::Of({1}), Array<double>()},
        err::kSubscript},
       {{"Bernoulli", "1", "1", "1E+300"}, err::kOverflow},
+      {{"Binomial", "1", "1", "3E+9", "0.5"}, err::kOverflow},
+      // Shapes on which the inverse would search for minutes.
+      {{"Beta", "1", "1", "1E+50", "1E+50"}, err::kOverflow},
+      {{"F", "1", "1", "1E+50", "1E+50"}, err::kOverflow},
+      {{"Hypergeometric", "1", "1", "1E+6", "5", "2E+6"}, err::kHostFunction},
   };
   for (const Case& c : cases) {
     int e = 0;

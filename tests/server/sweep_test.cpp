@@ -146,7 +146,8 @@ std::vector<Hostile> HostileValues(const ParamInfo& p) {
   if (!p.IsArray()) {
     if (p.type == PType::Object) return {{"nothing", Variant()}};
     if (p.type == PType::Bool) return {{"true", Variant(true)}, {"false", Variant(false)}};
-    for (double x : {0.0, -1.0, 1e99, 1e308, -1e308, 5e-324, 32768.0})
+    // 1E+50: distribution parameters far beyond what draws and inverses cover.
+    for (double x : {0.0, -1.0, 1e99, 1e308, -1e308, 5e-324, 32768.0, 1e50})
       h.push_back({"number " + std::to_string(x), Variant(x)});
     h.push_back({"empty text", Variant(std::string())});
     h.push_back({"long text", Variant(long_text)});
