@@ -1,13 +1,12 @@
 // kovex: the automation client. Lists the type library, prints its reference
 // and calls any method of any class with JSON in and JSON out.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +18,7 @@
 #include "foundation/worksheet.h"
 #include "server/json_bridge.h"
 #include "server/reference.h"
+#include "server/request_text.h"
 #include "server/type_library.h"
 
 using json = nlohmann::ordered_json;
@@ -47,19 +47,23 @@ int Fail(int status, int number, const std::string& text) {
   return status;
 }
 
-// Reads the request file; false when FILE is not a file that can be read.
-bool ReadFile(const std::string& file, std::string& text) {
+// Opens the request file; -1 when FILE is not a file that can be read. A
+// regular file larger than a request can be is refused before any reading.
+int OpenRequest(const std::string& file) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec) && !std::filesystem::is_fifo(file, ec) &&
+  const bool regular = std::filesystem::is_regular_file(file, ec);
+  if (!regular && !std::filesystem::is_fifo(file, ec) &&
       !std::filesystem::is_character_file(file, ec))
-    return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  text = ss.str();
-  return true;
+    return -1;
+  if (regular) {
+    auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kovex::RequestLimit())
+      throw kovex::RequestError(7,
+                                "the request is larger than the memory the process can get "
+                                "allows (" +
+                                    std::to_string(kovex::RequestLimit()) + " bytes at most)");
+  }
+  return open(file.c_str(), O_RDONLY);
 }
 
 // Whether a call of the member can be handed a worksheet: the class takes
@@ -109,12 +113,22 @@ int Call(int argc, char** argv) {
   else
     kovex::Randomize();
   std::string text;
-  if (!file.empty() && file != "-") {
-    if (!ReadFile(file, text)) return Fail(2, 53, "cannot read the request file: " + file);
-  } else if (!isatty(STDIN_FILENO)) {
-    std::stringstream ss;
-    ss << std::cin.rdbuf();
-    text = ss.str();
+  try {
+    if (!file.empty() && file != "-") {
+      int fd = OpenRequest(file);
+      if (fd < 0) return Fail(2, 53, "cannot read the request file: " + file);
+      try {
+        text = kovex::ReadRequest(fd);
+      } catch (...) {
+        close(fd);
+        throw;
+      }
+      close(fd);
+    } else if (!isatty(STDIN_FILENO)) {
+      text = kovex::ReadRequest(STDIN_FILENO);
+    }
+  } catch (const kovex::RequestError& e) {
+    return Fail(2, e.number(), e.what());
   }
   json request = json::object();
   if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
@@ -128,10 +142,11 @@ int Call(int argc, char** argv) {
   text.shrink_to_fit();
   std::shared_ptr<kovex::Worksheet> sheet;
   if (xlsx) sheet = std::make_shared<kovex::Worksheet>();
-  kovex::CallOutcome out = kovex::CallJson(progid, member, request, sheet);
-  request = nullptr;
+  kovex::CallOutcome out = kovex::CallJson(progid, member, std::move(request), sheet);
   if (sheet && out.status != 2) kovex::SaveWorkbook(out, *sheet, *xlsx);
-  std::cout << kovex::DumpResponse(out.response) << std::endl;
+  std::fflush(stdout);
+  kovex::PrintResponse(stdout, std::move(out.response));
+  std::fflush(stdout);
   return out.status;
 }
 

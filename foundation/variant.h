@@ -111,6 +111,13 @@ class Variant {
 
   // Direct access; type mismatch when the variant holds another type.
   const ErrorValue& error() const;
+  // The array held, read in place: nullptr unless the variant holds an
+  // Array<E> (E double, std::string or Variant).
+  template <class E>
+  const Array<E>* HeldArray() const {
+    auto* b = std::get_if<Box<Array<E>>>(&v_);
+    return b ? &b->get() : nullptr;
+  }
 
   bool operator==(const Variant& o) const;
 

@@ -225,33 +225,72 @@ struct Rebased {
   long lb[3] = {1, 1, 1}, n[3] = {0, 0, 0};
 };
 
+// Calls f on the array a variant holds, typed as it is held; false for a
+// variant that holds no array.
+template <class F>
+bool OnHeldArray(const Variant& v, F f) {
+  switch (v.type()) {
+    case VType::ArrayDouble:
+      f(v.ToDoubleArray());
+      return true;
+    case VType::ArrayString:
+      f(v.ToStringArray());
+      return true;
+    case VType::ArrayVariant:
+      f(v.ToVariantArray());
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <class E>
+bool RebaseArray(Array<E>& a, Rebased& r) {
+  if (!a.IsDimmed()) return false;
+  Rebased was{true, a.Rank()};
+  bool ones = true;
+  for (int d = 0; d < was.rank; ++d) {
+    was.lb[d] = a.LBound(d + 1);
+    was.n[d] = a.Extent(d + 1);
+    ones = ones && was.lb[d] == 1;
+  }
+  if (ones) return false;
+  r = was;
+  a.SetLBounds(1, 1, 1);
+  return true;
+}
+
+// An array input, also one held in a variant, reaches the method with lower
+// bounds 1.
 template <class T>
 void Rebase(T& a, bool wanted, Rebased& r) {
+  if (!wanted) return;
   if constexpr (IsArray<T>::value) {
-    if (!wanted || !a.IsDimmed()) return;
-    Rebased was{true, a.Rank()};
-    bool ones = true;
-    for (int d = 0; d < was.rank; ++d) {
-      was.lb[d] = a.LBound(d + 1);
-      was.n[d] = a.Extent(d + 1);
-      ones = ones && was.lb[d] == 1;
-    }
-    if (ones) return;
-    r = was;
-    a.SetLBounds(1, 1, 1);
+    RebaseArray(a, r);
+  } else if constexpr (std::is_same_v<T, Variant>) {
+    OnHeldArray(a, [&](auto held) {
+      if (RebaseArray(held, r)) a = Variant(std::move(held));
+    });
   }
 }
 
 // The value a by-reference argument goes back with: an array input the
 // method only read goes back as the caller passed it (with the caller's
 // bounds); one it changed goes back as the method left it.
+template <class E>
+bool SameShapeFromOne(const Array<E>& a, const Rebased& r) {
+  bool same = r.done && a.Rank() == r.rank;
+  for (int d = 0; same && d < r.rank; ++d)
+    same = a.LBound(d + 1) == 1 && a.Extent(d + 1) == r.n[d];
+  return same;
+}
+
+// The value is handed over (moved where the variant can take it): a call
+// writes its arguments back once.
 template <class T>
 Variant Returned(T& value, const Rebased& r, const Variant& passed) {
   if constexpr (IsArray<T>::value) {
-    bool same_shape = r.done && value.Rank() == r.rank;
-    for (int d = 0; same_shape && d < r.rank; ++d)
-      same_shape = value.LBound(d + 1) == 1 && value.Extent(d + 1) == r.n[d];
-    if (same_shape) {
+    if (SameShapeFromOne(value, r)) {
       value.SetLBounds(r.lb[0], r.lb[1], r.lb[2]);
       Variant v = Conv<T>::To(value);
       if (v == passed) return v;
@@ -260,6 +299,16 @@ Variant Returned(T& value, const Rebased& r, const Variant& passed) {
       if (v.type() != passed.type() && v == Conv<T>::To(Conv<T>::From(passed))) return passed;
       value.SetLBounds(1, 1, 1);
     }
+    if constexpr (std::is_constructible_v<Variant, T&&>) return Variant(std::move(value));
+  } else if constexpr (std::is_same_v<T, Variant>) {
+    Variant back;
+    OnHeldArray(value, [&](auto held) {
+      if (!SameShapeFromOne(held, r)) return;
+      held.SetLBounds(r.lb[0], r.lb[1], r.lb[2]);
+      Variant v(std::move(held));
+      if (v == passed) back = std::move(v);
+    });
+    if (!back.IsEmpty()) return back;
   }
   return Conv<T>::To(value);
 }
@@ -285,7 +334,10 @@ Variant Call(C& obj, R (C::*fn)(A...), const CallSite& site, std::vector<Variant
     else if (bad.empty())
       bad = name;
   };
+  bool written = false;
   auto write_back = [&] {
+    if (written) return;  // values are moved out: once only
+    written = true;
     ((kByRef<A> ? put(std::get<I>(st), args[I], rebased[I], site.names[I]) : (void)0), ...);
   };
   try {
@@ -359,7 +411,7 @@ class ClassBuilder {
       p.writes = params[i].writes;
       p.help = params[i].help;
       site->names.push_back(p.name);
-      site->rebase.push_back(p.IsArrayInput());
+      site->rebase.push_back(p.IsArrayInput() || (p.type == PType::Variant && !p.out));
       m.params.push_back(std::move(p));
     }
     m.invoke = [fn, site](Object& o, std::vector<Variant>& args) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <type_traits>
 
 #include "foundation/error.h"
@@ -9,6 +11,7 @@
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
 #include "server/reference.h"
+#include "server/request_text.h"
 
 namespace kovex {
 
@@ -311,30 +314,9 @@ json ParamJson(const ParamInfo& p) {
 }  // namespace
 
 json ParseRequest(const std::string& text) {
-  // The nesting is measured before the parser builds anything from it.
-  int depth = 0;
-  bool in_string = false, escaped = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxRequestDepth)
-        throw RequestError(err::kInvalidArgument, "the request nests arrays or objects more than " +
-                                                      std::to_string(kMaxRequestDepth) +
-                                                      " levels deep (at byte " +
-                                                      std::to_string(i + 1) + ")");
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
+  // The text is checked (nesting included) before the parser builds
+  // anything from it.
+  RequestScanner(std::numeric_limits<size_t>::max()).Feed(text.data(), text.size());
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
@@ -389,12 +371,12 @@ json VariantToJson(const Variant& v) {
     case VType::Object:
       return json{{"object", true}};
     case VType::ArrayDouble:
-      return ArrayToJson<double>(v.ToDoubleArray(), [](const double& d) { return json(d); });
+      return ArrayToJson<double>(*v.HeldArray<double>(), [](const double& d) { return json(d); });
     case VType::ArrayString:
-      return ArrayToJson<std::string>(v.ToStringArray(),
+      return ArrayToJson<std::string>(*v.HeldArray<std::string>(),
                                       [](const std::string& s) { return json(s); });
     case VType::ArrayVariant:
-      return ArrayToJson<Variant>(v.ToVariantArray(),
+      return ArrayToJson<Variant>(*v.HeldArray<Variant>(),
                                   [](const Variant& e) { return VariantToJson(e); });
   }
   return nullptr;
@@ -434,9 +416,17 @@ json ClassesJson() {
   return json{{"library", "kovex"}, {"classes", classes}};
 }
 
-CallOutcome CallJson(const std::string& progid, const std::string& member, const json& request,
-                     std::shared_ptr<Object> sheet) {
+namespace {
+
+// The call; with release, each argument's JSON is freed as soon as it is
+// decoded, so that a large request is not held twice.
+CallOutcome CallImpl(const std::string& progid, const std::string& member, const json& request,
+                     std::shared_ptr<Object> sheet, bool release) {
   CallOutcome out;
+  // Room for every top-level member, so that adding one never copies the
+  // arguments already in place.
+  out.response = json::object();
+  out.response.get_ref<json::object_t&>().reserve(8);
   auto request_error = [&](int number, const std::string& text) {
     out.response = json{{"error", {{"number", number}, {"description", text}}}};
     out.status = 2;
@@ -472,6 +462,7 @@ CallOutcome CallJson(const std::string& progid, const std::string& member, const
       bool is_array = p.type >= PType::DoubleArray;
       if (value != nullptr) {
         args.push_back(JsonToVariant(*value, p.type, p.name));
+        if (release) *const_cast<json*>(value) = nullptr;
       } else if (p.optional) {
         args.push_back(p.def);
       } else if (p.type == PType::Object && sheet) {
@@ -527,7 +518,10 @@ CallOutcome CallJson(const std::string& progid, const std::string& member, const
     if (!warnings.empty()) out.response["warnings"] = std::move(warnings);
     json jargs = json::object();
     for (size_t i = 0; i < m->params.size(); ++i)
-      if (m->params[i].byref) jargs[m->params[i].name] = VariantToJson(args[i]);
+      if (m->params[i].byref) {
+        jargs[m->params[i].name] = VariantToJson(args[i]);
+        if (release) args[i] = Variant();
+      }
     out.response["args"] = std::move(jargs);
     out.response["messages"] = Messages();
   } catch (const std::exception&) {
@@ -535,6 +529,65 @@ CallOutcome CallJson(const std::string& progid, const std::string& member, const
     out.status = 1;
   }
   return out;
+}
+
+}  // namespace
+
+CallOutcome CallJson(const std::string& progid, const std::string& member, const json& request,
+                     std::shared_ptr<Object> sheet) {
+  return CallImpl(progid, member, request, std::move(sheet), false);
+}
+
+CallOutcome CallJson(const std::string& progid, const std::string& member, json&& request,
+                     std::shared_ptr<Object> sheet) {
+  json owned = std::move(request);
+  return CallImpl(progid, member, owned, std::move(sheet), true);
+}
+
+void PrintResponse(std::FILE* to, json&& response) {
+  // The same text as DumpResponse, written one top-level member (and one
+  // argument) at a time, each freed once printed.
+  json r = std::move(response);
+  std::string text;
+  auto piece = [&](const json& value, unsigned indent) {
+    text.clear();
+    nlohmann::detail::serializer<json> s(nlohmann::detail::output_adapter<char>(text), ' ',
+                                         json::error_handler_t::replace);
+    s.dump(value, true, false, 2, indent);
+    std::fwrite(text.data(), 1, text.size(), to);
+  };
+  auto key = [&](const std::string& name, unsigned indent) {
+    std::fputs(std::string(indent, ' ').c_str(), to);
+    piece(json(name), 0);
+    std::fputs(": ", to);
+  };
+  if (!r.is_object() || r.empty()) {
+    piece(r, 0);
+    std::fputc('\n', to);
+    return;
+  }
+  std::fputs("{\n", to);
+  size_t left = r.size();
+  for (auto it = r.begin(); it != r.end(); ++it) {
+    key(it.key(), 2);
+    json& v = it.value();
+    if (v.is_object() && !v.empty()) {
+      std::fputs("{\n", to);
+      size_t inner = v.size();
+      for (auto a = v.begin(); a != v.end(); ++a) {
+        key(a.key(), 4);
+        piece(a.value(), 4);
+        a.value() = nullptr;
+        std::fputs(--inner ? ",\n" : "\n", to);
+      }
+      std::fputs("  }", to);
+    } else {
+      piece(v, 2);
+    }
+    v = nullptr;
+    std::fputs(--left ? ",\n" : "\n", to);
+  }
+  std::fputs("}\n", to);
 }
 
 void SaveWorkbook(CallOutcome& out, const Worksheet& sheet, const std::string& path) {

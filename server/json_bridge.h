@@ -3,11 +3,13 @@
 // (return value, by-reference arguments, messages, error) becomes JSON.
 #pragma once
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
 #include "foundation/variant.h"
+#include "server/request_text.h"
 #include "server/type_library.h"
 
 namespace kovex {
@@ -23,12 +25,9 @@ class RequestError : public std::runtime_error {
   int number_;
 };
 
-// Arrays nested deeper than this in a request make it unreadable.
-inline constexpr int kMaxRequestDepth = 64;
-
 // Reads a request text: JSON in UTF-8 with at most kMaxRequestDepth levels of
-// nesting; anything else fails with a RequestError whose text quotes no byte
-// of the input.
+// nesting (server/request_text.h); anything else fails with a RequestError whose text quotes no
+// byte of the input.
 nlohmann::ordered_json ParseRequest(const std::string& text);
 
 // The printed form of a response; invalid UTF-8 in texts is replaced, so
@@ -57,6 +56,13 @@ struct CallOutcome {
 CallOutcome CallJson(const std::string& progid, const std::string& member,
                      const nlohmann::ordered_json& request,
                      std::shared_ptr<Object> sheet = nullptr);
+// The same, freeing each argument's JSON once it is decoded.
+CallOutcome CallJson(const std::string& progid, const std::string& member,
+                     nlohmann::ordered_json&& request, std::shared_ptr<Object> sheet = nullptr);
+
+// Prints a response as DumpResponse does, followed by a new line, writing it
+// piece by piece and freeing each piece once written.
+void PrintResponse(std::FILE* to, nlohmann::ordered_json&& response);
 
 // Saves the worksheet a call was handed to path. A failed save after a
 // successful call fails the call with 75 (no "return"); after a failed call

@@ -447,5 +447,31 @@ TEST(LogisticInterface, BinaryRegressionInSlotOne) {
   EXPECT_EQ(args[9].ToDoubleArray().UBound(), 5);  // patterns: 1 appears twice
 }
 
+// Arrays inside the variant parameters reach the method with lower bounds 1,
+// whatever bounds the caller gave them.
+TEST(LogisticInterface, VariantArraysWithOtherLowerBounds) {
+  const MethodInfo* m = TypeLibrary::Get().FindClass("yLogistic")->Find("Binary_regression");
+  auto call = [&](long lb) {
+    Array<double> y = Column({1, 0, 1, 0, 0, 1, 1, 0}).ToDoubleArray();
+    Array<double> x = Design({{3, 1, 4, 1, 5, 9, 2, 6}}, 8).ToDoubleArray();
+    y.SetLBounds(lb);
+    x.SetLBounds(lb, lb);
+    std::vector<Variant> args(15);
+    args[0] = Variant(y);
+    args[1] = Variant(x);
+    args[2] = Variant(Array<std::string>(1, 2));
+    args[3] = Variant(std::string("Logit"));
+    Dispatch d = Dispatch::Create("kovex.yLogistic");
+    d.Invoke(*m, args);
+    return args;
+  };
+  std::vector<Variant> one = call(1);
+  for (long lb : {0L, -3L}) {
+    std::vector<Variant> other = call(lb);
+    EXPECT_EQ(other[4], one[4]) << lb;  // the coefficient table
+    EXPECT_EQ(other[5], one[5]) << lb;  // the log-likelihood
+  }
+}
+
 }  // namespace
 }  // namespace kovex

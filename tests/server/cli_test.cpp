@@ -15,8 +15,7 @@ struct CliRun {
   std::string out;
 };
 
-CliRun Kovex(const std::string& args, const std::string& input = "") {
-  std::string cmd = std::string("printf '%s' '") + input + "' | " + KOVEX_CLI + " " + args;
+CliRun Shell(const std::string& cmd) {
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 4096> buf;
@@ -25,6 +24,10 @@ CliRun Kovex(const std::string& args, const std::string& input = "") {
     out.append(buf.data(), n);
   int st = pclose(p);
   return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+CliRun Kovex(const std::string& args, const std::string& input = "") {
+  return Shell(std::string("printf '%s' '") + input + "' | " + KOVEX_CLI + " " + args);
 }
 
 TEST(Cli, ClassesListsTheTypeLibrary) {
@@ -114,6 +117,28 @@ TEST(Cli, UnreadableRequestsExitTwo) {
   ExpectError(
       Kovex("call kovex.yDStat DesStatOutput " + std::filesystem::temp_directory_path().string()),
       2, 53, "folder");
+}
+
+// Input that cannot be a request is refused at its first byte, however much
+// of it would follow; a request file larger than memory allows, before it is
+// read.
+TEST(Cli, EndlessOrOversizedInputStopsAtOnce) {
+  ExpectError(Kovex("call kovex.yDStat DesStatOutput /dev/zero"), 2, 5, "NUL bytes");
+  ExpectError(Shell(std::string("yes | ") + KOVEX_CLI + " call kovex.yDStat DesStatOutput"), 2, 5,
+              "a letter at the top level");
+  for (const char* bytes : {"{\"dy\": [1, 2]} {}", "{\"dy\": [1, 2]}\tx", "{\"d\ty\": [1]}"})
+    ExpectError(Kovex("call kovex.yDStat DesStatOutput " + TempFile("tail", bytes)), 2, 5, bytes);
+  // A byte-order mark and trailing blanks are no fault.
+  CliRun bom = Kovex("call kovex.yDStat DesStatOutput " +
+                     TempFile("bom", "\xEF\xBB\xBF{\"dy\": [1, 2, 3]}\n\n"));
+  EXPECT_EQ(bom.status, 0) << bom.out;
+  auto big = std::filesystem::temp_directory_path() / "kovex_cli_sparse";
+  std::filesystem::remove(big);
+  std::FILE* f = std::fopen(big.c_str(), "wb");
+  std::fclose(f);
+  std::filesystem::resize_file(big, std::uintmax_t{1} << 40);  // sparse: takes no disk
+  ExpectError(Kovex("call kovex.yDStat DesStatOutput " + big.string()), 2, 7, "1 TiB request");
+  std::filesystem::remove(big);
 }
 
 TEST(Cli, WorkbookOptionIsCheckedBeforeTheCall) {

@@ -145,6 +145,27 @@ TEST(JsonBridge, RequestAndResponseShapes) {
   EXPECT_EQ(CallJson("kovex.yNothing", "X", json::object()).status, 2);
 }
 
+// The command prints a response piece by piece: the text must be exactly the
+// one DumpResponse gives, empty and nested members included.
+TEST(JsonBridge, PrintedPieceByPieceAsDumped) {
+  using json = nlohmann::ordered_json;
+  const json responses[] = {
+      json{{"return", nullptr},
+           {"args", {{"dy", {1.5, 1e99}}, {"m", {{1, 2}, {3, 4}}}, {"e", json::array()}}},
+           {"messages", {"a \"quoted\" \xff text"}}},
+      json{{"error", {{"number", 9}, {"description", "x"}}}, {"args", json::object()}},
+      json::object(), json{{"v", json::object()}}};
+  for (const json& r : responses) {
+    char* buf = nullptr;
+    size_t size = 0;
+    std::FILE* f = open_memstream(&buf, &size);
+    PrintResponse(f, json(r));
+    std::fclose(f);
+    EXPECT_EQ(std::string(buf, size), DumpResponse(r) + "\n");
+    std::free(buf);
+  }
+}
+
 TEST(JsonBridge, ArraysInBothDirections) {
   using json = nlohmann::ordered_json;
   Variant m = JsonToVariant(json{{1, 2, 3}, {4, 5, 6}}, PType::DoubleArray, "m");
