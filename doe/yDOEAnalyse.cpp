@@ -1,6 +1,7 @@
 #include "doe/yDOEAnalyse.h"
 
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -283,11 +284,10 @@ void yDOEAnalyse::DOEAnaOutput(
   adj(ns - 1) = rm(regmain::kSSE);
   const double ssr = rm(regmain::kSSR);
   double dof_before = 0, seq_before = 0;
-  auto refit = [&](const std::vector<long>& cols) {
-    Array<double> sub = RegSubDesign(X, cols), c, s, t, p, f, r, main;
-    reg.RegOutput(dy, sub, c, s, t, p, f, r, main, true);
-    return main(regmain::kSSR);
-  };
+  // The nested models of every source row, in the order the rows use them,
+  // fitted together from one cross-product of the model matrix.
+  std::vector<std::vector<long>> models;
+  std::vector<long> seq_size;
   for (long r = 1; r <= ns - 2; ++r) {
     const int o = sources[static_cast<size_t>(r - 1)].order;
     std::vector<long> seq_cols{1}, adj_cols{1};
@@ -296,11 +296,24 @@ void yDOEAnalyse::DOEAnaOutput(
       if (InSequential(t, o, factorial)) seq_cols.push_back(j);
       if (!OwnColumn(t, o, factorial)) adj_cols.push_back(j);
     }
-    dof(r) = static_cast<double>(seq_cols.size() - 1) - dof_before;
+    seq_size.push_back(static_cast<long>(seq_cols.size()));
+    models.push_back(std::move(seq_cols));
+    if (ns > 3) models.push_back(std::move(adj_cols));
+  }
+  std::exception_ptr failure;
+  const std::vector<double> refits = reg.SubModelSSRs(dy, X, models, failure);
+  size_t next = 0;
+  auto refit = [&]() {
+    if (next >= refits.size()) std::rethrow_exception(failure);
+    return refits[next++];
+  };
+  for (long r = 1; r <= ns - 2; ++r) {
+    const long seq_count = seq_size[static_cast<size_t>(r - 1)];
+    dof(r) = static_cast<double>(seq_count - 1) - dof_before;
     dof_before += dof(r);
-    seq(r) = refit(seq_cols) - seq_before;
+    seq(r) = refit() - seq_before;
     seq_before += seq(r);
-    adj(r) = ns > 3 ? ssr - refit(adj_cols) : ssr;
+    adj(r) = ns > 3 ? ssr - refit() : ssr;
     if (adj(r) >= 1E-8 && dof(r) >= 1E-8 && dof(ns - 1) >= 1E-8 && adj(ns - 1) >= 1E-8) {
       fstat(r) = Div(Div(adj(r), dof(r)), Div(adj(ns - 1), dof(ns - 1)));
       fp(r) = ExcelApp->FDist(fstat(r), dof(r), dof(ns - 1));

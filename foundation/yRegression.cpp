@@ -172,7 +172,8 @@ void RegSquaresTogether(const Array<double>& M_X, long n, std::vector<RegColumnF
   constexpr size_t kGroup = 4;
   std::vector<FitTerms> terms;
   for (RegColumnFit& fit : fits) {
-    if (fit.response < M_X.LBound(2) || fit.response > M_X.UBound(2)) Raise(err::kSubscript);
+    if (!fit.y && (fit.response < M_X.LBound(2) || fit.response > M_X.UBound(2)))
+      Raise(err::kSubscript);
     terms.emplace_back(M_X, fit.coef, true, n, fit.cols);
     fit.sse = fit.ssr = fit.sst = 0;
   }
@@ -191,7 +192,7 @@ void RegSquaresTogether(const Array<double>& M_X, long n, std::vector<RegColumnF
         double* out = buffer.data() + k * kBlock;
         terms[g + k].Rows(k0, nb, out);
         f[k] = out;
-        y[k] = &M_X(1, fit.response) + k0;
+        y[k] = (fit.y ? fit.y : &M_X(1, fit.response)) + k0;
         center[k] = fit.center;
         sse[k] = fit.sse;
         ssr[k] = fit.ssr;

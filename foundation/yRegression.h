@@ -12,6 +12,7 @@
 // The declarations below follow the interface's slot order.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +63,17 @@ class yRegression : public HostAttached {
   void GetNonLinear(Array<double>& dataarrayX, std::string XName, std::string modeltype,
                     Array<double>& dx, Array<std::string>& dxN);
 
+  // Cell SSR of the fits with an intercept of M_Y on the column sets models
+  // of M_X (each with column 1, the constant, first), each as RegOutput gives
+  // it, from one cross-product of M_X shared by the fits and one pass over the
+  // rows for all of them. The fits are taken in order: the result holds those
+  // before the first that fails, whose error is left in failure (empty when
+  // every fit succeeds). M_X has lower bounds 1 and M_Y's rows; a fit of M_Y
+  // on all of M_X is known to succeed.
+  std::vector<double> SubModelSSRs(Array<double>& M_Y, const Array<double>& M_X,
+                                   const std::vector<std::vector<long>>& models,
+                                   std::exception_ptr& failure);
+
  private:
   // RegOutput once its normal equations are solved: C = (X'X)^-1 and b =
   // C (X'Y) (p x 1) of the design X made of the columns cols of M_X, in that
@@ -95,10 +107,11 @@ Array<double> RegFittedValues(const Array<double>& M_X, const Array<double>& coe
                               bool FitIntercept, long n);
 // A fit with an intercept whose response and design are columns of M_X.
 struct RegColumnFit {
-  std::vector<long> cols;  // the design's columns, column 1 of M_X (the constant) first
-  Array<double> coef;      // 1 to cols.size()
-  long response = 0;       // the response's column
-  double center = 0;       // the response's mean
+  std::vector<long> cols;     // the design's columns, column 1 of M_X (the constant) first
+  Array<double> coef;         // 1 to cols.size()
+  long response = 0;          // the response's column
+  const double* y = nullptr;  // the response itself (rows 1..n), in place of a column
+  double center = 0;          // the response's mean
   // Filled by RegSquaresTogether: the error and regression sums of squares
   // (regression about center) and the response's sum of squares about center.
   double sse = 0, ssr = 0, sst = 0;
