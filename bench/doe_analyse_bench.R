@@ -8,10 +8,13 @@ reps <- if (length(args) > 1) as.integer(args[2]) else 5
 for (n in c(1280, 12800, 99968)) {
   d <- read.csv(file.path(dir, sprintf("doe_%d.csv", n)), header = FALSE,
                 col.names = c("y", LETTERS[1:7]))
-  el <- replicate(reps, system.time({
+  job <- function() {
     f <- lm(y ~ (A + B + C + D + E + F + G)^3, data = d)
-    a <- anova(f)
-  })[["elapsed"]])
+    anova(f)
+    f
+  }
+  f <- job()
+  el <- replicate(reps, system.time(job())[["elapsed"]])
   cat(sprintf("n = %d: lm + anova %.4f s (%d terms, SSE %.10g)\n", n, min(el),
               length(coef(f)) - 1, deviance(f)))
 }

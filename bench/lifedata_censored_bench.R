@@ -11,8 +11,9 @@ for (dist in c("Weibull", "Lognormal")) {
     d <- read.csv(file.path(dir, sprintf("%s_%d.csv", dist, n)), header = FALSE,
                   col.names = c("t", "status"))
     sd <- if (dist == "Weibull") "weibull" else "lognormal"
+    f <- survreg(Surv(t, status) ~ 1, data = d, dist = sd)
     el <- replicate(reps, system.time(
-      f <- survreg(Surv(t, status) ~ 1, data = d, dist = sd))[["elapsed"]])
+      survreg(Surv(t, status) ~ 1, data = d, dist = sd))[["elapsed"]])
     est <- if (dist == "Weibull") c(exp(coef(f)), 1 / f$scale) else c(coef(f), f$scale)
     cat(sprintf("%s n = %d: survreg %.4f s (%s)\n", dist, n, min(el),
                 paste(sprintf("%.9g", est), collapse = ", ")))

@@ -463,9 +463,36 @@ Array<double> MatSandwichDiagonal(const Array<double>& X, const Array<double>& C
   c.Touch();
   // D(i) = sum over k of (X C)(i, k) x X(i, k), with (X C)(i, k) the sum over
   // m of X(i, m) x C(m, k); both in increasing order.
-  std::vector<double> xi(static_cast<size_t>(q));
   bool finite = true;
-  for (long i = 1; i <= n; ++i) {
+  // Four rows side by side (independent chains, each in the order above).
+  constexpr long kRows = 4;
+  std::vector<double> xr(static_cast<size_t>(kRows * q));
+  long i = 1;
+  for (; i + kRows - 1 <= n; i += kRows) {
+    for (long k = 1; k <= q; ++k)
+      for (long r = 0; r < kRows; ++r)
+        xr[static_cast<size_t>((k - 1) * kRows + r)] = x(i + r, k);
+    double s[kRows] = {0, 0, 0, 0};
+    for (long k = 1; k <= q; ++k) {
+      const double* ck = c.col(k);
+      double u[kRows] = {0, 0, 0, 0};
+      for (long m = 0; m < q; ++m) {
+        const double cm = ck[m];
+        const double* xm = &xr[static_cast<size_t>(m * kRows)];
+        for (long r = 0; r < kRows; ++r)
+          u[r] = xm[r] * cm + u[r];
+      }
+      const double* xk = &xr[static_cast<size_t>((k - 1) * kRows)];
+      for (long r = 0; r < kRows; ++r) {
+        finite = finite && std::isfinite(u[r]);
+        s[r] = u[r] * xk[r] + s[r];
+      }
+    }
+    for (long r = 0; r < kRows; ++r)
+      D(i + r) = s[r];
+  }
+  std::vector<double> xi(static_cast<size_t>(q));
+  for (; i <= n; ++i) {
     for (long k = 1; k <= q; ++k)
       xi[k - 1] = x(i, k);
     double s = 0;

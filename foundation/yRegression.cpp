@@ -328,7 +328,17 @@ void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double
                             bool FitIntercept, bool& CalculateResidual) {
   // Normal equations: C = (X'X)^-1 and b = C (X'Y), formed without the
   // transpose (X'Y and b carried in extended precision).
-  Array<double> C = MatInverse(MatTransposeMultiply(M_X, M_X));
+  RegOutputFromCrossProduct(M_Y, M_X, MatTransposeMultiply(M_X, M_X), coef, SECoef, tStat, PV,
+                            FittedV, Residual, RegMain, FitIntercept, CalculateResidual);
+}
+
+void yRegression::RegOutputFromCrossProduct(Array<double>& M_Y, Array<double>& M_X,
+                                            const Array<double>& XtX, Array<double>& coef,
+                                            Array<double>& SECoef, Array<double>& tStat,
+                                            Array<double>& PV, Array<double>& FittedV,
+                                            Array<double>& Residual, Array<double>& RegMain,
+                                            bool FitIntercept, bool CalculateResidual) {
+  Array<double> C = MatInverse(XtX);
   Array<double> b = MatMultiplyByCrossProduct(C, M_X, M_Y);  // 5009 for unequal row counts
   RegFromSolution(M_Y, M_X, {}, C, b, coef, SECoef, tStat, PV, FittedV, Residual, RegMain,
                   FitIntercept, CalculateResidual);

@@ -90,15 +90,15 @@ void yRegression::GetSSAdj(Array<double>& M_Y, Array<double>& M_X, bool FitInter
 }
 
 std::vector<double> yRegression::SubModelSSRs(Array<double>& M_Y, const Array<double>& M_X,
+                                              const Array<double>& full,
                                               const std::vector<std::vector<long>>& models,
                                               std::exception_ptr& failure) {
   failure = nullptr;
   std::vector<double> out;
   if (models.empty()) return out;
   const long n = M_Y.UBound(1);
-  // Every sub-model's cross-products are entries of these (each summed from
-  // the same products in the same order as the sub-model's own would be).
-  const Array<double> full = MatTransposeMultiply(M_X, M_X);
+  // Every sub-model's cross-products are entries of full and of these (each
+  // summed from the same products in the same order as the sub-model's own).
   const std::vector<long double> xty = MatCrossProductExtended(M_X, M_Y);
   std::vector<RegColumnFit> fits;
   std::vector<Array<double>> inverses;
