@@ -179,8 +179,11 @@ void yDOEAnalyse::DOEAnaOutput(
   // every other column.
   Array<double> X(1, n, 1, p1);
   std::vector<std::optional<std::vector<double>>> numbers(static_cast<size_t>(k));
+  std::vector<int8_t> numeric(static_cast<size_t>(k), -1);  // FType(f) read at first use
   auto value = [&](long i, long f) {
-    if (FType(f) != "Numeric") return static_cast<double>(level(i, f));
+    int8_t& is_numeric = numeric[static_cast<size_t>(f - 1)];
+    if (is_numeric < 0) is_numeric = FType(f) == "Numeric" ? 1 : 0;
+    if (!is_numeric) return static_cast<double>(level(i, f));
     auto& col = numbers[static_cast<size_t>(f - 1)];
     if (!col) {
       col.emplace(static_cast<size_t>(n));
