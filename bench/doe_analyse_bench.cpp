@@ -2,6 +2,8 @@
 // term of up to three letters of the largest stored fraction.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,10 +24,12 @@ Array<std::string> Terms(int k, int order) {
   return Array<std::string>::From(t);
 }
 
-// 2^7 full factorial, 10 replicates (1,280 runs), settings 10 / 20, all 63
-// terms of up to three letters (uncoded fit on).
-void BM_DOEAnaOutput_2to7x10(benchmark::State& state) {
-  const long n = 1280;
+// 2^7 full factorial replicated to n runs (n a multiple of 128), settings
+// 10 / 20, all 63 terms of up to three letters (uncoded fit on). With
+// DOE_DUMP=<dir> the rows are also written as CSV (response, then the seven
+// coded settings) for timing lm and anova on them (bench/doe_analyse_bench.R).
+void BM_DOEAnaOutput_2to7(benchmark::State& state) {
+  const long n = state.range(0);
   Array<double> dy(1, n, 1, 1), dc(1, n), db(1, n);
   Array<std::string> dx(1, n, 1, 7), name(1, 7), type(1, 7), lo(1, 7), hi(1, 7);
   unsigned seed = 7;
@@ -43,11 +47,21 @@ void BM_DOEAnaOutput_2to7x10(benchmark::State& state) {
     lo(j) = "10";
     hi(j) = "20";
   }
+  if (const char* dir = std::getenv("DOE_DUMP")) {
+    std::ofstream out(std::string(dir) + "/doe_" + std::to_string(n) + ".csv");
+    out.precision(17);
+    for (long i = 1; i <= n; ++i) {
+      out << dy(i, 1);
+      for (int j = 1; j <= 7; ++j)
+        out << ',' << (dx(i, j) == "20" ? 1 : -1);
+      out << '\n';
+    }
+  }
   kovex::yDOEAnalyse a;
   for (auto _ : state) {
     Array<std::string> tsel = Terms(7, 3), terms, sources;
     Variant design_type(int16_t{1}), factor(int16_t{7}), design(int16_t{5}), center(int16_t{0}),
-        rep(int16_t{10}), block(int16_t{1}), ab(false), ac(false);
+        rep(static_cast<int16_t>(n / 128)), block(int16_t{1}), ab(false), ac(false);
     Array<double> eff, coef, se, t, p, dof, seq, adj, f, fp, ucoef, others, fit, res;
     a.DOEAnaOutput(dy, dx, dc, db, tsel, name, type, lo, hi, design_type, factor, design, center,
                    rep, block, ab, ac, terms, eff, coef, se, t, p, sources, dof, seq, adj, f, fp,
@@ -55,7 +69,7 @@ void BM_DOEAnaOutput_2to7x10(benchmark::State& state) {
     benchmark::DoNotOptimize(ucoef.data());
   }
 }
-BENCHMARK(BM_DOEAnaOutput_2to7x10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DOEAnaOutput_2to7)->Arg(1280)->Arg(12800)->Arg(99968)->Unit(benchmark::kMillisecond);
 
 // 15 factors design 1 (16 runs, |G| = 2,048), all 575 terms of up to three letters.
 void BM_RemoveAlias_15x575(benchmark::State& state) {

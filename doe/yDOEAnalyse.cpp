@@ -1,6 +1,7 @@
 #include "doe/yDOEAnalyse.h"
 
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/matrix.h"
 #include "foundation/text.h"
 #include "foundation/yRegression.h"
 
@@ -171,11 +173,17 @@ void yDOEAnalyse::DOEAnaOutput(
   const long p1 = static_cast<long>(terms.size());
   const std::vector<Source> sources = SourceRows(terms, factorial, blocks, curvature);
 
-  // 10. Coded and uncoded model matrices in one pass.
-  Array<double> X(1, n, 1, p1), U(1, n, 1, p1);
+  // 10. Coded model matrix. The uncoded term columns are checked in the same
+  // pass (a setting that is no number, a product that overflows) and written
+  // over the coded ones once the coded fits are done: the two matrices share
+  // every other column.
+  Array<double> X(1, n, 1, p1);
   std::vector<std::optional<std::vector<double>>> numbers(static_cast<size_t>(k));
+  std::vector<int8_t> numeric(static_cast<size_t>(k), -1);  // FType(f) read at first use
   auto value = [&](long i, long f) {
-    if (FType(f) != "Numeric") return static_cast<double>(level(i, f));
+    int8_t& is_numeric = numeric[static_cast<size_t>(f - 1)];
+    if (is_numeric < 0) is_numeric = FType(f) == "Numeric" ? 1 : 0;
+    if (!is_numeric) return static_cast<double>(level(i, f));
     auto& col = numbers[static_cast<size_t>(f - 1)];
     if (!col) {
       col.emplace(static_cast<size_t>(n));
@@ -184,28 +192,35 @@ void yDOEAnalyse::DOEAnaOutput(
     }
     return (*col)[static_cast<size_t>(i - 1)];
   };
-  std::vector<long> factors;
+  std::vector<std::vector<long>> term_factors(static_cast<size_t>(p1));
+  // The uncoded column of model column j, into u when it is given.
+  auto uncoded_column = [&](long j, double* u) {
+    const std::vector<long>& factors = term_factors[static_cast<size_t>(j - 1)];
+    for (long i = 1; i <= n; ++i) {
+      double ux = 1.0;
+      for (long f : factors)
+        ux = Mul(ux, value(i, f));
+      if (u) u[i - 1] = ux;
+    }
+  };
   for (long j = 1; j <= p1; ++j) {
     const ModelTerm& t = terms[static_cast<size_t>(j - 1)];
     double* x = &X(1, j);
-    double* u = &U(1, j);
     switch (t.kind) {
       case Kind::Constant:
         for (long i = 0; i < n; ++i)
-          x[i] = u[i] = 1.0;
+          x[i] = 1.0;
         break;
       case Kind::Block:
         for (long i = 1; i <= n; ++i)
-          x[i - 1] = u[i - 1] = db(i) == static_cast<double>(j - 1) ? 1.0
-                                : db(i) == nb                       ? -1.0
-                                                                    : 0.0;
+          x[i - 1] = db(i) == static_cast<double>(j - 1) ? 1.0 : db(i) == nb ? -1.0 : 0.0;
         break;
       case Kind::Curvature:
         for (long i = 0; i < n; ++i)
-          x[i] = u[i] = curve[static_cast<size_t>(i)];
+          x[i] = curve[static_cast<size_t>(i)];
         break;
-      case Kind::Term:
-        factors.clear();
+      case Kind::Term: {
+        std::vector<long>& factors = term_factors[static_cast<size_t>(j - 1)];
         if (factorial) {
           for (char c : t.name)
             factors.push_back(GetFactorIndex(std::string(1, c)));
@@ -215,15 +230,14 @@ void yDOEAnalyse::DOEAnaOutput(
         for (long f : factors)
           if (f < 1 || f > k) Raise(err::kSubscript);
         for (long i = 1; i <= n; ++i) {
-          double cx = 1.0, ux = 1.0;
-          for (long f : factors) {
+          double cx = 1.0;
+          for (long f : factors)
             cx *= level(i, f);
-            ux = Mul(ux, value(i, f));
-          }
           x[i - 1] = cx;
-          u[i - 1] = ux;
         }
+        uncoded_column(j, nullptr);
         break;
+      }
     }
   }
 
@@ -232,8 +246,11 @@ void yDOEAnalyse::DOEAnaOutput(
   if (p1 > n) Raise(err::kMatSingular);
   yRegression reg;
   Array<double> coef, se, tstat, pv, fit, resid, rm;
-  bool residuals = true;
-  reg.RegOutput(dy, X, coef, se, tstat, pv, fit, resid, rm, true, residuals);
+  const bool residuals = true;
+  // The cross-product of the model matrix serves the fit, PRESS and the
+  // refits of the analysis of variance.
+  const Array<double> xtx = MatTransposeMultiply(X, X);
+  reg.RegOutputFromCrossProduct(dy, X, xtx, coef, se, tstat, pv, fit, resid, rm, true, residuals);
   // 12. Fits and residuals only.
   if (OutputType == "Residual") {
     fyfitO = fit;
@@ -242,7 +259,7 @@ void yDOEAnalyse::DOEAnaOutput(
   }
   // 13. Fit summary.
   {
-    double press = reg.GetPRESS(resid, X, true);
+    double press = RegPRESS(resid, MatSandwichDiagonal(X, MatInverse(xtx)));
     double sst = rm(regmain::kSST);
     Array<double> others(1, 5);
     others(1) = rm(regmain::kS);
@@ -283,11 +300,10 @@ void yDOEAnalyse::DOEAnaOutput(
   adj(ns - 1) = rm(regmain::kSSE);
   const double ssr = rm(regmain::kSSR);
   double dof_before = 0, seq_before = 0;
-  auto refit = [&](const std::vector<long>& cols) {
-    Array<double> sub = RegSubDesign(X, cols), c, s, t, p, f, r, main;
-    reg.RegOutput(dy, sub, c, s, t, p, f, r, main, true);
-    return main(regmain::kSSR);
-  };
+  // The nested models of every source row, in the order the rows use them,
+  // fitted together from one cross-product of the model matrix.
+  std::vector<std::vector<long>> models;
+  std::vector<long> seq_size;
   for (long r = 1; r <= ns - 2; ++r) {
     const int o = sources[static_cast<size_t>(r - 1)].order;
     std::vector<long> seq_cols{1}, adj_cols{1};
@@ -296,11 +312,24 @@ void yDOEAnalyse::DOEAnaOutput(
       if (InSequential(t, o, factorial)) seq_cols.push_back(j);
       if (!OwnColumn(t, o, factorial)) adj_cols.push_back(j);
     }
-    dof(r) = static_cast<double>(seq_cols.size() - 1) - dof_before;
+    seq_size.push_back(static_cast<long>(seq_cols.size()));
+    models.push_back(std::move(seq_cols));
+    if (ns > 3) models.push_back(std::move(adj_cols));
+  }
+  std::exception_ptr failure;
+  const std::vector<double> refits = reg.SubModelSSRs(dy, X, xtx, models, failure);
+  size_t next = 0;
+  auto refit = [&]() {
+    if (next >= refits.size()) std::rethrow_exception(failure);
+    return refits[next++];
+  };
+  for (long r = 1; r <= ns - 2; ++r) {
+    const long seq_count = seq_size[static_cast<size_t>(r - 1)];
+    dof(r) = static_cast<double>(seq_count - 1) - dof_before;
     dof_before += dof(r);
-    seq(r) = refit(seq_cols) - seq_before;
+    seq(r) = refit() - seq_before;
     seq_before += seq(r);
-    adj(r) = ns > 3 ? ssr - refit(adj_cols) : ssr;
+    adj(r) = ns > 3 ? ssr - refit() : ssr;
     if (adj(r) >= 1E-8 && dof(r) >= 1E-8 && dof(ns - 1) >= 1E-8 && adj(ns - 1) >= 1E-8) {
       fstat(r) = Div(Div(adj(r), dof(r)), Div(adj(ns - 1), dof(ns - 1)));
       fp(r) = ExcelApp->FDist(fstat(r), dof(r), dof(ns - 1));
@@ -312,6 +341,9 @@ void yDOEAnalyse::DOEAnaOutput(
   // Fit on the uncoded settings.
   Array<double> ucoef(1, 0);
   if (uncoded) {
+    Array<double> U = std::move(X);
+    for (long j = 1; j <= p1; ++j)
+      if (terms[static_cast<size_t>(j - 1)].kind == Kind::Term) uncoded_column(j, &U(1, j));
     Array<double> s, t, p, f, r, main;
     reg.RegOutput(dy, U, ucoef, s, t, p, f, r, main, true);
     if (curvature) ucoef(1) = ucoef(1) - ucoef(p1);

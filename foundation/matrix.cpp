@@ -391,15 +391,11 @@ Array<double> MatMultiplyByTransposeThen(const Array<double>& C, const Array<dou
   return R;
 }
 
-Array<double> MatMultiplyByCrossProduct(const Array<double>& C, const Array<double>& X,
-                                        const Array<double>& Y) {
-  const CrossOperands o(C, X, Y);
-  const View &c = o.c, &x = o.x, &y = o.y;
-  const long p = o.p, q = o.q, n = o.n, m = o.m;
-  Array<double> R(1, p, 1, m);
-  if (p < 1 || n < 1) return R;
-  o.Touch();
-  // X'Y (q x m) in extended precision, four rows at a time per column pair.
+namespace {
+
+// X'Y (q x m, entry (l, j) at (j - 1) q + l - 1) in extended precision, four
+// rows at a time per column pair; x and y are touched and agree in rows.
+std::vector<long double> CrossExtended(const View& x, const View& y, long q, long n, long m) {
   std::vector<long double> xty(static_cast<size_t>(q * m), 0.0L);
   for (long j = 1; j <= m; ++j) {
     const double* yj = y.col(j);
@@ -418,6 +414,31 @@ Array<double> MatMultiplyByCrossProduct(const Array<double>& C, const Array<doub
       xty[static_cast<size_t>((j - 1) * q + (l - 1))] = (s0 + s1) + (s2 + s3);
     }
   }
+  return xty;
+}
+
+}  // namespace
+
+std::vector<long double> MatCrossProductExtended(const Array<double>& X, const Array<double>& Y) {
+  const View x = ViewOf(X), y = ViewOf(Y);
+  if (x.rows != y.rows) RaiseDimension();
+  const long q = x.cols, n = x.rows, m = y.cols;
+  if (q < 1 || n < 1 || m < 1)
+    return std::vector<long double>(static_cast<size_t>(std::max(q, 0L) * std::max(m, 0L)), 0.0L);
+  x.Touch();
+  y.Touch();
+  return CrossExtended(x, y, q, n, m);
+}
+
+Array<double> MatMultiplyByCrossProduct(const Array<double>& C, const Array<double>& X,
+                                        const Array<double>& Y) {
+  const CrossOperands o(C, X, Y);
+  const View &c = o.c, &x = o.x, &y = o.y;
+  const long p = o.p, q = o.q, n = o.n, m = o.m;
+  Array<double> R(1, p, 1, m);
+  if (p < 1 || n < 1) return R;
+  o.Touch();
+  const std::vector<long double> xty = CrossExtended(x, y, q, n, m);
   double* r = R.data();
   for (long j = 1; j <= m; ++j)
     for (long i = 1; i <= p; ++i) {
@@ -442,9 +463,36 @@ Array<double> MatSandwichDiagonal(const Array<double>& X, const Array<double>& C
   c.Touch();
   // D(i) = sum over k of (X C)(i, k) x X(i, k), with (X C)(i, k) the sum over
   // m of X(i, m) x C(m, k); both in increasing order.
-  std::vector<double> xi(static_cast<size_t>(q));
   bool finite = true;
-  for (long i = 1; i <= n; ++i) {
+  // Four rows side by side (independent chains, each in the order above).
+  constexpr long kRows = 4;
+  std::vector<double> xr(static_cast<size_t>(kRows * q));
+  long i = 1;
+  for (; i + kRows - 1 <= n; i += kRows) {
+    for (long k = 1; k <= q; ++k)
+      for (long r = 0; r < kRows; ++r)
+        xr[static_cast<size_t>((k - 1) * kRows + r)] = x(i + r, k);
+    double s[kRows] = {0, 0, 0, 0};
+    for (long k = 1; k <= q; ++k) {
+      const double* ck = c.col(k);
+      double u[kRows] = {0, 0, 0, 0};
+      for (long m = 0; m < q; ++m) {
+        const double cm = ck[m];
+        const double* xm = &xr[static_cast<size_t>(m * kRows)];
+        for (long r = 0; r < kRows; ++r)
+          u[r] = xm[r] * cm + u[r];
+      }
+      const double* xk = &xr[static_cast<size_t>((k - 1) * kRows)];
+      for (long r = 0; r < kRows; ++r) {
+        finite = finite && std::isfinite(u[r]);
+        s[r] = u[r] * xk[r] + s[r];
+      }
+    }
+    for (long r = 0; r < kRows; ++r)
+      D(i + r) = s[r];
+  }
+  std::vector<double> xi(static_cast<size_t>(q));
+  for (; i <= n; ++i) {
     for (long k = 1; k <= q; ++k)
       xi[k - 1] = x(i, k);
     double s = 0;

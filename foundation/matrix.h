@@ -63,6 +63,10 @@ Array<double> MatMultiplyByTransposeThen(const Array<double>& C, const Array<dou
 // unequal sizes and for a result that overflows.
 Array<double> MatMultiplyByCrossProduct(const Array<double>& C, const Array<double>& X,
                                         const Array<double>& Y);
+// X'Y in extended precision, entry (l, j) at (j - 1) x cols(X) + l - 1, each
+// summed exactly as MatMultiplyByCrossProduct sums it (5009 when the rows of
+// X and Y differ).
+std::vector<long double> MatCrossProductExtended(const Array<double>& X, const Array<double>& Y);
 // The diagonal of MatMultiply(MatMultiply(X, C), MatTranspose(X)) as a
 // one-dimensional array (1 to rows of X): the leverages x_i' C x_i when C is
 // (X'X)^-1. 5009 when C is not (columns of X) x (columns of X).

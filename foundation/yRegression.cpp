@@ -172,7 +172,8 @@ void RegSquaresTogether(const Array<double>& M_X, long n, std::vector<RegColumnF
   constexpr size_t kGroup = 4;
   std::vector<FitTerms> terms;
   for (RegColumnFit& fit : fits) {
-    if (fit.response < M_X.LBound(2) || fit.response > M_X.UBound(2)) Raise(err::kSubscript);
+    if (!fit.y && (fit.response < M_X.LBound(2) || fit.response > M_X.UBound(2)))
+      Raise(err::kSubscript);
     terms.emplace_back(M_X, fit.coef, true, n, fit.cols);
     fit.sse = fit.ssr = fit.sst = 0;
   }
@@ -191,7 +192,7 @@ void RegSquaresTogether(const Array<double>& M_X, long n, std::vector<RegColumnF
         double* out = buffer.data() + k * kBlock;
         terms[g + k].Rows(k0, nb, out);
         f[k] = out;
-        y[k] = &M_X(1, fit.response) + k0;
+        y[k] = (fit.y ? fit.y : &M_X(1, fit.response)) + k0;
         center[k] = fit.center;
         sse[k] = fit.sse;
         ssr[k] = fit.ssr;
@@ -327,7 +328,17 @@ void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double
                             bool FitIntercept, bool& CalculateResidual) {
   // Normal equations: C = (X'X)^-1 and b = C (X'Y), formed without the
   // transpose (X'Y and b carried in extended precision).
-  Array<double> C = MatInverse(MatTransposeMultiply(M_X, M_X));
+  RegOutputFromCrossProduct(M_Y, M_X, MatTransposeMultiply(M_X, M_X), coef, SECoef, tStat, PV,
+                            FittedV, Residual, RegMain, FitIntercept, CalculateResidual);
+}
+
+void yRegression::RegOutputFromCrossProduct(Array<double>& M_Y, Array<double>& M_X,
+                                            const Array<double>& XtX, Array<double>& coef,
+                                            Array<double>& SECoef, Array<double>& tStat,
+                                            Array<double>& PV, Array<double>& FittedV,
+                                            Array<double>& Residual, Array<double>& RegMain,
+                                            bool FitIntercept, bool CalculateResidual) {
+  Array<double> C = MatInverse(XtX);
   Array<double> b = MatMultiplyByCrossProduct(C, M_X, M_Y);  // 5009 for unequal row counts
   RegFromSolution(M_Y, M_X, {}, C, b, coef, SECoef, tStat, PV, FittedV, Residual, RegMain,
                   FitIntercept, CalculateResidual);

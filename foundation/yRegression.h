@@ -12,6 +12,7 @@
 // The declarations below follow the interface's slot order.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ class yRegression : public HostAttached {
                  Array<double>& tStat, Array<double>& PV, Array<double>& FittedV,
                  Array<double>& Residual, Array<double>& RegMain, bool FitIntercept,
                  bool& CalculateResidual);
+  // RegOutput with M_X'M_X already formed (XtX, as MatTransposeMultiply(M_X,
+  // M_X) gives it), so that a caller that needs the product too forms it once.
+  void RegOutputFromCrossProduct(Array<double>& M_Y, Array<double>& M_X, const Array<double>& XtX,
+                                 Array<double>& coef, Array<double>& SECoef, Array<double>& tStat,
+                                 Array<double>& PV, Array<double>& FittedV, Array<double>& Residual,
+                                 Array<double>& RegMain, bool FitIntercept, bool CalculateResidual);
   // The same with CalculateResidual omitted (false).
   void RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double>& coef, Array<double>& SECoef,
                  Array<double>& tStat, Array<double>& PV, Array<double>& FittedV,
@@ -61,6 +68,18 @@ class yRegression : public HostAttached {
                   Array<double>& LPL, Array<double>& UPL);
   void GetNonLinear(Array<double>& dataarrayX, std::string XName, std::string modeltype,
                     Array<double>& dx, Array<std::string>& dxN);
+
+  // Cell SSR of the fits with an intercept of M_Y on the column sets models
+  // of M_X (each with column 1, the constant, first), each as RegOutput gives
+  // it, from XtX = M_X'M_X shared by the fits and one pass over the rows for
+  // all of them. The fits are taken in order: the result holds those
+  // before the first that fails, whose error is left in failure (empty when
+  // every fit succeeds). M_X has lower bounds 1 and M_Y's rows; a fit of M_Y
+  // on all of M_X is known to succeed.
+  std::vector<double> SubModelSSRs(Array<double>& M_Y, const Array<double>& M_X,
+                                   const Array<double>& XtX,
+                                   const std::vector<std::vector<long>>& models,
+                                   std::exception_ptr& failure);
 
  private:
   // RegOutput once its normal equations are solved: C = (X'X)^-1 and b =
@@ -95,10 +114,11 @@ Array<double> RegFittedValues(const Array<double>& M_X, const Array<double>& coe
                               bool FitIntercept, long n);
 // A fit with an intercept whose response and design are columns of M_X.
 struct RegColumnFit {
-  std::vector<long> cols;  // the design's columns, column 1 of M_X (the constant) first
-  Array<double> coef;      // 1 to cols.size()
-  long response = 0;       // the response's column
-  double center = 0;       // the response's mean
+  std::vector<long> cols;     // the design's columns, column 1 of M_X (the constant) first
+  Array<double> coef;         // 1 to cols.size()
+  long response = 0;          // the response's column
+  const double* y = nullptr;  // the response itself (rows 1..n), in place of a column
+  double center = 0;          // the response's mean
   // Filled by RegSquaresTogether: the error and regression sums of squares
   // (regression about center) and the response's sum of squares about center.
   double sse = 0, ssr = 0, sst = 0;
@@ -113,6 +133,8 @@ void RegSquaresTogether(const Array<double>& M_X, long n, std::vector<RegColumnF
 std::vector<double> RegColumnSums(const Array<double>& M_X, long n, const std::vector<long>& cols);
 // Residuals M_Y(i, 1) - fitted(i), rounded to 7 decimals (halves to even).
 Array<double> RegResiduals(const Array<double>& M_Y, const Array<double>& fitted);
+// GetPRESS from the leverages h of the fit (1 to at least the residuals' count).
+double RegPRESS(const Array<double>& Residual, const Array<double>& h);
 // The observation order 1, 2, ..., n (1 to n).
 Array<double> RegOrder(long n);
 // The diagonal of X (M_X' M_X)^-1 X' (1 to rows of X), without the rows x rows

@@ -202,7 +202,10 @@ double yRegression::GetDurbinWatson(Array<double>& Residual) {
 }
 
 double yRegression::GetPRESS(Array<double>& Residual, Array<double>& M_X, bool /*FitIntercept*/) {
-  Array<double> h = RegLeverages(M_X, M_X);
+  return RegPRESS(Residual, RegLeverages(M_X, M_X));
+}
+
+double RegPRESS(const Array<double>& Residual, const Array<double>& h) {
   long ub = Residual.UBound(1);
   if (ub >= 1 && (Residual.Rank() != 1 || Residual.LBound(1) > 1 || ub > h.UBound(1)))
     Raise(err::kSubscript);

@@ -6,6 +6,7 @@
 #include "foundation/arith.h"
 #include "foundation/error.h"
 #include "foundation/matrix.h"
+#include "foundation/statistics.h"
 #include "foundation/yRegression.h"
 
 namespace kovex {
@@ -86,6 +87,69 @@ void yRegression::GetSSAdj(Array<double>& M_Y, Array<double>& M_X, bool FitInter
   }
   // No predictor: nothing fitted, the result has no dimensions.
   SSAdj = R.empty() ? Array<double>() : Array<double>::From(std::move(R));
+}
+
+std::vector<double> yRegression::SubModelSSRs(Array<double>& M_Y, const Array<double>& M_X,
+                                              const Array<double>& full,
+                                              const std::vector<std::vector<long>>& models,
+                                              std::exception_ptr& failure) {
+  failure = nullptr;
+  std::vector<double> out;
+  if (models.empty()) return out;
+  const long n = M_Y.UBound(1);
+  // Every sub-model's cross-products are entries of full and of these (each
+  // summed from the same products in the same order as the sub-model's own).
+  const std::vector<long double> xty = MatCrossProductExtended(M_X, M_Y);
+  std::vector<RegColumnFit> fits;
+  std::vector<Array<double>> inverses;
+  for (const std::vector<long>& cols : models) {
+    RegColumnFit fit;
+    fit.cols = cols;
+    const long q = static_cast<long>(cols.size());
+    Array<double> C;
+    try {
+      Array<double> xtx(1, q, 1, q);
+      for (long a = 1; a <= q; ++a)
+        for (long c = 1; c <= q; ++c)
+          xtx(a, c) = full(cols[static_cast<size_t>(a - 1)], cols[static_cast<size_t>(c - 1)]);
+      C = MatInverse(xtx);
+      fit.coef.ReDim(1, q);
+      for (long a = 1; a <= q; ++a) {
+        long double s = 0;
+        for (long c = 1; c <= q; ++c)
+          s += static_cast<long double>(C(a, c)) *
+               xty[static_cast<size_t>(cols[static_cast<size_t>(c - 1)] - 1)];
+        fit.coef(a) = Finite(static_cast<double>(s));
+      }
+    } catch (const Error&) {
+      failure = std::current_exception();
+      break;
+    }
+    fits.push_back(std::move(fit));
+    inverses.push_back(std::move(C));
+  }
+  if (fits.empty()) return out;
+  const double center = Div(GetColSum(M_Y), static_cast<double>(n));
+  const double* y = n >= 1 ? &M_Y(1, 1) : nullptr;
+  for (RegColumnFit& fit : fits) {
+    fit.y = y;
+    fit.center = center;
+  }
+  RegSquaresTogether(M_X, n, fits);
+  for (size_t k = 0; k < fits.size(); ++k) {
+    const RegColumnFit& fit = fits[k];
+    Array<double> se, t, pv, main;
+    try {
+      RegSummary(
+          static_cast<long>(fit.cols.size()), n, true, inverses[k], fit.coef, Finite(fit.sse),
+          Finite(fit.ssr), [&] { return Finite(fit.sst); }, se, t, pv, main);
+    } catch (const Error&) {
+      failure = std::current_exception();
+      break;
+    }
+    out.push_back(main(regmain::kSSR));
+  }
+  return out;
 }
 
 }  // namespace kovex

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -131,6 +132,42 @@ TEST(GetVIF, EqualsTheAuxiliaryRegressions) {
     const double expected = 1 / (1 - main(regmain::kRSq));
     EXPECT_NEAR(vif(j - 1), expected, 1e-13 * expected) << j;
   }
+}
+
+// The refits from one shared cross-product give each sub-model's RegOutput
+// regression sum of squares exactly, in order; a singular sub-model stops the
+// list there with RegOutput's error and keeps the fits before it.
+TEST(SubModelSSRs, EqualTheRefitsAndStopAtTheFirstFailure) {
+  const long n = 150, p = 6;
+  Array<double> x(1, n, 1, p), y(1, n, 1, 1);
+  for (long i = 1; i <= n; ++i) {
+    x(i, 1) = 1;
+    for (long j = 2; j <= p; ++j)
+      x(i, j) = static_cast<double>((i * (7919 + 104 * j)) % 1009) / 10 + (j == 5 ? x(i, 2) : 0);
+    x(i, p) = x(i, 3);  // column 6 repeats column 3
+    y(i, 1) = 1000 + x(i, 2) - 0.5 * x(i, 4) + static_cast<double>((i * 37) % 11);
+  }
+  const std::vector<std::vector<long>> models = {{1, 2},       {1, 2, 3, 4}, {1, 3, 4, 5},
+                                                 {1, 2, 4, 5}, {1, 3, 6},    {1, 2}};
+  yRegression r;
+  const Array<double> xtx = MatTransposeMultiply(x, x);
+  std::exception_ptr failure;
+  const std::vector<double> ssr = r.SubModelSSRs(y, x, xtx, models, failure);
+  ASSERT_EQ(ssr.size(), 4u);
+  for (size_t m = 0; m < ssr.size(); ++m) {
+    Array<double> d = RegSubDesign(x, models[m]);
+    Array<double> coef, se, t, pv, fit, res, main;
+    r.RegOutput(y, d, coef, se, t, pv, fit, res, main, true);
+    EXPECT_EQ(ssr[m], main(regmain::kSSR)) << m;
+  }
+  ASSERT_TRUE(failure);
+  Array<double> d = RegSubDesign(x, models[4]);
+  const int refit = ErrorOf([&] {
+    Array<double> coef, se, t, pv, fit, res, main;
+    r.RegOutput(y, d, coef, se, t, pv, fit, res, main, true);
+  });
+  EXPECT_EQ(ErrorOf([&] { std::rethrow_exception(failure); }), refit);
+  EXPECT_NE(refit, 0);
 }
 
 TEST(GetVIF, OneEntryPerPredictorWhateverFails) {
