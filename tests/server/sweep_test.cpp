@@ -5,8 +5,9 @@
 // For every call: no crash (under the sanitizer build, no out-of-bounds read
 // either), a result or a numbered error, no NaN or infinity in the return
 // value or any argument, nothing written by a call that the boundary refuses,
-// an array input with another lower bound gives the answer of the same data
-// with lower bound 1. The declarations are checked, not trusted: a parameter
+// an array input with another lower bound (also one held in a variant
+// parameter) gives the answer of the same data with lower bound 1. The
+// declarations are checked, not trusted: a parameter
 // declared read-only comes back unchanged from every call, whatever is passed
 // in a parameter declared a result gives the same answer, and a result array
 // comes back with its declared rank.
@@ -302,6 +303,44 @@ void CheckResultRanks(const MethodInfo& m, const Outcome& o, const std::string& 
   }
 }
 
+// Arrays held in variant parameters reach the method with lower bounds 1
+// too: with every variant input holding a column (the first a 0/1 response,
+// the others data) or a one-column matrix, another lower bound on one of them
+// gives the answer of lower bound 1.
+void SweepVariantArrays(const ClassInfo& cls, const MethodInfo& m, const std::vector<Variant>& base,
+                        Findings& found) {
+  std::vector<size_t> held;
+  for (size_t k = 0; k < m.params.size(); ++k)
+    if (m.params[k].type == PType::Variant && !m.params[k].out) held.push_back(k);
+  if (held.empty()) return;
+  for (long cols : {0L, 1L}) {
+    auto column = [&](size_t k, long lb) {
+      const bool response = k == held.front();
+      return MakeArray(PType::DoubleArray, kRows, cols, lb, [response](long i, long) {
+        return response ? static_cast<double>((i * 5) % 3 == 0) : kData[i];
+      });
+    };
+    std::vector<Variant> args = base;
+    for (size_t k : held)
+      args[k] = column(k, 1);
+    const std::string shape = cols == 0 ? "column" : "one-column matrix";
+    const std::string name = cls.name + "." + m.name;
+    Outcome expected = Call(cls, m, args, name + " (variants holding a " + shape + ")", found);
+    for (size_t k : held)
+      for (long lb : {0L, -3L}) {
+        std::vector<Variant> shifted = args;
+        shifted[k] = column(k, lb);
+        const std::string where = name + ", " + m.params[k].name + ": " + shape +
+                                  " in a variant from " + std::to_string(lb);
+        Outcome got = Call(cls, m, shifted, where, found);
+        bool same = got.error == expected.error && got.ret == expected.ret;
+        for (size_t i = 0; same && i < args.size(); ++i)
+          same = i == k || got.args[i] == expected.args[i];
+        if (!same) found.push_back({Method(where), where, "differs from lower bound 1"});
+      }
+  }
+}
+
 // Calls every method of a class with plain and then hostile arguments.
 Findings SweepClass(const ClassInfo& cls) {
   Findings found;
@@ -318,6 +357,7 @@ Findings SweepClass(const ClassInfo& cls) {
       if (expected.error == 0) break;
     }
     CheckResultRanks(m, expected, name + " (plain arguments)", found);
+    SweepVariantArrays(cls, m, base, found);
 
     for (size_t k = 0; k < m.params.size(); ++k) {
       const ParamInfo& pk = m.params[k];
