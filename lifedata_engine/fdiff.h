@@ -90,9 +90,12 @@ void EvalPoints(Obj& obj, const Array<double>& x, const std::vector<Point>& pts,
 // evaluations; x comes back as it was (entries the objective rewrote aside).
 // `h0` replaces sqrt(5E-16) where a gradient must hold more digits than the
 // rounding of a long sum leaves at that step (the check of an end point).
+// `mags`, when given, holds by index the magnitude each step is taken
+// relative to in place of |x(i)| (the check of an end point, where a
+// location near 0 would give a step the rounding swamps).
 template <class Obj>
 void EvalFuncGrad(Obj&& obj, Array<double>& x, double& f, Array<double>& g,
-                  double h0 = GradientStepBase()) {
+                  double h0 = GradientStepBase(), const std::vector<double>* mags = nullptr) {
   long n = x.UBound(1);
   int workers = fdiff_detail::WorkersOf(obj);
   if (workers > 1 && n >= 1) {
@@ -101,7 +104,7 @@ void EvalFuncGrad(Obj&& obj, Array<double>& x, double& f, Array<double>& g,
     std::vector<double> hs(static_cast<size_t>(n) + 1);
     for (long i = 1; i <= n; ++i) {
       double xi = x(i);
-      double h = std::fabs(xi) * h0;
+      double h = (mags ? (*mags)[static_cast<size_t>(i)] : std::fabs(xi)) * h0;
       if (h == 0) h = h0;
       hs[i] = h;
       pts.push_back({i, h + xi});
@@ -126,7 +129,7 @@ void EvalFuncGrad(Obj&& obj, Array<double>& x, double& f, Array<double>& g,
   f = obj(x);
   for (long i = 1; i <= n; ++i) {
     double xi = x(i);
-    double h = std::fabs(xi) * h0;
+    double h = (mags ? (*mags)[static_cast<size_t>(i)] : std::fabs(xi)) * h0;
     if (h == 0) h = h0;
     x(i) = h + xi;
     double fplus = obj(x);
@@ -139,12 +142,14 @@ void EvalFuncGrad(Obj&& obj, Array<double>& x, double& f, Array<double>& g,
 
 // H(i, j) by central differences with h = |x(i)| * 5E-16^(1/4) (the base
 // itself when x(i) = 0); every cell is computed by itself, so the two halves
-// may differ in the last bits. 1 + 2n + 4n(n - 1) evaluations.
+// may differ in the last bits. 1 + 2n + 4n(n - 1) evaluations. `mags` as
+// for EvalFuncGrad.
 template <class Obj>
-void EvalHessian(Obj&& obj, Array<double>& x, Array<double>& H) {
+void EvalHessian(Obj&& obj, Array<double>& x, Array<double>& H,
+                 const std::vector<double>* mags = nullptr) {
   const double h0 = HessianStepBase();
-  auto step = [h0](double v) {
-    double h = std::fabs(v) * h0;
+  auto step = [h0, mags](double v, long i) {
+    double h = (mags ? (*mags)[static_cast<size_t>(i)] : std::fabs(v)) * h0;
     return h == 0 ? h0 : h;
   };
   int workers = fdiff_detail::WorkersOf(obj);
@@ -155,10 +160,10 @@ void EvalHessian(Obj&& obj, Array<double>& x, Array<double>& H) {
     std::vector<fdiff_detail::Point> pts;
     pts.push_back({});
     for (long i = 1; i <= n; ++i) {
-      double xi = x(i), hi = step(xi);
+      double xi = x(i), hi = step(xi, i);
       for (long j = 1; j <= n; ++j) {
         if (i != j) {
-          double xj = x(j), hj = step(xj);
+          double xj = x(j), hj = step(xj, j);
           pts.push_back({i, hi + xi, j, hj + xj});
           pts.push_back({i, xi - hi, j, hj + xj});
           pts.push_back({i, hi + xi, j, xj - hj});
@@ -183,10 +188,10 @@ void EvalHessian(Obj&& obj, Array<double>& x, Array<double>& H) {
       std::rethrow_exception(fail[q]);
     };
     for (long i = 1; i <= n; ++i) {
-      double hi = step(x(i));
+      double hi = step(x(i), i);
       for (long j = 1; j <= n; ++j) {
         if (i != j) {
-          double hj = step(x(j));
+          double hj = step(x(j), j);
           for (size_t q = p; q < p + 4; ++q)
             check(q);
           double acc = v[p] - v[p + 1];
@@ -208,9 +213,9 @@ void EvalHessian(Obj&& obj, Array<double>& x, Array<double>& H) {
   double f0 = obj(x);
   for (long i = 1; i <= x.UBound(1); ++i) {
     for (long j = 1; j <= x.UBound(1); ++j) {
-      double xi = x(i), hi = step(xi);
+      double xi = x(i), hi = step(xi, i);
       if (i != j) {
-        double xj = x(j), hj = step(xj);
+        double xj = x(j), hj = step(xj, j);
         x(i) = hi + xi;
         x(j) = hj + xj;
         double fpp = obj(x);

@@ -76,6 +76,11 @@ constexpr int kUnitRounds = 3;
 constexpr double kNewtonReach = 0.1;
 constexpr double kFinalStep = 1E-5;
 constexpr double kNoiseFloors = 2;
+// A parameter below this share of its natural scale (a location near 0) is
+// differenced in the check with steps relative to that scale: a step
+// relative to its own magnitude would be lost in the rounding of the sum,
+// and the check would see a gradient and a matrix of noise.
+constexpr double kSmallShare = 1E-2;
 
 // The natural scale of each parameter at x (1 for a held parameter and
 // wherever the scale is 0).
@@ -136,9 +141,27 @@ struct RelativeNewtonStep {
   double length = INFINITY;
   std::vector<double> step;  // -H^-1 g by index (0 for the other parameters)
   double noise = 0;          // the rounding noise of the objective at the point
+  bool widened = false;      // H was differenced with steps relative to the scales
 };
 
-RelativeNewtonStep NewtonStep(const Array<double>& x, double noise, const Array<double>& g,
+// The magnitude each step of the check is taken relative to: |x(i)|, or the
+// natural scale for a parameter far below it. `widened` tells whether any
+// step differs from the one relative to |x(i)|.
+std::vector<double> CheckMagnitudes(const Array<double>& x, const std::vector<double>& d,
+                                    bool& widened) {
+  long n = x.UBound(1);
+  std::vector<double> m(static_cast<size_t>(n) + 1, 0.0);
+  widened = false;
+  for (long i = 1; i <= n; ++i) {
+    double a = std::fabs(x(i)), s = d[static_cast<size_t>(i)];
+    double v = a < kSmallShare * s ? s : a;
+    m[static_cast<size_t>(i)] = v;
+    if (v != (a == 0 ? 1.0 : a)) widened = true;
+  }
+  return m;
+}
+
+RelativeNewtonStep NewtonStep(const std::vector<double>& mags, double noise, const Array<double>& g,
                               const Array<double>& H, const std::vector<double>& d) {
   std::vector<long> free;
   for (long i = 1; i <= g.UBound(1); ++i)
@@ -180,7 +203,7 @@ RelativeNewtonStep NewtonStep(const Array<double>& x, double noise, const Array<
   // |H^-1| times that, is the floor below which the step means nothing.
   std::vector<double> gnoise(k), floor(k, 0.0);
   for (size_t a = 0; a < k; ++a) {
-    double h = std::fabs(x(free[a])) * CheckStepBase();
+    double h = mags[static_cast<size_t>(free[a])] * CheckStepBase();
     gnoise[a] = noise / (h == 0 ? CheckStepBase() : h);
   }
   for (size_t b = 0; b < k; ++b) {
@@ -212,9 +235,11 @@ RelativeNewtonStep NewtonStep(const Array<double>& x, double noise, const Array<
 RelativeNewtonStep Assess(const LikelihoodObjective& objective, Array<double>& x, double& f,
                           Array<double>& g, Array<double>& H, const std::vector<double>& d) {
   double noise = 0;
+  bool widened = false;
+  std::vector<double> mags = CheckMagnitudes(x, d, widened);
   try {
-    EvalFuncGrad(objective, x, f, g, CheckStepBase());
-    EvalHessian(objective, x, H);
+    EvalFuncGrad(objective, x, f, g, CheckStepBase(), &mags);
+    EvalHessian(objective, x, H, &mags);
     for (long i = 1; i <= x.UBound(1); ++i) {
       double xi = x(i);
       for (double sign : {1.0, -1.0}) {
@@ -228,15 +253,18 @@ RelativeNewtonStep Assess(const LikelihoodObjective& objective, Array<double>& x
   } catch (const Error&) {
     return {};
   }
-  RelativeNewtonStep r = NewtonStep(x, noise, g, H, d);
+  RelativeNewtonStep r = NewtonStep(mags, noise, g, H, d);
   r.noise = noise;
+  r.widened = widened;
   return r;
 }
 
 // The continuation of a fit whose end point fails the relative test: Newton
 // steps from near the optimum (relative length below kNewtonReach, kept when
 // they do not increase the objective), otherwise the minimiser on scaled
-// parameters. Returns whether H holds the matrix at the final P.
+// parameters. Returns whether H holds the matrix at the final P (not where
+// the check took steps relative to the natural scales: the fit's matrix is
+// then formed afresh).
 bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,
                 Array<double>& H, int32_t& iterations) {
   long n = P.UBound(1);
@@ -265,7 +293,7 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
         for (long i = 1; i <= n; ++i)
           P(i) = Q(i);
         iterations = Add32(iterations, 1);
-        return true;
+        return !newton.widened;
       }
     }
     if (newton.length <= kNewtonReach) {
@@ -307,7 +335,7 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
     newton = Assess(objective, P, f, g, H, d);
     if (!(f < before)) break;  // no progress left to make
   }
-  return std::isfinite(newton.largest);
+  return std::isfinite(newton.largest) && !newton.widened;
 }
 
 }  // namespace

@@ -341,5 +341,31 @@ TEST(ParaMLUnits, EveryFamilyFollowsTheUnit) {
   (void)base;
 }
 
+// A location whose optimum is 0 (residuals standardised at a fit): steps
+// relative to the location's own magnitude are lost in the rounding of the
+// sum, so the end point is checked with steps relative to the scale. The fit
+// reaches the optimum from a start a little off it, in few evaluations.
+TEST(ParaMLUnits, LocationAtZero) {
+  const int n = 2000;
+  std::vector<double> t(n);
+  std::vector<int> failed(n);
+  for (int i = 0; i < n; ++i) {
+    double z = std::log(-std::log(1 - (i + 0.5) / n));
+    failed[static_cast<size_t>(i)] = i % 5 != 0;
+    t[static_cast<size_t>(i)] = failed[static_cast<size_t>(i)] ? z : z - 0.5;
+  }
+  Fit first = Data(t, failed).Ml("Smallest Extreme Value", {0.5, 1.5});
+  for (double& v : t)
+    v -= first.P(1);
+  Data d(t, failed);
+  long long before = LikelihoodEvaluations();
+  Fit f = d.Ml("Smallest Extreme Value", {-1.4E-4, 1.0001});
+  long long used = LikelihoodEvaluations() - before;
+  EXPECT_NEAR(f.P(1), 0, 1E-7 * first.P(2));
+  EXPECT_NEAR(f.P(2), first.P(2), 1E-7 * first.P(2));
+  EXPECT_GE(f.MLO(1), first.MLO(1) - 1E-9 * std::fabs(first.MLO(1)));
+  EXPECT_LT(used, 250);
+}
+
 }  // namespace
 }  // namespace kovex
