@@ -76,8 +76,9 @@ SubgroupSummary SummariseSubgroups(const double* x, const std::string* label, lo
       s.sd.push_back(MissingValue);
       s.range.push_back(MissingValue);
     } else {
-      // A variance that overflows is reported as 0, as GetVariance does.
-      const double var = std::isfinite(ss) ? ss / static_cast<double>(m - 1) : 0.0;
+      // A variance beyond the float range is an overflow, as in GetVariance.
+      if (!std::isfinite(ss)) Raise(err::kOverflow);
+      const double var = Finite(ss / static_cast<double>(m - 1));
       s.var.push_back(var);
       s.sd.push_back(std::sqrt(var));
       s.range.push_back(Finite(hi - lo));

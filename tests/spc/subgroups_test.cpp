@@ -52,6 +52,14 @@ TEST(Subgroups, ShortColumnsFailWithSubscriptOutOfRange) {
   EXPECT_FALSE(r.IsDimmed());
 }
 
+// A subgroup whose spread is beyond the float range is an overflow, not a
+// variance of 0.
+TEST(Subgroups, OverflowingVarianceFails) {
+  const D y = D::Of({1e160, -1e160, 1, 2});
+  const S g = S::Of({"A", "A", "B", "B"});
+  EXPECT_EQ(ErrorOf([&] { SummariseSubgroups(y, g); }), 6);
+}
+
 // Expected numbers: control_charts_ref.R.
 TEST(SigmaEstimators, WithinSubgroupEstimates) {
   const D y = D::Of({2, 4, 9, 5, 7});
