@@ -464,7 +464,8 @@ std::set<std::string> CommandClasses() {
   std::set<std::string> names;
   int status = 0;
   const std::string out = testing::RunKovex("classes", status);
-  for (const auto& c : nlohmann::json::parse(out)["classes"])
+  const nlohmann::json listed = nlohmann::json::parse(out);
+  for (const auto& c : listed["classes"])
     names.insert(c["class"].get<std::string>());
   return names;
 }
