@@ -22,6 +22,7 @@ P AdditiveModel() {
 P LevelMeans(const char* name, const char* which) {
   return P(name)
       .Out()
+      .Rank(2)
       .Doc(std::string("Means of the levels of factor ") + which +
            " with intervals from the pooled MS error")
       .Rows("one per level, in order of first appearance")

@@ -30,7 +30,7 @@ P Message(P p, const char* doc, const std::vector<std::string>& texts) {
       .Empty("takes \"\"; never cleared, so pass \"\" and test it afterwards");
 }
 P LikeTable(const char* name, const char* doc) {
-  return P(name).Out().Doc(doc).Rows("as OFreq").Cols("as OFreq");
+  return P(name).Out().Rank(2).Doc(doc).Rows("as OFreq").Cols("as OFreq");
 }
 P GroupSample() {
   return P("Category")

@@ -51,6 +51,7 @@ const bool registered =
                  .Layout("one cell per value"),
              P("PlotHVLU")
                  .Out()
+                 .Rank(2)
                  .Doc("Fitted line with its confidence band")
                  .Rows("15 rows, one per probability 0.001, 0.01, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, "
                        "0.6, 0.7, 0.8, 0.9, 0.95, 0.99, 0.999")

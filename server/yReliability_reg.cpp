@@ -243,12 +243,14 @@ const bool registered =
              PlotPoints("PlotY", "Their plotting positions on the linearised probability scale"),
              P("ParaEst")
                  .Out()
+                 .Rank(2)
                  .Doc("Parameter table (BEstPara)")
                  .Rows("1 first parameter, 2 second parameter (no row 2 for Exponential)")
                  .Cols(kBoundCols)
                  .Missing("1E+99"),
              P("SurvTable")
                  .Out()
+                 .Rank(2)
                  .Doc("Survival table at the given times (BCalTimes)")
                  .Rows("one per entry of times")
                  .Cols(kTableCols)
@@ -315,6 +317,7 @@ const bool registered =
                      .Cells({"Log-likelihood at the estimates", "Number of iterations"}),
                  P("FM")
                      .Out()
+                     .Rank(2)
                      .Doc("Observed information matrix (its inverse is the covariance of the "
                           "estimates); a held parameter has a zero row and column and 1E-8 on "
                           "the diagonal")
@@ -658,6 +661,7 @@ const bool registered =
                  .Missing("1E+99 in columns 2 to 6 of a level whose fit failed"),
              P("regtable")
                  .Out()
+                 .Rank(2)
                  .Doc("Coefficient table of the model")
                  .Rows("1 shape (Weibull) or scale (held at 1 for Exponential), 2 intercept b0, "
                        "3 slope b1")
@@ -667,6 +671,7 @@ const bool registered =
                           "not positive"),
              P("modelf")
                  .Out()
+                 .Rank(2)
                  .Doc("Model values at the stress levels and the new stresses")
                  .Rows("one per stress level (order of first appearance), then one per "
                        "predictT value")
@@ -678,6 +683,7 @@ const bool registered =
              CoxSnellResiduals(),
              P("ptiletable")
                  .Out()
+                 .Rank(2)
                  .Doc("Percentiles at the new stresses")
                  .Rows("for each predictT value in turn, one per entry of Percent")
                  .Cols("1 percent, 2 stress, 3 percentile, 4 standard error, 5 lower bound, 6 "
@@ -685,6 +691,7 @@ const bool registered =
                  .Missing("0"),
              P("timestable")
                  .Out()
+                 .Rank(2)
                  .Doc("Survival probabilities at the new stresses")
                  .Rows("for each predictT value in turn, one per entry of times")
                  .Cols("1 time, 2 stress, 3 survival probability, 4 lower bound, 5 upper bound")
@@ -738,6 +745,7 @@ const bool registered =
                  .Missing("1E+99"),
              P("LineXYm")
                  .Out()
+                 .Rank(2)
                  .Doc("Probability-plot lines of the model")
                  .Rows("1 stress, 2 plot ordinate, 3 fitted time")
                  .Cols("15 per row of modelf, in that order"),
@@ -753,16 +761,19 @@ const bool registered =
                  .Layout("one per stress level, ascending"),
              P("RelA")
                  .Out()
+                 .Rank(2)
                  .Doc("Percentile lines of the relation plot")
                  .Rows("one per RelX")
                  .Cols("one per entry of relpercent"),
              P("RelACIL")
                  .Out()
+                 .Rank(2)
                  .Doc("Lower bounds of RelA")
                  .Rows("one per RelX")
                  .Cols("one per entry of relpercent"),
              P("RelACIU")
                  .Out()
+                 .Rank(2)
                  .Doc("Upper bounds of RelA")
                  .Rows("one per RelX")
                  .Cols("one per entry of relpercent")})
@@ -809,6 +820,7 @@ const bool registered =
                  .Empty("required: at least two entries"),
              P("regtable")
                  .Out()
+                 .Rank(2)
                  .Doc("Coefficient table")
                  .Rows("1 shape (Weibull; 1 for Exponential) or scale, then one per XA column "
                        "from 2: intercept and predictor coefficients")
@@ -823,12 +835,14 @@ const bool registered =
                      "XALabel entries 2 onwards"),
              P("ptiletable")
                  .Out()
+                 .Rank(2)
                  .Doc("Percentiles at the new settings")
                  .Rows("for each row of XAnew in turn, one per entry of Percent")
                  .Cols("1 percent, 2 percentile, 3 standard error, 4 lower bound, 5 upper "
                        "bound"),
              P("timestable")
                  .Out()
+                 .Rank(2)
                  .Doc("Survival probabilities at the new settings")
                  .Rows("for each row of XAnew in turn, one per entry of times")
                  .Cols("1 time, 2 1E+99, 3 survival probability, 4 lower bound, 5 upper bound"),

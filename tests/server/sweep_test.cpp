@@ -445,9 +445,10 @@ Findings MissingDocs(const ClassInfo& cls) {
       const ParamDoc& d = p.help;
       if (d.doc.empty()) found.push_back({Method(where), where, "no .Doc"});
       if (!p.IsArray() || !p.out) continue;
-      if (d.cells.empty() && d.rows.empty() && d.cols.empty() && d.layout.empty())
-        found.push_back(
-            {Method(where), where, "a result array without .Cells, .Rows/.Cols or .Layout"});
+      // A column's .Doc says what each element holds; a table says what its
+      // rows and columns are.
+      if (p.rank != 1 && d.rows.empty() && d.cols.empty() && d.layout.empty())
+        found.push_back({Method(where), where, "a result table without .Rows/.Cols or .Layout"});
       if (!d.cells.empty() && p.rank != 1)
         found.push_back({Method(where), where,
                          ".Cells on a result declared of rank " + std::to_string(p.rank)});
@@ -529,8 +530,9 @@ TEST(Declarations, TheSweepChecksDirectionRankAndDescriptions) {
   EXPECT_TRUE(Finds(SweepClass(ScalerClass(P("dy").InOut(), P("total").Out().Rank(2))),
                     "came back with rank 1"));
   EXPECT_TRUE(Finds(MissingDocs(ScalerClass(P("dy").InOut(), P("total").Out())), "no .Doc"));
-  EXPECT_TRUE(Finds(MissingDocs(ScalerClass(P("dy").InOut(), P("total").Out().Doc("The sum"))),
-                    "a result array without .Cells"));
+  EXPECT_TRUE(
+      Finds(MissingDocs(ScalerClass(P("dy").InOut(), P("total").Out().Rank(2).Doc("The sum"))),
+            "a result table without .Rows/.Cols or .Layout"));
 }
 
 }  // namespace
