@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include <sched.h>
+
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "lifedata_engine/ev_rows.h"
 #include "lifedata_engine/likelihood_scaled.h"
 
 namespace kovex {
@@ -25,10 +28,19 @@ constexpr int kMaxWorkers = 5;  // the 2n + 1 points of a two-parameter gradient
 
 std::atomic<long long> evaluations{0};
 
+// The cores this process may run on (its affinity mask, which a pinned run
+// narrows; the machine's count where the mask cannot be read).
+long UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // The cores free for more threads (at most kMaxWorkers): on a machine that is
 // already busy, threads that wait for a core cost more than they save.
 long IdleCores() {
-  long hw = static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
+  long hw = UsableCores();
   double load[1] = {0};
   if (getloadavg(load, 1) == 1) hw = static_cast<long>(static_cast<double>(hw) - load[0] + 0.5);
   return std::clamp(hw, 1L, static_cast<long>(kMaxWorkers));
@@ -92,7 +104,10 @@ double NegLogLikelihood(Array<double>& P, Array<double>& SA, Array<double>& EA, 
   return -L;
 }
 
-PlainRows::PlainRows(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA) {
+PlainRows::~PlainRows() = default;
+
+PlainRows::PlainRows(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA,
+                     LikelihoodModel model) {
   total_ = SA.UBound(1);  // an undimensioned SA fails here, as the row loop would
   auto covers = [](const Array<double>& a, long i) {
     return a.Rank() == 1 && a.LBound(1) <= i && i <= a.UBound(1);
@@ -122,12 +137,42 @@ PlainRows::PlainRows(const Array<double>& SA, const Array<double>& EA, const Arr
     }
     kind_[i] = k;
   }
+  if (model == LikelihoodModel::Weibull) LayOutExtremeValue(true);
+  if (model == LikelihoodModel::SmallestExtremeValue) LayOutExtremeValue(false);
+}
+
+void PlainRows::LayOutExtremeValue(bool log_time) {
+  if (valid_ != total_ || valid_ < kOnePassMinRows) return;
+  auto ev = std::make_unique<EvRows>();
+  ev->y.reserve(static_cast<size_t>(valid_));
+  ev->a.reserve(static_cast<size_t>(valid_));
+  ev->w.reserve(static_cast<size_t>(valid_));
+  for (long i = 0; i < valid_; ++i) {
+    double s = s_[i], e = e_[i], w = w_[i];
+    uint8_t k = kind_[i];
+    if (k == kRowExact || k == kRowRight || k == kRowExactNoLog) {
+      double y = s;
+      if (log_time) {
+        // ln t of every time the pass reads; a time at or below 0 has none.
+        if (!(s > 0)) return;
+        y = k == kRowRight ? std::log(s) : lnt_[i];
+      }
+      ev->y.push_back(y);
+      ev->a.push_back(k == kRowRight ? 0.0 : w);
+      ev->w.push_back(w);
+    } else {
+      if (log_time && ((k != kRowLeft && s < 0) || e < 0)) return;
+      ev->rest.push_back(static_cast<size_t>(i));
+    }
+  }
+  ev_ = std::move(ev);
 }
 
 LikelihoodObjective::LikelihoodObjective(Array<double>& SA, Array<double>& EA, Array<double>& FA,
                                          std::string dist, Array<double>& hold)
     : SA_(SA), EA_(EA), FA_(FA), dist_(std::move(dist)), hold_(hold), model_(ClassifyModel(dist_)) {
-  if (IsPlainModel(model_) && SA.IsDimmed()) rows_ = std::make_unique<PlainRows>(SA, EA, FA);
+  if (IsPlainModel(model_) && SA.IsDimmed())
+    rows_ = std::make_unique<PlainRows>(SA, EA, FA, model_);
   if (IsAcceleratedModel(model_)) scaled_ = PrepareAcceleratedRows(SA, EA, FA, dist_);
   if (IsRegressionModel(model_)) scaled_ = PrepareRegressionRows(SA, EA, FA, dist_);
   if (ModelLeavesParametersAlone(model_) && SA.IsDimmed()) {

@@ -81,12 +81,17 @@ long long LikelihoodEvaluations();
 double TurnbullLogLikelihood(Array<double>& P, Array<double>& FA);
 
 struct ScaledRows;
+struct EvRows;
 
 // The plain rows prepared once for many evaluations: the class of each row
 // and ln t of each exact row (bitwise what an evaluation would compute).
+// For the "Weibull" and "Smallest Extreme Value" models also the layout of
+// one branch-free pass (ev_rows.h), where every row's data can be taken.
 class PlainRows {
  public:
-  PlainRows(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA);
+  PlainRows(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA,
+            LikelihoodModel model = LikelihoodModel::Unknown);
+  ~PlainRows();
   // Rows 1 to Valid() have their start, end and weight; a row after them
   // fails with subscript out of range; Total() is the upper bound of SA.
   long Valid() const { return valid_; }
@@ -96,12 +101,18 @@ class PlainRows {
   const double* w() const { return w_; }
   const uint8_t* kind() const { return kind_.data(); }
   const double* lnt() const { return lnt_.data(); }
+  // The layout of the pass, nullptr where the model has none or a row's
+  // data would fail (the evaluation then goes row by row and fails there).
+  const EvRows* Ev() const { return ev_.get(); }
 
  private:
+  void LayOutExtremeValue(bool log_time);
+
   long valid_ = 0, total_ = 0;
   const double *s_ = nullptr, *e_ = nullptr, *w_ = nullptr;
   std::vector<uint8_t> kind_;
   std::vector<double> lnt_;
+  std::unique_ptr<EvRows> ev_;
 };
 
 // The centring of the predictors of an accelerated-life or regression fit:

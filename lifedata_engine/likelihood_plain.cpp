@@ -7,9 +7,11 @@
 // sum non-finite, which fails the evaluation once at its end. A row of weight
 // 0 adds nothing, once its data have been read.
 #include <cmath>
+#include <type_traits>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "lifedata_engine/ev_rows.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/scalar.h"
 #include "lifedata_engine/tails.h"
@@ -270,6 +272,55 @@ double Loglogistic(double mu, double sigma, const Rows& rows) {
   });
 }
 
+// The Weibull and smallest extreme value blocks in one pass over the layout
+// of the prepared rows (ev_rows.h): the same terms, ln(t/eta) taken as
+// ln t - ln eta and ln u of the exact rows as z itself. Where the rows have no
+// layout, a parameter is out of range or the sum is not finite, the rows are
+// summed one by one instead, which fails where a term cannot be formed.
+template <class Rows>
+double WeibullBlock(double eta, double beta, const Rows& rows) {
+  if constexpr (std::is_same_v<Rows, PreparedRows>) {
+    const EvRows* ev = rows.r.Ev();
+    if (ev && eta > 0 && beta > 0 && std::isfinite(eta) && std::isfinite(beta)) {
+      Log(beta);  // the errors of the row-by-row sum's constant, in its order
+      Log(eta);
+      const double lneta = std::log(eta);
+      double L = ExtremeValueSum(
+          *ev, [lneta](size_t) { return lneta; }, beta, std::log(beta), 1.0);
+      for (size_t i : ev->rest) {
+        double s = rows.r.s()[i], e = rows.r.e()[i], w = rows.r.w()[i];
+        double v = rows.r.kind()[i] == kRowLeft
+                       ? w * LogExtremeLower(beta * WeibullLogTime(e, eta))
+                       : w * LogExtremeInterval(beta * WeibullLogTime(s, eta),
+                                                beta * WeibullLogTime(e, eta));
+        if (w != 0) L += v;
+      }
+      if (std::isfinite(L)) return L;
+    }
+  }
+  return Weibull(eta, beta, rows);
+}
+
+template <class Rows>
+double SmallestExtremeValueBlock(double mu, double sigma, const Rows& rows) {
+  if constexpr (std::is_same_v<Rows, PreparedRows>) {
+    const EvRows* ev = rows.r.Ev();
+    if (ev && sigma > 0 && std::isfinite(sigma) && std::isfinite(mu)) {
+      double L = ExtremeValueSum(
+          *ev, [mu](size_t) { return mu; }, 1 / sigma, -std::log(sigma), 0.0);
+      for (size_t i : ev->rest) {
+        double s = rows.r.s()[i], e = rows.r.e()[i], w = rows.r.w()[i];
+        double v = rows.r.kind()[i] == kRowLeft
+                       ? w * LogExtremeLower(Div(e - mu, sigma))
+                       : w * LogExtremeInterval(Div(s - mu, sigma), Div(e - mu, sigma));
+        if (w != 0) L += v;
+      }
+      if (std::isfinite(L)) return L;
+    }
+  }
+  return SmallestExtremeValue(mu, sigma, rows);
+}
+
 // Resolves the parameters in effect, then runs the block.
 template <class Rows>
 double Plain(LikelihoodModel model, Array<double>& P, Array<double>& hold, const Rows& rows,
@@ -284,9 +335,9 @@ double Plain(LikelihoodModel model, Array<double>& P, Array<double>& hold, const
   double p2 = std::fabs(InEffect(P, hold, 2));
   switch (model) {
     case M::Weibull:
-      return Weibull(std::fabs(p1), p2, rows);
+      return WeibullBlock(std::fabs(p1), p2, rows);
     case M::SmallestExtremeValue:
-      return SmallestExtremeValue(p1, p2, rows);
+      return SmallestExtremeValueBlock(p1, p2, rows);
     case M::Normal:
       return Normal(p1, p2, rows);
     case M::Logistic:
@@ -302,6 +353,13 @@ double Plain(LikelihoodModel model, Array<double>& P, Array<double>& hold, const
 
 double PlainLogLikelihood(LikelihoodModel model, Array<double>& P, Array<double>& SA,
                           Array<double>& EA, Array<double>& FA, Array<double>& hold, Host& host) {
+  // The blocks with a one-pass layout evaluate a direct call on rows prepared
+  // for it, so that a fit and a direct call agree to the last bit.
+  if ((model == LikelihoodModel::Weibull || model == LikelihoodModel::SmallestExtremeValue) &&
+      SA.IsDimmed()) {
+    PlainRows rows(SA, EA, FA, model);
+    return Plain(model, P, hold, PreparedRows{rows}, host);
+  }
   return Plain(model, P, hold, ArrayRows{SA, EA, FA}, host);
 }
 

@@ -83,6 +83,45 @@ bool LogTimeModel(const std::string& dist) {
 
 namespace {
 
+bool ExtremeValueModel(const std::string& dist) {
+  for (const char* name : {"Weibull|", "Exponential|", "Smallest Extreme Value|"})
+    if (StartsWith(dist, name)) return true;
+  return dist == "LDRWeibull" || dist == "LDRExponential" || dist == "LDRSmallest Extreme Value";
+}
+
+}  // namespace
+
+void LayOutExtremeValue(ScaledRows& r, bool regression) {
+  r.ev = nullptr;
+  if (r.all_error || r.valid != r.total || r.valid < kOnePassMinRows) return;
+  for (int e : r.error)
+    if (e) return;
+  auto ev = std::make_shared<EvRows>();
+  const size_t n = static_cast<size_t>(r.valid);
+  const size_t nc = regression && r.m >= 2 ? static_cast<size_t>(r.m - 1) : 0;
+  ev->nc = regression ? nc : 1;
+  for (size_t k = 0; k < n; ++k) {
+    uint8_t kind = r.kind[k];
+    double w = r.w.empty() ? 1.0 : r.w[k];
+    if (kind == kRowNoTerm || (regression && w == 0)) continue;
+    if (kind != kRowExact && kind != kRowRight) {
+      ev->rest.push_back(k);
+      continue;
+    }
+    ev->y.push_back(r.ys[k]);
+    ev->a.push_back(kind == kRowExact ? w : 0.0);
+    ev->w.push_back(w);
+    if (regression)
+      ev->x.insert(ev->x.end(), r.cov.begin() + static_cast<std::ptrdiff_t>(k * nc),
+                   r.cov.begin() + static_cast<std::ptrdiff_t>((k + 1) * nc));
+    else
+      ev->x.push_back(r.x[k]);
+  }
+  r.ev = std::move(ev);
+}
+
+namespace {
+
 // The rows' model scale and count; an undimmed SA fails at the first row.
 std::shared_ptr<ScaledRows> NewRows(const Array<double>& SA, const std::string& dist) {
   auto r = std::make_shared<ScaledRows>();
@@ -137,6 +176,7 @@ std::shared_ptr<const ScaledRows> PrepareAcceleratedRows(const Array<double>& SA
       }
     }
   }
+  if (ExtremeValueModel(dist)) LayOutExtremeValue(*r, false);
   return r;
 }
 
@@ -173,6 +213,7 @@ std::shared_ptr<const ScaledRows> PrepareRegressionRows(const Array<double>& SA,
       r->cov[k * static_cast<size_t>(ncov) + static_cast<size_t>(j - 2)] = FA(i, j);
     r->error[k] = ScaleRow(*r, k, SA(i), EA(i));
   }
+  if (ExtremeValueModel(dist)) LayOutExtremeValue(*r, true);
   return r;
 }
 
@@ -215,6 +256,7 @@ std::shared_ptr<const ScaledRows> CentredRows(const ScaledRows& r, bool regressi
     if (c == 0) return nullptr;
     for (size_t i = 0; i < n; ++i)
       out->x[i] = r.x[i] - c;
+    if (r.ev) LayOutExtremeValue(*out, false);
     cen.k = 2;
     cen.d.assign(4, 0.0);
     cen.d[3] = c;
@@ -247,6 +289,7 @@ std::shared_ptr<const ScaledRows> CentredRows(const ScaledRows& r, bool regressi
     any = true;
   }
   if (!any) return nullptr;
+  if (r.ev) LayOutExtremeValue(*out, true);
   cen.k = k;
   return out;
 }

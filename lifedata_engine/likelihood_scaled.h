@@ -20,6 +20,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/array.h"
+#include "lifedata_engine/ev_rows.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/scalar.h"
 #include "lifedata_engine/tails.h"
@@ -45,7 +46,16 @@ struct ScaledRows {
   // Regression: the covariates of columns 2 to m row by row.
   long m = 0;
   std::vector<double> cov;
+  // The extreme-value families: the layout of one branch-free pass
+  // (ev_rows.h; x the stress or the covariates of each entry), nullptr where
+  // a row's data fail or another family is fitted.
+  std::shared_ptr<const EvRows> ev;
 };
+
+// Lays out the rows of an extreme-value family for the one-pass sum: the
+// exact and right-censored rows that add a term (a regression row of weight
+// 0 adds none), the rest by index; nothing where a row carries an error.
+void LayOutExtremeValue(ScaledRows& r, bool regression);
 
 // Whether the model name takes the logarithm of the times.
 bool LogTimeModel(const std::string& dist);

@@ -1,0 +1,157 @@
+// The extreme-value likelihoods of samples large enough for their one-pass
+// sum (ev_rows.h) against the same rows summed row by row: the sample cut
+// into pieces too small for the pass, whose values add up to the whole.
+// Every row kind, weights 0, 1 and 2, and the failures of the rows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/constants.h"
+#include "lifedata_engine/ev_rows.h"
+#include "lifedata_engine/likelihood.h"
+#include "tests/test_support.h"
+
+namespace kovex {
+namespace {
+
+using testing::ErrorOf;
+constexpr double MV = MissingValue;
+constexpr long kRows = 1500;  // three times the smallest sample of the pass
+constexpr long kPiece = 300;  // below it
+
+// Rows i..j of the sample: times from a fixed sequence; every 10th row still
+// running, the next left-censored, the next an interval, the next of weight
+// 0; weights 1 and 2 otherwise. FA as the model reads it: the weight
+// (plain), rows (weight, stress) or (weight, 1, x1, x2).
+struct Sample {
+  Array<double> SA, EA, FA;
+  Sample(const std::string& dist, long first, long last) {
+    const bool alt = dist.find('|') != std::string::npos, ldr = dist.rfind("LDR", 0) == 0;
+    long n = last - first + 1;
+    SA = Array<double>(1, n);
+    EA = Array<double>(1, n);
+    FA = alt ? Array<double>(1, n, 1, 2) : ldr ? Array<double>(1, n, 1, 4) : Array<double>(1, n);
+    for (long i = first; i <= last; ++i) {
+      long r = i - first + 1;
+      uint64_t h = static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ULL;
+      double u = (static_cast<double>(h >> 11) + 0.5) / 9007199254740992.0;
+      double t = 50 * std::pow(-std::log(u), 1 / 1.5) + 0.01;
+      double w = i % 10 == 3 ? 0 : 1 + i % 2;
+      SA(r) = t;
+      EA(r) = t;
+      if (i % 10 == 0) EA(r) = MV;
+      if (i % 10 == 1) SA(r) = MV;
+      if (i % 10 == 2) EA(r) = 1.5 * t;
+      if (alt) {
+        FA(r, 1) = w;
+        FA(r, 2) = 1 + i % 3;
+      } else if (ldr) {
+        FA(r, 1) = w;
+        FA(r, 2) = 1;
+        FA(r, 3) = static_cast<double>(i % 5) - 2;
+        FA(r, 4) = static_cast<double>(i % 7) / 3;
+      } else {
+        FA(r) = w;
+      }
+    }
+  }
+  double Nll(const std::string& dist, const std::vector<double>& p) {
+    Array<double> P = Array<double>::From(p);
+    Array<double> H = Array<double>::From(std::vector<double>(p.size(), MV));
+    return NegLogLikelihood(P, SA, EA, FA, dist, H);
+  }
+};
+
+struct Case {
+  const char* dist;
+  std::vector<double> p;
+};
+const Case kCases[] = {
+    {"Weibull", {60, 1.4}},
+    {"Smallest Extreme Value", {60, 25}},
+    {"Weibull|Linear", {1.4, 3.2, 0.25}},
+    {"Exponential|Linear", {1, 3.2, 0.25}},
+    {"Smallest Extreme Value|Linear", {25, 30, 10}},
+    {"LDRWeibull", {1.4, 3.8, 0.1, -0.2}},
+    {"LDRExponential", {1, 3.8, 0.1, -0.2}},
+    {"LDRSmallest Extreme Value", {25, 50, 5, -3}},
+};
+
+TEST(OnePassLikelihood, EqualsTheRowByRowSum) {
+  for (const Case& c : kCases) {
+    double pieces = 0;
+    for (long first = 1; first <= kRows; first += kPiece)
+      pieces += Sample(c.dist, first, first + kPiece - 1).Nll(c.dist, c.p);
+    double whole = Sample(c.dist, 1, kRows).Nll(c.dist, c.p);
+    EXPECT_NEAR(whole, pieces, 1E-12 * std::fabs(pieces)) << c.dist;
+    EXPECT_GT(std::fabs(whole), 100) << c.dist;
+  }
+}
+
+// A fit's objective and a direct call agree to the last bit; the regression
+// exponential writes its scale 1 as the row-by-row sum does.
+TEST(OnePassLikelihood, ObjectiveEqualsDirectCall) {
+  for (const Case& c : kCases) {
+    Sample s(c.dist, 1, kRows);
+    Array<double> P = Array<double>::From(c.p);
+    Array<double> H = Array<double>::From(std::vector<double>(c.p.size(), MV));
+    LikelihoodObjective objective(s.SA, s.EA, s.FA, c.dist, H);
+    EXPECT_EQ(objective(P), s.Nll(c.dist, c.p)) << c.dist;
+  }
+  Sample s("LDRExponential", 1, kRows);
+  Array<double> P = Array<double>::Of({7, 3.8, 0.1, -0.2});
+  Array<double> H = Array<double>::Of({MV, MV, MV, MV});
+  NegLogLikelihood(P, s.SA, s.EA, s.FA, "LDRExponential", H);
+  EXPECT_EQ(P(1), 1);
+}
+
+// A row whose data fail, and parameters whose terms overflow, fail the whole
+// sample with the error the row-by-row sum gives on the piece holding them.
+TEST(OnePassLikelihood, FailuresAsRowByRow) {
+  struct Bad {
+    const char* dist;
+    std::vector<double> p;
+    double start, end;  // row 700's data
+  };
+  const Bad bads[] = {
+      {"Weibull", {60, 1.4}, -5, MV},                      // running at a negative time
+      {"Weibull", {60, 1.4}, 0, 0},                        // failed at 0
+      {"Weibull", {1E-3, 80}, 40, 40},                     // (t/eta)^beta overflows
+      {"Weibull|Linear", {1.4, 3.2, 0.25}, -5, -5},        // no logarithm
+      {"Weibull|Linear", {400, -50, 0}, 40, 40},           // exp(z) overflows
+      {"LDRWeibull", {1.4, 3.8, 1E308, 1E308}, 40, 40},    // the location overflows
+      {"Smallest Extreme Value", {60, 1E-300}, 900, 900},  // exp(z) overflows
+  };
+  for (const Bad& b : bads) {
+    Sample whole(b.dist, 1, kRows), piece(b.dist, 601, 900);
+    whole.SA(700) = piece.SA(100) = b.start;
+    whole.EA(700) = piece.EA(100) = b.end;
+    int expected = ErrorOf([&] { piece.Nll(b.dist, b.p); });
+    EXPECT_NE(expected, 0) << b.dist << " " << b.start;
+    EXPECT_EQ(ErrorOf([&] { whole.Nll(b.dist, b.p); }), expected) << b.dist << " " << b.start;
+  }
+}
+
+// The pass against its formula, over more than two chunks and a last one of
+// odd length.
+TEST(OnePassLikelihood, SumOfItsFormula) {
+  EvRows r;
+  for (int i = 0; i < 1037; ++i) {
+    r.y.push_back(std::sin(i) * 3);
+    r.a.push_back(i % 4 == 0 ? 0 : 1);
+    r.w.push_back(1);
+  }
+  auto mu = [](size_t) { return 0.25; };
+  double by_rows = 0;
+  for (size_t i = 0; i < r.Size(); ++i) {
+    double z = (r.y[i] - 0.25) * 1.5;
+    by_rows += r.a[i] * (z + 0.4) - r.w[i] * std::exp(z);
+  }
+  EXPECT_NEAR(ExtremeValueSum(r, mu, 1.5, 0.4, 0.0), by_rows, 1E-12 * std::fabs(by_rows));
+}
+
+}  // namespace
+}  // namespace kovex
