@@ -6,21 +6,22 @@
 // with a its weight when it is an exact failure and 0 when it is still
 // running (-w e^z is the log of its survival), c the constant of the exact
 // terms and j = 1 where the density is on the time itself (the plain Weibull
-// takes the Jacobian 1/t of ln t). The left-censored and interval rows are
+// takes the Jacobian 1/t of ln t). The location is b0 + b'x, x the row's
+// predictors (none in a plain model, the stress in an accelerated-life one,
+// the covariates in a regression). The left-censored and interval rows are
 // few in life tests; they keep their own terms (`rest`).
 //
-// The pass sums in a fixed order that depends on nothing but the rows:
-// entry i goes to lane i mod 8, the lanes are combined pairwise at the end,
-// and every exponential comes from ExpArray. The compiler may vectorise the
-// loops at any width without changing a bit of the result.
+// The pass sums in an order that depends on nothing but the rows: the rows
+// fall into blocks of kEvBlock, in a block entry i goes to lane i mod 8 and
+// the lanes are combined pairwise, and the block sums are added in block
+// order; every exponential comes from ExpArray. So neither the vector width
+// the compiler picks nor the number of threads that share the blocks changes
+// a bit of the result, and the points of a difference scheme evaluated
+// together give what each gives alone.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <vector>
-
-#include "lifedata_engine/vexp.h"
 
 namespace kovex {
 
@@ -28,46 +29,45 @@ namespace kovex {
 // row, in row order, as before the pass existed: their fits cost little
 // either way and keep their results to the last bit.
 constexpr long kOnePassMinRows = 512;
+constexpr size_t kEvBlock = 32768;
 
 struct EvRows {
   std::vector<double> y;  // the time on the model's scale
   std::vector<double> a;  // the weight of an exact row, 0 for a right-censored one
   std::vector<double> w;  // the weight
-  std::vector<double> x;  // per entry: the stress, or the covariates (nc a row)
+  std::vector<double> x;  // per entry: its nc predictors
   size_t nc = 0;
   std::vector<size_t> rest;  // 0-based rows of the other kinds, in row order
+  int threads = 1;           // threads that share the blocks
   size_t Size() const { return y.size(); }
 };
 
-// The sum over the entries of a (z + c - j y) - w e^z, z = (y - mu(i)) s,
-// mu(i) the location of entry i.
-template <class Mu>
-double ExtremeValueSum(const EvRows& r, Mu&& mu, double s, double c, double j) {
-  constexpr size_t kChunk = 512;
-  double z[kChunk], e[kChunk];
-  double lane[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-  const size_t n = r.Size();
-  const double* y = r.y.data();
-  const double* a = r.a.data();
-  const double* w = r.w.data();
-  for (size_t first = 0; first < n; first += kChunk) {
-    const size_t len = std::min(kChunk, n - first);
-    for (size_t k = 0; k < len; ++k)
-      z[k] = (y[first + k] - mu(first + k)) * s;
-    ExpArray(z, e, len);
-    size_t k = 0;
-    for (; k + 8 <= len; k += 8) {
-      for (size_t l = 0; l < 8; ++l) {
-        size_t i = first + k + l;
-        lane[l] += a[i] * ((z[k + l] + c) - j * y[i]) - w[i] * e[k + l];
-      }
-    }
-    for (; k < len; ++k) {
-      size_t i = first + k;
-      lane[k % 8] += a[i] * ((z[k] + c) - j * y[i]) - w[i] * e[k];
-    }
-  }
-  return ((lane[0] + lane[1]) + (lane[2] + lane[3])) + ((lane[4] + lane[5]) + (lane[6] + lane[7]));
-}
+// One point of the parameters: the location b0 + b(0) x(0) + ... (b holds
+// nc values), the factor s and the constants c and j.
+struct EvPoint {
+  double b0 = 0;
+  const double* b = nullptr;
+  double s = 1, c = 0, j = 0;
+};
+
+// A point of a model resolved for the pass: its EvPoint (whose b points
+// into `b`) and the sum of the terms of the rows outside the pass.
+struct EvAt {
+  EvPoint pt;
+  std::vector<double> b;
+  double rest = 0;
+};
+
+// out[p] = the sum over the entries of a (z + c - j y) - w e^z at point p,
+// for the k points together (one pass over the rows).
+void ExtremeValueSums(const EvRows& r, const EvPoint* pts, size_t k, double* out);
+
+// The value of a resolved point: its pass plus the rest, NaN where that is
+// not finite.
+double OnePassValue(const EvRows& r, EvAt& at);
+
+// The threads for a pass over n rows: one per 2 blocks, at most the cores the
+// process may use that the machine's load leaves free (1 for small samples).
+int PassThreads(size_t n);
 
 }  // namespace kovex

@@ -52,10 +52,31 @@ int WorkersOf(const Obj& obj) {
     return 1;
 }
 
-// Evaluates every point on `workers` threads; value or failure per point.
+// Whether the objective evaluates the points at x together (EvalMany).
+template <class Obj>
+bool BatchesAt(const Obj& obj, const Array<double>& x) {
+  if constexpr (requires { obj.Batches(x); })
+    return obj.Batches(x);
+  else
+    return false;
+}
+
+// Evaluates every point, together where the objective batches them, else on
+// `workers` threads; value or failure per point.
 template <class Obj>
 void EvalPoints(Obj& obj, const Array<double>& x, const std::vector<Point>& pts,
                 std::vector<double>& val, std::vector<std::exception_ptr>& fail, int workers) {
+  if constexpr (requires { obj.Batches(x); }) {
+    if (obj.Batches(x)) {
+      std::vector<Array<double>> ps(pts.size(), x);
+      for (size_t p = 0; p < pts.size(); ++p) {
+        if (pts[p].i > 0) ps[p](pts[p].i) = pts[p].vi;
+        if (pts[p].j > 0) ps[p](pts[p].j) = pts[p].vj;
+      }
+      obj.EvalMany(ps, val, fail);
+      return;
+    }
+  }
   size_t k = pts.size();
   val.assign(k, 0.0);
   fail.assign(k, nullptr);
@@ -98,7 +119,7 @@ void EvalFuncGrad(Obj&& obj, Array<double>& x, double& f, Array<double>& g,
                   double h0 = GradientStepBase(), const std::vector<double>* mags = nullptr) {
   long n = x.UBound(1);
   int workers = fdiff_detail::WorkersOf(obj);
-  if (workers > 1 && n >= 1) {
+  if ((workers > 1 || fdiff_detail::BatchesAt(obj, x)) && n >= 1) {
     std::vector<fdiff_detail::Point> pts;
     pts.push_back({});
     std::vector<double> hs(static_cast<size_t>(n) + 1);
@@ -154,7 +175,7 @@ void EvalHessian(Obj&& obj, Array<double>& x, Array<double>& H,
   };
   int workers = fdiff_detail::WorkersOf(obj);
   long n = x.UBound(1);
-  if (workers > 1 && n >= 1) {
+  if ((workers > 1 || fdiff_detail::BatchesAt(obj, x)) && n >= 1) {
     // Points in the serial order: f0, then per (i, j) four points (i <> j)
     // or two (i = j).
     std::vector<fdiff_detail::Point> pts;

@@ -130,6 +130,7 @@ PlainRows::PlainRows(const Array<double>& SA, const Array<double>& EA, const Arr
       lnt_[i] = s > 0 ? std::log(s) : 0;
     } else if (e == MissingValue) {
       k = kRowRight;
+      if (s > 0) lnt_[i] = std::log(s);
     } else if (s == MissingValue) {
       k = kRowLeft;
     } else {
@@ -165,6 +166,7 @@ void PlainRows::LayOutExtremeValue(bool log_time) {
       ev->rest.push_back(static_cast<size_t>(i));
     }
   }
+  ev->threads = PassThreads(ev->Size());
   ev_ = std::move(ev);
 }
 
@@ -175,9 +177,76 @@ LikelihoodObjective::LikelihoodObjective(Array<double>& SA, Array<double>& EA, A
     rows_ = std::make_unique<PlainRows>(SA, EA, FA, model_);
   if (IsAcceleratedModel(model_)) scaled_ = PrepareAcceleratedRows(SA, EA, FA, dist_);
   if (IsRegressionModel(model_)) scaled_ = PrepareRegressionRows(SA, EA, FA, dist_);
-  if (ModelLeavesParametersAlone(model_) && SA.IsDimmed()) {
+  // The points of the models summed in one pass are evaluated together, on
+  // threads that share the rows; the others on threads that share the points.
+  if (ModelLeavesParametersAlone(model_) && SA.IsDimmed() && !Pass()) {
     long n = std::max(0L, SA.UBound(1));
     workers_ = static_cast<int>(std::clamp(n / kRowsPerWorker, 1L, IdleCores()));
+  }
+}
+
+const EvRows* LikelihoodObjective::Pass() const {
+  if (rows_) return rows_->Ev();
+  if (scaled_) return scaled_->ev.get();
+  return nullptr;
+}
+
+bool LikelihoodObjective::Batches(const Array<double>& x) const {
+  if (!Pass()) return false;
+  if (LeavesParametersAlone()) return true;
+  // A regression evaluation writes |P(1)| to P(1), and 1 under the
+  // exponential: the points are independent when that changes nothing.
+  if (!x.IsDimmed() || x.Rank() != 1 || x.LBound(1) > 1 || x.UBound(1) < 1) return false;
+  double p1 = x(1);
+  return p1 > 0 && (dist_ != "LDRExponential" || p1 == 1);
+}
+
+void LikelihoodObjective::EvalMany(std::vector<Array<double>>& Ps, std::vector<double>& val,
+                                   std::vector<std::exception_ptr>& fail) const {
+  const size_t k = Ps.size();
+  val.assign(k, 0.0);
+  fail.assign(k, nullptr);
+  const EvRows* ev = Pass();
+  std::vector<EvAt> at(k);
+  std::vector<char> ok(k, 0);
+  for (size_t p = 0; p < k && ev; ++p) {
+    try {
+      ok[p] = rows_ ? PlainOnePassAt(model_, Ps[p], hold_, *rows_, at[p])
+                    : IsAcceleratedModel(model_)
+                          ? AcceleratedOnePassAt(model_, Ps[p], hold_, *scaled_, at[p])
+                          : RegressionOnePassAt(model_, dist_, Ps[p], *scaled_, at[p]);
+    } catch (const Error&) {
+      ok[p] = 0;  // evaluated alone below, where it fails as it would
+    }
+  }
+  std::vector<EvPoint> pts;
+  std::vector<size_t> which;
+  for (size_t p = 0; p < k; ++p) {
+    if (!ok[p]) continue;
+    at[p].pt.b = at[p].b.data();
+    pts.push_back(at[p].pt);
+    which.push_back(p);
+  }
+  std::vector<double> sums(pts.size(), 0.0);
+  if (!pts.empty()) ExtremeValueSums(*ev, pts.data(), pts.size(), sums.data());
+  for (size_t q = 0; q < which.size(); ++q) {
+    size_t p = which[q];
+    double L = sums[q] + at[p].rest;
+    if (std::isfinite(L)) {
+      // What the evaluation alone gives (OnePassValue), and what it writes.
+      val[p] = -L;
+      evaluations.fetch_add(1, std::memory_order_relaxed);
+    } else {
+      ok[p] = 0;
+    }
+  }
+  for (size_t p = 0; p < k; ++p) {
+    if (ok[p]) continue;
+    try {
+      val[p] = (*this)(Ps[p]);
+    } catch (...) {
+      fail[p] = std::current_exception();
+    }
   }
 }
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,7 +85,8 @@ struct ScaledRows;
 struct EvRows;
 
 // The plain rows prepared once for many evaluations: the class of each row
-// and ln t of each exact row (bitwise what an evaluation would compute).
+// and ln t of each exact row and of each right-censored row at t > 0
+// (bitwise what an evaluation would compute).
 // For the "Weibull" and "Smallest Extreme Value" models also the layout of
 // one branch-free pass (ev_rows.h), where every row's data can be taken.
 class PlainRows {
@@ -142,6 +144,14 @@ class LikelihoodObjective {
                       Array<double>& hold);
   double operator()(Array<double>& P) const;
   int Workers() const { return workers_; }
+  // Whether the points of a difference scheme at x may be evaluated together
+  // by EvalMany (a model summed in one pass, whose evaluation at x and near
+  // it leaves the parameters as they are).
+  bool Batches(const Array<double>& x) const;
+  // val[p] = the objective at Ps[p], or fail[p] its failure, for every p;
+  // what each point gives alone, in one pass over the rows.
+  void EvalMany(std::vector<Array<double>>& Ps, std::vector<double>& val,
+                std::vector<std::exception_ptr>& fail) const;
   bool LeavesParametersAlone() const { return ModelLeavesParametersAlone(model_); }
   // Evaluating again at the parameters an evaluation left gives the same
   // value and leaves them as they are (all models but the interval masses,
@@ -154,6 +164,8 @@ class LikelihoodObjective {
   PredictorCentring CentrePredictors(const Array<double>& P);
 
  private:
+  const EvRows* Pass() const;  // the layout of the one-pass sum, if any
+
   Array<double>& SA_;
   Array<double>& EA_;
   Array<double>& FA_;
@@ -174,5 +186,13 @@ double PlainLogLikelihood(LikelihoodModel model, Array<double>& P, Array<double>
                           Array<double>& EA, Array<double>& FA, Array<double>& hold, Host& host);
 double PlainLogLikelihood(LikelihoodModel model, Array<double>& P, const PlainRows& rows,
                           Array<double>& hold, Host& host);
+
+struct EvAt;
+// The point P of a "Weibull" or "Smallest Extreme Value" model resolved for
+// the one-pass sum of the rows (ev_rows.h); false where the rows are summed
+// one by one (no layout, parameters out of range). May raise as the
+// parameters are read.
+bool PlainOnePassAt(LikelihoodModel model, Array<double>& P, Array<double>& hold,
+                    const PlainRows& rows, EvAt& at);
 
 }  // namespace kovex

@@ -47,37 +47,56 @@ double Rows(const ScaledRows& r, double b0, double b1, Body&& body) {
   return FiniteSum(L);
 }
 
-// The extreme-value families in one pass over the layout of the rows
-// (ev_rows.h), z = (y - (b0 + b1 x)) s and c the constant of the exact terms;
-// `rest(L, w, kind, ys, ye, x)` adds a left-censored or interval row. NaN
-// where there is no layout or a parameter is not finite (the rows are then
-// summed one by one, which fails where a term cannot be formed).
+// The extreme-value families resolved for one pass over the layout of the
+// rows (ev_rows.h), z = (y - (b0 + b1 x)) s and c the constant of the exact
+// terms; `rest(L, w, kind, ys, ye, x)` adds a left-censored or interval row.
+// False where there is no layout or a parameter is not finite (the rows are
+// then summed one by one, which fails where a term cannot be formed).
 template <class Rest>
-double OnePass(const ScaledRows& r, double b0, double b1, double s, double c, Rest&& rest) {
+bool OnePassAt(const ScaledRows& r, double b0, double b1, double s, double c, Rest&& rest,
+               EvAt& at) {
   if (!r.ev || !std::isfinite(b0) || !std::isfinite(b1) || !std::isfinite(s) ||
       !std::isfinite(c))
-    return NAN;
-  const EvRows& ev = *r.ev;
-  const double* x = ev.x.data();
-  double L = ExtremeValueSum(
-      ev, [b0, b1, x](size_t i) { return b0 + b1 * x[i]; }, s, c, 0.0);
+    return false;
+  at.b.assign(1, b1);
+  at.pt = {b0, nullptr, s, c, 0.0};
   double R = 0;
-  for (size_t k : ev.rest)
+  for (size_t k : r.ev->rest)
     rest(R, r.w.empty() ? 1.0 : r.w[k], r.kind[k], r.ys[k], r.ye[k], r.x[k]);
-  return L + R;
+  at.rest = R;
+  return true;
+}
+
+bool WeibullAt(double beta, double b0, double b1, const ScaledRows& r, EvAt& at) {
+  if (!(beta > 0)) return false;
+  double lninv = std::log(1 / beta);
+  return OnePassAt(
+      r, b0, b1, beta, -lninv,
+      [&](double& R, double w, uint8_t kind, double ys, double ye, double x) {
+        AddExtremeValueRow(
+            R, w, kind, ys, ye, [&](double y) { return ((y - b0) - b1 * x) * beta; }, lninv);
+      },
+      at);
+}
+
+bool ExtremeValueAt(double sigma, double b0, double b1, const ScaledRows& r, EvAt& at) {
+  if (!(sigma > 0)) return false;
+  double lns = std::log(sigma);
+  return OnePassAt(
+      r, b0, b1, 1 / sigma, -lns,
+      [&](double& R, double w, uint8_t kind, double ys, double ye, double x) {
+        AddExtremeValueRow(
+            R, w, kind, ys, ye, [&](double y) { return Div((y - b0) - b1 * x, sigma); }, lns);
+      },
+      at);
 }
 
 // Weibull family: z = (y - b0 - b1 x) * beta.
 double Weibull(double beta, double b0, double b1, const ScaledRows& r) {
-  if (beta > 0) {
-    double lninv = std::log(1 / beta);
-    double L = OnePass(r, b0, b1, beta, -lninv,
-                       [&](double& R, double w, uint8_t kind, double ys, double ye, double x) {
-                         AddExtremeValueRow(
-                             R, w, kind, ys, ye,
-                             [&](double y) { return ((y - b0) - b1 * x) * beta; }, lninv);
-                       });
-    if (std::isfinite(L)) return L;
+  EvAt at;
+  if (WeibullAt(beta, b0, b1, r, at)) {
+    double L = OnePassValue(*r.ev, at);
+    if (!std::isnan(L)) return L;
   }
   // ln(1/beta) of the exact term; beta = 0 makes every exact term fail.
   int lninv_err = 0;
@@ -97,14 +116,10 @@ double Weibull(double beta, double b0, double b1, const ScaledRows& r) {
 // Exponential and smallest extreme value families: z = (y - b0 - b1 x)/sigma.
 double ExtremeValue(double sigma, double b0, double b1, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;  // reached only after z, which fails for 0
-  if (sigma > 0) {
-    double L = OnePass(r, b0, b1, 1 / sigma, -lns,
-                       [&](double& R, double w, uint8_t kind, double ys, double ye, double x) {
-                         AddExtremeValueRow(
-                             R, w, kind, ys, ye,
-                             [&](double y) { return Div((y - b0) - b1 * x, sigma); }, lns);
-                       });
-    if (std::isfinite(L)) return L;
+  EvAt at;
+  if (ExtremeValueAt(sigma, b0, b1, r, at)) {
+    double L = OnePassValue(*r.ev, at);
+    if (!std::isnan(L)) return L;
   }
   return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
     AddExtremeValueRow(
@@ -140,6 +155,17 @@ double Normal(double sigma, double b0, double b1, const ScaledRows& r) {
 }
 
 }  // namespace
+
+bool AcceleratedOnePassAt(LikelihoodModel model, Array<double>& P, Array<double>& hold,
+                          const ScaledRows& rows, EvAt& at) {
+  using M = LikelihoodModel;
+  if (model != M::AltWeibull && model != M::AltExponentialOrSev) return false;
+  double p1 = std::fabs(InEffect(P, hold, 1));
+  double b0 = InEffect(P, hold, 2);
+  double b1 = InEffect(P, hold, 3);
+  return model == M::AltWeibull ? WeibullAt(p1, b0, b1, rows, at)
+                                : ExtremeValueAt(p1, b0, b1, rows, at);
+}
 
 double AcceleratedLogLikelihood(LikelihoodModel model, Array<double>& P, const ScaledRows& rows,
                                 Array<double>& hold, [[maybe_unused]] Host& host) {

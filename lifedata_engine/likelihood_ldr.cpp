@@ -63,54 +63,63 @@ double Rows(const ScaledRows& r, Array<double>& P, Body&& body) {
   return FiniteSum(L);
 }
 
-// The extreme-value families in one pass over the layout of the rows
-// (ev_rows.h), z = (y - mu) s, mu the row's location, and c the constant of
-// the exact terms; `rest(L, kind, ys, ye, w, mu)` adds a left-censored or
-// interval row. NaN where there is no layout, a parameter is not finite or
-// there are no rows (the rows are then summed one by one, which fails where a
-// term cannot be formed).
+// The extreme-value families resolved for one pass over the layout of the
+// rows (ev_rows.h), z = (y - mu) s, mu the row's location, and c the
+// constant of the exact terms; `rest(L, kind, ys, ye, w, mu)` adds a
+// left-censored or interval row. False where there is no layout, a parameter
+// is not finite or there are no rows (the rows are then summed one by one,
+// which fails where a term cannot be formed).
 template <class Rest>
-double OnePass(const ScaledRows& r, Array<double>& P, double s, double c, Rest&& rest) {
-  if (!r.ev || r.total < 1 || !std::isfinite(s) || !std::isfinite(c)) return NAN;
+bool OnePassAt(const ScaledRows& r, Array<double>& P, double s, double c, Rest&& rest, EvAt& at) {
+  if (!r.ev || r.total < 1 || !std::isfinite(s) || !std::isfinite(c)) return false;
   const EvRows& ev = *r.ev;
-  std::vector<double> b = Coefficients(P, r.m);
-  const size_t nc = b.size();
-  if (nc != ev.nc) return NAN;
-  for (double v : b)
-    if (!std::isfinite(v)) return NAN;
-  const double* x = ev.x.data();
-  const double* bp = b.data();
-  double L = ExtremeValueSum(
-      ev,
-      [x, bp, nc](size_t i) {
-        const double* xr = x + i * nc;
-        double mu = 0;
-        for (size_t j = 0; j < nc; ++j)
-          mu = mu + bp[j] * xr[j];
-        return mu;
-      },
-      s, c, 0.0);
+  at.b = Coefficients(P, r.m);
+  const size_t nc = at.b.size();
+  if (nc != ev.nc) return false;
+  for (double v : at.b)
+    if (!std::isfinite(v)) return false;
+  at.pt = {0.0, nullptr, s, c, 0.0};
   double R = 0;
   for (size_t k : ev.rest) {
     const double* xr = r.cov.data() + k * nc;
     double mu = 0;
     for (size_t j = 0; j < nc; ++j)
-      mu = mu + bp[j] * xr[j];
+      mu = mu + at.b[j] * xr[j];
     rest(R, r.kind[k], r.ys[k], r.ye[k], r.w[k], mu);
   }
-  return L + R;
+  at.rest = R;
+  return true;
+}
+
+bool WeibullAt(double beta, Array<double>& P, const ScaledRows& r, EvAt& at) {
+  if (!(beta > 0)) return false;
+  double lninv = std::log(1 / beta);
+  return OnePassAt(
+      r, P, beta, -lninv,
+      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu) {
+        AddExtremeValueRow(
+            R, w, kind, ys, ye, [&](double y) { return (y - mu) * beta; }, lninv);
+      },
+      at);
+}
+
+bool ExtremeValueAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& at) {
+  if (!(sigma > 0)) return false;
+  double lns = std::log(sigma);
+  return OnePassAt(
+      r, P, 1 / sigma, -lns,
+      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu) {
+        AddExtremeValueRow(
+            R, w, kind, ys, ye, [&](double y) { return Div(y - mu, sigma); }, lns);
+      },
+      at);
 }
 
 double Weibull(double beta, Array<double>& P, const ScaledRows& r) {
-  if (beta > 0) {
-    double lninv = std::log(1 / beta);
-    double L = OnePass(r, P, beta, -lninv,
-                       [&](double& R, uint8_t kind, double ys, double ye, double w, double mu) {
-                         AddExtremeValueRow(
-                             R, w, kind, ys, ye, [&](double y) { return (y - mu) * beta; },
-                             lninv);
-                       });
-    if (std::isfinite(L)) return L;
+  EvAt at;
+  if (WeibullAt(beta, P, r, at)) {
+    double L = OnePassValue(*r.ev, at);
+    if (!std::isnan(L)) return L;
   }
   int lninv_err = 0;
   double lninv = 0;
@@ -129,14 +138,10 @@ double Weibull(double beta, Array<double>& P, const ScaledRows& r) {
 // "LDRExponential" (sigma = 1, P(1) set to 1) and "LDRSmallest Extreme Value".
 double ExtremeValue(double sigma, bool exponential, Array<double>& P, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;  // reached only after z, which fails for 0
-  if (sigma > 0) {
-    double L = OnePass(r, P, 1 / sigma, -lns,
-                       [&](double& R, uint8_t kind, double ys, double ye, double w, double mu) {
-                         AddExtremeValueRow(
-                             R, w, kind, ys, ye, [&](double y) { return Div(y - mu, sigma); },
-                             lns);
-                       });
-    if (std::isfinite(L)) {
+  EvAt at;
+  if (ExtremeValueAt(sigma, P, r, at)) {
+    double L = OnePassValue(*r.ev, at);
+    if (!std::isnan(L)) {
       if (exponential && r.ev->Size() + r.ev->rest.size() > 0) P(1) = 1;
       return L;
     }
@@ -167,6 +172,15 @@ double Logistic(double sigma, Array<double>& P, const ScaledRows& r) {
 }
 
 }  // namespace
+
+bool RegressionOnePassAt(LikelihoodModel model, const std::string& dist, Array<double>& P,
+                         const ScaledRows& rows, EvAt& at) {
+  using M = LikelihoodModel;
+  if (model != M::LdrWeibull && model != M::LdrExponentialOrSev) return false;
+  double p1 = std::fabs(P(1));
+  if (model == M::LdrWeibull) return WeibullAt(p1, P, rows, at);
+  return ExtremeValueAt(dist == "LDRExponential" ? 1.0 : p1, P, rows, at);
+}
 
 double RegressionLogLikelihood(LikelihoodModel model, const std::string& dist, Array<double>& P,
                                const ScaledRows& rows, Host& /*host*/) {

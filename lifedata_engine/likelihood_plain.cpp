@@ -41,6 +41,7 @@ struct ArrayRows {
   }
   double W(long i) const { return FA(i); }
   double LnT(long, double t) const { return Log(t); }
+  double LnRight(long, double t) const { return std::log(t); }
 };
 
 // Rows prepared once (PlainRows).
@@ -59,6 +60,8 @@ struct PreparedRows {
     if (r.kind()[i - 1] == kRowExactNoLog) return Log(t);  // fails as the logarithm would
     return r.lnt()[i - 1];
   }
+  // ln t of a right-censored row at t > 0.
+  double LnRight(long i, double) const { return r.lnt()[i - 1]; }
 };
 
 // The part of a right-censored term that depends on the time alone, kept
@@ -198,6 +201,13 @@ inline double LogTimeZ(double x, double mu, double sigma, int error) {
   return x == 0 ? -INFINITY : (std::log(x) - mu) / sigma;
 }
 
+// The same for the start of right-censored row i, ln t read from the rows.
+template <class Rows>
+double RightLogTimeZ(const Rows& rows, long i, double x, double mu, double sigma, int error) {
+  if (x > 0) return (rows.LnRight(i, x) - mu) / sigma;
+  return LogTimeZ(x, mu, sigma, error);
+}
+
 template <class Rows>
 double Lognormal(double mu, double sigma, const Rows& rows) {
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
@@ -213,7 +223,7 @@ double Lognormal(double mu, double sigma, const Rows& rows) {
       case kRowRight:
         if (s == 0) return 0.0;
         return w * right.Get(s, [&] {
-          return LogNormalUpper(LogTimeZ(s, mu, sigma, err::kHostFunction));
+          return LogNormalUpper(RightLogTimeZ(rows, i, s, mu, sigma, err::kHostFunction));
         });
       case kRowLeft:
         if (e == 0) return 0.0;
@@ -260,7 +270,7 @@ double Loglogistic(double mu, double sigma, const Rows& rows) {
       case kRowRight:
         if (s == 0) return 0.0;
         return w * right.Get(s, [&] {
-          return LogLogisticUpper(LogTimeZ(s, mu, sigma, err::kInvalidArgument));
+          return LogLogisticUpper(RightLogTimeZ(rows, i, s, mu, sigma, err::kInvalidArgument));
         });
       case kRowLeft:
         if (e == 0) return 0.0;
@@ -277,25 +287,44 @@ double Loglogistic(double mu, double sigma, const Rows& rows) {
 // ln t - ln eta and ln u of the exact rows as z itself. Where the rows have no
 // layout, a parameter is out of range or the sum is not finite, the rows are
 // summed one by one instead, which fails where a term cannot be formed.
+bool WeibullAt(double eta, double beta, const PlainRows& rows, EvAt& at) {
+  const EvRows* ev = rows.Ev();
+  if (!ev || !(eta > 0 && beta > 0 && std::isfinite(eta) && std::isfinite(beta))) return false;
+  at.pt = {std::log(eta), nullptr, beta, std::log(beta), 1.0};
+  at.rest = 0;
+  for (size_t i : ev->rest) {
+    double s = rows.s()[i], e = rows.e()[i], w = rows.w()[i];
+    double v = rows.kind()[i] == kRowLeft
+                   ? w * LogExtremeLower(beta * WeibullLogTime(e, eta))
+                   : w * LogExtremeInterval(beta * WeibullLogTime(s, eta),
+                                            beta * WeibullLogTime(e, eta));
+    if (w != 0) at.rest += v;
+  }
+  return true;
+}
+
+bool SmallestExtremeValueAt(double mu, double sigma, const PlainRows& rows, EvAt& at) {
+  const EvRows* ev = rows.Ev();
+  if (!ev || !(sigma > 0 && std::isfinite(sigma) && std::isfinite(mu))) return false;
+  at.pt = {mu, nullptr, 1 / sigma, -std::log(sigma), 0.0};
+  at.rest = 0;
+  for (size_t i : ev->rest) {
+    double s = rows.s()[i], e = rows.e()[i], w = rows.w()[i];
+    double v = rows.kind()[i] == kRowLeft
+                   ? w * LogExtremeLower(Div(e - mu, sigma))
+                   : w * LogExtremeInterval(Div(s - mu, sigma), Div(e - mu, sigma));
+    if (w != 0) at.rest += v;
+  }
+  return true;
+}
+
 template <class Rows>
 double WeibullBlock(double eta, double beta, const Rows& rows) {
   if constexpr (std::is_same_v<Rows, PreparedRows>) {
-    const EvRows* ev = rows.r.Ev();
-    if (ev && eta > 0 && beta > 0 && std::isfinite(eta) && std::isfinite(beta)) {
-      Log(beta);  // the errors of the row-by-row sum's constant, in its order
-      Log(eta);
-      const double lneta = std::log(eta);
-      double L = ExtremeValueSum(
-          *ev, [lneta](size_t) { return lneta; }, beta, std::log(beta), 1.0);
-      for (size_t i : ev->rest) {
-        double s = rows.r.s()[i], e = rows.r.e()[i], w = rows.r.w()[i];
-        double v = rows.r.kind()[i] == kRowLeft
-                       ? w * LogExtremeLower(beta * WeibullLogTime(e, eta))
-                       : w * LogExtremeInterval(beta * WeibullLogTime(s, eta),
-                                                beta * WeibullLogTime(e, eta));
-        if (w != 0) L += v;
-      }
-      if (std::isfinite(L)) return L;
+    EvAt at;
+    if (WeibullAt(eta, beta, rows.r, at)) {
+      double L = OnePassValue(*rows.r.Ev(), at);
+      if (!std::isnan(L)) return L;
     }
   }
   return Weibull(eta, beta, rows);
@@ -304,18 +333,10 @@ double WeibullBlock(double eta, double beta, const Rows& rows) {
 template <class Rows>
 double SmallestExtremeValueBlock(double mu, double sigma, const Rows& rows) {
   if constexpr (std::is_same_v<Rows, PreparedRows>) {
-    const EvRows* ev = rows.r.Ev();
-    if (ev && sigma > 0 && std::isfinite(sigma) && std::isfinite(mu)) {
-      double L = ExtremeValueSum(
-          *ev, [mu](size_t) { return mu; }, 1 / sigma, -std::log(sigma), 0.0);
-      for (size_t i : ev->rest) {
-        double s = rows.r.s()[i], e = rows.r.e()[i], w = rows.r.w()[i];
-        double v = rows.r.kind()[i] == kRowLeft
-                       ? w * LogExtremeLower(Div(e - mu, sigma))
-                       : w * LogExtremeInterval(Div(s - mu, sigma), Div(e - mu, sigma));
-        if (w != 0) L += v;
-      }
-      if (std::isfinite(L)) return L;
+    EvAt at;
+    if (SmallestExtremeValueAt(mu, sigma, rows.r, at)) {
+      double L = OnePassValue(*rows.r.Ev(), at);
+      if (!std::isnan(L)) return L;
     }
   }
   return SmallestExtremeValue(mu, sigma, rows);
@@ -350,6 +371,16 @@ double Plain(LikelihoodModel model, Array<double>& P, Array<double>& hold, const
 }
 
 }  // namespace
+
+bool PlainOnePassAt(LikelihoodModel model, Array<double>& P, Array<double>& hold,
+                    const PlainRows& rows, EvAt& at) {
+  using M = LikelihoodModel;
+  if (model != M::Weibull && model != M::SmallestExtremeValue) return false;
+  double p1 = InEffect(P, hold, 1);
+  double p2 = std::fabs(InEffect(P, hold, 2));
+  return model == M::Weibull ? WeibullAt(std::fabs(p1), p2, rows, at)
+                             : SmallestExtremeValueAt(p1, p2, rows, at);
+}
 
 double PlainLogLikelihood(LikelihoodModel model, Array<double>& P, Array<double>& SA,
                           Array<double>& EA, Array<double>& FA, Array<double>& hold, Host& host) {

@@ -117,6 +117,7 @@ void LayOutExtremeValue(ScaledRows& r, bool regression) {
     else
       ev->x.push_back(r.x[k]);
   }
+  ev->threads = PassThreads(ev->Size());
   r.ev = std::move(ev);
 }
 

@@ -88,6 +88,16 @@ double AcceleratedLogLikelihood(LikelihoodModel model, Array<double>& P, const S
 double RegressionLogLikelihood(LikelihoodModel model, const std::string& dist, Array<double>& P,
                                const ScaledRows& rows, Host& host);
 
+// The point P of an extreme-value block resolved for the one-pass sum of
+// the rows (ev_rows.h); false where the rows are summed one by one. P is
+// read, not written (a regression evaluation writes P(1); the caller
+// evaluates a point this way only where that leaves it as it is). May raise
+// as the parameters are read.
+bool AcceleratedOnePassAt(LikelihoodModel model, Array<double>& P, Array<double>& hold,
+                          const ScaledRows& rows, EvAt& at);
+bool RegressionOnePassAt(LikelihoodModel model, const std::string& dist, Array<double>& P,
+                         const ScaledRows& rows, EvAt& at);
+
 // ln u of u = exp(z) as the exact terms form it, or z itself where u
 // underflowed to 0 (ln 0 would lose a term whose value is finite).
 inline double LogOfExp(double u, double z) {

@@ -135,22 +135,41 @@ TEST(OnePassLikelihood, FailuresAsRowByRow) {
   }
 }
 
-// The pass against its formula, over more than two chunks and a last one of
-// odd length.
-TEST(OnePassLikelihood, SumOfItsFormula) {
+// The pass against its formula over more than three blocks and a last chunk
+// of odd length; points evaluated together give what each gives alone, and
+// the number of threads that share the blocks changes no bit.
+TEST(OnePassLikelihood, PointsAndThreads) {
   EvRows r;
-  for (int i = 0; i < 1037; ++i) {
-    r.y.push_back(std::sin(i) * 3);
-    r.a.push_back(i % 4 == 0 ? 0 : 1);
-    r.w.push_back(1);
+  r.nc = 1;
+  const size_t n = 3 * kEvBlock + 1037;
+  for (size_t i = 0; i < n; ++i) {
+    r.y.push_back(std::sin(static_cast<double>(i)) * 3);
+    r.a.push_back(i % 4 == 0 ? 0 : 1 + static_cast<double>(i % 3));
+    r.w.push_back(1 + static_cast<double>(i % 3));
+    r.x.push_back(static_cast<double>(i % 5));
   }
-  auto mu = [](size_t) { return 0.25; };
-  double by_rows = 0;
-  for (size_t i = 0; i < r.Size(); ++i) {
-    double z = (r.y[i] - 0.25) * 1.5;
-    by_rows += r.a[i] * (z + 0.4) - r.w[i] * std::exp(z);
+  const double b1[] = {0.1}, b2[] = {-0.3};
+  const EvPoint pts[] = {{0.25, b1, 1.5, 0.4, 0.0}, {-1, b2, 0.7, -0.2, 1.0}};
+  for (const EvPoint& p : pts) {
+    double by_rows = 0;
+    for (size_t i = 0; i < n; ++i) {
+      double z = (r.y[i] - (p.b0 + p.b[0] * r.x[i])) * p.s;
+      by_rows += r.a[i] * (z + p.c - p.j * r.y[i]) - r.w[i] * std::exp(z);
+    }
+    double one = 0;
+    ExtremeValueSums(r, &p, 1, &one);
+    EXPECT_NEAR(one, by_rows, 1E-12 * std::fabs(by_rows));
   }
-  EXPECT_NEAR(ExtremeValueSum(r, mu, 1.5, 0.4, 0.0), by_rows, 1E-12 * std::fabs(by_rows));
+  double alone[2], together[2], threaded[2];
+  ExtremeValueSums(r, &pts[0], 1, &alone[0]);
+  ExtremeValueSums(r, &pts[1], 1, &alone[1]);
+  ExtremeValueSums(r, pts, 2, together);
+  r.threads = 3;
+  ExtremeValueSums(r, pts, 2, threaded);
+  for (int p = 0; p < 2; ++p) {
+    EXPECT_EQ(together[p], alone[p]);
+    EXPECT_EQ(threaded[p], alone[p]);
+  }
 }
 
 }  // namespace

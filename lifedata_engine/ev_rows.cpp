@@ -1,0 +1,125 @@
+#include "lifedata_engine/ev_rows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include <sched.h>
+
+#include "lifedata_engine/vexp.h"
+
+namespace kovex {
+
+namespace {
+
+constexpr size_t kChunk = 512;  // rows whose z and e^z are held at once
+static_assert(kEvBlock % kChunk == 0);
+constexpr int kMaxThreads = 8;
+
+// z of the rows [i0, i0 + len) at point p.
+void Locate(const EvRows& r, const EvPoint& p, size_t i0, size_t len, double* z) {
+  const double* y = r.y.data() + i0;
+  const size_t nc = r.nc;
+  if (nc == 0) {
+    for (size_t k = 0; k < len; ++k)
+      z[k] = (y[k] - p.b0) * p.s;
+  } else if (nc == 1) {
+    const double* x = r.x.data() + i0;
+    const double b = p.b[0];
+    for (size_t k = 0; k < len; ++k)
+      z[k] = (y[k] - (p.b0 + b * x[k])) * p.s;
+  } else {
+    const double* x = r.x.data() + i0 * nc;
+    for (size_t k = 0; k < len; ++k) {
+      double mu = p.b0;
+      for (size_t j = 0; j < nc; ++j)
+        mu = mu + p.b[j] * x[k * nc + j];
+      z[k] = (y[k] - mu) * p.s;
+    }
+  }
+}
+
+// The sums of block `blk` at the k points into out[0 .. k).
+void BlockSums(const EvRows& r, const EvPoint* pts, size_t k, size_t blk, double* out) {
+  const size_t first = blk * kEvBlock, last = std::min(r.Size(), first + kEvBlock);
+  double z[kChunk], e[kChunk];
+  for (size_t p = 0; p < k; ++p) {
+    const EvPoint& pt = pts[p];
+    double lane[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    for (size_t c0 = first; c0 < last; c0 += kChunk) {
+      const size_t len = std::min(kChunk, last - c0);
+      Locate(r, pt, c0, len, z);
+      ExpArray(z, e, len);
+      const double* y = r.y.data() + c0;
+      const double* a = r.a.data() + c0;
+      const double* w = r.w.data() + c0;
+      size_t i = 0;
+      for (; i + 8 <= len; i += 8)
+        for (size_t l = 0; l < 8; ++l)
+          lane[l] += a[i + l] * ((z[i + l] + pt.c) - pt.j * y[i + l]) - w[i + l] * e[i + l];
+      for (; i < len; ++i)
+        lane[i % 8] += a[i] * ((z[i] + pt.c) - pt.j * y[i]) - w[i] * e[i];
+    }
+    out[p] = ((lane[0] + lane[1]) + (lane[2] + lane[3])) + ((lane[4] + lane[5]) + (lane[6] + lane[7]));
+  }
+}
+
+// The cores this process may run on (its affinity mask).
+long UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+}  // namespace
+
+int PassThreads(size_t n) {
+  long blocks = static_cast<long>(n / (2 * kEvBlock));
+  if (blocks < 2) return 1;
+  long cores = UsableCores();
+  double load[1] = {0};
+  if (getloadavg(load, 1) == 1) cores = static_cast<long>(static_cast<double>(cores) - load[0] + 0.5);
+  return static_cast<int>(std::clamp(std::min(blocks, cores), 1L, static_cast<long>(kMaxThreads)));
+}
+
+void ExtremeValueSums(const EvRows& r, const EvPoint* pts, size_t k, double* out) {
+  const size_t blocks = (r.Size() + kEvBlock - 1) / kEvBlock;
+  std::vector<double> part(blocks * k, 0.0);
+  const size_t threads = std::min(static_cast<size_t>(std::max(1, r.threads)), blocks);
+  auto run = [&](size_t t) {
+    for (size_t b = t; b < blocks; b += threads)
+      BlockSums(r, pts, k, b, part.data() + b * k);
+  };
+  // A thread that cannot be started leaves its blocks to this one.
+  std::vector<std::thread> pool;
+  size_t started = 1;
+  try {
+    for (; started < threads; ++started)
+      pool.emplace_back(run, started);
+  } catch (const std::system_error&) {
+  }
+  run(0);
+  for (size_t t = started; t < threads; ++t)
+    run(t);
+  for (auto& th : pool)
+    th.join();
+  for (size_t p = 0; p < k; ++p) {
+    double s = 0;
+    for (size_t b = 0; b < blocks; ++b)
+      s += part[b * k + p];
+    out[p] = s;
+  }
+}
+
+double OnePassValue(const EvRows& r, EvAt& at) {
+  at.pt.b = at.b.data();
+  double sum = 0;
+  ExtremeValueSums(r, &at.pt, 1, &sum);
+  double L = sum + at.rest;
+  return std::isfinite(L) ? L : NAN;
+}
+
+}  // namespace kovex
