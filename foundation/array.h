@@ -208,7 +208,13 @@ class Array {
   void Allocate(size_t count) {
     GuardMemory(count, sizeof(T));
     try {
-      std::vector<T> fresh(count, T());
+      std::vector<T> fresh;
+      if constexpr (std::is_trivially_copyable_v<T>) {
+        // Reserved untouched, so that a large block can take huge pages.
+        fresh.reserve(count);
+        AdviseLargePages(fresh.data(), count * sizeof(T));
+      }
+      fresh.resize(count, T());
       v_.swap(fresh);
     } catch (const std::bad_alloc&) {
       Raise(err::kOutOfMemory);

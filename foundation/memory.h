@@ -18,6 +18,13 @@ size_t MemoryAvailable();
 // without looking.
 void GuardMemory(size_t count, size_t element_size);
 
+// Asks the system to back a large block (8 MB and more, not yet touched)
+// with huge pages where it can: a fresh result of millions of elements then
+// costs a few hundred page faults instead of thousands. Nothing changes in
+// what the block holds; a smaller block, or a system without them, is left
+// as it is.
+void AdviseLargePages(void* p, size_t bytes);
+
 // For tests: pretend the process can get no more than `bytes` (0: no pretence).
 void SetMemoryLimitForTesting(size_t bytes);
 
