@@ -8,6 +8,7 @@
 
 #include <sched.h>
 
+#include "lifedata_engine/tails.h"
 #include "lifedata_engine/vexp.h"
 
 namespace kovex {
@@ -41,26 +42,67 @@ void Locate(const EvRows& r, const EvPoint& p, size_t i0, size_t len, double* z)
   }
 }
 
+// The terms t of the entries [c0, c0 + len) at point pt, z their
+// standardised values (e: room for len values).
+void ExtremeValueTerms(const EvRows& r, const EvPoint& pt, size_t c0, size_t len, const double* z,
+                       double* e, double* t) {
+  ExpArray(z, e, len);
+  const double* y = r.y.data() + c0;
+  const double* a = r.a.data() + c0;
+  const double* w = r.w.data() + c0;
+  for (size_t i = 0; i < len; ++i)
+    t[i] = a[i] * ((z[i] + pt.c) - pt.j * y[i]) - w[i] * e[i];
+}
+
+// q = ln(1 - Phi(z)) as LogNormalUpper gives it (tails.h), its middle range
+// [-5, 37) through the vector routines (q and z apart).
+void NormalUpperLogs(const double* z, size_t m, double* q) {
+  for (size_t i = 0; i < m; ++i)
+    q[i] = z[i] / 1.4142135623730950488;
+  ErfcArray(q, q, m);
+  for (size_t i = 0; i < m; ++i)
+    q[i] = 0.5 * q[i];
+  LogArray(q, q, m);
+  for (size_t i = 0; i < m; ++i)
+    if (!(z[i] >= -5 && z[i] < 37)) q[i] = LogNormalUpper(z[i]);
+}
+
+void NormalTerms(const EvRows& r, const EvPoint& pt, size_t c0, size_t len, const double* z,
+                 double* e, double* t) {
+  const double* y = r.y.data() + c0;
+  const double* a = r.a.data() + c0;
+  const double* w = r.w.data() + c0;
+  const unsigned char* right = r.right.data() + c0;
+  // The right-censored entries' z gathered (in t), their tails taken together.
+  size_t m = 0;
+  for (size_t i = 0; i < len; ++i)
+    if (right[i]) t[m++] = z[i];
+  NormalUpperLogs(t, m, e);
+  m = 0;
+  for (size_t i = 0; i < len; ++i)
+    t[i] = right[i] ? w[i] * e[m++] : a[i] * ((pt.c - pt.j * y[i]) - 0.5 * z[i] * z[i]);
+}
+
 // The sums of block `blk` at the k points into out[0 .. k).
 void BlockSums(const EvRows& r, const EvPoint* pts, size_t k, size_t blk, double* out) {
   const size_t first = blk * kEvBlock, last = std::min(r.Size(), first + kEvBlock);
-  double z[kChunk], e[kChunk];
+  double z[kChunk], e[kChunk], t[kChunk];
   for (size_t p = 0; p < k; ++p) {
     const EvPoint& pt = pts[p];
     double lane[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     for (size_t c0 = first; c0 < last; c0 += kChunk) {
       const size_t len = std::min(kChunk, last - c0);
       Locate(r, pt, c0, len, z);
-      ExpArray(z, e, len);
-      const double* y = r.y.data() + c0;
-      const double* a = r.a.data() + c0;
-      const double* w = r.w.data() + c0;
+      if (r.family == PassFamily::ExtremeValue)
+        ExtremeValueTerms(r, pt, c0, len, z, e, t);
+      else
+        NormalTerms(r, pt, c0, len, z, e, t);
       size_t i = 0;
       for (; i + 8 <= len; i += 8)
         for (size_t l = 0; l < 8; ++l)
-          lane[l] += a[i + l] * ((z[i + l] + pt.c) - pt.j * y[i + l]) - w[i + l] * e[i + l];
+          lane[l] += t[i + l];
       for (; i < len; ++i)
-        lane[i % 8] += a[i] * ((z[i] + pt.c) - pt.j * y[i]) - w[i] * e[i];
+        lane[i % 8] += t[i];
     }
     out[p] = ((lane[0] + lane[1]) + (lane[2] + lane[3])) + ((lane[4] + lane[5]) + (lane[6] + lane[7]));
   }

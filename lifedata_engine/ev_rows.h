@@ -1,12 +1,15 @@
-// The exact and right-censored rows of an extreme-value likelihood (the
-// Weibull, exponential and smallest extreme value families), laid out for one
-// branch-free pass per evaluation. On the model's scale y a row at location
-// mu has z = (y - mu) s (s the shape, or 1/scale), and its log term is
-//   a (z + c - j y) - w e^z
+// The exact and right-censored rows of a likelihood of the extreme-value
+// families (Weibull, exponential, smallest extreme value) or the normal
+// families (normal, lognormal), laid out for one pass per evaluation. On the
+// model's scale y a row at location mu has z = (y - mu) s (s the shape, or
+// 1/scale), and its log term is
+//   extreme value:  a (z + c - j y) - w e^z
+//   normal:         a (c - j y - z^2/2)    (exact)
+//                   w ln(1 - Phi(z))       (right-censored)
 // with a its weight when it is an exact failure and 0 when it is still
 // running (-w e^z is the log of its survival), c the constant of the exact
 // terms and j = 1 where the density is on the time itself (the plain Weibull
-// takes the Jacobian 1/t of ln t). The location is b0 + b'x, x the row's
+// and lognormal take the Jacobian 1/t of ln t). The location is b0 + b'x, x the row's
 // predictors (none in a plain model, the stress in an accelerated-life one,
 // the covariates in a regression). The left-censored and interval rows are
 // few in life tests; they keep their own terms (`rest`).
@@ -31,11 +34,15 @@ namespace kovex {
 constexpr long kOnePassMinRows = 512;
 constexpr size_t kEvBlock = 32768;
 
+enum class PassFamily : unsigned char { ExtremeValue, Normal };
+
 struct EvRows {
+  PassFamily family = PassFamily::ExtremeValue;
   std::vector<double> y;  // the time on the model's scale
   std::vector<double> a;  // the weight of an exact row, 0 for a right-censored one
   std::vector<double> w;  // the weight
   std::vector<double> x;  // per entry: its nc predictors
+  std::vector<unsigned char> right;  // the normal families: 1 for a right-censored entry
   size_t nc = 0;
   std::vector<size_t> rest;  // 0-based rows of the other kinds, in row order
   int threads = 1;           // threads that share the blocks
@@ -58,8 +65,8 @@ struct EvAt {
   double rest = 0;
 };
 
-// out[p] = the sum over the entries of a (z + c - j y) - w e^z at point p,
-// for the k points together (one pass over the rows).
+// out[p] = the sum over the entries of their terms at point p, for the k
+// points together (one pass over the rows).
 void ExtremeValueSums(const EvRows& r, const EvPoint* pts, size_t k, double* out);
 
 // The value of a resolved point: its pass plus the rest, NaN where that is

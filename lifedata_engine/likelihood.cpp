@@ -138,29 +138,40 @@ PlainRows::PlainRows(const Array<double>& SA, const Array<double>& EA, const Arr
     }
     kind_[i] = k;
   }
-  if (model == LikelihoodModel::Weibull) LayOutExtremeValue(true);
-  if (model == LikelihoodModel::SmallestExtremeValue) LayOutExtremeValue(false);
+  using M = LikelihoodModel;
+  if (model == M::Weibull || model == M::SmallestExtremeValue || model == M::Normal ||
+      model == M::Lognormal)
+    LayOutPass(model);
 }
 
-void PlainRows::LayOutExtremeValue(bool log_time) {
+void PlainRows::LayOutPass(LikelihoodModel model) {
+  using M = LikelihoodModel;
+  const bool log_time = model == M::Weibull || model == M::Lognormal;
+  // A lognormal row at time 0 adds no term; the Weibull has none there.
+  const bool zero_adds_nothing = model == M::Lognormal;
   if (valid_ != total_ || valid_ < kOnePassMinRows) return;
   auto ev = std::make_unique<EvRows>();
+  ev->family = model == M::Normal || model == M::Lognormal ? PassFamily::Normal
+                                                             : PassFamily::ExtremeValue;
   ev->y.reserve(static_cast<size_t>(valid_));
   ev->a.reserve(static_cast<size_t>(valid_));
   ev->w.reserve(static_cast<size_t>(valid_));
+  ev->right.reserve(static_cast<size_t>(valid_));
   for (long i = 0; i < valid_; ++i) {
     double s = s_[i], e = e_[i], w = w_[i];
     uint8_t k = kind_[i];
     if (k == kRowExact || k == kRowRight || k == kRowExactNoLog) {
       double y = s;
       if (log_time) {
-        // ln t of every time the pass reads; a time at or below 0 has none.
+        // ln t of every time the pass reads; a time below 0 has none.
+        if (zero_adds_nothing && s == 0) continue;
         if (!(s > 0)) return;
-        y = k == kRowRight ? std::log(s) : lnt_[i];
+        y = lnt_[i];
       }
       ev->y.push_back(y);
       ev->a.push_back(k == kRowRight ? 0.0 : w);
       ev->w.push_back(w);
+      ev->right.push_back(k == kRowRight ? 1 : 0);
     } else {
       if (log_time && ((k != kRowLeft && s < 0) || e < 0)) return;
       ev->rest.push_back(static_cast<size_t>(i));

@@ -87,8 +87,9 @@ struct EvRows;
 // The plain rows prepared once for many evaluations: the class of each row
 // and ln t of each exact row and of each right-censored row at t > 0
 // (bitwise what an evaluation would compute).
-// For the "Weibull" and "Smallest Extreme Value" models also the layout of
-// one branch-free pass (ev_rows.h), where every row's data can be taken.
+// For the "Weibull", "Smallest Extreme Value", "Normal" and "Lognormal"
+// models also the layout of one pass (ev_rows.h), where every row's data can
+// be taken.
 class PlainRows {
  public:
   PlainRows(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA,
@@ -108,7 +109,7 @@ class PlainRows {
   const EvRows* Ev() const { return ev_.get(); }
 
  private:
-  void LayOutExtremeValue(bool log_time);
+  void LayOutPass(LikelihoodModel model);
 
   long valid_ = 0, total_ = 0;
   const double *s_ = nullptr, *e_ = nullptr, *w_ = nullptr;
@@ -188,10 +189,10 @@ double PlainLogLikelihood(LikelihoodModel model, Array<double>& P, const PlainRo
                           Array<double>& hold, Host& host);
 
 struct EvAt;
-// The point P of a "Weibull" or "Smallest Extreme Value" model resolved for
-// the one-pass sum of the rows (ev_rows.h); false where the rows are summed
-// one by one (no layout, parameters out of range). May raise as the
-// parameters are read.
+// The point P of a "Weibull", "Smallest Extreme Value", "Normal" or
+// "Lognormal" model resolved for the one-pass sum of the rows (ev_rows.h);
+// false where the rows are summed one by one (no layout, parameters out of
+// range). May raise as the parameters are read.
 bool PlainOnePassAt(LikelihoodModel model, Array<double>& P, Array<double>& hold,
                     const PlainRows& rows, EvAt& at);
 

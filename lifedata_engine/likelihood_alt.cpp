@@ -137,7 +137,23 @@ double Logistic(double sigma, double b0, double b1, const ScaledRows& r) {
 }
 
 // Normal and lognormal families.
+bool NormalAt(double sigma, double b0, double b1, const ScaledRows& r, EvAt& at) {
+  if (!(sigma > 0)) return false;
+  double c = 0.5 * std::log(2 * PiValue()) + std::log(sigma);
+  return OnePassAt(
+      r, b0, b1, 1 / sigma, -c,
+      [&](double& R, double w, uint8_t kind, double ys, double ye, double x) {
+        R = R + w * NormalCensoredLog(kind, ys, ye, b0 + b1 * x, sigma);
+      },
+      at);
+}
+
 double Normal(double sigma, double b0, double b1, const ScaledRows& r) {
+  EvAt at;
+  if (NormalAt(sigma, b0, b1, r, at)) {
+    double L = OnePassValue(*r.ev, at);
+    if (!std::isnan(L)) return L;
+  }
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
   return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
     if (kind == kRowExact) {
@@ -159,12 +175,20 @@ double Normal(double sigma, double b0, double b1, const ScaledRows& r) {
 bool AcceleratedOnePassAt(LikelihoodModel model, Array<double>& P, Array<double>& hold,
                           const ScaledRows& rows, EvAt& at) {
   using M = LikelihoodModel;
-  if (model != M::AltWeibull && model != M::AltExponentialOrSev) return false;
+  if (model != M::AltWeibull && model != M::AltExponentialOrSev &&
+      model != M::AltNormalOrLognormal)
+    return false;
   double p1 = std::fabs(InEffect(P, hold, 1));
   double b0 = InEffect(P, hold, 2);
   double b1 = InEffect(P, hold, 3);
-  return model == M::AltWeibull ? WeibullAt(p1, b0, b1, rows, at)
-                                : ExtremeValueAt(p1, b0, b1, rows, at);
+  switch (model) {
+    case M::AltWeibull:
+      return WeibullAt(p1, b0, b1, rows, at);
+    case M::AltExponentialOrSev:
+      return ExtremeValueAt(p1, b0, b1, rows, at);
+    default:
+      return NormalAt(p1, b0, b1, rows, at);
+  }
 }
 
 double AcceleratedLogLikelihood(LikelihoodModel model, Array<double>& P, const ScaledRows& rows,

@@ -153,7 +153,23 @@ double ExtremeValue(double sigma, bool exponential, Array<double>& P, const Scal
   });
 }
 
+bool NormalAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& at) {
+  if (!(sigma > 0)) return false;
+  double c = 0.5 * std::log(2 * PiValue()) + std::log(sigma);
+  return OnePassAt(
+      r, P, 1 / sigma, -c,
+      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu) {
+        R = R + w * NormalCensoredLog(kind, ys, ye, mu, sigma);
+      },
+      at);
+}
+
 double Normal(double sigma, Array<double>& P, const ScaledRows& r) {
+  EvAt at;
+  if (NormalAt(sigma, P, r, at)) {
+    double L = OnePassValue(*r.ev, at);
+    if (!std::isnan(L)) return L;
+  }
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
   return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
     if (kind == kRowExact)
@@ -176,10 +192,17 @@ double Logistic(double sigma, Array<double>& P, const ScaledRows& r) {
 bool RegressionOnePassAt(LikelihoodModel model, const std::string& dist, Array<double>& P,
                          const ScaledRows& rows, EvAt& at) {
   using M = LikelihoodModel;
-  if (model != M::LdrWeibull && model != M::LdrExponentialOrSev) return false;
   double p1 = std::fabs(P(1));
-  if (model == M::LdrWeibull) return WeibullAt(p1, P, rows, at);
-  return ExtremeValueAt(dist == "LDRExponential" ? 1.0 : p1, P, rows, at);
+  switch (model) {
+    case M::LdrWeibull:
+      return WeibullAt(p1, P, rows, at);
+    case M::LdrExponentialOrSev:
+      return ExtremeValueAt(dist == "LDRExponential" ? 1.0 : p1, P, rows, at);
+    case M::LdrNormalOrLognormal:
+      return NormalAt(p1, P, rows, at);
+    default:
+      return false;
+  }
 }
 
 double RegressionLogLikelihood(LikelihoodModel model, const std::string& dist, Array<double>& P,

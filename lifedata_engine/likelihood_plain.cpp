@@ -318,28 +318,59 @@ bool SmallestExtremeValueAt(double mu, double sigma, const PlainRows& rows, EvAt
   return true;
 }
 
-template <class Rows>
-double WeibullBlock(double eta, double beta, const Rows& rows) {
-  if constexpr (std::is_same_v<Rows, PreparedRows>) {
-    EvAt at;
-    if (WeibullAt(eta, beta, rows.r, at)) {
-      double L = OnePassValue(*rows.r.Ev(), at);
-      if (!std::isnan(L)) return L;
+// The normal and lognormal blocks resolved for the pass: exact terms
+// -c - j ln t - z^2/2, right-censored ones ln(1 - Phi(z)).
+bool NormalFamilyAt(double mu, double sigma, bool log_time, const PlainRows& rows, EvAt& at) {
+  const EvRows* ev = rows.Ev();
+  if (!ev || !(sigma > 0 && std::isfinite(sigma) && std::isfinite(mu))) return false;
+  double c = 0.5 * std::log(2 * PiValue()) + std::log(sigma);
+  at.pt = {mu, nullptr, 1 / sigma, -c, log_time ? 1.0 : 0.0};
+  at.rest = 0;
+  auto z = [&](double x) {
+    return log_time ? LogTimeZ(x, mu, sigma, err::kHostFunction) : (x - mu) / sigma;
+  };
+  for (size_t i : ev->rest) {
+    double s = rows.s()[i], e = rows.e()[i], w = rows.w()[i];
+    double v = 0;
+    if (rows.kind()[i] == kRowLeft) {
+      if (!(log_time && e == 0)) v = w * LogNormalLower(z(e));
+    } else {
+      v = w * LogNormalInterval(z(s), z(e));
     }
+    if (w != 0) at.rest += v;
   }
-  return Weibull(eta, beta, rows);
+  return true;
 }
 
-template <class Rows>
-double SmallestExtremeValueBlock(double mu, double sigma, const Rows& rows) {
+// The block of `model` at the parameters in effect p1, p2 (p2 >= 0) resolved
+// for the pass; false where the rows are summed one by one.
+bool PassAt(LikelihoodModel model, double p1, double p2, const PlainRows& rows, EvAt& at) {
+  using M = LikelihoodModel;
+  switch (model) {
+    case M::Weibull:
+      return WeibullAt(std::fabs(p1), p2, rows, at);
+    case M::SmallestExtremeValue:
+      return SmallestExtremeValueAt(p1, p2, rows, at);
+    case M::Normal:
+      return NormalFamilyAt(p1, p2, false, rows, at);
+    case M::Lognormal:
+      return NormalFamilyAt(p1, p2 == 0 ? 5E-16 : p2, true, rows, at);
+    default:
+      return false;
+  }
+}
+
+// The value of the block in one pass where it has one, else `slow()`.
+template <class Rows, class Slow>
+double InOnePass(LikelihoodModel model, double p1, double p2, const Rows& rows, Slow&& slow) {
   if constexpr (std::is_same_v<Rows, PreparedRows>) {
     EvAt at;
-    if (SmallestExtremeValueAt(mu, sigma, rows.r, at)) {
+    if (PassAt(model, p1, p2, rows.r, at)) {
       double L = OnePassValue(*rows.r.Ev(), at);
       if (!std::isnan(L)) return L;
     }
   }
-  return SmallestExtremeValue(mu, sigma, rows);
+  return slow();
 }
 
 // Resolves the parameters in effect, then runs the block.
@@ -356,15 +387,17 @@ double Plain(LikelihoodModel model, Array<double>& P, Array<double>& hold, const
   double p2 = std::fabs(InEffect(P, hold, 2));
   switch (model) {
     case M::Weibull:
-      return WeibullBlock(std::fabs(p1), p2, rows);
+      return InOnePass(model, p1, p2, rows, [&] { return Weibull(std::fabs(p1), p2, rows); });
     case M::SmallestExtremeValue:
-      return SmallestExtremeValueBlock(p1, p2, rows);
+      return InOnePass(model, p1, p2, rows,
+                       [&] { return SmallestExtremeValue(p1, p2, rows); });
     case M::Normal:
-      return Normal(p1, p2, rows);
+      return InOnePass(model, p1, p2, rows, [&] { return Normal(p1, p2, rows); });
     case M::Logistic:
       return Logistic(p1, p2, rows);
     case M::Lognormal:
-      return Lognormal(p1, p2 == 0 ? 5E-16 : p2, rows);
+      return InOnePass(model, p1, p2, rows,
+                       [&] { return Lognormal(p1, p2 == 0 ? 5E-16 : p2, rows); });
     default:
       return Loglogistic(p1, p2 == 0 ? 5E-16 : p2, rows);
   }
@@ -375,18 +408,21 @@ double Plain(LikelihoodModel model, Array<double>& P, Array<double>& hold, const
 bool PlainOnePassAt(LikelihoodModel model, Array<double>& P, Array<double>& hold,
                     const PlainRows& rows, EvAt& at) {
   using M = LikelihoodModel;
-  if (model != M::Weibull && model != M::SmallestExtremeValue) return false;
+  if (model != M::Weibull && model != M::SmallestExtremeValue && model != M::Normal &&
+      model != M::Lognormal)
+    return false;
   double p1 = InEffect(P, hold, 1);
   double p2 = std::fabs(InEffect(P, hold, 2));
-  return model == M::Weibull ? WeibullAt(std::fabs(p1), p2, rows, at)
-                             : SmallestExtremeValueAt(p1, p2, rows, at);
+  return PassAt(model, p1, p2, rows, at);
 }
 
 double PlainLogLikelihood(LikelihoodModel model, Array<double>& P, Array<double>& SA,
                           Array<double>& EA, Array<double>& FA, Array<double>& hold, Host& host) {
   // The blocks with a one-pass layout evaluate a direct call on rows prepared
   // for it, so that a fit and a direct call agree to the last bit.
-  if ((model == LikelihoodModel::Weibull || model == LikelihoodModel::SmallestExtremeValue) &&
+  using M = LikelihoodModel;
+  if ((model == M::Weibull || model == M::SmallestExtremeValue || model == M::Normal ||
+       model == M::Lognormal) &&
       SA.IsDimmed()) {
     PlainRows rows(SA, EA, FA, model);
     return Plain(model, P, hold, PreparedRows{rows}, host);

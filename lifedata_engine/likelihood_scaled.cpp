@@ -83,20 +83,38 @@ bool LogTimeModel(const std::string& dist) {
 
 namespace {
 
-bool ExtremeValueModel(const std::string& dist) {
+// Whether the model's rows are summed in one pass, and its family there.
+bool PassModel(const std::string& dist, PassFamily& family) {
   for (const char* name : {"Weibull|", "Exponential|", "Smallest Extreme Value|"})
-    if (StartsWith(dist, name)) return true;
-  return dist == "LDRWeibull" || dist == "LDRExponential" || dist == "LDRSmallest Extreme Value";
+    if (StartsWith(dist, name)) {
+      family = PassFamily::ExtremeValue;
+      return true;
+    }
+  for (const char* name : {"Normal|", "Lognormal|"})
+    if (StartsWith(dist, name)) {
+      family = PassFamily::Normal;
+      return true;
+    }
+  if (dist == "LDRWeibull" || dist == "LDRExponential" || dist == "LDRSmallest Extreme Value") {
+    family = PassFamily::ExtremeValue;
+    return true;
+  }
+  if (dist == "LDRNormal" || dist == "LDRLognormal") {
+    family = PassFamily::Normal;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-void LayOutExtremeValue(ScaledRows& r, bool regression) {
+void LayOutPass(ScaledRows& r, bool regression, PassFamily family) {
   r.ev = nullptr;
   if (r.all_error || r.valid != r.total || r.valid < kOnePassMinRows) return;
   for (int e : r.error)
     if (e) return;
   auto ev = std::make_shared<EvRows>();
+  ev->family = family;
   const size_t n = static_cast<size_t>(r.valid);
   const size_t nc = regression && r.m >= 2 ? static_cast<size_t>(r.m - 1) : 0;
   ev->nc = regression ? nc : 1;
@@ -111,6 +129,7 @@ void LayOutExtremeValue(ScaledRows& r, bool regression) {
     ev->y.push_back(r.ys[k]);
     ev->a.push_back(kind == kRowExact ? w : 0.0);
     ev->w.push_back(w);
+    ev->right.push_back(kind == kRowRight ? 1 : 0);
     if (regression)
       ev->x.insert(ev->x.end(), r.cov.begin() + static_cast<std::ptrdiff_t>(k * nc),
                    r.cov.begin() + static_cast<std::ptrdiff_t>((k + 1) * nc));
@@ -177,7 +196,8 @@ std::shared_ptr<const ScaledRows> PrepareAcceleratedRows(const Array<double>& SA
       }
     }
   }
-  if (ExtremeValueModel(dist)) LayOutExtremeValue(*r, false);
+  PassFamily family;
+  if (PassModel(dist, family)) LayOutPass(*r, false, family);
   return r;
 }
 
@@ -214,7 +234,8 @@ std::shared_ptr<const ScaledRows> PrepareRegressionRows(const Array<double>& SA,
       r->cov[k * static_cast<size_t>(ncov) + static_cast<size_t>(j - 2)] = FA(i, j);
     r->error[k] = ScaleRow(*r, k, SA(i), EA(i));
   }
-  if (ExtremeValueModel(dist)) LayOutExtremeValue(*r, true);
+  PassFamily family;
+  if (PassModel(dist, family)) LayOutPass(*r, true, family);
   return r;
 }
 
@@ -257,7 +278,7 @@ std::shared_ptr<const ScaledRows> CentredRows(const ScaledRows& r, bool regressi
     if (c == 0) return nullptr;
     for (size_t i = 0; i < n; ++i)
       out->x[i] = r.x[i] - c;
-    if (r.ev) LayOutExtremeValue(*out, false);
+    if (r.ev) LayOutPass(*out, false, r.ev->family);
     cen.k = 2;
     cen.d.assign(4, 0.0);
     cen.d[3] = c;
@@ -290,7 +311,7 @@ std::shared_ptr<const ScaledRows> CentredRows(const ScaledRows& r, bool regressi
     any = true;
   }
   if (!any) return nullptr;
-  if (r.ev) LayOutExtremeValue(*out, true);
+  if (r.ev) LayOutPass(*out, true, r.ev->family);
   cen.k = k;
   return out;
 }

@@ -46,16 +46,16 @@ struct ScaledRows {
   // Regression: the covariates of columns 2 to m row by row.
   long m = 0;
   std::vector<double> cov;
-  // The extreme-value families: the layout of one branch-free pass
+  // The extreme-value and normal families: the layout of one pass
   // (ev_rows.h; x the stress or the covariates of each entry), nullptr where
   // a row's data fail or another family is fitted.
   std::shared_ptr<const EvRows> ev;
 };
 
-// Lays out the rows of an extreme-value family for the one-pass sum: the
-// exact and right-censored rows that add a term (a regression row of weight
-// 0 adds none), the rest by index; nothing where a row carries an error.
-void LayOutExtremeValue(ScaledRows& r, bool regression);
+// Lays out the rows for the one-pass sum of `family`: the exact and
+// right-censored rows that add a term (a regression row of weight 0 adds
+// none), the rest by index; nothing where a row carries an error.
+void LayOutPass(ScaledRows& r, bool regression, PassFamily family);
 
 // Whether the model name takes the logarithm of the times.
 bool LogTimeModel(const std::string& dist);

@@ -1,5 +1,5 @@
-// The extreme-value likelihoods of samples large enough for their one-pass
-// sum (ev_rows.h) against the same rows summed row by row: the sample cut
+// The extreme-value and normal likelihoods of samples large enough for their
+// one-pass sum (ev_rows.h) against the same rows summed row by row: the sample cut
 // into pieces too small for the pass, whose values add up to the whole.
 // Every row kind, weights 0, 1 and 2, and the failures of the rows.
 #include <gtest/gtest.h>
@@ -78,6 +78,12 @@ const Case kCases[] = {
     {"LDRWeibull", {1.4, 3.8, 0.1, -0.2}},
     {"LDRExponential", {1, 3.8, 0.1, -0.2}},
     {"LDRSmallest Extreme Value", {25, 50, 5, -3}},
+    {"Normal", {55, 30}},
+    {"Lognormal", {3.6, 0.9}},
+    {"Normal|Linear", {30, 40, 5}},
+    {"Lognormal|Linear", {0.9, 3.2, 0.25}},
+    {"LDRNormal", {30, 50, 5, -3}},
+    {"LDRLognormal", {0.9, 3.8, 0.1, -0.2}},
 };
 
 TEST(OnePassLikelihood, EqualsTheRowByRowSum) {
@@ -124,6 +130,9 @@ TEST(OnePassLikelihood, FailuresAsRowByRow) {
       {"Weibull|Linear", {400, -50, 0}, 40, 40},           // exp(z) overflows
       {"LDRWeibull", {1.4, 3.8, 1E308, 1E308}, 40, 40},    // the location overflows
       {"Smallest Extreme Value", {60, 1E-300}, 900, 900},  // exp(z) overflows
+      {"Lognormal", {3.6, 0.9}, -5, MV},                   // running at a negative time
+      {"Lognormal|Linear", {0.9, 3.2, 0.25}, 0, 0},        // failed at 0
+      {"LDRNormal", {30, 1E308, 1E308, 5}, 40, 40},        // the location overflows
   };
   for (const Bad& b : bads) {
     Sample whole(b.dist, 1, kRows), piece(b.dist, 601, 900);
