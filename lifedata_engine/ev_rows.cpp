@@ -32,13 +32,19 @@ void Locate(const EvRows& r, const EvPoint& p, size_t i0, size_t len, double* z)
     for (size_t k = 0; k < len; ++k)
       z[k] = (y[k] - (p.b0 + b * x[k])) * p.s;
   } else {
-    const double* x = r.x.data() + i0 * nc;
-    for (size_t k = 0; k < len; ++k) {
-      double mu = p.b0;
-      for (size_t j = 0; j < nc; ++j)
-        mu = mu + p.b[j] * x[k * nc + j];
-      z[k] = (y[k] - mu) * p.s;
+    // The locations first (in z), column by column: each row's sum in the
+    // order b0 + b(0) x(0) + b(1) x(1) + ..., the rows side by side.
+    const size_t n = r.Size();
+    for (size_t k = 0; k < len; ++k)
+      z[k] = p.b0;
+    for (size_t j = 0; j < nc; ++j) {
+      const double* x = r.x.data() + j * n + i0;
+      const double b = p.b[j];
+      for (size_t k = 0; k < len; ++k)
+        z[k] = z[k] + b * x[k];
     }
+    for (size_t k = 0; k < len; ++k)
+      z[k] = (y[k] - z[k]) * p.s;
   }
 }
 

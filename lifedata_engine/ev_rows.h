@@ -41,7 +41,9 @@ struct EvRows {
   std::vector<double> y;  // the time on the model's scale
   std::vector<double> a;  // the weight of an exact row, 0 for a right-censored one
   std::vector<double> w;  // the weight
-  std::vector<double> x;  // per entry: its nc predictors
+  // The predictors: the stress of entry i at x[i] (nc = 1), or covariate j
+  // of entry i at x[j * Size() + i].
+  std::vector<double> x;
   std::vector<unsigned char> right;  // the normal families: 1 for a right-censored entry
   size_t nc = 0;
   std::vector<size_t> rest;  // 0-based rows of the other kinds, in row order

@@ -118,6 +118,7 @@ void LayOutPass(ScaledRows& r, bool regression, PassFamily family) {
   const size_t n = static_cast<size_t>(r.valid);
   const size_t nc = regression && r.m >= 2 ? static_cast<size_t>(r.m - 1) : 0;
   ev->nc = regression ? nc : 1;
+  std::vector<size_t> rows;  // the row of each entry (regression)
   for (size_t k = 0; k < n; ++k) {
     uint8_t kind = r.kind[k];
     double w = r.w.empty() ? 1.0 : r.w[k];
@@ -131,10 +132,17 @@ void LayOutPass(ScaledRows& r, bool regression, PassFamily family) {
     ev->w.push_back(w);
     ev->right.push_back(kind == kRowRight ? 1 : 0);
     if (regression)
-      ev->x.insert(ev->x.end(), r.cov.begin() + static_cast<std::ptrdiff_t>(k * nc),
-                   r.cov.begin() + static_cast<std::ptrdiff_t>((k + 1) * nc));
+      rows.push_back(k);
     else
       ev->x.push_back(r.x[k]);
+  }
+  if (regression) {
+    // Column by column: covariate j of entry i at x[j * entries + i].
+    const size_t entries = rows.size();
+    ev->x.resize(entries * nc);
+    for (size_t j = 0; j < nc; ++j)
+      for (size_t i = 0; i < entries; ++i)
+        ev->x[j * entries + i] = r.cov[rows[i] * nc + j];
   }
   ev->threads = PassThreads(ev->Size());
   r.ev = std::move(ev);
