@@ -89,6 +89,23 @@ void NormalTerms(const EvRows& r, const EvPoint& pt, size_t c0, size_t len, cons
     t[i] = right[i] ? w[i] * e[m++] : a[i] * ((pt.c - pt.j * y[i]) - 0.5 * z[i] * z[i]);
 }
 
+// ln(1 + e^z) = max(z, 0) + ln(1 + e^-|z|), which neither overflows nor
+// loses the small values of a far tail.
+void LogisticTerms(const EvRows& r, const EvPoint& pt, size_t c0, size_t len, const double* z,
+                   double* e, double* t) {
+  for (size_t i = 0; i < len; ++i)
+    e[i] = -std::fabs(z[i]);
+  ExpArray(e, e, len);
+  Log1pArray(e, e, len);
+  const double* y = r.y.data() + c0;
+  const double* a = r.a.data() + c0;
+  const double* w = r.w.data() + c0;
+  for (size_t i = 0; i < len; ++i) {
+    double softplus = (z[i] > 0 ? z[i] : 0.0) + e[i];
+    t[i] = a[i] * ((z[i] + pt.c) - pt.j * y[i]) - (a[i] + w[i]) * softplus;
+  }
+}
+
 // The sums of block `blk` at the k points into out[0 .. k).
 void BlockSums(const EvRows& r, const EvPoint* pts, size_t k, size_t blk, double* out) {
   const size_t first = blk * kEvBlock, last = std::min(r.Size(), first + kEvBlock);
@@ -99,10 +116,16 @@ void BlockSums(const EvRows& r, const EvPoint* pts, size_t k, size_t blk, double
     for (size_t c0 = first; c0 < last; c0 += kChunk) {
       const size_t len = std::min(kChunk, last - c0);
       Locate(r, pt, c0, len, z);
-      if (r.family == PassFamily::ExtremeValue)
-        ExtremeValueTerms(r, pt, c0, len, z, e, t);
-      else
-        NormalTerms(r, pt, c0, len, z, e, t);
+      switch (r.family) {
+        case PassFamily::ExtremeValue:
+          ExtremeValueTerms(r, pt, c0, len, z, e, t);
+          break;
+        case PassFamily::Normal:
+          NormalTerms(r, pt, c0, len, z, e, t);
+          break;
+        default:
+          LogisticTerms(r, pt, c0, len, z, e, t);
+      }
       size_t i = 0;
       for (; i + 8 <= len; i += 8)
         for (size_t l = 0; l < 8; ++l)

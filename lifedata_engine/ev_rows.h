@@ -1,11 +1,13 @@
 // The exact and right-censored rows of a likelihood of the extreme-value
 // families (Weibull, exponential, smallest extreme value) or the normal
-// families (normal, lognormal), laid out for one pass per evaluation. On the
-// model's scale y a row at location mu has z = (y - mu) s (s the shape, or
-// 1/scale), and its log term is
+// families (normal, lognormal) or the logistic families (logistic,
+// loglogistic), laid out for one pass per evaluation. On the model's scale y
+// a row at location mu has z = (y - mu) s (s the shape, or 1/scale), and its
+// log term is
 //   extreme value:  a (z + c - j y) - w e^z
 //   normal:         a (c - j y - z^2/2)    (exact)
 //                   w ln(1 - Phi(z))       (right-censored)
+//   logistic:       a (z + c - j y) - (a + w) ln(1 + e^z)
 // with a its weight when it is an exact failure and 0 when it is still
 // running (-w e^z is the log of its survival), c the constant of the exact
 // terms and j = 1 where the density is on the time itself (the plain Weibull
@@ -34,7 +36,7 @@ namespace kovex {
 constexpr long kOnePassMinRows = 512;
 constexpr size_t kEvBlock = 32768;
 
-enum class PassFamily : unsigned char { ExtremeValue, Normal };
+enum class PassFamily : unsigned char { ExtremeValue, Normal, Logistic };
 
 struct EvRows {
   PassFamily family = PassFamily::ExtremeValue;

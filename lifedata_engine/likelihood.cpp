@@ -139,20 +139,20 @@ PlainRows::PlainRows(const Array<double>& SA, const Array<double>& EA, const Arr
     kind_[i] = k;
   }
   using M = LikelihoodModel;
-  if (model == M::Weibull || model == M::SmallestExtremeValue || model == M::Normal ||
-      model == M::Lognormal)
-    LayOutPass(model);
+  if (IsPlainModel(model) && model != M::Exponential) LayOutPass(model);
 }
 
 void PlainRows::LayOutPass(LikelihoodModel model) {
   using M = LikelihoodModel;
-  const bool log_time = model == M::Weibull || model == M::Lognormal;
-  // A lognormal row at time 0 adds no term; the Weibull has none there.
-  const bool zero_adds_nothing = model == M::Lognormal;
+  const bool log_time = model == M::Weibull || model == M::Lognormal || model == M::Loglogistic;
+  // A lognormal or loglogistic row at time 0 adds no term; the Weibull has
+  // none there.
+  const bool zero_adds_nothing = model == M::Lognormal || model == M::Loglogistic;
   if (valid_ != total_ || valid_ < kOnePassMinRows) return;
   auto ev = std::make_unique<EvRows>();
-  ev->family = model == M::Normal || model == M::Lognormal ? PassFamily::Normal
-                                                             : PassFamily::ExtremeValue;
+  ev->family = model == M::Normal || model == M::Lognormal       ? PassFamily::Normal
+               : model == M::Logistic || model == M::Loglogistic ? PassFamily::Logistic
+                                                                 : PassFamily::ExtremeValue;
   ev->y.reserve(static_cast<size_t>(valid_));
   ev->a.reserve(static_cast<size_t>(valid_));
   ev->w.reserve(static_cast<size_t>(valid_));

@@ -87,9 +87,8 @@ struct EvRows;
 // The plain rows prepared once for many evaluations: the class of each row
 // and ln t of each exact row and of each right-censored row at t > 0
 // (bitwise what an evaluation would compute).
-// For the "Weibull", "Smallest Extreme Value", "Normal" and "Lognormal"
-// models also the layout of one pass (ev_rows.h), where every row's data can
-// be taken.
+// For the plain models but "Exponential" also the layout of one pass
+// (ev_rows.h), where every row's data can be taken.
 class PlainRows {
  public:
   PlainRows(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA,
@@ -189,8 +188,8 @@ double PlainLogLikelihood(LikelihoodModel model, Array<double>& P, const PlainRo
                           Array<double>& hold, Host& host);
 
 struct EvAt;
-// The point P of a "Weibull", "Smallest Extreme Value", "Normal" or
-// "Lognormal" model resolved for the one-pass sum of the rows (ev_rows.h);
+// The point P of a plain model other than "Exponential" resolved for the
+// one-pass sum of the rows (ev_rows.h);
 // false where the rows are summed one by one (no layout, parameters out of
 // range). May raise as the parameters are read.
 bool PlainOnePassAt(LikelihoodModel model, Array<double>& P, Array<double>& hold,

@@ -128,7 +128,24 @@ double ExtremeValue(double sigma, double b0, double b1, const ScaledRows& r) {
 }
 
 // Logistic and loglogistic families.
+bool LogisticAt(double sigma, double b0, double b1, const ScaledRows& r, EvAt& at) {
+  if (!(sigma > 0)) return false;
+  double lns = std::log(sigma);
+  return OnePassAt(
+      r, b0, b1, 1 / sigma, -lns,
+      [&](double& R, double w, uint8_t kind, double ys, double ye, double x) {
+        AddLogisticRow(
+            R, w, kind, ys, ye, [&](double y) { return Div((y - b0) - b1 * x, sigma); }, lns);
+      },
+      at);
+}
+
 double Logistic(double sigma, double b0, double b1, const ScaledRows& r) {
+  EvAt at;
+  if (LogisticAt(sigma, b0, b1, r, at)) {
+    double L = OnePassValue(*r.ev, at);
+    if (!std::isnan(L)) return L;
+  }
   double lns = sigma > 0 ? std::log(sigma) : 0;
   return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
     AddLogisticRow(
@@ -175,9 +192,7 @@ double Normal(double sigma, double b0, double b1, const ScaledRows& r) {
 bool AcceleratedOnePassAt(LikelihoodModel model, Array<double>& P, Array<double>& hold,
                           const ScaledRows& rows, EvAt& at) {
   using M = LikelihoodModel;
-  if (model != M::AltWeibull && model != M::AltExponentialOrSev &&
-      model != M::AltNormalOrLognormal)
-    return false;
+  if (!IsAcceleratedModel(model)) return false;
   double p1 = std::fabs(InEffect(P, hold, 1));
   double b0 = InEffect(P, hold, 2);
   double b1 = InEffect(P, hold, 3);
@@ -186,6 +201,8 @@ bool AcceleratedOnePassAt(LikelihoodModel model, Array<double>& P, Array<double>
       return WeibullAt(p1, b0, b1, rows, at);
     case M::AltExponentialOrSev:
       return ExtremeValueAt(p1, b0, b1, rows, at);
+    case M::AltLogisticOrLoglogistic:
+      return LogisticAt(p1, b0, b1, rows, at);
     default:
       return NormalAt(p1, b0, b1, rows, at);
   }

@@ -179,7 +179,24 @@ double Normal(double sigma, Array<double>& P, const ScaledRows& r) {
   });
 }
 
+bool LogisticAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& at) {
+  if (!(sigma > 0)) return false;
+  double lns = std::log(sigma);
+  return OnePassAt(
+      r, P, 1 / sigma, -lns,
+      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu) {
+        AddLogisticRow(
+            R, w, kind, ys, ye, [&](double y) { return Div(y - mu, sigma); }, lns);
+      },
+      at);
+}
+
 double Logistic(double sigma, Array<double>& P, const ScaledRows& r) {
+  EvAt at;
+  if (LogisticAt(sigma, P, r, at)) {
+    double L = OnePassValue(*r.ev, at);
+    if (!std::isnan(L)) return L;
+  }
   double lns = sigma > 0 ? std::log(sigma) : 0;
   return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
     AddLogisticRow(
@@ -200,6 +217,8 @@ bool RegressionOnePassAt(LikelihoodModel model, const std::string& dist, Array<d
       return ExtremeValueAt(dist == "LDRExponential" ? 1.0 : p1, P, rows, at);
     case M::LdrNormalOrLognormal:
       return NormalAt(p1, P, rows, at);
+    case M::LdrLogisticOrLoglogistic:
+      return LogisticAt(p1, P, rows, at);
     default:
       return false;
   }

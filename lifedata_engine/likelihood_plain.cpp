@@ -342,6 +342,29 @@ bool NormalFamilyAt(double mu, double sigma, bool log_time, const PlainRows& row
   return true;
 }
 
+// The logistic and loglogistic blocks resolved for the pass: exact terms
+// z + c - 2 ln(1 + e^z), right-censored ones -ln(1 + e^z).
+bool LogisticFamilyAt(double mu, double sigma, bool log_time, const PlainRows& rows, EvAt& at) {
+  const EvRows* ev = rows.Ev();
+  if (!ev || !(sigma > 0 && std::isfinite(sigma) && std::isfinite(mu))) return false;
+  at.pt = {mu, nullptr, 1 / sigma, -std::log(sigma), 0.0};
+  at.rest = 0;
+  auto z = [&](double x) {
+    return log_time ? LogTimeZ(x, mu, sigma, err::kInvalidArgument) : Div(x - mu, sigma);
+  };
+  for (size_t i : ev->rest) {
+    double s = rows.s()[i], e = rows.e()[i], w = rows.w()[i];
+    double v = 0;
+    if (rows.kind()[i] == kRowLeft) {
+      if (!(log_time && e == 0)) v = w * LogLogisticLower(z(e));
+    } else {
+      v = w * LogLogisticInterval(z(s), z(e));
+    }
+    if (w != 0) at.rest += v;
+  }
+  return true;
+}
+
 // The block of `model` at the parameters in effect p1, p2 (p2 >= 0) resolved
 // for the pass; false where the rows are summed one by one.
 bool PassAt(LikelihoodModel model, double p1, double p2, const PlainRows& rows, EvAt& at) {
@@ -355,6 +378,10 @@ bool PassAt(LikelihoodModel model, double p1, double p2, const PlainRows& rows, 
       return NormalFamilyAt(p1, p2, false, rows, at);
     case M::Lognormal:
       return NormalFamilyAt(p1, p2 == 0 ? 5E-16 : p2, true, rows, at);
+    case M::Logistic:
+      return LogisticFamilyAt(p1, p2, false, rows, at);
+    case M::Loglogistic:
+      return LogisticFamilyAt(p1, p2 == 0 ? 5E-16 : p2, true, rows, at);
     default:
       return false;
   }
@@ -394,12 +421,13 @@ double Plain(LikelihoodModel model, Array<double>& P, Array<double>& hold, const
     case M::Normal:
       return InOnePass(model, p1, p2, rows, [&] { return Normal(p1, p2, rows); });
     case M::Logistic:
-      return Logistic(p1, p2, rows);
+      return InOnePass(model, p1, p2, rows, [&] { return Logistic(p1, p2, rows); });
     case M::Lognormal:
       return InOnePass(model, p1, p2, rows,
                        [&] { return Lognormal(p1, p2 == 0 ? 5E-16 : p2, rows); });
     default:
-      return Loglogistic(p1, p2 == 0 ? 5E-16 : p2, rows);
+      return InOnePass(model, p1, p2, rows,
+                       [&] { return Loglogistic(p1, p2 == 0 ? 5E-16 : p2, rows); });
   }
 }
 
@@ -408,9 +436,7 @@ double Plain(LikelihoodModel model, Array<double>& P, Array<double>& hold, const
 bool PlainOnePassAt(LikelihoodModel model, Array<double>& P, Array<double>& hold,
                     const PlainRows& rows, EvAt& at) {
   using M = LikelihoodModel;
-  if (model != M::Weibull && model != M::SmallestExtremeValue && model != M::Normal &&
-      model != M::Lognormal)
-    return false;
+  if (!IsPlainModel(model) || model == M::Exponential) return false;
   double p1 = InEffect(P, hold, 1);
   double p2 = std::fabs(InEffect(P, hold, 2));
   return PassAt(model, p1, p2, rows, at);
@@ -420,10 +446,7 @@ double PlainLogLikelihood(LikelihoodModel model, Array<double>& P, Array<double>
                           Array<double>& EA, Array<double>& FA, Array<double>& hold, Host& host) {
   // The blocks with a one-pass layout evaluate a direct call on rows prepared
   // for it, so that a fit and a direct call agree to the last bit.
-  using M = LikelihoodModel;
-  if ((model == M::Weibull || model == M::SmallestExtremeValue || model == M::Normal ||
-       model == M::Lognormal) &&
-      SA.IsDimmed()) {
+  if (IsPlainModel(model) && model != LikelihoodModel::Exponential && SA.IsDimmed()) {
     PlainRows rows(SA, EA, FA, model);
     return Plain(model, P, hold, PreparedRows{rows}, host);
   }

@@ -95,6 +95,15 @@ bool PassModel(const std::string& dist, PassFamily& family) {
       family = PassFamily::Normal;
       return true;
     }
+  for (const char* name : {"Logistic|", "Loglogistic|"})
+    if (StartsWith(dist, name)) {
+      family = PassFamily::Logistic;
+      return true;
+    }
+  if (dist == "LDRLogistic" || dist == "LDRLoglogistic") {
+    family = PassFamily::Logistic;
+    return true;
+  }
   if (dist == "LDRWeibull" || dist == "LDRExponential" || dist == "LDRSmallest Extreme Value") {
     family = PassFamily::ExtremeValue;
     return true;

@@ -46,7 +46,7 @@ struct ScaledRows {
   // Regression: the covariates of columns 2 to m row by row.
   long m = 0;
   std::vector<double> cov;
-  // The extreme-value and normal families: the layout of one pass
+  // The layout of one pass
   // (ev_rows.h; x the stress or the covariates of each entry), nullptr where
   // a row's data fail or another family is fitted.
   std::shared_ptr<const EvRows> ev;

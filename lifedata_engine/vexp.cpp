@@ -9,6 +9,7 @@
 extern "C" __m128d _ZGVbN2v_exp(__m128d);
 extern "C" __m128d _ZGVbN2v_erfc(__m128d);
 extern "C" __m128d _ZGVbN2v_log(__m128d);
+extern "C" __m128d _ZGVbN2v_log1p(__m128d);
 #endif
 
 namespace kovex {
@@ -47,6 +48,9 @@ double ScalarErfc(double x) {
 double ScalarLog(double x) {
   return std::log(x);
 }
+double ScalarLog1p(double x) {
+  return std::log1p(x);
+}
 
 }  // namespace
 
@@ -58,6 +62,9 @@ void ErfcArray(const double* z, double* out, size_t n) {
 }
 void LogArray(const double* z, double* out, size_t n) {
   KOVEX_VECTOR(log, ScalarLog)(z, out, n);
+}
+void Log1pArray(const double* z, double* out, size_t n) {
+  KOVEX_VECTOR(log1p, ScalarLog1p)(z, out, n);
 }
 
 }  // namespace kovex

@@ -1,18 +1,19 @@
-// e^z, erfc(z) and ln z of many values at once, for the passes of the
+// e^z, erfc(z), ln z and ln(1 + z) of many values at once, for the passes of the
 // likelihoods over their rows. On x86-64 with glibc every value goes through
 // glibc's two-lane vector routines (libmvec, accurate to a few units in the
 // last place), whatever the machine's vector width, so a sum of these values
-// is the same on every such machine; elsewhere through std::exp, std::erfc
-// and std::log.
+// is the same on every such machine; elsewhere through std::exp, std::erfc,
+// std::log and std::log1p.
 #pragma once
 
 #include <cstddef>
 
 namespace kovex {
 
-// out[i] = e^z[i], erfc(z[i]), ln z[i] for i < n (out may be z).
+// out[i] = e^z[i], erfc(z[i]), ln z[i], ln(1 + z[i]) for i < n (out may be z).
 void ExpArray(const double* z, double* out, size_t n);
 void ErfcArray(const double* z, double* out, size_t n);
 void LogArray(const double* z, double* out, size_t n);
+void Log1pArray(const double* z, double* out, size_t n);
 
 }  // namespace kovex

@@ -1,6 +1,6 @@
-// The extreme-value and normal likelihoods of samples large enough for their
-// one-pass sum (ev_rows.h) against the same rows summed row by row: the sample cut
-// into pieces too small for the pass, whose values add up to the whole.
+// The likelihoods of samples large enough for their one-pass sum (ev_rows.h)
+// against the same rows summed row by row: the sample cut into pieces too
+// small for the pass, whose values add up to the whole.
 // Every row kind, weights 0, 1 and 2, and the failures of the rows.
 #include <gtest/gtest.h>
 
@@ -84,6 +84,12 @@ const Case kCases[] = {
     {"Lognormal|Linear", {0.9, 3.2, 0.25}},
     {"LDRNormal", {30, 50, 5, -3}},
     {"LDRLognormal", {0.9, 3.8, 0.1, -0.2}},
+    {"Logistic", {55, 20}},
+    {"Loglogistic", {3.6, 0.6}},
+    {"Logistic|Linear", {20, 40, 5}},
+    {"Loglogistic|Linear", {0.6, 3.2, 0.25}},
+    {"LDRLogistic", {20, 50, 5, -3}},
+    {"LDRLoglogistic", {0.6, 3.8, 0.1, -0.2}},
 };
 
 TEST(OnePassLikelihood, EqualsTheRowByRowSum) {
@@ -133,6 +139,7 @@ TEST(OnePassLikelihood, FailuresAsRowByRow) {
       {"Lognormal", {3.6, 0.9}, -5, MV},                   // running at a negative time
       {"Lognormal|Linear", {0.9, 3.2, 0.25}, 0, 0},        // failed at 0
       {"LDRNormal", {30, 1E308, 1E308, 5}, 40, 40},        // the location overflows
+      {"Loglogistic", {3.6, 0.6}, 10, -5},                 // an interval ending below 0
   };
   for (const Bad& b : bads) {
     Sample whole(b.dist, 1, kRows), piece(b.dist, 601, 900);
