@@ -201,6 +201,65 @@ TEST_F(FarTails, ParaMLAcceleratedFromAPoorStart) {
   }
 }
 
+// lung three times over (684 rows, summed in one pass): the optimum of lung
+// itself in every family, and for "Lognormal|Ln(Power)" a third of its
+// covariance.
+TEST_F(FarTails, RepeatedSampleInOnePass) {
+  const Rows& l = Sets().at("lung");
+  const struct {
+    const char* dist;
+    std::vector<double> P;
+  } plain[] = {
+      {"Weibull", {417.75866537379636, 1.31684017157888}},
+      {"Exponential", {421.775757575556}},
+      {"Smallest Extreme Value", {499.757110890619, 263.639104900457}},
+      {"Normal", {364.378688932695, 246.505102255585}},
+      {"Lognormal", {5.66330496220637, 1.09763926976839}},
+      {"Logistic", {340.311185606688, 141.634199507285}},
+      {"Loglogistic", {5.710980387552002, 0.579455082551401}},
+  };
+  for (const auto& c : plain) {
+    SCOPED_TRACE(c.dist);
+    std::vector<double> t, e;
+    for (int copy = 0; copy < 3; ++copy)
+      for (size_t i = 0; i < l.time.size(); ++i) {
+        t.push_back(l.time[i]);
+        e.push_back(l.event[i] == 1 ? l.time[i] : MV);
+      }
+    Array<double> SA = Array<double>::From(t), EA = Array<double>::From(e), FA(1, SA.UBound(1));
+    FA.Fill(1);
+    Array<double> P = Array<double>::From(std::vector<double>(c.P.size(), MV)), MLO, FM;
+    Array<double> hold = Array<double>::From(std::vector<double>(c.P.size(), MV));
+    yReliability rel;
+    double corr = 0;
+    Array<double> PlotX, PlotY;
+    rel.Para_LS(SA, EA, FA, "Median rank", c.dist, P, corr, PlotX, PlotY, MV);
+    ASSERT_EQ(ErrorOf([&] { rel.Para_ML(SA, EA, FA, c.dist, P, MLO, FM, hold); }), 0);
+    for (size_t k = 0; k < c.P.size(); ++k)
+      ExpectRel(P(static_cast<long>(k) + 1), c.P[k], 1e-5, "P");
+  }
+  std::vector<double> t, e, k;
+  for (int copy = 0; copy < 3; ++copy)
+    for (size_t i = 0; i < l.time.size(); ++i) {
+      if (l.x1[i] == MV) continue;
+      t.push_back(l.time[i]);
+      e.push_back(l.event[i] == 1 ? l.time[i] : MV);
+      k.push_back(l.x1[i]);
+    }
+  Array<double> SA = Array<double>::From(t), EA = Array<double>::From(e),
+                FA = Array<double>::From(k);
+  Array<double> P = Array<double>::Of({1, 5.5, 0}), MLO, FM, hold = Array<double>::Of({MV, MV, MV});
+  yReliability rel;
+  ASSERT_EQ(ErrorOf([&] { rel.Para_ML(SA, EA, FA, "Lognormal|Ln(Power)", P, MLO, FM, hold); }),
+            0);
+  ExpectRel(P(1), 1.08134351476916, 1e-5, "sigma");
+  ExpectRel(P(2), -0.259807865219121, 1e-5, "b0");
+  ExpectRel(P(3), 1.350171380629260, 1e-5, "b1");
+  Array<double> V = MatInverse(FM);
+  ExpectRel(3 * V(2, 2), 4.156070666090730, 1e-4, "var b0");
+  ExpectRel(3 * V(3, 3), 0.215853055499683, 1e-4, "var b1");
+}
+
 // Counts the fits of the regression-type models ("|" or "LDR" in the name).
 class CountingFits : public yReliability {
  public:
