@@ -243,7 +243,7 @@ double Logistic(double mu, double sigma, const Rows& rows) {
     switch (k) {
       case kRowExact: {
         double z = Div(s - mu, sigma);
-        return w * (z - lns - 2 * Log(1 + Exp(z)));
+        return w * (z - lns - 2 * Softplus(z));
       }
       case kRowRight:
         return w * right.Get(s, [&] { return LogLogisticUpper(Div(s - mu, sigma)); });
@@ -265,7 +265,7 @@ double Loglogistic(double mu, double sigma, const Rows& rows) {
         if (s == 0) return 0.0;
         {
           double z = (rows.LnT(i, s) - mu) / sigma;
-          return w * (c + z - 2 * Log(1 + Exp(z)));
+          return w * (c + z - 2 * Softplus(z));
         }
       case kRowRight:
         if (s == 0) return 0.0;

@@ -225,6 +225,16 @@ TEST(LifeLikelihood, NormalTails) {
   }
 }
 
+// An exact logistic row far above its location keeps its term: ln(1 + e^z)
+// is z there, where e^z alone overflows.
+TEST(LifeLikelihood, LogisticExactRowFarOut) {
+  Rows far{Array<double>::Of({800}), Array<double>::Of({800}), Array<double>::Of({1})};
+  EXPECT_NEAR(Nll({0, 1}, far, "Logistic"), 800, 1e-12 * 800);  // -(z - 2z)
+  Rows two{Array<double>::Of({2}), Array<double>::Of({2}), Array<double>::Of({1})};
+  const double sigma = 0.0009, z = std::log(2.0) / sigma;  // z = 770
+  EXPECT_NEAR(Nll({0, sigma}, two, "Loglogistic"), std::log(sigma) + z, 1e-12 * z);
+}
+
 TEST(LifeLikelihood, ModelNames) {
   using M = LikelihoodModel;
   const std::pair<const char*, M> cases[] = {
