@@ -3,12 +3,12 @@
 library(survival)
 dir <- commandArgs(TRUE)[1]
 for (n in c(10000, 100000)) {
-  a <- read.csv(file.path(dir, sprintf("alt_%d.csv", n)), header = FALSE)
+  a <- read.csv(file.path(dir, sprintf("paraml_alt_%d.csv", n)), header = FALSE)
   x <- 11604.83 / (a$V3 + 273.16)
   fa <- survreg(Surv(a$V1, a$V2) ~ x, dist = "weibull")
   ta <- replicate(5, system.time(survreg(Surv(a$V1, a$V2) ~ x, dist = "weibull"))[["elapsed"]])
   cat(n, "Weibull|Arrhenius", sprintf("%.4f", median(ta)), "s", sprintf("%.10g", c(1 / fa$scale, coef(fa))), "\n")
-  d <- read.csv(file.path(dir, sprintf("ldr_%d.csv", n)), header = FALSE)
+  d <- read.csv(file.path(dir, sprintf("paraml_ldr_%d.csv", n)), header = FALSE)
   fl <- survreg(Surv(V1, V2) ~ V3 + V4 + V5 + V6 + V7, data = d, dist = "lognormal")
   tl <- replicate(5, system.time(survreg(Surv(V1, V2) ~ V3 + V4 + V5 + V6 + V7, data = d,
                                                dist = "lognormal"))[["elapsed"]])

@@ -54,7 +54,7 @@ void AltData(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA) {
     EA(i) = t < stop ? t : MV;
     FA(i) = s;
   }
-  Dump("alt", n, SA, EA, FA);
+  Dump("paraml_alt", n, SA, EA, FA);
 }
 
 // Lognormal lifetimes on five standard normal predictors, sigma 0.6, stopped
@@ -79,7 +79,7 @@ void LdrData(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA) {
     SA(i) = t < stop ? t : stop;
     EA(i) = t < stop ? t : MV;
   }
-  Dump("ldr", n, SA, EA, FA);
+  Dump("paraml_ldr", n, SA, EA, FA);
 }
 
 void BM_ParaMLAlt(benchmark::State& state) {
