@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace kovex {
 
@@ -24,6 +25,13 @@ void GuardMemory(size_t count, size_t element_size);
 // what the block holds; a smaller block, or a system without them, is left
 // as it is.
 void AdviseLargePages(void* p, size_t bytes);
+
+// Reserves room for n elements in an empty vector, advised as above.
+template <class T>
+void ReserveLarge(std::vector<T>& v, size_t n) {
+  v.reserve(n);
+  AdviseLargePages(v.data(), n * sizeof(T));
+}
 
 // For tests: pretend the process can get no more than `bytes` (0: no pretence).
 void SetMemoryLimitForTesting(size_t bytes);

@@ -11,6 +11,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/memory.h"
 #include "lifedata_engine/ev_rows.h"
 #include "lifedata_engine/likelihood_scaled.h"
 
@@ -120,6 +121,7 @@ PlainRows::PlainRows(const Array<double>& SA, const Array<double>& EA, const Arr
   s_ = &SA(1);
   e_ = &EA(1);
   w_ = &FA(1);
+  ReserveLarge(lnt_, static_cast<size_t>(n));
   kind_.resize(n);
   lnt_.resize(n);
   for (long i = 0; i < n; ++i) {
@@ -153,10 +155,11 @@ void PlainRows::LayOutPass(LikelihoodModel model) {
   ev->family = model == M::Normal || model == M::Lognormal       ? PassFamily::Normal
                : model == M::Logistic || model == M::Loglogistic ? PassFamily::Logistic
                                                                  : PassFamily::ExtremeValue;
-  ev->y.reserve(static_cast<size_t>(valid_));
-  ev->a.reserve(static_cast<size_t>(valid_));
-  ev->w.reserve(static_cast<size_t>(valid_));
-  ev->right.reserve(static_cast<size_t>(valid_));
+  const size_t n = static_cast<size_t>(valid_);
+  ReserveLarge(ev->y, n);
+  ReserveLarge(ev->a, n);
+  ReserveLarge(ev->w, n);
+  ReserveLarge(ev->right, n);
   for (long i = 0; i < valid_; ++i) {
     double s = s_[i], e = e_[i], w = w_[i];
     uint8_t k = kind_[i];

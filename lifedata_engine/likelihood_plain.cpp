@@ -444,12 +444,8 @@ bool PlainOnePassAt(LikelihoodModel model, Array<double>& P, Array<double>& hold
 
 double PlainLogLikelihood(LikelihoodModel model, Array<double>& P, Array<double>& SA,
                           Array<double>& EA, Array<double>& FA, Array<double>& hold, Host& host) {
-  // The blocks with a one-pass layout evaluate a direct call on rows prepared
-  // for it, so that a fit and a direct call agree to the last bit.
-  if (IsPlainModel(model) && model != LikelihoodModel::Exponential && SA.IsDimmed()) {
-    PlainRows rows(SA, EA, FA, model);
-    return Plain(model, P, hold, PreparedRows{rows}, host);
-  }
+  // A direct call sums the rows one by one, as it reads them: laying out the
+  // pass would cost more than the one evaluation it serves.
   return Plain(model, P, hold, ArrayRows{SA, EA, FA}, host);
 }
 

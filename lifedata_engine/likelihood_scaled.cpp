@@ -6,6 +6,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/memory.h"
 #include "lifedata_engine/stress_relationship.h"
 
 namespace kovex {
@@ -124,6 +125,11 @@ void LayOutPass(ScaledRows& r, bool regression, PassFamily family) {
     if (e) return;
   auto ev = std::make_shared<EvRows>();
   ev->family = family;
+  const size_t rows_in = static_cast<size_t>(r.valid);
+  ReserveLarge(ev->y, rows_in);
+  ReserveLarge(ev->a, rows_in);
+  ReserveLarge(ev->w, rows_in);
+  ReserveLarge(ev->right, rows_in);
   const size_t n = static_cast<size_t>(r.valid);
   const size_t nc = regression && r.m >= 2 ? static_cast<size_t>(r.m - 1) : 0;
   ev->nc = regression ? nc : 1;

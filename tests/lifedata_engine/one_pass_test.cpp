@@ -58,7 +58,15 @@ struct Sample {
       }
     }
   }
+  // The objective of a fit (which sums in one pass from 512 rows on).
   double Nll(const std::string& dist, const std::vector<double>& p) {
+    Array<double> P = Array<double>::From(p);
+    Array<double> H = Array<double>::From(std::vector<double>(p.size(), MV));
+    LikelihoodObjective objective(SA, EA, FA, dist, H);
+    return objective(P);
+  }
+  // A direct call.
+  double Direct(const std::string& dist, const std::vector<double>& p) {
     Array<double> P = Array<double>::From(p);
     Array<double> H = Array<double>::From(std::vector<double>(p.size(), MV));
     return NegLogLikelihood(P, SA, EA, FA, dist, H);
@@ -103,15 +111,15 @@ TEST(OnePassLikelihood, EqualsTheRowByRowSum) {
   }
 }
 
-// A fit's objective and a direct call agree to the last bit; the regression
-// exponential writes its scale 1 as the row-by-row sum does.
-TEST(OnePassLikelihood, ObjectiveEqualsDirectCall) {
+// A direct call (row by row for the plain models, which it reads as it
+// goes; in one pass on rows prepared per call for the others) agrees with a
+// fit's objective to rounding; the regression exponential writes its scale
+// 1 as the row-by-row sum does.
+TEST(OnePassLikelihood, ObjectiveAndDirectCall) {
   for (const Case& c : kCases) {
     Sample s(c.dist, 1, kRows);
-    Array<double> P = Array<double>::From(c.p);
-    Array<double> H = Array<double>::From(std::vector<double>(c.p.size(), MV));
-    LikelihoodObjective objective(s.SA, s.EA, s.FA, c.dist, H);
-    EXPECT_EQ(objective(P), s.Nll(c.dist, c.p)) << c.dist;
+    double fit = s.Nll(c.dist, c.p);
+    EXPECT_NEAR(s.Direct(c.dist, c.p), fit, 1E-12 * std::fabs(fit)) << c.dist;
   }
   Sample s("LDRExponential", 1, kRows);
   Array<double> P = Array<double>::Of({7, 3.8, 0.1, -0.2});
