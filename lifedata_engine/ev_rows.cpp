@@ -78,15 +78,13 @@ void NormalTerms(const EvRows& r, const EvPoint& pt, size_t c0, size_t len, cons
   const double* y = r.y.data() + c0;
   const double* a = r.a.data() + c0;
   const double* w = r.w.data() + c0;
-  const unsigned char* right = r.right.data() + c0;
-  // The right-censored entries' z gathered (in t), their tails taken together.
-  size_t m = 0;
-  for (size_t i = 0; i < len; ++i)
-    if (right[i]) t[m++] = z[i];
-  NormalUpperLogs(t, m, e);
-  m = 0;
-  for (size_t i = 0; i < len; ++i)
-    t[i] = right[i] ? w[i] * e[m++] : a[i] * ((pt.c - pt.j * y[i]) - 0.5 * z[i] * z[i]);
+  // Exact failures up to `split`, units still running from it.
+  const size_t split = std::min(len, r.exact > c0 ? r.exact - c0 : 0);
+  for (size_t i = 0; i < split; ++i)
+    t[i] = a[i] * ((pt.c - pt.j * y[i]) - 0.5 * z[i] * z[i]);
+  NormalUpperLogs(z + split, len - split, e + split);
+  for (size_t i = split; i < len; ++i)
+    t[i] = w[i] * e[i];
 }
 
 // ln(1 + e^z) = max(z, 0) + ln(1 + e^-|z|), which neither overflows nor

@@ -46,7 +46,9 @@ struct EvRows {
   // The predictors: the stress of entry i at x[i] (nc = 1), or covariate j
   // of entry i at x[j * Size() + i].
   std::vector<double> x;
-  std::vector<unsigned char> right;  // the normal families: 1 for a right-censored entry
+  // The normal families: entries before `exact` are exact failures, those
+  // from it on are still running (the two kinds take different terms).
+  size_t exact = 0;
   size_t nc = 0;
   std::vector<size_t> rest;  // 0-based rows of the other kinds, in row order
   int threads = 1;           // threads that share the blocks

@@ -155,30 +155,36 @@ void PlainRows::LayOutPass(LikelihoodModel model) {
   ev->family = model == M::Normal || model == M::Lognormal       ? PassFamily::Normal
                : model == M::Logistic || model == M::Loglogistic ? PassFamily::Logistic
                                                                  : PassFamily::ExtremeValue;
-  const size_t n = static_cast<size_t>(valid_);
-  ReserveLarge(ev->y, n);
-  ReserveLarge(ev->a, n);
-  ReserveLarge(ev->w, n);
-  ReserveLarge(ev->right, n);
+  // The entries' rows in their order (for the normal families the exact
+  // failures first, then the units still running).
+  const bool split = ev->family == PassFamily::Normal;
+  std::vector<size_t> order, running;
+  ReserveLarge(order, static_cast<size_t>(valid_));
   for (long i = 0; i < valid_; ++i) {
-    double s = s_[i], e = e_[i], w = w_[i];
+    double s = s_[i], e = e_[i];
     uint8_t k = kind_[i];
     if (k == kRowExact || k == kRowRight || k == kRowExactNoLog) {
-      double y = s;
       if (log_time) {
         // ln t of every time the pass reads; a time below 0 has none.
         if (zero_adds_nothing && s == 0) continue;
         if (!(s > 0)) return;
-        y = lnt_[i];
       }
-      ev->y.push_back(y);
-      ev->a.push_back(k == kRowRight ? 0.0 : w);
-      ev->w.push_back(w);
-      ev->right.push_back(k == kRowRight ? 1 : 0);
+      (split && k == kRowRight ? running : order).push_back(static_cast<size_t>(i));
     } else {
       if (log_time && ((k != kRowLeft && s < 0) || e < 0)) return;
       ev->rest.push_back(static_cast<size_t>(i));
     }
+  }
+  ev->exact = order.size();
+  order.insert(order.end(), running.begin(), running.end());
+  const size_t n = order.size();
+  ReserveLarge(ev->y, n);
+  ReserveLarge(ev->a, n);
+  ReserveLarge(ev->w, n);
+  for (size_t i : order) {
+    ev->y.push_back(log_time ? lnt_[i] : s_[i]);
+    ev->a.push_back(kind_[i] == kRowRight ? 0.0 : w_[i]);
+    ev->w.push_back(w_[i]);
   }
   ev->threads = PassThreads(ev->Size());
   ev_ = std::move(ev);

@@ -125,39 +125,43 @@ void LayOutPass(ScaledRows& r, bool regression, PassFamily family) {
     if (e) return;
   auto ev = std::make_shared<EvRows>();
   ev->family = family;
-  const size_t rows_in = static_cast<size_t>(r.valid);
-  ReserveLarge(ev->y, rows_in);
-  ReserveLarge(ev->a, rows_in);
-  ReserveLarge(ev->w, rows_in);
-  ReserveLarge(ev->right, rows_in);
   const size_t n = static_cast<size_t>(r.valid);
   const size_t nc = regression && r.m >= 2 ? static_cast<size_t>(r.m - 1) : 0;
   ev->nc = regression ? nc : 1;
-  std::vector<size_t> rows;  // the row of each entry (regression)
+  // The entries' rows in their order (for the normal families the exact
+  // failures first, then the units still running).
+  const bool split = family == PassFamily::Normal;
+  std::vector<size_t> order, running;
+  ReserveLarge(order, n);
   for (size_t k = 0; k < n; ++k) {
     uint8_t kind = r.kind[k];
     double w = r.w.empty() ? 1.0 : r.w[k];
     if (kind == kRowNoTerm || (regression && w == 0)) continue;
-    if (kind != kRowExact && kind != kRowRight) {
+    if (kind != kRowExact && kind != kRowRight)
       ev->rest.push_back(k);
-      continue;
-    }
-    ev->y.push_back(r.ys[k]);
-    ev->a.push_back(kind == kRowExact ? w : 0.0);
-    ev->w.push_back(w);
-    ev->right.push_back(kind == kRowRight ? 1 : 0);
-    if (regression)
-      rows.push_back(k);
     else
-      ev->x.push_back(r.x[k]);
+      (split && kind == kRowRight ? running : order).push_back(k);
+  }
+  ev->exact = order.size();
+  order.insert(order.end(), running.begin(), running.end());
+  const size_t entries = order.size();
+  ReserveLarge(ev->y, entries);
+  ReserveLarge(ev->a, entries);
+  ReserveLarge(ev->w, entries);
+  ReserveLarge(ev->x, entries * (regression ? nc : 1));
+  for (size_t k : order) {
+    double w = r.w.empty() ? 1.0 : r.w[k];
+    ev->y.push_back(r.ys[k]);
+    ev->a.push_back(r.kind[k] == kRowExact ? w : 0.0);
+    ev->w.push_back(w);
+    if (!regression) ev->x.push_back(r.x[k]);
   }
   if (regression) {
     // Column by column: covariate j of entry i at x[j * entries + i].
-    const size_t entries = rows.size();
     ev->x.resize(entries * nc);
     for (size_t j = 0; j < nc; ++j)
       for (size_t i = 0; i < entries; ++i)
-        ev->x[j * entries + i] = r.cov[rows[i] * nc + j];
+        ev->x[j * entries + i] = r.cov[order[i] * nc + j];
   }
   ev->threads = PassThreads(ev->Size());
   r.ev = std::move(ev);
