@@ -131,27 +131,32 @@ void BlockSums(const EvRows& r, const EvPoint* pts, size_t k, size_t blk, double
       for (; i < len; ++i)
         lane[i % 8] += t[i];
     }
-    out[p] = ((lane[0] + lane[1]) + (lane[2] + lane[3])) + ((lane[4] + lane[5]) + (lane[6] + lane[7]));
+    out[p] =
+        ((lane[0] + lane[1]) + (lane[2] + lane[3])) + ((lane[4] + lane[5]) + (lane[6] + lane[7]));
   }
-}
-
-// The cores this process may run on (its affinity mask).
-long UsableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 }  // namespace
 
+long FreeCores() {
+  // The affinity mask, which a pinned run narrows (the machine's count where
+  // it cannot be read): threads that wait for a core cost more than they save.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  long cores = sched_getaffinity(0, sizeof set, &set) == 0
+                   ? std::max(1, CPU_COUNT(&set))
+                   : static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
+  double load[1] = {0};
+  if (getloadavg(load, 1) == 1)
+    cores = static_cast<long>(static_cast<double>(cores) - load[0] + 0.5);
+  return std::max(cores, 1L);
+}
+
 int PassThreads(size_t n) {
   long blocks = static_cast<long>(n / (2 * kEvBlock));
   if (blocks < 2) return 1;
-  long cores = UsableCores();
-  double load[1] = {0};
-  if (getloadavg(load, 1) == 1) cores = static_cast<long>(static_cast<double>(cores) - load[0] + 0.5);
-  return static_cast<int>(std::clamp(std::min(blocks, cores), 1L, static_cast<long>(kMaxThreads)));
+  return static_cast<int>(
+      std::clamp(std::min(blocks, FreeCores()), 1L, static_cast<long>(kMaxThreads)));
 }
 
 void ExtremeValueSums(const EvRows& r, const EvPoint* pts, size_t k, double* out) {

@@ -28,6 +28,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "foundation/memory.h"
+
 namespace kovex {
 
 // Rows from which the pass is laid out. Smaller samples are summed row by
@@ -78,6 +80,32 @@ void ExtremeValueSums(const EvRows& r, const EvPoint* pts, size_t k, double* out
 // The value of a resolved point: its pass plus the rest, NaN where that is
 // not finite.
 double OnePassValue(const EvRows& r, EvAt& at);
+
+// Lays out the entries: the rows of `first`, then those of `after` (the
+// normal families' units still running, from `exact` on), each with y(i),
+// its weight w(i) and whether it is an exact failure. Returns the rows in
+// the order of the entries (the caller adds the predictors).
+template <class Y, class W, class IsExact>
+std::vector<size_t> PlaceEntries(EvRows& ev, std::vector<size_t> first,
+                                 const std::vector<size_t>& after, Y&& y, W&& w,
+                                 IsExact&& is_exact) {
+  ev.exact = first.size();
+  first.insert(first.end(), after.begin(), after.end());
+  const size_t n = first.size();
+  ReserveLarge(ev.y, n);
+  ReserveLarge(ev.a, n);
+  ReserveLarge(ev.w, n);
+  for (size_t i : first) {
+    ev.y.push_back(y(i));
+    ev.a.push_back(is_exact(i) ? w(i) : 0.0);
+    ev.w.push_back(w(i));
+  }
+  return first;
+}
+
+// The cores this process may run on (its affinity mask) that the machine's
+// load leaves free; at least 1.
+long FreeCores();
 
 // The threads for a pass over n rows: one per 2 blocks, at most the cores the
 // process may use that the machine's load leaves free (1 for small samples).

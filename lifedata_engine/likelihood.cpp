@@ -5,9 +5,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <thread>
-
-#include <sched.h>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
@@ -29,22 +26,9 @@ constexpr int kMaxWorkers = 5;  // the 2n + 1 points of a two-parameter gradient
 
 std::atomic<long long> evaluations{0};
 
-// The cores this process may run on (its affinity mask, which a pinned run
-// narrows; the machine's count where the mask cannot be read).
-long UsableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
-// The cores free for more threads (at most kMaxWorkers): on a machine that is
-// already busy, threads that wait for a core cost more than they save.
+// The cores free for more threads, at most kMaxWorkers.
 long IdleCores() {
-  long hw = UsableCores();
-  double load[1] = {0};
-  if (getloadavg(load, 1) == 1) hw = static_cast<long>(static_cast<double>(hw) - load[0] + 0.5);
-  return std::clamp(hw, 1L, static_cast<long>(kMaxWorkers));
+  return std::min(FreeCores(), static_cast<long>(kMaxWorkers));
 }
 
 }  // namespace
@@ -175,17 +159,9 @@ void PlainRows::LayOutPass(LikelihoodModel model) {
       ev->rest.push_back(static_cast<size_t>(i));
     }
   }
-  ev->exact = order.size();
-  order.insert(order.end(), running.begin(), running.end());
-  const size_t n = order.size();
-  ReserveLarge(ev->y, n);
-  ReserveLarge(ev->a, n);
-  ReserveLarge(ev->w, n);
-  for (size_t i : order) {
-    ev->y.push_back(log_time ? lnt_[i] : s_[i]);
-    ev->a.push_back(kind_[i] == kRowRight ? 0.0 : w_[i]);
-    ev->w.push_back(w_[i]);
-  }
+  PlaceEntries(
+      *ev, std::move(order), running, [&](size_t i) { return log_time ? lnt_[i] : s_[i]; },
+      [&](size_t i) { return w_[i]; }, [&](size_t i) { return kind_[i] != kRowRight; });
   ev->threads = PassThreads(ev->Size());
   ev_ = std::move(ev);
 }
@@ -232,9 +208,9 @@ void LikelihoodObjective::EvalMany(std::vector<Array<double>>& Ps, std::vector<d
   for (size_t p = 0; p < k && ev; ++p) {
     try {
       ok[p] = rows_ ? PlainOnePassAt(model_, Ps[p], hold_, *rows_, at[p])
-                    : IsAcceleratedModel(model_)
-                          ? AcceleratedOnePassAt(model_, Ps[p], hold_, *scaled_, at[p])
-                          : RegressionOnePassAt(model_, dist_, Ps[p], *scaled_, at[p]);
+              : IsAcceleratedModel(model_)
+                  ? AcceleratedOnePassAt(model_, Ps[p], hold_, *scaled_, at[p])
+                  : RegressionOnePassAt(model_, dist_, Ps[p], *scaled_, at[p]);
     } catch (const Error&) {
       ok[p] = 0;  // evaluated alone below, where it fails as it would
     }

@@ -55,8 +55,7 @@ double Rows(const ScaledRows& r, double b0, double b1, Body&& body) {
 template <class Rest>
 bool OnePassAt(const ScaledRows& r, double b0, double b1, double s, double c, Rest&& rest,
                EvAt& at) {
-  if (!r.ev || !std::isfinite(b0) || !std::isfinite(b1) || !std::isfinite(s) ||
-      !std::isfinite(c))
+  if (!r.ev || !std::isfinite(b0) || !std::isfinite(b1) || !std::isfinite(s) || !std::isfinite(c))
     return false;
   at.b.assign(1, b1);
   at.pt = {b0, nullptr, s, c, 0.0};
@@ -93,11 +92,6 @@ bool ExtremeValueAt(double sigma, double b0, double b1, const ScaledRows& r, EvA
 
 // Weibull family: z = (y - b0 - b1 x) * beta.
 double Weibull(double beta, double b0, double b1, const ScaledRows& r) {
-  EvAt at;
-  if (WeibullAt(beta, b0, b1, r, at)) {
-    double L = OnePassValue(*r.ev, at);
-    if (!std::isnan(L)) return L;
-  }
   // ln(1/beta) of the exact term; beta = 0 makes every exact term fail.
   int lninv_err = 0;
   double lninv = 0;
@@ -116,11 +110,6 @@ double Weibull(double beta, double b0, double b1, const ScaledRows& r) {
 // Exponential and smallest extreme value families: z = (y - b0 - b1 x)/sigma.
 double ExtremeValue(double sigma, double b0, double b1, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;  // reached only after z, which fails for 0
-  EvAt at;
-  if (ExtremeValueAt(sigma, b0, b1, r, at)) {
-    double L = OnePassValue(*r.ev, at);
-    if (!std::isnan(L)) return L;
-  }
   return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
     AddExtremeValueRow(
         L, w, kind, ys, ye, [&](double y) { return Div((y - b0) - b1 * x, sigma); }, lns);
@@ -141,11 +130,6 @@ bool LogisticAt(double sigma, double b0, double b1, const ScaledRows& r, EvAt& a
 }
 
 double Logistic(double sigma, double b0, double b1, const ScaledRows& r) {
-  EvAt at;
-  if (LogisticAt(sigma, b0, b1, r, at)) {
-    double L = OnePassValue(*r.ev, at);
-    if (!std::isnan(L)) return L;
-  }
   double lns = sigma > 0 ? std::log(sigma) : 0;
   return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
     AddLogisticRow(
@@ -166,11 +150,6 @@ bool NormalAt(double sigma, double b0, double b1, const ScaledRows& r, EvAt& at)
 }
 
 double Normal(double sigma, double b0, double b1, const ScaledRows& r) {
-  EvAt at;
-  if (NormalAt(sigma, b0, b1, r, at)) {
-    double L = OnePassValue(*r.ev, at);
-    if (!std::isnan(L)) return L;
-  }
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
   return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
     if (kind == kRowExact) {
@@ -187,15 +166,10 @@ double Normal(double sigma, double b0, double b1, const ScaledRows& r) {
   });
 }
 
-}  // namespace
-
-bool AcceleratedOnePassAt(LikelihoodModel model, Array<double>& P, Array<double>& hold,
-                          const ScaledRows& rows, EvAt& at) {
+// The block at the parameters in effect resolved for the pass.
+bool FamilyAt(LikelihoodModel model, double p1, double b0, double b1, const ScaledRows& rows,
+              EvAt& at) {
   using M = LikelihoodModel;
-  if (!IsAcceleratedModel(model)) return false;
-  double p1 = std::fabs(InEffect(P, hold, 1));
-  double b0 = InEffect(P, hold, 2);
-  double b1 = InEffect(P, hold, 3);
   switch (model) {
     case M::AltWeibull:
       return WeibullAt(p1, b0, b1, rows, at);
@@ -208,12 +182,30 @@ bool AcceleratedOnePassAt(LikelihoodModel model, Array<double>& P, Array<double>
   }
 }
 
+}  // namespace
+
+bool AcceleratedOnePassAt(LikelihoodModel model, Array<double>& P, Array<double>& hold,
+                          const ScaledRows& rows, EvAt& at) {
+  if (!IsAcceleratedModel(model)) return false;
+  double p1 = std::fabs(InEffect(P, hold, 1));
+  double b0 = InEffect(P, hold, 2);
+  double b1 = InEffect(P, hold, 3);
+  return FamilyAt(model, p1, b0, b1, rows, at);
+}
+
 double AcceleratedLogLikelihood(LikelihoodModel model, Array<double>& P, const ScaledRows& rows,
                                 Array<double>& hold, [[maybe_unused]] Host& host) {
   using M = LikelihoodModel;
   double p1 = std::fabs(InEffect(P, hold, 1));
   double b0 = InEffect(P, hold, 2);
   double b1 = InEffect(P, hold, 3);
+  // In one pass where the rows have one; else (and where that gives no
+  // finite value) row by row.
+  EvAt at;
+  if (FamilyAt(model, p1, b0, b1, rows, at)) {
+    double L = OnePassValue(*rows.ev, at);
+    if (!std::isnan(L)) return L;
+  }
   switch (model) {
     case M::AltWeibull:
       return Weibull(p1, b0, b1, rows);

@@ -116,11 +116,6 @@ bool ExtremeValueAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& a
 }
 
 double Weibull(double beta, Array<double>& P, const ScaledRows& r) {
-  EvAt at;
-  if (WeibullAt(beta, P, r, at)) {
-    double L = OnePassValue(*r.ev, at);
-    if (!std::isnan(L)) return L;
-  }
   int lninv_err = 0;
   double lninv = 0;
   try {
@@ -138,14 +133,6 @@ double Weibull(double beta, Array<double>& P, const ScaledRows& r) {
 // "LDRExponential" (sigma = 1, P(1) set to 1) and "LDRSmallest Extreme Value".
 double ExtremeValue(double sigma, bool exponential, Array<double>& P, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;  // reached only after z, which fails for 0
-  EvAt at;
-  if (ExtremeValueAt(sigma, P, r, at)) {
-    double L = OnePassValue(*r.ev, at);
-    if (!std::isnan(L)) {
-      if (exponential && r.ev->Size() + r.ev->rest.size() > 0) P(1) = 1;
-      return L;
-    }
-  }
   return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
     if (exponential) P(1) = 1;
     AddExtremeValueRow(
@@ -165,11 +152,6 @@ bool NormalAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& at) {
 }
 
 double Normal(double sigma, Array<double>& P, const ScaledRows& r) {
-  EvAt at;
-  if (NormalAt(sigma, P, r, at)) {
-    double L = OnePassValue(*r.ev, at);
-    if (!std::isnan(L)) return L;
-  }
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
   return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
     if (kind == kRowExact)
@@ -192,11 +174,6 @@ bool LogisticAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& at) {
 }
 
 double Logistic(double sigma, Array<double>& P, const ScaledRows& r) {
-  EvAt at;
-  if (LogisticAt(sigma, P, r, at)) {
-    double L = OnePassValue(*r.ev, at);
-    if (!std::isnan(L)) return L;
-  }
   double lns = sigma > 0 ? std::log(sigma) : 0;
   return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
     AddLogisticRow(
@@ -204,12 +181,10 @@ double Logistic(double sigma, Array<double>& P, const ScaledRows& r) {
   });
 }
 
-}  // namespace
-
-bool RegressionOnePassAt(LikelihoodModel model, const std::string& dist, Array<double>& P,
-                         const ScaledRows& rows, EvAt& at) {
+// The block at |P(1)| = p1 resolved for the pass.
+bool FamilyAt(LikelihoodModel model, const std::string& dist, double p1, Array<double>& P,
+              const ScaledRows& rows, EvAt& at) {
   using M = LikelihoodModel;
-  double p1 = std::fabs(P(1));
   switch (model) {
     case M::LdrWeibull:
       return WeibullAt(p1, P, rows, at);
@@ -224,11 +199,29 @@ bool RegressionOnePassAt(LikelihoodModel model, const std::string& dist, Array<d
   }
 }
 
+}  // namespace
+
+bool RegressionOnePassAt(LikelihoodModel model, const std::string& dist, Array<double>& P,
+                         const ScaledRows& rows, EvAt& at) {
+  return FamilyAt(model, dist, std::fabs(P(1)), P, rows, at);
+}
+
 double RegressionLogLikelihood(LikelihoodModel model, const std::string& dist, Array<double>& P,
                                const ScaledRows& rows, Host& /*host*/) {
   using M = LikelihoodModel;
   P(1) = std::fabs(P(1));
   double p1 = P(1);
+  // In one pass where the rows have one; else (and where that gives no
+  // finite value) row by row. The exponential writes its scale 1 as the
+  // row-by-row sum does once a row adds a term.
+  EvAt at;
+  if (FamilyAt(model, dist, p1, P, rows, at)) {
+    double L = OnePassValue(*rows.ev, at);
+    if (!std::isnan(L)) {
+      if (dist == "LDRExponential" && rows.ev->Size() + rows.ev->rest.size() > 0) P(1) = 1;
+      return L;
+    }
+  }
   switch (model) {
     case M::LdrWeibull:
       return Weibull(p1, P, rows);

@@ -282,86 +282,74 @@ double Loglogistic(double mu, double sigma, const Rows& rows) {
   });
 }
 
+// The weighted terms of the rows outside the pass (left-censored and
+// interval rows): term(left, s, e) of each, a row of weight 0 read but not
+// added, as in the row-by-row sum.
+template <class Term>
+double RestSum(const PlainRows& rows, Term&& term) {
+  double R = 0;
+  for (size_t i : rows.Ev()->rest) {
+    double w = rows.w()[i];
+    double v = w * term(rows.kind()[i] == kRowLeft, rows.s()[i], rows.e()[i]);
+    if (w != 0) R += v;
+  }
+  return R;
+}
+
 // The Weibull and smallest extreme value blocks in one pass over the layout
 // of the prepared rows (ev_rows.h): the same terms, ln(t/eta) taken as
 // ln t - ln eta and ln u of the exact rows as z itself. Where the rows have no
 // layout, a parameter is out of range or the sum is not finite, the rows are
 // summed one by one instead, which fails where a term cannot be formed.
 bool WeibullAt(double eta, double beta, const PlainRows& rows, EvAt& at) {
-  const EvRows* ev = rows.Ev();
-  if (!ev || !(eta > 0 && beta > 0 && std::isfinite(eta) && std::isfinite(beta))) return false;
+  if (!rows.Ev() || !(eta > 0 && beta > 0 && std::isfinite(eta) && std::isfinite(beta)))
+    return false;
   at.pt = {std::log(eta), nullptr, beta, std::log(beta), 1.0};
-  at.rest = 0;
-  for (size_t i : ev->rest) {
-    double s = rows.s()[i], e = rows.e()[i], w = rows.w()[i];
-    double v = rows.kind()[i] == kRowLeft
-                   ? w * LogExtremeLower(beta * WeibullLogTime(e, eta))
-                   : w * LogExtremeInterval(beta * WeibullLogTime(s, eta),
-                                            beta * WeibullLogTime(e, eta));
-    if (w != 0) at.rest += v;
-  }
+  at.rest = RestSum(rows, [&](bool left, double s, double e) {
+    return left ? LogExtremeLower(beta * WeibullLogTime(e, eta))
+                : LogExtremeInterval(beta * WeibullLogTime(s, eta), beta * WeibullLogTime(e, eta));
+  });
   return true;
 }
 
 bool SmallestExtremeValueAt(double mu, double sigma, const PlainRows& rows, EvAt& at) {
-  const EvRows* ev = rows.Ev();
-  if (!ev || !(sigma > 0 && std::isfinite(sigma) && std::isfinite(mu))) return false;
+  if (!rows.Ev() || !(sigma > 0 && std::isfinite(sigma) && std::isfinite(mu))) return false;
   at.pt = {mu, nullptr, 1 / sigma, -std::log(sigma), 0.0};
-  at.rest = 0;
-  for (size_t i : ev->rest) {
-    double s = rows.s()[i], e = rows.e()[i], w = rows.w()[i];
-    double v = rows.kind()[i] == kRowLeft
-                   ? w * LogExtremeLower(Div(e - mu, sigma))
-                   : w * LogExtremeInterval(Div(s - mu, sigma), Div(e - mu, sigma));
-    if (w != 0) at.rest += v;
-  }
+  at.rest = RestSum(rows, [&](bool left, double s, double e) {
+    return left ? LogExtremeLower(Div(e - mu, sigma))
+                : LogExtremeInterval(Div(s - mu, sigma), Div(e - mu, sigma));
+  });
   return true;
 }
 
 // The normal and lognormal blocks resolved for the pass: exact terms
 // -c - j ln t - z^2/2, right-censored ones ln(1 - Phi(z)).
 bool NormalFamilyAt(double mu, double sigma, bool log_time, const PlainRows& rows, EvAt& at) {
-  const EvRows* ev = rows.Ev();
-  if (!ev || !(sigma > 0 && std::isfinite(sigma) && std::isfinite(mu))) return false;
+  if (!rows.Ev() || !(sigma > 0 && std::isfinite(sigma) && std::isfinite(mu))) return false;
   double c = 0.5 * std::log(2 * PiValue()) + std::log(sigma);
   at.pt = {mu, nullptr, 1 / sigma, -c, log_time ? 1.0 : 0.0};
-  at.rest = 0;
   auto z = [&](double x) {
     return log_time ? LogTimeZ(x, mu, sigma, err::kHostFunction) : (x - mu) / sigma;
   };
-  for (size_t i : ev->rest) {
-    double s = rows.s()[i], e = rows.e()[i], w = rows.w()[i];
-    double v = 0;
-    if (rows.kind()[i] == kRowLeft) {
-      if (!(log_time && e == 0)) v = w * LogNormalLower(z(e));
-    } else {
-      v = w * LogNormalInterval(z(s), z(e));
-    }
-    if (w != 0) at.rest += v;
-  }
+  at.rest = RestSum(rows, [&](bool left, double s, double e) {
+    if (!left) return LogNormalInterval(z(s), z(e));
+    return log_time && e == 0 ? 0.0 : LogNormalLower(z(e));
+  });
   return true;
 }
 
 // The logistic and loglogistic blocks resolved for the pass: exact terms
 // z + c - 2 ln(1 + e^z), right-censored ones -ln(1 + e^z).
 bool LogisticFamilyAt(double mu, double sigma, bool log_time, const PlainRows& rows, EvAt& at) {
-  const EvRows* ev = rows.Ev();
-  if (!ev || !(sigma > 0 && std::isfinite(sigma) && std::isfinite(mu))) return false;
+  if (!rows.Ev() || !(sigma > 0 && std::isfinite(sigma) && std::isfinite(mu))) return false;
   at.pt = {mu, nullptr, 1 / sigma, -std::log(sigma), 0.0};
-  at.rest = 0;
   auto z = [&](double x) {
     return log_time ? LogTimeZ(x, mu, sigma, err::kInvalidArgument) : Div(x - mu, sigma);
   };
-  for (size_t i : ev->rest) {
-    double s = rows.s()[i], e = rows.e()[i], w = rows.w()[i];
-    double v = 0;
-    if (rows.kind()[i] == kRowLeft) {
-      if (!(log_time && e == 0)) v = w * LogLogisticLower(z(e));
-    } else {
-      v = w * LogLogisticInterval(z(s), z(e));
-    }
-    if (w != 0) at.rest += v;
-  }
+  at.rest = RestSum(rows, [&](bool left, double s, double e) {
+    if (!left) return LogLogisticInterval(z(s), z(e));
+    return log_time && e == 0 ? 0.0 : LogLogisticLower(z(e));
+  });
   return true;
 }
 
@@ -387,19 +375,6 @@ bool PassAt(LikelihoodModel model, double p1, double p2, const PlainRows& rows, 
   }
 }
 
-// The value of the block in one pass where it has one, else `slow()`.
-template <class Rows, class Slow>
-double InOnePass(LikelihoodModel model, double p1, double p2, const Rows& rows, Slow&& slow) {
-  if constexpr (std::is_same_v<Rows, PreparedRows>) {
-    EvAt at;
-    if (PassAt(model, p1, p2, rows.r, at)) {
-      double L = OnePassValue(*rows.r.Ev(), at);
-      if (!std::isnan(L)) return L;
-    }
-  }
-  return slow();
-}
-
 // Resolves the parameters in effect, then runs the block.
 template <class Rows>
 double Plain(LikelihoodModel model, Array<double>& P, Array<double>& hold, const Rows& rows,
@@ -412,22 +387,28 @@ double Plain(LikelihoodModel model, Array<double>& P, Array<double>& hold, const
   }
   double p1 = InEffect(P, hold, 1);
   double p2 = std::fabs(InEffect(P, hold, 2));
+  // In one pass where the prepared rows have one; else (and where that gives
+  // no finite value) row by row.
+  if constexpr (std::is_same_v<Rows, PreparedRows>) {
+    EvAt at;
+    if (PassAt(model, p1, p2, rows.r, at)) {
+      double L = OnePassValue(*rows.r.Ev(), at);
+      if (!std::isnan(L)) return L;
+    }
+  }
   switch (model) {
     case M::Weibull:
-      return InOnePass(model, p1, p2, rows, [&] { return Weibull(std::fabs(p1), p2, rows); });
+      return Weibull(std::fabs(p1), p2, rows);
     case M::SmallestExtremeValue:
-      return InOnePass(model, p1, p2, rows,
-                       [&] { return SmallestExtremeValue(p1, p2, rows); });
+      return SmallestExtremeValue(p1, p2, rows);
     case M::Normal:
-      return InOnePass(model, p1, p2, rows, [&] { return Normal(p1, p2, rows); });
+      return Normal(p1, p2, rows);
     case M::Logistic:
-      return InOnePass(model, p1, p2, rows, [&] { return Logistic(p1, p2, rows); });
+      return Logistic(p1, p2, rows);
     case M::Lognormal:
-      return InOnePass(model, p1, p2, rows,
-                       [&] { return Lognormal(p1, p2 == 0 ? 5E-16 : p2, rows); });
+      return Lognormal(p1, p2 == 0 ? 5E-16 : p2, rows);
     default:
-      return InOnePass(model, p1, p2, rows,
-                       [&] { return Loglogistic(p1, p2 == 0 ? 5E-16 : p2, rows); });
+      return Loglogistic(p1, p2 == 0 ? 5E-16 : p2, rows);
   }
 }
 

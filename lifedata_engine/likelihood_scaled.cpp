@@ -131,37 +131,31 @@ void LayOutPass(ScaledRows& r, bool regression, PassFamily family) {
   // The entries' rows in their order (for the normal families the exact
   // failures first, then the units still running).
   const bool split = family == PassFamily::Normal;
+  auto weight = [&](size_t k) { return r.w.empty() ? 1.0 : r.w[k]; };
   std::vector<size_t> order, running;
   ReserveLarge(order, n);
   for (size_t k = 0; k < n; ++k) {
     uint8_t kind = r.kind[k];
-    double w = r.w.empty() ? 1.0 : r.w[k];
-    if (kind == kRowNoTerm || (regression && w == 0)) continue;
+    if (kind == kRowNoTerm || (regression && weight(k) == 0)) continue;
     if (kind != kRowExact && kind != kRowRight)
       ev->rest.push_back(k);
     else
       (split && kind == kRowRight ? running : order).push_back(k);
   }
-  ev->exact = order.size();
-  order.insert(order.end(), running.begin(), running.end());
+  order = PlaceEntries(
+      *ev, std::move(order), running, [&](size_t k) { return r.ys[k]; }, weight,
+      [&](size_t k) { return r.kind[k] == kRowExact; });
   const size_t entries = order.size();
-  ReserveLarge(ev->y, entries);
-  ReserveLarge(ev->a, entries);
-  ReserveLarge(ev->w, entries);
-  ReserveLarge(ev->x, entries * (regression ? nc : 1));
-  for (size_t k : order) {
-    double w = r.w.empty() ? 1.0 : r.w[k];
-    ev->y.push_back(r.ys[k]);
-    ev->a.push_back(r.kind[k] == kRowExact ? w : 0.0);
-    ev->w.push_back(w);
-    if (!regression) ev->x.push_back(r.x[k]);
-  }
   if (regression) {
     // Column by column: covariate j of entry i at x[j * entries + i].
     ev->x.resize(entries * nc);
     for (size_t j = 0; j < nc; ++j)
       for (size_t i = 0; i < entries; ++i)
         ev->x[j * entries + i] = r.cov[order[i] * nc + j];
+  } else {
+    ReserveLarge(ev->x, entries);
+    for (size_t k : order)
+      ev->x.push_back(r.x[k]);
   }
   ev->threads = PassThreads(ev->Size());
   r.ev = std::move(ev);
