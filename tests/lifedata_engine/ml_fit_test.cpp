@@ -82,8 +82,9 @@ TEST(ParaML, WeibullSixRows) {
   EXPECT_NEAR(a.FM(1, 1), 0.00675817349412112, 1E-5 * 0.0068);
   EXPECT_NEAR(a.FM(1, 2), -0.0172423838567112, 1E-5 * 0.0173);
   EXPECT_NEAR(a.FM(2, 2), 2.61503078589609, 1E-5 * 2.62);
-  // Starts with other signs: the same fit; a negative shape start negates the
-  // off-diagonal of the matrix taken at the signed point.
+  // Starts with other signs: the same fit, and the matrix of the estimates
+  // returned (the signed point's matrix had its off-diagonal negated when
+  // one sign was dropped).
   Fit b = d.Ml("Weibull", {-40, -1.5});
   Fit c = d.Ml("Weibull", {40, -1.5});
   for (const Fit* f : {&b, &c}) {
@@ -95,8 +96,8 @@ TEST(ParaML, WeibullSixRows) {
     EXPECT_EQ(f->FM(2, 2), a.FM(2, 2));
   }
   EXPECT_EQ(b.FM(1, 2), a.FM(1, 2));
-  EXPECT_EQ(c.FM(1, 2), -a.FM(1, 2));
-  EXPECT_EQ(c.FM(2, 1), -a.FM(2, 1));
+  EXPECT_EQ(c.FM(1, 2), a.FM(1, 2));
+  EXPECT_EQ(c.FM(2, 1), a.FM(2, 1));
   // Weighted rows, against survreg with weights (the fit stops by its
   // gradient test 1e-8 from survreg's optimum).
   Data w(kSix, kSixFailed, 1, {2, 1, 1, 3, 1, 1});
