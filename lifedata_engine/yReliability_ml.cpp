@@ -105,7 +105,8 @@ std::vector<double> NaturalScales(LikelihoodModel model, Array<double>& x, Array
       case LikelihoodModel::Logistic:
       case LikelihoodModel::Lognormal:
       case LikelihoodModel::Loglogistic:
-        v = n >= 2 ? x(2) : x(i);  // location and scale: the scale
+        // Location and scale: the scale in effect (a held one's value).
+        v = n >= 2 ? (IsHeld(hold, 2) ? hold(2) : x(2)) : x(i);
         break;
       default:
         v = x(i);

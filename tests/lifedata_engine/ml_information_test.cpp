@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -20,10 +21,10 @@ struct Fit {
 };
 
 Fit Ml(Array<double>& SA, Array<double>& EA, Array<double>& FA, const std::string& dist,
-       const std::vector<double>& start) {
+       const std::vector<double>& start, std::vector<double> held = {}) {
   Fit f{Array<double>::From(start), Array<double>(), Array<double>()};
-  Array<double> hold(1, static_cast<long>(start.size()));
-  hold.Fill(MV);
+  if (held.empty()) held.assign(start.size(), MV);
+  Array<double> hold = Array<double>::From(held);
   yReliability r;
   r.Para_ML(SA, EA, FA, dist, f.P, f.MLO, f.FM, hold);
   return f;
@@ -41,8 +42,8 @@ struct Sample {
       FA(i) = 1;
     }
   }
-  Fit Ml(const std::string& dist, const std::vector<double>& start) {
-    return kovex::Ml(SA, EA, FA, dist, start);
+  Fit Ml(const std::string& dist, const std::vector<double>& start, std::vector<double> held = {}) {
+    return kovex::Ml(SA, EA, FA, dist, start, std::move(held));
   }
 };
 
@@ -76,6 +77,18 @@ TEST(ParaMLInformation, TranslationKeepsTheMatrix) {
       ExpectSameMatrix(f.FM, base.FM, 1E-6, what);
     }
   }
+}
+
+// A held scale: the location is differenced relative to the held value,
+// whatever the scale entry of the start holds.
+TEST(ParaMLInformation, HeldScaleSetsTheSteps) {
+  Sample s(-100);
+  Fit a = s.Ml("Smallest Extreme Value", {1, 10}, {MV, 10});
+  Fit b = s.Ml("Smallest Extreme Value", {1, 1E-3}, {MV, 10});
+  EXPECT_NEAR(b.P(1), a.P(1), 1E-7 * 10);
+  EXPECT_EQ(b.P(2), 1E-3);
+  EXPECT_NEAR(b.FM(1, 1), a.FM(1, 1), 1E-6 * a.FM(1, 1));
+  EXPECT_EQ(b.FM(2, 2), 1E-8);
 }
 
 // The same through ParaAnalysis: the variances of the moved sample are those
