@@ -76,12 +76,13 @@ constexpr int kUnitRounds = 3;
 constexpr double kNewtonReach = 0.1;
 constexpr double kFinalStep = 1E-5;
 constexpr double kNoiseFloors = 2;
-// Every derivative of the check, of the continuation and of the fit's
-// information matrix is differenced with steps relative to the parameters'
-// natural scales (below), not to their own magnitude: a location has no
-// magnitude of its own (a sample shifted by a constant has the same matrix),
-// and a step relative to a location near 0 is lost in the rounding of the
-// sum, one relative to a location far from 0 is too long for the curvature.
+// The derivatives of the check and the fit's information matrix are
+// differenced with steps relative to the parameters' natural scales (below),
+// not to their own magnitude, and those of the continuation with steps at
+// least relative to them: a location has no magnitude of its own (a sample
+// shifted by a constant has the same matrix), and a step relative to a
+// location near 0 is lost in the rounding of the sum, one relative to a
+// location far from 0 is too long for the curvature.
 
 bool IsHeld(Array<double>& hold, long i) {
   return hold.IsDimmed() && hold.Rank() == 1 && i >= hold.LBound(1) && i <= hold.UBound(1) &&
