@@ -82,12 +82,13 @@ void LBFGSMinimize(Obj&& obj, int32_t n, int32_t m, Array<double>& x, double tol
     w(ispt + i) = -(diag(i) * g(i));
   double gnorm = std::sqrt(LbVecDot(n, g, 1, g, 1));
   double stp1 = Div(first_step, gnorm);
-  if (stp1 < stpmin || stp1 > stpmax) {
+  if (stp1 < stpmin) {
     // A gradient so steep (a censored unit far out in a tail at the start)
-    // or so flat that the first step would be clamped to stpmin or stpmax,
-    // which moves the first trial point by stpmin * |g| instead of
-    // first_step: the direction is normalised instead, so that the first
-    // trial still lies first_step away along -g.
+    // that the first step would be raised to stpmin, which moves the first
+    // trial point by stpmin * |g| instead of first_step: the direction is
+    // normalised instead, so that the first trial still lies first_step away
+    // along -g. On the flat side the step stays 1/|g|, which the line search
+    // lowers to stpmax.
     for (long i = 1; i <= N; ++i)
       w(ispt + i) = w(ispt + i) / gnorm;
     stp1 = first_step;

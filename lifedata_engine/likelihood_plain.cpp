@@ -110,16 +110,26 @@ inline double WeibullLogTime(double x, double eta) {
   return x == 0 ? -INFINITY : std::log(Div(x, eta));
 }
 
+// ln(t/eta) of an exact or right-censored row is taken as ln t - ln eta, as
+// in the one pass: t/eta of a time near the smallest double underflows to 0,
+// whose logarithm does not exist. A time of 0 or below fails as the
+// logarithm would.
 template <class Rows>
 double Weibull(double eta, double beta, const Rows& rows) {
-  double c = Log(beta) - beta * Log(eta);
+  double lneta = Log(eta);
+  double c = Log(beta) - beta * lneta;
   Repeat right;
   return SumRows(rows, [&](long i, uint8_t k, double s, double e, double w) {
     switch (k) {
-      case kRowExact:
-        return w * ((beta - 1) * rows.LnT(i, s) + c - Exp(beta * Log(Div(s, eta))));
+      case kRowExact: {
+        double lt = rows.LnT(i, s);
+        return w * ((beta - 1) * lt + c - Exp(beta * (lt - lneta)));
+      }
       case kRowRight:
-        return -w * right.Get(s, [&] { return Exp(beta * Log(Div(s, eta))); });
+        return -w * right.Get(s, [&] {
+          double ls = s > 0 ? rows.LnRight(i, s) : Log(s);
+          return Exp(beta * (ls - lneta));
+        });
       case kRowLeft:
         return w * LogExtremeLower(beta * WeibullLogTime(e, eta));
       default:

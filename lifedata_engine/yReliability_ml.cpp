@@ -63,8 +63,8 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
 // sum over many rows does not hide how far the end point is from the
 // optimum. A fit whose end point passes keeps its iterates and results
 // exactly. A Newton step shorter than 1E-5 of the natural scales is taken
-// at once and ends the fit (one evaluation, the matrix of its start kept).
-// Otherwise the fit continues from the end
+// at once and ends the fit (one evaluation, and the matrix formed at the
+// point it reaches). Otherwise the fit continues from the end
 // point: by Newton steps when it is already near (the step is affine
 // invariant, so it does not see the unit), or else by the minimiser on
 // parameters divided by their natural scale (the scale parameter for a
@@ -76,11 +76,18 @@ constexpr int kUnitRounds = 3;
 constexpr double kNewtonReach = 0.1;
 constexpr double kFinalStep = 1E-5;
 constexpr double kNoiseFloors = 2;
-// A parameter below this share of its natural scale (a location near 0) is
-// differenced in the check with steps relative to that scale: a step
-// relative to its own magnitude would be lost in the rounding of the sum,
-// and the check would see a gradient and a matrix of noise.
-constexpr double kSmallShare = 1E-2;
+// The derivatives of the check and the fit's information matrix are
+// differenced with steps relative to the parameters' natural scales (below),
+// not to their own magnitude, and those of the continuation with steps at
+// least relative to them: a location has no magnitude of its own (a sample
+// shifted by a constant has the same matrix), and a step relative to a
+// location near 0 is lost in the rounding of the sum, one relative to a
+// location far from 0 is too long for the curvature.
+
+bool IsHeld(Array<double>& hold, long i) {
+  return hold.IsDimmed() && hold.Rank() == 1 && i >= hold.LBound(1) && i <= hold.UBound(1) &&
+         hold(i) != MissingValue;
+}
 
 // The natural scale of each parameter at x (1 for a held parameter and
 // wherever the scale is 0).
@@ -99,34 +106,40 @@ std::vector<double> NaturalScales(LikelihoodModel model, Array<double>& x, Array
       case LikelihoodModel::Logistic:
       case LikelihoodModel::Lognormal:
       case LikelihoodModel::Loglogistic:
-        v = n >= 2 ? x(2) : x(i);  // location and scale: the scale
+        // Location and scale: the scale in effect (a held one's value).
+        v = n >= 2 ? (IsHeld(hold, 2) ? hold(2) : x(2)) : x(i);
         break;
       default:
         v = x(i);
     }
     v = std::fabs(v);
-    bool held = hold.IsDimmed() && hold.Rank() == 1 && i >= hold.LBound(1) && i <= hold.UBound(1) &&
-                hold(i) != MissingValue;
-    d[static_cast<size_t>(i)] = held || v == 0 || !std::isfinite(v) ? 1.0 : v;
+    d[static_cast<size_t>(i)] = IsHeld(hold, i) || v == 0 || !std::isfinite(v) ? 1.0 : v;
   }
   return d;
 }
 
-// The objective on scaled parameters y, x(i) = y(i) * d(i).
+// The objective on scaled parameters y, x(i) = (y(i) - o(i)) * d(i). The
+// offset o(i) is 1 (with the sign of x(i)) for a free parameter below its
+// natural scale (a location near 0), so that the minimiser's steps, relative
+// to |y(i)| >= 1, are at least relative to that scale; 0 elsewhere.
 struct ScaledObjective {
   const LikelihoodObjective& base;
   const std::vector<double>& d;
+  const std::vector<double>& o;
   double operator()(Array<double>& y) const {
     long n = y.UBound(1);
     Array<double> x(1, n);
     for (long i = 1; i <= n; ++i)
-      x(i) = y(i) * d[static_cast<size_t>(i)];
+      x(i) = ToParameter(y, i);
     double f = base(x);
     if (!base.LeavesParametersAlone()) {
       for (long i = 1; i <= n; ++i)
-        y(i) = x(i) / d[static_cast<size_t>(i)];
+        y(i) = x(i) / d[static_cast<size_t>(i)] + o[static_cast<size_t>(i)];
     }
     return f;
+  }
+  double ToParameter(const Array<double>& y, long i) const {
+    return (y(i) - o[static_cast<size_t>(i)]) * d[static_cast<size_t>(i)];
   }
   int Workers() const { return base.Workers(); }
   bool LeavesParametersAlone() const { return base.LeavesParametersAlone(); }
@@ -141,28 +154,10 @@ struct RelativeNewtonStep {
   double length = INFINITY;
   std::vector<double> step;  // -H^-1 g by index (0 for the other parameters)
   double noise = 0;          // the rounding noise of the objective at the point
-  bool widened = false;      // H was differenced with steps relative to the scales
 };
 
-// The magnitude each step of the check is taken relative to: |x(i)|, or the
-// natural scale for a parameter far below it. `widened` tells whether any
-// step differs from the one relative to |x(i)|.
-std::vector<double> CheckMagnitudes(const Array<double>& x, const std::vector<double>& d,
-                                    bool& widened) {
-  long n = x.UBound(1);
-  std::vector<double> m(static_cast<size_t>(n) + 1, 0.0);
-  widened = false;
-  for (long i = 1; i <= n; ++i) {
-    double a = std::fabs(x(i)), s = d[static_cast<size_t>(i)];
-    double v = a < kSmallShare * s ? s : a;
-    m[static_cast<size_t>(i)] = v;
-    if (v != (a == 0 ? 1.0 : a)) widened = true;
-  }
-  return m;
-}
-
-RelativeNewtonStep NewtonStep(const std::vector<double>& mags, double noise, const Array<double>& g,
-                              const Array<double>& H, const std::vector<double>& d) {
+RelativeNewtonStep NewtonStep(double noise, const Array<double>& g, const Array<double>& H,
+                              const std::vector<double>& d) {
   std::vector<long> free;
   for (long i = 1; i <= g.UBound(1); ++i)
     if (H(i, i) != 0) free.push_back(i);
@@ -203,7 +198,7 @@ RelativeNewtonStep NewtonStep(const std::vector<double>& mags, double noise, con
   // |H^-1| times that, is the floor below which the step means nothing.
   std::vector<double> gnoise(k), floor(k, 0.0);
   for (size_t a = 0; a < k; ++a) {
-    double h = mags[static_cast<size_t>(free[a])] * CheckStepBase();
+    double h = d[static_cast<size_t>(free[a])] * CheckStepBase();
     gnoise[a] = noise / (h == 0 ? CheckStepBase() : h);
   }
   for (size_t b = 0; b < k; ++b) {
@@ -235,11 +230,9 @@ RelativeNewtonStep NewtonStep(const std::vector<double>& mags, double noise, con
 RelativeNewtonStep Assess(const LikelihoodObjective& objective, Array<double>& x, double& f,
                           Array<double>& g, Array<double>& H, const std::vector<double>& d) {
   double noise = 0;
-  bool widened = false;
-  std::vector<double> mags = CheckMagnitudes(x, d, widened);
   try {
-    EvalFuncGrad(objective, x, f, g, CheckStepBase(), &mags);
-    EvalHessian(objective, x, H, &mags);
+    EvalFuncGrad(objective, x, f, g, CheckStepBase(), &d);
+    EvalHessian(objective, x, H, &d);
     for (long i = 1; i <= x.UBound(1); ++i) {
       double xi = x(i);
       for (double sign : {1.0, -1.0}) {
@@ -253,18 +246,17 @@ RelativeNewtonStep Assess(const LikelihoodObjective& objective, Array<double>& x
   } catch (const Error&) {
     return {};
   }
-  RelativeNewtonStep r = NewtonStep(mags, noise, g, H, d);
+  RelativeNewtonStep r = NewtonStep(noise, g, H, d);
   r.noise = noise;
-  r.widened = widened;
   return r;
 }
 
 // The continuation of a fit whose end point fails the relative test: Newton
 // steps from near the optimum (relative length below kNewtonReach, kept when
 // they do not increase the objective), otherwise the minimiser on scaled
-// parameters. Returns whether H holds the matrix at the final P (not where
-// the check took steps relative to the natural scales: the fit's matrix is
-// then formed afresh).
+// parameters. Returns whether H holds the matrix at the final P, differenced
+// as InformationAt does (not after a short final step: it is then formed
+// afresh at the point returned).
 bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,
                 Array<double>& H, int32_t& iterations) {
   long n = P.UBound(1);
@@ -277,8 +269,7 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
   for (int round = 0; newton.largest > kRelativeNewtonStep && round < kUnitRounds; ++round) {
     if (newton.length <= kFinalStep) {
       // So short a step ends the fit: it is taken when the objective there
-      // is no worse than the rounding noise allows (one evaluation); the
-      // matrix of the point it started from is kept.
+      // is no worse than the rounding noise allows (one evaluation).
       Array<double> Q = P;
       for (long i = 1; i <= n; ++i)
         Q(i) = P(i) + newton.step[static_cast<size_t>(i)];
@@ -293,7 +284,7 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
         for (long i = 1; i <= n; ++i)
           P(i) = Q(i);
         iterations = Add32(iterations, 1);
-        return !newton.widened;
+        return false;
       }
     }
     if (newton.length <= kNewtonReach) {
@@ -319,23 +310,46 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
       }
     }
     Array<double> y(1, n);
-    for (long i = 1; i <= n; ++i)
-      y(i) = P(i) / d[static_cast<size_t>(i)];
+    std::vector<double> o(d.size(), 0.0);
+    for (long i = 1; i <= n; ++i) {
+      size_t k = static_cast<size_t>(i);
+      if (!IsHeld(hold, i) && std::fabs(P(i)) < d[k]) o[k] = std::signbit(P(i)) ? -1 : 1;
+      y(i) = P(i) / d[k] + o[k];
+    }
+    ScaledObjective scaled{objective, d, o};
     // The first trial goes as far as the Newton step (at most the unit
     // length of the scaled parameters).
     int32_t info = 0, iter = 0;
-    LBFGSMinimize(ScaledObjective{objective, d}, n32, n32, y, FitGradientTolerance(),
-                  FitDecreaseTolerance(), FitGradientTolerance(), 100, info, iter,
-                  std::min(1.0, newton.length));
+    LBFGSMinimize(scaled, n32, n32, y, FitGradientTolerance(), FitDecreaseTolerance(),
+                  FitGradientTolerance(), 100, info, iter, std::min(1.0, newton.length));
     for (long i = 1; i <= n; ++i)
-      P(i) = y(i) * d[static_cast<size_t>(i)];
+      P(i) = scaled.ToParameter(y, i);
     iterations = Add32(iterations, iter);
     double before = f;
     d = NaturalScales(model, P, hold);
     newton = Assess(objective, P, f, g, H, d);
     if (!(f < before)) break;  // no progress left to make
   }
-  return std::isfinite(newton.largest) && !newton.widened;
+  return std::isfinite(newton.largest);
+}
+
+// The information matrix at P, differenced as the check does (steps relative
+// to the natural scales).
+void InformationAt(const LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,
+                   Array<double>& FM) {
+  std::vector<double> d = NaturalScales(objective.Model(), P, hold);
+  EvalHessian(objective, P, FM, &d);
+}
+
+// The matrix at the estimates as returned: a scale or shape whose sign was
+// dropped (the likelihood reads its absolute value) mirrors the matrix of the
+// signed point, so its row and column change sign.
+void MirrorSigns(const Array<double>& signed_P, const Array<double>& P, Array<double>& FM) {
+  for (long i = FM.LBound(1); i <= FM.UBound(1); ++i)
+    for (long j = FM.LBound(2); j <= FM.UBound(2); ++j)
+      if ((std::signbit(signed_P(i)) != std::signbit(P(i))) !=
+          (std::signbit(signed_P(j)) != std::signbit(P(j))))
+        FM(i, j) = -FM(i, j);
 }
 
 }  // namespace
@@ -366,9 +380,15 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     int32_t iterations = iter;
     bool have_hessian = false;
     LikelihoodModel model = objective.Model();
-    if (n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown)
-      have_hessian = FollowUnit(objective, hold, P, FM, iterations);
-    if (!have_hessian) EvalHessian(objective, P, FM);
+    bool scaled =
+        n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown;
+    if (scaled) have_hessian = FollowUnit(objective, hold, P, FM, iterations);
+    if (!have_hessian) {
+      if (scaled)
+        InformationAt(objective, hold, P, FM);
+      else
+        EvalHessian(objective, P, FM);
+    }
     MLO(1) = -objective(P);
     MLO(2) = iterations;
   } catch (const Error&) {
@@ -377,7 +397,9 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   }
   centring.FromCentred(P);
   centring.InformationFromCentred(FM);
+  Array<double> signed_P = P;
   PositiveScales(dist, P);
+  MirrorSigns(signed_P, P, FM);
   for (long i = FM.LBound(1); i <= FM.UBound(1); ++i)
     if (FM(i, i) == 0) FM(i, i) = 1E-8;
 }

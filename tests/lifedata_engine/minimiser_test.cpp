@@ -214,8 +214,11 @@ TEST(LifeMinimiser, InvalidArgumentsAndLimit) {
   LBFGSMinimize(2, 2, x, tol, tol2, tol, 1, info, iter, SA, EA, FA, "Weibull", hold);
   EXPECT_EQ(iter, 2);
   EXPECT_EQ(info, 5);
-  EXPECT_EQ(x(1), 40.02563762134166);
-  EXPECT_EQ(x(2), 1.5960100800993422);
+  // The Weibull terms take ln(t/eta) as ln t - ln eta (as the one pass
+  // does); the iterate moved from (40.02563762134166, 1.5960100800993422)
+  // by 4E-10 and 2E-8 of its values.
+  EXPECT_EQ(x(1), 40.025637636134867);
+  EXPECT_EQ(x(2), 1.5960101171547456);
   // No parameters: nothing sized, one evaluation, invalid (a model that reads
   // P(1) fails in that evaluation).
   Array<double> none(1, 0);
@@ -233,6 +236,38 @@ TEST(LifeMinimiser, InvalidArgumentsAndLimit) {
               LBFGSMinimize(2, 2, y, tol, tol2, tol, 100, info, iter, SA, EA, FA, "weibull", hold);
             }),
             11);
+}
+
+// The first trial point lies 1/|g| along -g (distance 1), also where the
+// gradient is so flat that the step is lowered to stpmax; only where 1/|g|
+// would fall below stpmin is the direction normalised so that the trial
+// still lies at distance 1.
+TEST(LifeMinimiser, FirstTrialStep) {
+  struct Case {
+    double a;      // f(x) = a (x - 1)^2 from x = 0: |g| = 2a
+    double first;  // the first trial point of the line search
+  };
+  const Case cases[] = {
+      {1, 1},                 // 1/|g| = 0.5: 0.5 * 2
+      {1E-25, 1E20 * 2E-25},  // 1/|g| = 5E24, lowered to stpmax
+      {1E25, 1},              // 1/|g| = 5E-26 < stpmin: normalised
+  };
+  for (const Case& c : cases) {
+    std::vector<double> seen;
+    auto f = [&](Array<double>& x) {
+      seen.push_back(x(1));
+      return c.a * (x(1) - 1) * (x(1) - 1);
+    };
+    Array<double> x = Array<double>::Of({0});
+    int32_t info = 0, iter = 0;
+    LBFGSMinimize(f, 1, 1, x, 0, 0, 0, 1, info, iter);
+    // The first point beyond the differences at the start (steps of 2E-8).
+    size_t k = 0;
+    while (k < seen.size() && std::fabs(seen[k]) < 1E-6)
+      ++k;
+    ASSERT_LT(k, seen.size()) << c.a;
+    EXPECT_NEAR(seen[k], c.first, 1E-6 * c.first) << c.a;
+  }
 }
 
 // The template minimiser on an analytic function (Rosenbrock) with m = 1 and m = n.

@@ -64,22 +64,27 @@ const std::vector<int> kOvarianFailed = {1, 1, 1, 0, 1, 0, 1, 1, 0, 1, 1, 0, 0,
 TEST(ParaML, WeibullSixRows) {
   Data d(kSix, kSixFailed);
   Fit a = d.Ml("Weibull", {40, 1.5});
-  EXPECT_EQ(a.P(1), 45.891598104510486);
-  EXPECT_EQ(a.P(2), 1.6871855395521769);
+  // With ln(t/eta) taken as ln t - ln eta (as in the one pass) the end point
+  // moved from (45.891598104510486, 1.6871855395521769) by 3E-10 and 7E-9 of
+  // its values, the log-likelihood from -23.230300046373678 by 7E-15, and the
+  // matrix, formed at that point, by 7E-8 at most.
+  EXPECT_EQ(a.P(1), 45.891598119253999);
+  EXPECT_EQ(a.P(2), 1.6871855513279346);
   EXPECT_NEAR(a.P(1), 45.891598391, 1E-6);  // survreg
-  EXPECT_EQ(a.MLO(1), -23.230300046373678);
+  EXPECT_EQ(a.MLO(1), -23.230300046373671);
   EXPECT_EQ(a.MLO(2), 13);
   EXPECT_EQ(a.MLO.UBound(1), 2);
-  EXPECT_EQ(a.FM(1, 1), 0.006758173320392147);
-  EXPECT_EQ(a.FM(1, 2), -0.0172423922728749);
-  EXPECT_EQ(a.FM(2, 1), -0.0172423922728749);
-  EXPECT_EQ(a.FM(2, 2), 2.615030518718539);
+  EXPECT_EQ(a.FM(1, 1), 0.0067581737686972388);
+  EXPECT_EQ(a.FM(1, 2), -0.017242392659993867);
+  EXPECT_EQ(a.FM(2, 1), -0.017242392659993867);
+  EXPECT_EQ(a.FM(2, 2), 2.6150307054744566);
   // numDeriv at the same point.
   EXPECT_NEAR(a.FM(1, 1), 0.00675817349412112, 1E-5 * 0.0068);
   EXPECT_NEAR(a.FM(1, 2), -0.0172423838567112, 1E-5 * 0.0173);
   EXPECT_NEAR(a.FM(2, 2), 2.61503078589609, 1E-5 * 2.62);
-  // Starts with other signs: the same fit; a negative shape start negates the
-  // off-diagonal of the matrix taken at the signed point.
+  // Starts with other signs: the same fit, and the matrix of the estimates
+  // returned (the signed point's matrix had its off-diagonal negated when
+  // one sign was dropped).
   Fit b = d.Ml("Weibull", {-40, -1.5});
   Fit c = d.Ml("Weibull", {40, -1.5});
   for (const Fit* f : {&b, &c}) {
@@ -91,8 +96,8 @@ TEST(ParaML, WeibullSixRows) {
     EXPECT_EQ(f->FM(2, 2), a.FM(2, 2));
   }
   EXPECT_EQ(b.FM(1, 2), a.FM(1, 2));
-  EXPECT_EQ(c.FM(1, 2), -a.FM(1, 2));
-  EXPECT_EQ(c.FM(2, 1), -a.FM(2, 1));
+  EXPECT_EQ(c.FM(1, 2), a.FM(1, 2));
+  EXPECT_EQ(c.FM(2, 1), a.FM(2, 1));
   // Weighted rows, against survreg with weights (the fit stops by its
   // gradient test 1e-8 from survreg's optimum).
   Data w(kSix, kSixFailed, 1, {2, 1, 1, 3, 1, 1});
@@ -107,8 +112,8 @@ TEST(ParaML, HeldShape) {
   // survreg with the scale fixed at 1/1.5 (the fit stops by its gradient
   // test 1e-8 from that optimum).
   EXPECT_NEAR(f.P(1), 45.447524445029252, 1E-7 * 45.4);
-  EXPECT_EQ(f.P(2), 1.2);  // the start stays
-  EXPECT_EQ(f.MLO(1), -23.278417373421131);
+  EXPECT_EQ(f.P(2), 1.2);                    // the start stays
+  EXPECT_EQ(f.MLO(1), -23.278417373421128);  // -23.278417373421131 before ln t - ln eta
   EXPECT_EQ(f.FM(2, 2), 1E-8);
   EXPECT_EQ(f.FM(1, 2), 0);
   EXPECT_EQ(f.FM(2, 1), 0);

@@ -12,6 +12,7 @@
 #include "foundation/constants.h"
 #include "lifedata_engine/ev_rows.h"
 #include "lifedata_engine/likelihood.h"
+#include "lifedata_engine/yReliability.h"
 #include "tests/test_support.h"
 
 namespace kovex {
@@ -194,6 +195,32 @@ TEST(OnePassLikelihood, PointsAndThreads) {
     EXPECT_EQ(together[p], alone[p]);
     EXPECT_EQ(threaded[p], alone[p]);
   }
+}
+
+// A Weibull failure at the smallest double, as 511 rows (that row with a
+// count of 2, summed row by row) and as the same 512 rows (one pass): one
+// fit. t/eta underflowed to 0 row by row, whose logarithm failed the fit.
+TEST(OnePassLikelihood, TinyTimeOnBothSidesOfTheBoundary) {
+  double est[2][3];
+  for (int k = 0; k < 2; ++k) {
+    const long tiny = 1 + k, n = 510 + tiny;
+    Array<double> SA(1, n), EA(1, n), FA(1, n);
+    for (long i = 1; i <= n; ++i) {
+      long j = i - tiny;  // the other rows, the same in both
+      double u = (static_cast<double>(j) - 0.5) / 510;
+      SA(i) = j < 1 ? 5E-324 : 50 * std::pow(-std::log(1 - u), 1 / 1.5);
+      EA(i) = j % 5 == 4 ? MV : SA(i);
+      FA(i) = j < 1 && k == 0 ? 2 : 1;
+    }
+    Array<double> P = Array<double>::Of({40, 1.2}), MLO, FM, hold = Array<double>::Of({MV, MV});
+    yReliability r;
+    r.Para_ML(SA, EA, FA, "Weibull", P, MLO, FM, hold);
+    est[k][0] = P(1), est[k][1] = P(2), est[k][2] = MLO(1);
+  }
+  // The same optimum, to the fits' end-point test (1E-7 of each estimate).
+  EXPECT_NEAR(est[1][0], est[0][0], 1E-7 * est[0][0]);
+  EXPECT_NEAR(est[1][1], est[0][1], 1E-7 * est[0][1]);
+  EXPECT_NEAR(est[1][2], est[0][2], 1E-12 * std::fabs(est[0][2]));
 }
 
 }  // namespace
