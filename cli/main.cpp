@@ -17,6 +17,7 @@
 #include "foundation/random.h"
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
+#include "server/hints.h"
 #include "server/json_bridge.h"
 #include "server/reference.h"
 #include "server/request_text.h"
@@ -154,8 +155,15 @@ int Call(int argc, char** argv) {
 const kovex::ClassInfo* FindClass(const std::string& progid) {
   const kovex::ClassInfo* cls = kovex::TypeLibrary::Get().FindProgId(progid);
   if (cls == nullptr) cls = kovex::TypeLibrary::Get().FindClass(progid);
-  if (cls == nullptr)
-    std::cerr << "kovex: unknown class " << progid << " (`kovex help` lists them)\n";
+  if (cls == nullptr) {
+    std::vector<std::string> names;
+    for (const kovex::ClassInfo* c : kovex::TypeLibrary::Get().Classes())
+      names.push_back(c->progid());
+    std::string near = kovex::NearestName(progid, names, "kovex.");
+    std::cerr << "kovex: unknown class " << kovex::ShownName(progid)
+              << (near.empty() ? "" : " (did you mean " + near + "?)")
+              << " (`kovex help` lists them)\n";
+  }
   return cls;
 }
 
@@ -172,7 +180,16 @@ int Help(int argc, char** argv) {
   }
   const kovex::MethodInfo* m = cls->Find(argv[3]);
   if (m == nullptr) {
-    std::cerr << "kovex: " << cls->progid() << " has no method " << argv[3] << "\n";
+    std::vector<std::string> names;
+    std::string list;
+    for (const kovex::MethodInfo& k : cls->methods) {
+      names.push_back(k.name);
+      list += (list.empty() ? "" : ", ") + k.name;
+    }
+    std::string near = kovex::NearestName(argv[3], names);
+    std::cerr << "kovex: " << cls->progid() << " has no method " << kovex::ShownName(argv[3])
+              << (near.empty() ? "" : " (did you mean " + near + "?)") << "; its methods: " << list
+              << "\n";
     return 2;
   }
   std::cout << kovex::HelpText(*cls, *m);
