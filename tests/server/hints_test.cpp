@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -23,6 +24,22 @@ json Example(const std::string& name) {
   return json::parse(f);
 }
 
+struct Printed {
+  int status;
+  std::string text;
+};
+
+Printed Shell(const std::string& cmd) {
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string text;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+    text.append(buf.data(), n);
+  int st = pclose(p);
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, text};
+}
+
 struct Answer {
   int status;
   json out;
@@ -31,16 +48,9 @@ struct Answer {
 Answer Call(const std::string& progid, const std::string& method, const json& request) {
   auto path = std::filesystem::temp_directory_path() / "kovex_hints_request.json";
   std::ofstream(path) << request.dump();
-  std::string cmd =
-      std::string(KOVEX_CLI) + " call '" + progid + "' '" + method + "' " + path.string();
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string text;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-    text.append(buf.data(), n);
-  int st = pclose(p);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, json::parse(text)};
+  Printed p =
+      Shell(std::string(KOVEX_CLI) + " call '" + progid + "' '" + method + "' " + path.string());
+  return {p.status, json::parse(p.text)};
 }
 
 // The X-bar chart and the one-sample t test of the examples, with one slip
@@ -128,6 +138,28 @@ TEST(Hints, NoneOnSuccess) {
   Answer a = Call("kovex.yHTest", "OneTOutput", onet);
   ASSERT_EQ(a.status, 0) << a.out.dump();
   EXPECT_FALSE(a.out.contains("hint"));
+}
+
+// The reference shows which parameters a request must give, and which arrays
+// must have equal rows, in the help and in the JSON of the classes.
+TEST(Hints, ReferenceMarksRequiredAndEqualRows) {
+  std::string help =
+      Shell(std::string(KOVEX_CLI) + " help kovex.yControlChart ControlChartOutput").text;
+  for (const char* text :
+       {"Same rows: dy, dx and dp hold one entry per row each",
+        "  dy (Double array, 1-D; read, by reference, required)",
+        "  LimitPos (String; read, by value, required)", "  LCLBound (String; read, by value)\n"})
+    EXPECT_NE(help.find(text), std::string::npos) << text;
+  json cls = json::parse(Shell(std::string(KOVEX_CLI) + " classes kovex.yControlChart").text);
+  const json& m = cls["methods"][0];
+  ASSERT_EQ(m["name"], "ControlChartOutput");
+  EXPECT_EQ(m["same_rows"], json::parse(R"([["dy", "dx", "dp"]])"));
+  std::map<std::string, bool> required;
+  for (const json& p : m["params"])
+    required[p["name"]] = p.value("required", false);
+  EXPECT_TRUE(required["dy"] && required["LimitPos"] && required["ChartType"]);
+  EXPECT_FALSE(required["LCLBound"] || required["kvar1"] || required["HistMean"] ||
+               required["DataY"]);
 }
 
 TEST(Hints, NearestNameAndShownName) {
