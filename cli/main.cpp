@@ -155,15 +155,7 @@ int Call(int argc, char** argv) {
 const kovex::ClassInfo* FindClass(const std::string& progid) {
   const kovex::ClassInfo* cls = kovex::TypeLibrary::Get().FindProgId(progid);
   if (cls == nullptr) cls = kovex::TypeLibrary::Get().FindClass(progid);
-  if (cls == nullptr) {
-    std::vector<std::string> names;
-    for (const kovex::ClassInfo* c : kovex::TypeLibrary::Get().Classes())
-      names.push_back(c->progid());
-    std::string near = kovex::NearestName(progid, names, "kovex.");
-    std::cerr << "kovex: unknown class " << kovex::ShownName(progid)
-              << (near.empty() ? "" : " (did you mean " + near + "?)")
-              << " (`kovex help` lists them)\n";
-  }
+  if (cls == nullptr) std::cerr << "kovex: " << kovex::UnknownClass(progid) << "\n";
   return cls;
 }
 
@@ -180,16 +172,7 @@ int Help(int argc, char** argv) {
   }
   const kovex::MethodInfo* m = cls->Find(argv[3]);
   if (m == nullptr) {
-    std::vector<std::string> names;
-    std::string list;
-    for (const kovex::MethodInfo& k : cls->methods) {
-      names.push_back(k.name);
-      list += (list.empty() ? "" : ", ") + k.name;
-    }
-    std::string near = kovex::NearestName(argv[3], names);
-    std::cerr << "kovex: " << cls->progid() << " has no method " << kovex::ShownName(argv[3])
-              << (near.empty() ? "" : " (did you mean " + near + "?)") << "; its methods: " << list
-              << "\n";
+    std::cerr << "kovex: " << kovex::UnknownMember(*cls, argv[3]) << "\n";
     return 2;
   }
   std::cout << kovex::HelpText(*cls, *m);

@@ -116,6 +116,13 @@ bool OneEditApart(const std::string& a, const std::string& b) {
   return na > nb ? same_from(i + 1, i) : same_from(i, i + 1);
 }
 
+std::string NameList(const std::vector<std::string>& names) {
+  std::string s;
+  for (const std::string& n : names)
+    s += (s.empty() ? "" : ", ") + n;
+  return s;
+}
+
 }  // namespace
 
 std::string DeclaredHint(const MethodInfo& m, const std::vector<Variant>& args) {
@@ -149,6 +156,35 @@ std::string NearestName(const std::string& typed, const std::vector<std::string>
     for (const std::string& n : names)
       if (OneEditApart(t, n)) return n;
   return "";
+}
+
+std::string UnknownClass(const std::string& progid) {
+  std::vector<std::string> names;
+  for (const ClassInfo* c : TypeLibrary::Get().Classes())
+    names.push_back(c->progid());
+  std::string near = NearestName(progid, names, "kovex.");
+  return "unknown class: " + ShownName(progid) +
+         (near.empty() ? "" : " (did you mean " + near + "?)") + "; `kovex help` lists the classes";
+}
+
+std::string UnknownMember(const ClassInfo& cls, const std::string& member) {
+  std::vector<std::string> names;
+  for (const MethodInfo& m : cls.methods)
+    names.push_back(m.name);
+  std::string near = NearestName(member, names);
+  return "unknown member of " + cls.name + ": " + ShownName(member) +
+         (near.empty() ? "" : " (did you mean " + near + "?)") +
+         " (its methods: " + NameList(names) + ")";
+}
+
+std::string UnknownParameter(const MethodInfo& m, const std::string& name) {
+  std::vector<std::string> names;
+  for (const ParamInfo& p : m.params)
+    names.push_back(p.name);
+  std::string near = NearestName(name, names);
+  return "unknown parameter of " + m.name + ": " + ShownName(name) +
+         (near.empty() ? "" : " (did you mean " + near + "?)") +
+         " (its parameters: " + NameList(names) + ")";
 }
 
 std::string ShownName(const std::string& name) {

@@ -25,6 +25,13 @@ std::string DeclaredHint(const MethodInfo& m, const std::vector<Variant>& args);
 std::string NearestName(const std::string& typed, const std::vector<std::string>& names,
                         const std::string& prefix = "");
 
+// The texts of a name that is not known: the name as given (control
+// characters escaped), the nearest known one, and (for a member or a
+// parameter) the names to choose from.
+std::string UnknownClass(const std::string& progid);
+std::string UnknownMember(const ClassInfo& cls, const std::string& member);
+std::string UnknownParameter(const MethodInfo& m, const std::string& name);
+
 // A name as it may be shown in an error text: control characters (NUL
 // among them) written as \u00XX, so the name stays whole and visible.
 std::string ShownName(const std::string& name);
