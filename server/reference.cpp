@@ -297,9 +297,10 @@ std::string HelpText() {
       "methods, `kovex help PROGID METHOD` every parameter of a method (meaning,\n"
       "direction, rank, recognised texts, result cells); `kovex classes` prints the\n"
       "same as JSON.\n\n"
-      "A request may leave out any parameter not marked \"required\": it is passed empty\n"
-      "(\"\", 0, false, an array not dimensioned) and its \"Left empty\" entry says what\n"
-      "the method then does. A request that leaves out required parameters fails with\n"
+      "A request may leave out any parameter not marked \"required\": an optional one\n"
+      "takes its default, any other is passed empty (\"\", 0, false, an array not\n"
+      "dimensioned) and its \"Left empty\" entry says what the method then does. A request that "
+      "leaves out required parameters fails with\n"
       "449, naming all of them; results may always be left out.\n\n";
   for (const ClassInfo* c : TypeLibrary::Get().Classes()) {
     std::string name = c->progid();
@@ -330,9 +331,10 @@ std::map<std::string, std::string> ReferencePages() {
       "text is printed by `kovex help PROGID METHOD`. Each parameter shows its type,\n"
       "whether the method reads it, writes it as a result, or both, the rank of an\n"
       "array, the texts it recognises and what each cell of a result holds.\n\n"
-      "A request may leave out any parameter not marked *required*: it is passed\n"
-      "empty (\"\", 0, false, an array not dimensioned) and its \"Left empty\" entry\n"
-      "says what the method then does. A request that leaves out required\n"
+      "A request may leave out any parameter not marked *required*: an optional one\n"
+      "takes its default, any other is passed empty (\"\", 0, false, an array not\n"
+      "dimensioned) and its \"Left empty\" entry says what the method then does. A request that "
+      "leaves out required\n"
       "parameters fails with 449, naming all of them; results may always be left out.\n\n"
       "| Class | What it is for |\n|---|---|\n";
   for (const ClassInfo* c : TypeLibrary::Get().Classes()) {

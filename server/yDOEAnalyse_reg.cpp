@@ -165,7 +165,8 @@ const bool registered =
                      .InOut()
                      .Doc("Term codes (\"A\", \"AB\", ...); replaced by those the design can "
                           "estimate together, in their order")
-                     .Empty("not dimensioned: fails with 9")})
+                     .Empty("not dimensioned: fails with 9")
+                     .Required()})
         .Summary(
             "Drops from TSel the terms a stored design cannot estimate: aliases of an "
             "earlier term, of the constant and, with AnalyseBlock, of blocks.")

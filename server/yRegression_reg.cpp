@@ -115,7 +115,8 @@ const bool registered =
         .Method("GetDurbinWatson", &yRegression::GetDurbinWatson,
                 {P("Residual")
                      .Doc("Residuals in observation order")
-                     .Empty("not dimensioned: fails with 9")})
+                     .Empty("not dimensioned: fails with 9")
+                     .Required()})
         .Summary("Durbin-Watson statistic of the residuals.")
         .Returns(
             "sum of squared successive differences / sum of squares; 1E+99 when the "
