@@ -17,6 +17,7 @@
 #include "foundation/random.h"
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
+#include "server/hints.h"
 #include "server/json_bridge.h"
 #include "server/reference.h"
 #include "server/request_text.h"
@@ -154,8 +155,7 @@ int Call(int argc, char** argv) {
 const kovex::ClassInfo* FindClass(const std::string& progid) {
   const kovex::ClassInfo* cls = kovex::TypeLibrary::Get().FindProgId(progid);
   if (cls == nullptr) cls = kovex::TypeLibrary::Get().FindClass(progid);
-  if (cls == nullptr)
-    std::cerr << "kovex: unknown class " << progid << " (`kovex help` lists them)\n";
+  if (cls == nullptr) std::cerr << "kovex: " << kovex::UnknownClass(progid) << "\n";
   return cls;
 }
 
@@ -172,7 +172,7 @@ int Help(int argc, char** argv) {
   }
   const kovex::MethodInfo* m = cls->Find(argv[3]);
   if (m == nullptr) {
-    std::cerr << "kovex: " << cls->progid() << " has no method " << argv[3] << "\n";
+    std::cerr << "kovex: " << kovex::UnknownMember(*cls, argv[3]) << "\n";
     return 2;
   }
   std::cout << kovex::HelpText(*cls, *m);

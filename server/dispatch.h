@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,15 @@ namespace kovex {
 //   P("LCL").Out().Rank(2).Rows("one per point").Cols("one per multiple of LimitPos")
 // A result's Rank is what the reference shows (and the sweep checks); the
 // caller's array in its place is neither checked nor rebased.
+//
+// What the parameter must hold, for a request that leaves it out (449) and for
+// the hint of a failed call (none of it changes a call that runs):
+//   P("dy").Required("holds the sample")    a request must give it; passed
+//                                           empty, a failed call names it
+//   P("LCLBound").MayLeaveOut()             a by-value parameter a request may
+//                                           leave out: it is then passed empty
+//   P("CLevel").Fraction(0.95)              a number strictly between 0 and 1
+// and, after a method, ClassBuilder::SameRows({"dy", "dx"}).
 struct P {
   P(const char* n) : name(n) {}
   template <class D>
@@ -84,6 +94,29 @@ struct P {
   P Cols(std::string text) const { return With(&ParamDoc::cols, std::move(text)); }
   P Layout(std::string text) const { return With(&ParamDoc::layout, std::move(text)); }
   P Missing(std::string text) const { return With(&ParamDoc::missing, std::move(text)); }
+  P Required(std::string holds = "") const {
+    P p = *this;
+    p.needs.left_out = ParamNeeds::LeftOut::Required;
+    p.needs.holds = std::move(holds);
+    return p;
+  }
+  P MayLeaveOut() const {
+    P p = *this;
+    p.needs.left_out = ParamNeeds::LeftOut::Empty;
+    return p;
+  }
+  // A number strictly between low and high; words name the scale.
+  P Within(double low, double high, std::string words) const {
+    P p = *this;
+    p.needs.ranged = true;
+    p.needs.low = low;
+    p.needs.high = high;
+    p.needs.range = std::move(words);
+    return p;
+  }
+  // A fraction strictly between 0 and 1, such as a confidence or
+  // significance level; example is a usual value (0.95).
+  P Fraction(double example) const;
 
   std::string name;
   bool optional = false;
@@ -92,6 +125,7 @@ struct P {
   bool out = false;
   bool writes = false;
   ParamDoc help;
+  ParamNeeds needs;
 
  private:
   template <class F, class V>
@@ -101,6 +135,13 @@ struct P {
     return p;
   }
 };
+
+inline P P::Fraction(double example) const {
+  char words[96];
+  std::snprintf(words, sizeof words, "a fraction between 0 and 1: %g for %g %%", example,
+                example * 100);
+  return Within(0, 1, words);
+}
 
 template <class T>
 struct Conv;
@@ -410,6 +451,7 @@ class ClassBuilder {
       p.out = params[i].out;
       p.writes = params[i].writes;
       p.help = params[i].help;
+      p.needs = params[i].needs;
       site->names.push_back(p.name);
       site->rebase.push_back(p.IsArrayInput() || (p.type == PType::Variant && !p.out));
       m.params.push_back(std::move(p));
@@ -431,6 +473,21 @@ class ClassBuilder {
     if (info_.methods.empty())
       throw std::logic_error("return text before a method of " + info_.name);
     info_.methods.back().returns = std::move(text);
+    return *this;
+  }
+  // Array parameters of the method added last that hold one entry per row,
+  // so they must have as many rows as one another (a failed call names the
+  // first that differs).
+  ClassBuilder& SameRows(std::vector<std::string> names) {
+    if (info_.methods.empty() || names.size() < 2)
+      throw std::logic_error("equal rows before a method of " + info_.name);
+    for (const std::string& n : names) {
+      bool found = false;
+      for (const ParamInfo& p : info_.methods.back().params)
+        found = found || (p.name == n && p.IsArrayInput());
+      if (!found) throw std::logic_error("equal rows: no array input " + n);
+    }
+    info_.methods.back().same_rows.push_back(std::move(names));
     return *this;
   }
   ClassBuilder& About(std::string text) {

@@ -10,6 +10,7 @@
 #include "foundation/host.h"
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
+#include "server/hints.h"
 #include "server/reference.h"
 #include "server/request_text.h"
 
@@ -288,6 +289,7 @@ json ParamJson(const ParamInfo& p) {
     j["default"] = VariantToJson(p.def);
   }
   j["direction"] = Direction(p);
+  if (p.Required()) j["required"] = true;
   if (p.IsArray()) j["rank"] = p.rank == 0 ? json::array({1, 2}) : json(p.rank);
   const ParamDoc& d = p.help;
   auto put = [&](const char* key, const auto& value) {
@@ -308,6 +310,9 @@ json ParamJson(const ParamInfo& p) {
   put("cols", d.cols);
   put("layout", d.layout);
   put("missing", d.missing);
+  if (!p.needs.holds.empty()) j["holds"] = p.needs.holds;
+  if (p.needs.ranged)
+    j["range"] = json{{"above", p.needs.low}, {"below", p.needs.high}, {"doc", p.needs.range}};
   return j;
 }
 
@@ -398,6 +403,7 @@ json ClassJson(const ClassInfo& c) {
     if (m.kind == MemberKind::PropertyPut) jm["kind"] = "propput";
     if (!m.summary.empty()) jm["summary"] = m.summary;
     if (!m.returns.empty()) jm["returns_doc"] = m.returns;
+    if (!m.same_rows.empty()) jm["same_rows"] = m.same_rows;
     methods.push_back(jm);
   }
   json jc{{"class", c.name},
@@ -435,10 +441,9 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
   if (!request.is_object())
     return request_error(err::kTypeMismatch, "the request must be a JSON object");
   const ClassInfo* cls = TypeLibrary::Get().FindProgId(progid);
-  if (cls == nullptr) return request_error(err::kCannotCreateObject, "unknown class: " + progid);
+  if (cls == nullptr) return request_error(err::kCannotCreateObject, UnknownClass(progid));
   const MethodInfo* m = cls->Find(member);
-  if (m == nullptr)
-    return request_error(err::kNoSuchMember, "unknown member of " + cls->name + ": " + member);
+  if (m == nullptr) return request_error(err::kNoSuchMember, UnknownMember(*cls, member));
 
   // Arguments in parameter order.
   std::vector<Variant> args;
@@ -447,14 +452,11 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
       bool known = false;
       for (const ParamInfo& p : m->params)
         known = known || UCase(p.name) == UCase(it.key());
-      if (!known) {
-        std::string names;
-        for (const ParamInfo& p : m->params)
-          names += (names.empty() ? "" : ", ") + p.name;
-        throw RequestError(448, "unknown parameter of " + m->name + ": " + it.key() +
-                                    " (its parameters: " + names + ")");
-      }
+      if (!known) throw RequestError(448, UnknownParameter(*m, it.key()));
     }
+    // A parameter left out is passed empty, unless it is required.
+    std::string missing;
+    int missing_count = 0;
     for (const ParamInfo& p : m->params) {
       const json* value = nullptr;
       for (auto it = request.begin(); it != request.end(); ++it)
@@ -467,15 +469,22 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
         args.push_back(p.def);
       } else if (p.type == PType::Object && sheet) {
         args.push_back(Variant(sheet));
+      } else if (p.Required()) {
+        missing += (missing.empty() ? "" : ", ") + p.name;
+        ++missing_count;
+        args.push_back(Variant());
       } else if (is_array || p.type == PType::Object || p.type == PType::Variant) {
         args.push_back(Variant());
-      } else if (p.byref) {
-        args.push_back(JsonToVariant(p.type == PType::String ? json("") : json(0), p.type, p.name));
       } else {
-        throw RequestError(err::kArgumentNotOptional,
-                           "missing parameter of " + m->name + ": " + p.name);
+        args.push_back(JsonToVariant(p.type == PType::String ? json("") : json(0), p.type, p.name));
       }
     }
+    if (missing_count > 0)
+      throw RequestError(
+          err::kArgumentNotOptional,
+          std::string(missing_count > 1 ? "missing parameters of " : "missing parameter of ") +
+              m->name + ": " + missing + " (`kovex help " + cls->progid() + " " + m->name +
+              "` marks the required ones)");
   } catch (const RequestError& e) {
     return request_error(e.number(), e.what());
   } catch (const Error& e) {
@@ -484,6 +493,8 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
 
   // The option texts are checked as the caller passed them.
   const std::vector<UnknownText> unknown = UnknownTexts(*m, args);
+  // So are the other declarations (a failed call names the first broken).
+  const std::string declared = DeclaredHint(*m, args);
 
   ClearMessages();
   try {
@@ -514,6 +525,7 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
       if (out.status != 0) hint += (hint.empty() ? "" : "; ") + u.hint;
       if (out.status == 0 && u.fallback) warnings.push_back(u.hint);
     }
+    if (out.status != 0 && !declared.empty()) hint += (hint.empty() ? "" : "; ") + declared;
     if (!hint.empty()) out.response["hint"] = hint;
     if (!warnings.empty()) out.response["warnings"] = std::move(warnings);
     json jargs = json::object();

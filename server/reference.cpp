@@ -53,6 +53,7 @@ std::string TypeWords(const ParamInfo& p) {
   std::string t = PTypeName(p.type);
   if (p.IsArray()) t = t.substr(0, t.size() - 2) + " array, " + kRank[p.rank];
   std::string s = t + "; " + Direction(p) + (p.byref ? ", by reference" : ", by value");
+  if (p.Required()) s += ", required";
   return s;
 }
 
@@ -174,6 +175,8 @@ void WriteParam(Writer& w, const ParamInfo& p) {
                           (d.fallback ? "; another text is no error: the method falls back)"
                                       : "; another text fails the call)"));
   if (!d.unit.empty()) w.Detail("Unit", d.unit);
+  if (p.needs.ranged) w.Detail("Range", p.needs.range);
+  if (!p.needs.holds.empty()) w.Detail("Required", p.name + " " + p.needs.holds);
   if (!d.empty.empty()) w.Detail("Left empty", d.empty);
   if (!d.cells.empty()) w.Items("Cells", d.cells);
   if (!d.rows.empty()) w.Detail("Rows", d.rows);
@@ -192,6 +195,13 @@ void WriteMethod(Writer& w, const ClassInfo& cls, const MethodInfo& m) {
   if (m.ret != PType::Void)
     w.Para("Returns a " + std::string(PTypeName(m.ret)) +
            (m.returns.empty() ? "" : ": " + m.returns));
+  for (const std::vector<std::string>& group : m.same_rows) {
+    std::string names;
+    for (size_t i = 0; i < group.size(); ++i)
+      names += (i == 0 ? "" : i + 1 == group.size() ? " and " : ", ") + group[i];
+    w.Para("Same rows: " + names + " hold one entry per row each, so they must have as many " +
+           "rows as one another.");
+  }
   for (const ParamInfo& p : m.params)
     WriteParam(w, p);
 }
@@ -286,7 +296,12 @@ std::string HelpText() {
       "kovex: the classes of the library. `kovex help PROGID` shows a class and its\n"
       "methods, `kovex help PROGID METHOD` every parameter of a method (meaning,\n"
       "direction, rank, recognised texts, result cells); `kovex classes` prints the\n"
-      "same as JSON.\n\n";
+      "same as JSON.\n\n"
+      "A request may leave out any parameter not marked \"required\": an optional one\n"
+      "takes its default, any other is passed empty (\"\", 0, false, an array not\n"
+      "dimensioned) and its \"Left empty\" entry says what the method then does. A request that "
+      "leaves out required parameters fails with\n"
+      "449, naming all of them; results may always be left out.\n\n";
   for (const ClassInfo* c : TypeLibrary::Get().Classes()) {
     std::string name = c->progid();
     name.resize(std::max<size_t>(name.size() + 2, 22), ' ');
@@ -316,6 +331,11 @@ std::map<std::string, std::string> ReferencePages() {
       "text is printed by `kovex help PROGID METHOD`. Each parameter shows its type,\n"
       "whether the method reads it, writes it as a result, or both, the rank of an\n"
       "array, the texts it recognises and what each cell of a result holds.\n\n"
+      "A request may leave out any parameter not marked *required*: an optional one\n"
+      "takes its default, any other is passed empty (\"\", 0, false, an array not\n"
+      "dimensioned) and its \"Left empty\" entry says what the method then does. A request that "
+      "leaves out required\n"
+      "parameters fails with 449, naming all of them; results may always be left out.\n\n"
       "| Class | What it is for |\n|---|---|\n";
   for (const ClassInfo* c : TypeLibrary::Get().Classes()) {
     MarkdownWriter w;

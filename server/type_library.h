@@ -59,6 +59,21 @@ struct ParamDoc {
   std::string joined;
 };
 
+// What a parameter must hold for the method to work; the hints of a failed
+// call and the 449 of a request that leaves parameters out come from these.
+struct ParamNeeds {
+  // Whether a request may leave the parameter out. ByKind: a by-value
+  // number, text or Boolean must be given, anything else is passed empty.
+  enum class LeftOut { ByKind, Required, Empty };
+  LeftOut left_out = LeftOut::ByKind;
+  std::string holds;  // a required parameter: what it holds (named when it is passed empty)
+  // A number (or a text holding one) the method can use lies strictly
+  // between low and high; range names the scale ("a fraction between 0 and 1: 0.95 for 95 %").
+  bool ranged = false;
+  double low = 0, high = 0;
+  std::string range;
+};
+
 struct ParamInfo {
   std::string name;
   PType type = PType::Variant;
@@ -72,8 +87,18 @@ struct ParamInfo {
   bool out = false;
   bool writes = false;  // a by-reference parameter the method reads and also writes
   ParamDoc help;
+  ParamNeeds needs;
 
   bool IsArray() const { return type >= PType::DoubleArray; }
+  // A parameter a request must give: it has no empty value the method can
+  // work with (results and optional parameters never are).
+  bool Required() const {
+    if (out || optional) return false;
+    if (needs.left_out != ParamNeeds::LeftOut::ByKind)
+      return needs.left_out == ParamNeeds::LeftOut::Required;
+    return !byref && (type == PType::Double || type == PType::String || type == PType::Bool ||
+                      type == PType::Int16 || type == PType::Int32);
+  }
   // An array the method reads: its rank is checked and it reaches the
   // method with lower bounds 1.
   bool IsArrayInput() const { return IsArray() && !out; }
@@ -97,6 +122,9 @@ struct MethodInfo {
   Invoker invoke;
   std::string summary;  // what the method computes, in a sentence or two
   std::string returns;  // what its return value holds, where it returns one
+  // Groups of array parameters that hold one entry per row: each group's
+  // arrays must have as many rows as one another.
+  std::vector<std::vector<std::string>> same_rows;
 };
 
 struct ClassInfo {

@@ -67,7 +67,8 @@ const bool registered =
             "GageAAAOutput", static_cast<GageAAAFull>(&yAAA::GageAAAOutput),
             {P("dy")
                  .Doc("The rating given in each row (any texts, compared exactly)")
-                 .Empty("fails with 9"),
+                 .Empty("fails with 9")
+                 .Required(),
              P("dpart").Doc("The part rated in each row"),
              P("dop").Doc("The appraiser of each row"),
              P("dstd")
@@ -145,6 +146,7 @@ const bool registered =
             "Attribute agreement analysis of text ratings: within each appraiser, each "
             "appraiser with the standard, between appraisers and all with the standard; "
             "on request Fleiss' kappa and, for ordered ratings, Kendall's statistics.")
+        .SameRows({"dy", "dpart", "dop"})
         .Register();
 
 }  // namespace

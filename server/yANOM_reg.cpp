@@ -34,6 +34,7 @@ P CentreLine(const std::string& suffix, const char* centre) {
 }
 P Alpha() {
   return P("alpha")
+      .Fraction(0.05)
       .Doc("Significance level of the decision limits")
       .Unit("fraction (0.05), above 0");
 }
@@ -45,22 +46,31 @@ const bool registered =
             "Analysis of means: each group's statistic against the overall centre line with "
             "decision limits at the significance level alpha; one factor, two factors, "
             "proportions and counts.")
-        .Method("ANOM1Output", &yANOM::ANOM1Output,
-                {P("dy").Doc("The response").Empty("required: not dimensioned fails with 9"),
-                 P("dx1")
-                     .Doc("The level of each row (compared exactly, case-sensitive)")
-                     .Empty("required: not dimensioned fails with 9"),
-                 Alpha(), PanelLabels("", "the levels, sorted"), PanelPoints("", "the level means"),
-                 LowerLimits(""), UpperLimits(""), NeedleX(""), NeedleY(""),
-                 CentreLine("", "the grand mean")})
+        .Method(
+            "ANOM1Output", &yANOM::ANOM1Output,
+            {P("dy").Doc("The response").Empty("required: not dimensioned fails with 9").Required(),
+             P("dx1")
+                 .Doc("The level of each row (compared exactly, case-sensitive)")
+                 .Empty("required: not dimensioned fails with 9")
+                 .Required(),
+             Alpha(), PanelLabels("", "the levels, sorted"), PanelPoints("", "the level means"),
+             LowerLimits(""), UpperLimits(""), NeedleX(""), NeedleY(""),
+             CentreLine("", "the grand mean")})
         .Summary(
             "One-factor analysis of means of dy by the levels of dx1; two levels of unequal "
             "size, or one level, give no chart and leave every result as passed.")
+        .SameRows({"dy", "dx1"})
         .Method(
             "ANOM2Output", &yANOM::ANOM2Output,
-            {P("dy").Doc("The response").Empty("required: not dimensioned fails with 9"),
-             P("dx1").Doc("The level of factor 1 of each row (compared exactly)").Empty("required"),
-             P("dx2").Doc("The level of factor 2 of each row (compared exactly)").Empty("required"),
+            {P("dy").Doc("The response").Empty("required: not dimensioned fails with 9").Required(),
+             P("dx1")
+                 .Doc("The level of factor 1 of each row (compared exactly)")
+                 .Empty("required")
+                 .Required(),
+             P("dx2")
+                 .Doc("The level of factor 2 of each row (compared exactly)")
+                 .Empty("required")
+                 .Required(),
              Alpha(),
              PanelLabels("1", "the levels of factor 1, sorted"),
              PanelPoints("1", "the level means of factor 1"),
@@ -87,10 +97,12 @@ const bool registered =
             "Two-factor analysis of means of a balanced design with replicates: panel 1 "
             "factor 1, panel 2 factor 2, panel 3 the interaction; an unbalanced design "
             "leaves every result as passed.")
+        .SameRows({"dy", "dx1", "dx2"})
         .Method("ANOMBOutput", &yANOM::ANOMBOutput,
                 {P("dy")
                      .Doc("The number of items counted (defective) in each sample")
-                     .Empty("required: not dimensioned fails with 9"),
+                     .Empty("required: not dimensioned fails with 9")
+                     .Required(),
                  P("SSize").Doc("The common sample size").Empty("0 fails with 11"), Alpha(),
                  PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
                  PanelPoints("", "the proportions dy / SSize"), LowerLimits(""), UpperLimits(""),
@@ -99,7 +111,8 @@ const bool registered =
         .Method("ANOMPOutput", &yANOM::ANOMPOutput,
                 {P("dy")
                      .Doc("The count (defects) observed in each sample")
-                     .Empty("required: not dimensioned fails with 9"),
+                     .Empty("required: not dimensioned fails with 9")
+                     .Required(),
                  Alpha(), PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
                  PanelPoints("", "the counts (a copy of dy)"), LowerLimits(""), UpperLimits(""),
                  NeedleX(""), NeedleY(""), CentreLine("", "the mean count")})

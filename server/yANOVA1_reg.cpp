@@ -7,12 +7,14 @@ namespace {
 P Response() {
   return P("dy")
       .Doc("The response, one value per row")
-      .Empty("required: not dimensioned fails with 9");
+      .Empty("required: not dimensioned fails with 9")
+      .Required();
 }
 P Levels() {
   return P("dx")
       .Doc("The level of each row (compared exactly, case-sensitive); at most as long as dy")
-      .Empty("required: not dimensioned or no element fails with 9");
+      .Empty("required: not dimensioned or no element fails with 9")
+      .Required();
 }
 
 const bool registered =
@@ -21,6 +23,7 @@ const bool registered =
         .Method("OneANOVAOutput", &yANOVA1::OneANOVAOutput,
                 {Response(), Levels(),
                  P("CLevel")
+                     .Fraction(0.95)
                      .Doc("Confidence level of the intervals of the level means")
                      .Unit("fraction (0.95)"),
                  P("OANVValue")

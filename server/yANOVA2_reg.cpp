@@ -7,7 +7,8 @@ namespace {
 P Response() {
   return P("dy")
       .Doc("The response, one value per row")
-      .Empty("required: not dimensioned fails with 9");
+      .Empty("required: not dimensioned fails with 9")
+      .Required();
 }
 P Factor(const char* name, const char* which) {
   return P(name)
@@ -37,6 +38,7 @@ const bool registered =
         .Method("TwoANOVAOutput", &yANOVA2::TwoANOVAOutput,
                 {Response(), Factor("dx1", "1"), Factor("dx2", "2"), AdditiveModel(),
                  P("dCLevel")
+                     .Fraction(0.95)
                      .Doc("Confidence level of the intervals of the level means")
                      .Unit("fraction (0.95)"),
                  P("TANVValue")

@@ -15,14 +15,19 @@ const bool registered =
             "defective with exact 95% bounds, in percent and PPM, the process Z, and the "
             "coordinates of its charts.")
         .Method("CapabilityBOutput", &yCapabilityB::CapabilityBOutput,
-                {P("dy").Doc("Number of defective items in each sample").Empty("fails with 6"),
+                {P("dy")
+                     .Doc("Number of defective items in each sample")
+                     .Empty("fails with 6")
+                     .Required(),
                  P("dxN")
                      .Doc("Number of items inspected in each sample (same rows as dy)")
-                     .Empty("fails with 6"),
+                     .Empty("fails with 6")
+                     .Required(),
                  P("Target")
                      .Doc("Target proportion defective, only reported in cell 13; blanks trimmed")
                      .Unit("fraction")
-                     .Empty("not given: cell 13 is 1E+99"),
+                     .Empty("not given: cell 13 is 1E+99")
+                     .MayLeaveOut(),
                  P("HistP")
                      .Doc("Historical proportion defective; replaces the estimate")
                      .Unit("fraction, 0 to 1")
@@ -39,13 +44,21 @@ const bool registered =
         .Summary(
             "Binomial capability: overall proportion defective with exact (Clopper-Pearson) "
             "95% bounds, as a fraction, percent and PPM, and the process Z.")
+        .SameRows({"dy", "dxN"})
         .Method(
             "CapabilityBPlotOutput", &yCapabilityB::CapabilityBPlotOutput,
-            {P("dy").Doc("Number of defective items in each sample").Empty("fails with 6"),
+            {P("dy")
+                 .Doc("Number of defective items in each sample")
+                 .Empty("fails with 6")
+                 .Required(),
              P("dxN")
                  .Doc("Number of items inspected in each sample (same rows as dy)")
-                 .Empty("fails with 6"),
-             P("Target").Doc("Target proportion defective; blanks trimmed").Empty("not given"),
+                 .Empty("fails with 6")
+                 .Required(),
+             P("Target")
+                 .Doc("Target proportion defective; blanks trimmed")
+                 .Empty("not given")
+                 .MayLeaveOut(),
              P("HistP")
                  .Doc("Historical proportion defective")
                  .Unit("fraction, 0 to 1")
@@ -107,6 +120,7 @@ const bool registered =
             "Coordinates of the binomial capability charts: cumulative % defective, % "
             "defective per sample, and the rate-of-defectives chart (sample sizes differ) or "
             "the binomial plot (all sizes equal).")
+        .SameRows({"dy", "dxN"})
         .Register();
 
 }  // namespace

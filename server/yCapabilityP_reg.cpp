@@ -13,13 +13,15 @@ const bool registered =
             "Poisson capability, for defects counted on units: defects per unit (DPU) with "
             "95% bounds, and the coordinates of its charts.")
         .Method("CapabilityPOutput", &yCapabilityP::CapabilityPOutput,
-                {P("dy").Doc("Number of defects in each sample").Empty("fails with 6"),
+                {P("dy").Doc("Number of defects in each sample").Empty("fails with 6").Required(),
                  P("dxN")
                      .Doc("Number of units inspected in each sample (same rows as dy)")
-                     .Empty("fails with 6"),
+                     .Empty("fails with 6")
+                     .Required(),
                  P("Target")
                      .Doc("Target DPU, only reported in cell 6; blanks trimmed")
-                     .Empty("not given: cell 6 is 1E+99"),
+                     .Empty("not given: cell 6 is 1E+99")
+                     .MayLeaveOut(),
                  P("HistMu")
                      .Doc("Historical DPU; replaces the estimate (not its bounds)")
                      .Unit("defects per unit")
@@ -33,13 +35,15 @@ const bool registered =
         .Summary(
             "Poisson capability: mean defects per unit with 95% chi-square bounds, and the "
             "smallest and largest DPU of a sample.")
+        .SameRows({"dy", "dxN"})
         .Method(
             "CapabilityPPlotOutput", &yCapabilityP::CapabilityPPlotOutput,
-            {P("dy").Doc("Number of defects in each sample").Empty("fails with 6"),
+            {P("dy").Doc("Number of defects in each sample").Empty("fails with 6").Required(),
              P("dxN")
                  .Doc("Number of units inspected in each sample (same rows as dy)")
-                 .Empty("fails with 6"),
-             P("Target").Doc("Target DPU; blanks trimmed").Empty("not given"),
+                 .Empty("fails with 6")
+                 .Required(),
+             P("Target").Doc("Target DPU; blanks trimmed").Empty("not given").MayLeaveOut(),
              P("HistMu").Doc("Historical DPU").Empty("estimated from the data"),
              P("CumDPUX").Out().Doc("Sample number").Layout(kPerSample),
              P("CumDPUY").Out().Doc("Cumulative DPU up to each sample").Layout(kPerSample),
@@ -82,6 +86,7 @@ const bool registered =
             "Coordinates of the Poisson capability charts: cumulative DPU, DPU per sample, "
             "and the defect-rate chart (sample sizes differ) or the Poisson plot (all sizes "
             "equal).")
+        .SameRows({"dy", "dxN"})
         .Register();
 
 }  // namespace

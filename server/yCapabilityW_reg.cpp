@@ -15,16 +15,20 @@ const bool registered =
             "CapabilityWeibullOutput", &yCapabilityW::CapabilityWeibullOutput,
             {P("dy")
                  .Doc("The measurements, all positive")
-                 .Empty("fails with 5, as do fewer than two distinct values"),
+                 .Empty("fails with 5, as do fewer than two distinct values")
+                 .Required(),
              P("USL")
                  .Doc("Upper specification limit; blanks trimmed")
-                 .Empty("not given: the upper-side cells are 1E+99"),
+                 .Empty("not given: the upper-side cells are 1E+99")
+                 .MayLeaveOut(),
              P("LSL")
                  .Doc("Lower specification limit, not below 0; blanks trimmed")
-                 .Empty("not given: the lower-side cells are 1E+99"),
+                 .Empty("not given: the lower-side cells are 1E+99")
+                 .MayLeaveOut(),
              P("Target")
                  .Doc("Target value, only reported in cell 2; blanks trimmed")
-                 .Empty("not given: cell 2 is 1E+99"),
+                 .Empty("not given: cell 2 is 1E+99")
+                 .MayLeaveOut(),
              P("Tolerance")
                  .Doc("Number of normal standard deviations spanned by the two reference "
                       "percentiles (6: the 0.135% and 99.865% points); not trimmed")
@@ -66,9 +70,15 @@ const bool registered =
                 {P("dy").Doc("The measurements"),
                  P("dshape").Doc("Weibull shape: Capability cell 6 of CapabilityWeibullOutput"),
                  P("dscale").Doc("Weibull scale: Capability cell 7 of CapabilityWeibullOutput"),
-                 P("LSL").Doc("Lower specification limit").Empty("exactly \"\": not given"),
-                 P("USL").Doc("Upper specification limit").Empty("exactly \"\": not given"),
-                 P("Target").Doc("Target value").Empty("exactly \"\": not given"),
+                 P("LSL")
+                     .Doc("Lower specification limit")
+                     .Empty("exactly \"\": not given")
+                     .MayLeaveOut(),
+                 P("USL")
+                     .Doc("Upper specification limit")
+                     .Empty("exactly \"\": not given")
+                     .MayLeaveOut(),
+                 P("Target").Doc("Target value").Empty("exactly \"\": not given").MayLeaveOut(),
                  P("PlotX").Out().Doc("Class midpoints of the histogram").Layout("1 to m classes"),
                  P("PlotY").Out().Doc("Number of measurements in each class").Layout("1 to m"),
                  P("PlotWeibull")

@@ -20,9 +20,15 @@ const bool registered =
         .Method(
             "CapabilityChartoutput", &yCapability::CapabilityChartoutput,
             {P("dy").Doc("The measurements"), P("dx").Doc("Subgroup labels; accepted and not read"),
-             P("USL").Doc("Upper specification limit; blanks trimmed").Empty("not given"),
-             P("LSL").Doc("Lower specification limit; blanks trimmed").Empty("not given"),
-             P("Target").Doc("Target value; blanks trimmed").Empty("not given"),
+             P("USL")
+                 .Doc("Upper specification limit; blanks trimmed")
+                 .Empty("not given")
+                 .MayLeaveOut(),
+             P("LSL")
+                 .Doc("Lower specification limit; blanks trimmed")
+                 .Empty("not given")
+                 .MayLeaveOut(),
+             P("Target").Doc("Target value; blanks trimmed").Empty("not given").MayLeaveOut(),
              P("dMean").Doc("Centre of both curves: the mean, Capability cell 4"),
              P("dSD1")
                  .Doc("SD of the within curve: Capability cell 6 (cell 26 with BW)")
@@ -51,7 +57,7 @@ const bool registered =
             "Target marker lines. Pass the mean and SDs that CapabilityOutput returned.")
         .Method(
             "CapabilityOutput", static_cast<CapabilityFull>(&yCapability::CapabilityOutput),
-            {P("dy").Doc("The measurements").Empty("fails with 9"),
+            {P("dy").Doc("The measurements").Empty("fails with 9").Required(),
              P("dx")
                  .Doc("Subgroup label of each row; each run of equal consecutive labels is one "
                       "subgroup (all different: individual values)")
@@ -75,13 +81,16 @@ const bool registered =
                  .Empty("takes 2"),
              P("USL")
                  .Doc("Upper specification limit; blanks trimmed")
-                 .Empty("not given: the upper-side cells are 1E+99"),
+                 .Empty("not given: the upper-side cells are 1E+99")
+                 .MayLeaveOut(),
              P("LSL")
                  .Doc("Lower specification limit; blanks trimmed")
-                 .Empty("not given: the lower-side cells are 1E+99"),
+                 .Empty("not given: the lower-side cells are 1E+99")
+                 .MayLeaveOut(),
              P("Target")
                  .Doc("Target value, used by Cpm; blanks trimmed")
-                 .Empty("not given: Cpm is 1E+99"),
+                 .Empty("not given: Cpm is 1E+99")
+                 .MayLeaveOut(),
              P("Tolerance")
                  .Doc("Number of standard deviations the specification width is measured "
                       "against (Cp = (USL - LSL) / (Tolerance x sigma))")
@@ -149,6 +158,7 @@ const bool registered =
             "Normal capability study: within (potential) and overall standard deviations, "
             "capability indices or Z values, Cpm, and the observed and expected fractions "
             "out of specification, in one 27-cell array.")
+        .SameRows({"dy", "dx"})
         .Register();
 
 }  // namespace

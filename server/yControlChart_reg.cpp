@@ -12,6 +12,7 @@ const char* const kMovingRangeNames[] = {"Average Moving Range", "Median Moving 
 const char* const kLimitPosDoc =
     "Sigma multiples at which the limits are drawn, separated by \",\" (\"3\", or \"1,2,3\"); "
     "one LCL/UCL column per multiple, in the order written";
+const char* const kLimitPosHolds = "lists the sigma multiples of the limits, e.g. \"3\"";
 const char* const kPhaseDoc =
     "Phase label of each row; each run of equal consecutive labels is one phase with its own "
     "centre and limits";
@@ -29,7 +30,7 @@ const char* const kTestK[8] = {
     "Test 8, K points in a row beyond 1 sigma on either side (usually \"8\"); empty: test off"};
 
 P KText(const char* name, int test) {
-  return P(name).Doc(kTestK[test - 1]).Unit("whole number as text, blanks trimmed");
+  return P(name).Doc(kTestK[test - 1]).Unit("whole number as text, blanks trimmed").MayLeaveOut();
 }
 
 const bool registered =
@@ -54,16 +55,21 @@ const bool registered =
              P("dy")
                  .Doc("The data, one row each: measurements; defectives (\"PChart\", \"NPChart\"); "
                       "defects (\"CChart\", \"UChart\")")
-                 .Empty("fails with 9"),
+                 .Empty("fails with 9")
+                 .Required(),
              P("dx")
                  .Doc("Per row: subgroup label (each run of equal consecutive labels is one "
                       "subgroup); sample size as a number (\"PChart\", \"NPChart\", \"UChart\"); "
                       "subgroup number (\"MA\", \"EWMA\": labels 1, 2, 3, ... mean individual "
                       "values); not used by \"INDIVIDUAL\", \"MR\", \"CChart\"")
-                 .Empty("must still hold one text per row of dy, or the call fails with 9"),
-             P("dp").Doc(kPhaseDoc).Empty(
-                 "must hold one text per row of dy (all equal for one phase), or the call fails "
-                 "with 9"),
+                 .Empty("must still hold one text per row of dy, or the call fails with 9")
+                 .Required(),
+             P("dp")
+                 .Doc(kPhaseDoc)
+                 .Empty("must hold one text per row of dy (all equal for one phase), or the call "
+                        "fails "
+                        "with 9")
+                 .Required(),
              P("DataX").Out().Doc("Point numbers 1 to N").Layout("1 to N, one cell per point"),
              P("DataY")
                  .Out()
@@ -113,15 +119,18 @@ const bool registered =
              P("LimitPos")
                  .Doc(kLimitPosDoc)
                  .Unit("sigma multiples")
-                 .Empty("required: the call fails with 9"),
+                 .Empty("required: the call fails with 9")
+                 .Required(kLimitPosHolds),
              P("LCLBound")
                  .Doc("Lowest value a lower limit may take (\"0\" for counts and proportions); "
                       "blanks trimmed")
-                 .Empty("no bound"),
+                 .Empty("no bound")
+                 .MayLeaveOut(),
              P("UCLBound")
                  .Doc("Highest value an upper limit may take (\"1\" for proportions); blanks "
                       "trimmed")
-                 .Empty("no bound"),
+                 .Empty("no bound")
+                 .MayLeaveOut(),
              P("EstimateType")
                  .Doc("How sigma is estimated: \"XBAR\": \"Pooled Std Dev\", \"Sbar\" or "
                       "\"Rbar\"; \"RCHART\": \"Rbar\" or \"Pooled Std Dev\"; \"SCHART\": \"Sbar\" "
@@ -178,8 +187,9 @@ const bool registered =
             "limits of every point (each phase with its own estimates), the phase dividers "
             "and the markers of the tests for special causes. An X-bar/R pair is two calls, "
             "\"XBAR\" and \"RCHART\", on the same data.")
+        .SameRows({"dy", "dx", "dp"})
         .Method("ZoneChartOutput", &yControlChart::ZoneChartOutput,
-                {P("dy").Doc("The measurements").Empty("fails with 9"),
+                {P("dy").Doc("The measurements").Empty("fails with 9").Required(),
                  P("dx")
                      .Doc("Subgroup label of each row (each run of equal consecutive labels is "
                           "one subgroup); all different for individual values")
@@ -212,7 +222,8 @@ const bool registered =
                  P("LimitPos")
                      .Doc("Multiples at which the lines are drawn (\"1,2,3\" draws the zone "
                           "boundaries)")
-                     .Empty("required: the call fails with 9"),
+                     .Empty("required: the call fails with 9")
+                     .Required(kLimitPosHolds),
                  P("DataX").Out().Doc("Point numbers 1 to N").Layout("1 to N"),
                  P("DataY")
                      .Out()
@@ -254,6 +265,7 @@ const bool registered =
             "Zone chart: each subgroup mean or value placed in one of four zones on each "
             "side of the centre line, scored, and the scores summed until the centre line "
             "is crossed; a cumulative score reaching Zone4 is a signal.")
+        .SameRows({"dy", "dx", "dp"})
         .Method(
             "ZMROutput", &yControlChart::ZMROutput,
             {P("dy").InOut().Doc(
@@ -327,13 +339,18 @@ const bool registered =
                  .Out()
                  .Doc("Heights of the part dividers: 0, 1, 0 per divider")
                  .Layout("as PhaseX"),
-             P("LimitPos").Doc(kLimitPosDoc).Empty("required: the call fails with 9"),
+             P("LimitPos")
+                 .Doc(kLimitPosDoc)
+                 .Empty("required: the call fails with 9")
+                 .Required(kLimitPosHolds),
              P("LCLBound")
                  .Doc("Lowest value an MR lower limit may take; blanks trimmed")
-                 .Empty("no bound"),
+                 .Empty("no bound")
+                 .MayLeaveOut(),
              P("UCLBound")
                  .Doc("Highest value an MR upper limit may take; blanks trimmed")
-                 .Empty("no bound"),
+                 .Empty("no bound")
+                 .MayLeaveOut(),
              P("HistMean")
                  .Doc("Historical mean of each row (cell i for row i)")
                  .Empty("not dimensioned: the mean of the row's part"),
@@ -343,6 +360,7 @@ const bool registered =
         .Summary(
             "Z-MR chart for short runs: every value standardised by the mean of its part "
             "and the sigma of its group, and the moving ranges of the standardised values.")
+        .SameRows({"dy", "dx"})
         .Register();
 
 }  // namespace

@@ -7,7 +7,11 @@ namespace {
 const char* const kPerPoint = "1 to n, one cell per point (n = the points of plotdata)";
 
 P KText(const char* name, const char* test) {
-  return P(name).Doc(test).Unit("whole number as text, blanks trimmed").Empty("test off");
+  return P(name)
+      .Doc(test)
+      .Unit("whole number as text, blanks trimmed")
+      .Empty("test off")
+      .MayLeaveOut();
 }
 
 const bool registered =
@@ -43,6 +47,7 @@ const bool registered =
         .Summary(
             "Runs the tests whose K text is not empty on the points of one chart and marks "
             "the last point of every window that fails a test.")
+        .SameRows({"plotdata", "CCL", "LCL", "UCL", "dp"})
         .Register();
 
 }  // namespace

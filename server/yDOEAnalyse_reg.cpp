@@ -33,7 +33,8 @@ const bool registered =
                      .Rank(2)
                      .Doc("The measured responses as a matrix of n rows and one column "
                           "([[45], [71], ...]), one row per worksheet row")
-                     .Empty("required: the fit fails"),
+                     .Empty("required: the fit fails")
+                     .Required(),
                  P("dx").Rank(2).Doc(
                      "Factor settings as text, n rows by one column per factor (columns 5 "
                      "on of DOE_M); a cell equal to FHigh codes +1, to FLow -1, anything else "
@@ -47,7 +48,8 @@ const bool registered =
                           "\"AB\" an interaction; Plackett-Burman: one letter or a doubled one "
                           "such as \"AA\" per term); for DesignType 1 replaced by the terms the "
                           "design can estimate (aliases of an earlier term dropped)")
-                     .Empty("required: fails when no term is left"),
+                     .Empty("required: fails when no term is left")
+                     .Required(),
                  P("FName").Doc("Name of each factor, one cell per factor (labels main effects)"),
                  P("FType")
                      .Doc("Type of each factor: \"Numeric\" settings enter the uncoded fit as "
@@ -128,9 +130,13 @@ const bool registered =
             "Fits the selected terms of a two-level design by least squares on coded "
             "levels: effects, coefficient table, ANOVA by term order, uncoded coefficients "
             "and fit summary (or, with OutputType \"Residual\", fits and residuals only).")
+        .SameRows({"dy", "dx", "dc", "db"})
         .Method(
             "DOEAnaEPOutput", &yDOEAnalyse::DOEAnaEPOutput,
-            {P("alpha").Doc("Significance level of the line").Unit("fraction (0.05)"),
+            {P("alpha")
+                 .Fraction(0.05)
+                 .Doc("Significance level of the line")
+                 .Unit("fraction (0.05)"),
              P("Terms").Doc("TermsO of DOEAnaOutput"), P("Ceffect").Doc("CeffectO of DOEAnaOutput"),
              P("CtStat").Doc("CtStatO of DOEAnaOutput"),
              P("DoFR").Doc("Error degrees of freedom (the \"Residual Error\" cell of DoFO); "
@@ -159,7 +165,8 @@ const bool registered =
                      .InOut()
                      .Doc("Term codes (\"A\", \"AB\", ...); replaced by those the design can "
                           "estimate together, in their order")
-                     .Empty("not dimensioned: fails with 9")})
+                     .Empty("not dimensioned: fails with 9")
+                     .Required()})
         .Summary(
             "Drops from TSel the terms a stored design cannot estimate: aliases of an "
             "earlier term, of the constant and, with AnalyseBlock, of blocks.")

@@ -26,7 +26,8 @@ const bool registered =
             {P("dy")
                  .Rank(2)
                  .Doc("The response as a matrix of n rows and one column ([[12.1], [13.4], ...])")
-                 .Empty("required: the fit fails (\"Error: Collinearity\")"),
+                 .Empty("required: the fit fails (\"Error: Collinearity\")")
+                 .Required(),
              P("dyn").Doc("Name of the response (not used)"),
              P("df")
                  .Rank(2)
@@ -49,7 +50,8 @@ const bool registered =
                       "ignored), an interaction \"A*B\" (no blanks; its lower-order terms must "
                       "be in the model), or a nested factor \"B(A)\" (A must be a term of the "
                       "model)")
-                 .Empty("required: the call fails"),
+                 .Empty("required: the call fails")
+                 .Required(),
              P("ANOVAtable")
                  .Out()
                  .Rank(2)

@@ -17,7 +17,10 @@ const bool registered =
             "GageAttributeOutput", &yGageAtt::GageAttributeOutput,
             {P("dpart").Doc("Part label of each row"),
              P("dstd").Doc("Reference value of the row's part (at least 8 distinct values)"),
-             P("dy").Doc("Number of acceptances of the row's part").Empty("fails with 9"),
+             P("dy")
+                 .Doc("Number of acceptances of the row's part")
+                 .Empty("fails with 9")
+                 .Required(),
              P("dtrial").Doc("Number of trials (presentations) of the row's part (20 is usual)"),
              P("Tolerance_Type")
                  .Doc("Which tolerance limit the gage checks: \"Upper limit\" (acceptance falls "
@@ -66,6 +69,7 @@ const bool registered =
             "Attribute gage study: adjusted probabilities of acceptance turned into normal "
             "scores and fitted against the reference values; bias, repeatability and a "
             "t-test of the bias, with the fitted performance curve.")
+        .SameRows({"dy", "dpart", "dstd", "dtrial"})
         .Register();
 
 }  // namespace

@@ -16,7 +16,7 @@ const bool registered =
             "Gage linearity and bias study: the fit of bias on reference value and t-tests of "
             "the average bias, overall and at each reference value.")
         .Method("GageLBOutput", &yGageLB::GageLBOutput,
-                {P("dy").Doc(kMeasured).Empty("fails with 9"),
+                {P("dy").Doc(kMeasured).Empty("fails with 9").Required(),
                  P("dpart").Doc(kPart).Empty("must hold one label per row of dy"),
                  P("dstd").Doc(kReference).Empty("must hold one value per row of dy"),
                  P("PVar")
@@ -51,6 +51,7 @@ const bool registered =
         .Summary(
             "Gage linearity and bias: regression of bias (measured - reference) on the "
             "reference value, and t-tests of the average bias overall and per reference.")
+        .SameRows({"dy", "dpart", "dstd"})
         .Method(
             "GageLBPlotOutput", &yGageLB::GageLBPlotOutput,
             {P("dy").Doc(kMeasured),
@@ -64,6 +65,7 @@ const bool registered =
         .Summary(
             "Points of the bias chart: each row's bias and the average bias at its "
             "reference value. Returns without results where GageLBOutput reports an error.")
+        .SameRows({"dy", "dpart", "dstd"})
         .Register();
 
 }  // namespace

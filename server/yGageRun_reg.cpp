@@ -17,7 +17,7 @@ const bool registered =
             "one panel per part, with a reference line. Needs no host.")
         .Method(
             "GageRunOutput", static_cast<GageRunFull>(&yGageRun::GageRunOutput),
-            {P("dy").Doc("The measurements, one row each").Empty("fails with 9"),
+            {P("dy").Doc("The measurements, one row each").Empty("fails with 9").Required(),
              P("dpart").Doc("Part of each row (at most 10 parts)"),
              P("dop").Doc("Operator of each row (at most 10 operators)"),
              P("dtrial").Doc("Trial label of each row; orders the measurements of a cell"),
@@ -51,6 +51,7 @@ const bool registered =
         .Summary(
             "Coordinates of the gage run chart: up to 10 parts with up to 10 trials each on "
             "100 slots, one column of values per operator, and the reference mean.")
+        .SameRows({"dy", "dpart", "dop", "dtrial"})
         .Register();
 
 }  // namespace

@@ -15,7 +15,7 @@ const bool registered =
             "with interaction or by averages and ranges, and the coordinates of its graphs.")
         .Method(
             "GageCrossedOutput", &yGage::GageCrossedOutput,
-            {P("dy").Doc(kMeasurements).Empty("fails with 9"),
+            {P("dy").Doc(kMeasurements).Empty("fails with 9").Required(),
              P("dpart").Doc(kPart).Empty("must hold one label per row of dy"),
              P("dop").Doc(kOperator).Empty("must hold one label per row of dy"),
              P("StudyV")
@@ -84,6 +84,7 @@ const bool registered =
             "Crossed gage R&R: every operator measures every part the same number of times "
             "(two or more); splits the variation into repeatability, reproducibility and "
             "part to part.")
+        .SameRows({"dy", "dpart", "dop"})
         .Method(
             "GageCrossedPlotOutput", &yGage::GageCrossedPlotOutput,
             {P("dy").Doc(kMeasurements),
@@ -128,6 +129,7 @@ const bool registered =
             "Coordinates of the gage R&R graphs: measurements by part and by operator with "
             "their averages, the operator-by-part interaction averages, and the data "
             "regrouped per operator.")
+        .SameRows({"dy", "dpart", "dop"})
         .Register();
 
 }  // namespace

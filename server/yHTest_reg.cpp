@@ -14,10 +14,11 @@ P Alternative() {
 P Level(const char* name = "CLevel") {
   return P(name)
       .Doc("Confidence level of the bounds; it does not change the p-value")
-      .Unit("fraction (0.95), strictly between 0 and 1");
+      .Unit("fraction (0.95), strictly between 0 and 1")
+      .Fraction(0.95);
 }
 P Sample(const char* name, const char* doc) {
-  return P(name).Doc(doc).Empty("required: not dimensioned fails with 9");
+  return P(name).Doc(doc).Empty("required: not dimensioned fails with 9").Required();
 }
 // A validation message: written only when the method rejects its input; the
 // texts it may receive are listed in its description (they are not options).
@@ -112,9 +113,10 @@ const bool registered =
             "One-sample z test of the mean of dy against TestMean with a known standard "
             "deviation Sigma, with confidence bounds.")
         .Method("OneTOutput", &yHTest::OneTOutput,
-                {P("dy").Doc("The sample").Empty("fails (no observation to test)"),
+                {P("dy").Doc("The sample").Empty("fails (no observation to test)").Required(),
                  P("TestMean").Doc("The hypothesised mean"),
                  P("CLevel")
+                     .Fraction(0.95)
                      .Doc("Confidence level of the bounds; it does not change the p-value")
                      .Unit("fraction (0.95), levels below 0.5 accepted"),
                  P("TestType")
@@ -209,7 +211,8 @@ const bool registered =
                 {P("OFreq")
                      .Rank(2)
                      .Doc("The observed contingency table of counts: whole numbers >= 0")
-                     .Empty("required: not dimensioned fails with 9"),
+                     .Empty("required: not dimensioned fails with 9")
+                     .Required(),
                  LikeTable("EFreq", "Expected counts"),
                  LikeTable("ChiTable", "Each cell's contribution (O - E)^2 / E"),
                  P("rowtotal").Out().Doc("Row sums of OFreq, one per row"),
@@ -231,7 +234,8 @@ const bool registered =
                 {Sample("dyy", "The category of each row (compared exactly, case-sensitive)"),
                  P("dff")
                      .Doc("The observed frequency of each row")
-                     .Empty("required: not dimensioned fails with 9"),
+                     .Empty("required: not dimensioned fails with 9")
+                     .Required(),
                  P("dPp")
                      .Doc("The hypothesised proportion of each row's category")
                      .Unit("fraction; not rescaled to sum 1")
@@ -253,12 +257,14 @@ const bool registered =
         .Summary(
             "Chi-square goodness-of-fit test of category counts against hypothesised "
             "proportions; rows of the same category are added up.")
+        .SameRows({"dyy", "dff"})
         .Method("CorrelationOutput", &yHTest::CorrelationOutput,
                 {P("dym")
                      .Rank(2)
                      .Doc("Data matrix: one row per observation, one column per variable (at "
                           "least two)")
-                     .Empty("required: not dimensioned fails with 9"),
+                     .Empty("required: not dimensioned fails with 9")
+                     .Required(),
                  P("corr")
                      .Rank(2)
                      .Out()
@@ -281,7 +287,8 @@ const bool registered =
                 {P("dym")
                      .Rank(2)
                      .Doc("Data matrix: one row per observation, one column per variable")
-                     .Empty("required: not dimensioned fails with 9"),
+                     .Empty("required: not dimensioned fails with 9")
+                     .Required(),
                  P("Cov")
                      .Rank(2)
                      .Out()
@@ -293,6 +300,7 @@ const bool registered =
         .Method("OneWilcoxonOutput", &yHTest::OneWilcoxonOutput,
                 {Sample("dy", "The sample"), P("TestMedian").Doc("The hypothesised median"),
                  P("CLevel")
+                     .Fraction(0.95)
                      .Doc("Confidence level of the interval of the median")
                      .Unit("fraction (0.95)"),
                  Alternative(),
@@ -313,6 +321,7 @@ const bool registered =
         .Method("OneSignOutput", &yHTest::OneSignOutput,
                 {Sample("dy", "The sample"), P("TestMedian").Doc("The hypothesised median"),
                  P("CLevel")
+                     .Fraction(0.95)
                      .Doc("Confidence level of the interpolated interval of the median")
                      .Unit("fraction (0.95)"),
                  Alternative(),
@@ -423,6 +432,7 @@ const bool registered =
                 {Sample("dy", "The measurements"),
                  Sample("dx", "The group label of each row; the first two labels are compared"),
                  P("CLevel")
+                     .Fraction(0.95)
                      .Doc("Simultaneous confidence level of the two SD intervals")
                      .Unit("fraction (0.95)"),
                  VarianceTable("FTestValue", "row 1: group 1, row 2: group 2", "F = v1 / v2"),
@@ -435,6 +445,7 @@ const bool registered =
                 {Sample("dy", "The measurements"),
                  Sample("dx", "The group label of each row (at least two labels)"),
                  P("CLevel")
+                     .Fraction(0.95)
                      .Doc("Simultaneous confidence level of the SD intervals")
                      .Unit("fraction (0.95)"),
                  VarianceTable("BarlettValue", "one per group, in the order of Category",
@@ -447,6 +458,7 @@ const bool registered =
                 {Sample("dy", "The measurements"),
                  Sample("dx", "The group label of each row (at least two labels)"),
                  P("CLevel")
+                     .Fraction(0.95)
                      .Doc("Simultaneous confidence level of the SD intervals")
                      .Unit("fraction (0.95)"),
                  VarianceTable("LeveneValue", "one per group, in the order of Category",
@@ -498,6 +510,7 @@ const bool registered =
                 {P("dSD1").Doc("SD of group 1"), P("dn1").Doc("Size of group 1"),
                  P("dSD2").Doc("SD of group 2"), P("dn2").Doc("Size of group 2"),
                  P("CLevel")
+                     .Fraction(0.95)
                      .Doc("Simultaneous confidence level of the two SD intervals")
                      .Unit("fraction (0.95)"),
                  VarianceTable("FTestValue", "row 1: group 1, row 2: group 2", "F = v1 / v2")

@@ -9,7 +9,10 @@ const bool registered =
         .About("Histogram bars with a fitted normal curve.")
         .Method(
             "HistogramOutput", &yHistogram::HistogramOutput,
-            {P("dy").Doc("The data column").Empty("required: not dimensioned fails with 9"),
+            {P("dy")
+                 .Doc("The data column")
+                 .Empty("required: not dimensioned fails with 9")
+                 .Required(),
              P("GI")
                  .InOut()
                  .Doc(

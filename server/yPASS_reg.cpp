@@ -43,7 +43,8 @@ const P TestType = P("TestType")
                        .Empty(
                            "any other text (\"not equals\" too) is no error: no critical value is "
                            "used and the rows come out 0, 1E+99 or wrong -- check the spelling");
-const P SLevel = P("dSLevel").Doc("Significance level alpha").Unit("fraction (0.05)");
+const P SLevel =
+    P("dSLevel").Fraction(0.05).Doc("Significance level alpha").Unit("fraction (0.05)");
 
 // The result table of the z and t methods.
 P MeanTable(const char* name) {

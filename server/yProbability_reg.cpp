@@ -14,7 +14,8 @@ const bool registered =
             "ProbPlotOutput", &yProbability::ProbPlotOutput,
             {P("dataarrayY")
                  .Doc("The sample; every value is taken as an exact failure (complete data)")
-                 .Empty("required"),
+                 .Empty("required")
+                 .Required(),
              P("Distribution")
                  .Doc("The distribution to plot against")
                  .Texts({"Weibull", "Smallest Extreme Value", "Exponential", "Normal", "Lognormal",
@@ -31,7 +32,10 @@ const bool registered =
                       "the others (ignored for Exponential). For Weibull it comes back holding "
                       "the HistPara1 text")
                  .Empty("\"\": estimated from the data"),
-             P("CLevel").Doc("Confidence level of the band of PlotHVLU").Unit("fraction (0.95)"),
+             P("CLevel")
+                 .Fraction(0.95)
+                 .Doc("Confidence level of the band of PlotHVLU")
+                 .Unit("fraction (0.95)"),
              P("pp")
                  .Out()
                  .Doc("Fit summary")

@@ -13,18 +13,21 @@ using RegOutputFull = void (yRegression::*)(Array<double>&, Array<double>&, Arra
 const P Y = P("M_Y")
                 .Rank(2)
                 .Doc("The response: a matrix of n rows and one column")
-                .Empty("required: the fit fails");
+                .Empty("required: the fit fails")
+                .Required();
 const P X = P("M_X")
                 .Rank(2)
                 .Doc(
                     "The design: n rows, one column per term; with FitIntercept true column 1 "
                     "must be the constant column of ones (none is added)")
-                .Empty("required: the fit fails");
+                .Empty("required: the fit fails")
+                .Required();
 const P Intercept = P("FitIntercept")
                         .Doc(
                             "True: column 1 of M_X is the constant column; the fit has an "
                             "intercept and sums of squares are corrected for the mean");
-const P CLevel = P("CLevel").Doc("Confidence level of the limits").Unit("fraction (0.95)");
+const P CLevel =
+    P("CLevel").Fraction(0.95).Doc("Confidence level of the limits").Unit("fraction (0.95)");
 
 P PerColumn(const char* name, const char* what) {
   return P(name).Out().Doc(what).Layout("one cell per column of M_X, in design order");
@@ -112,7 +115,8 @@ const bool registered =
         .Method("GetDurbinWatson", &yRegression::GetDurbinWatson,
                 {P("Residual")
                      .Doc("Residuals in observation order")
-                     .Empty("not dimensioned: fails with 9")})
+                     .Empty("not dimensioned: fails with 9")
+                     .Required()})
         .Summary("Durbin-Watson statistic of the residuals.")
         .Returns(
             "sum of squared successive differences / sum of squares; 1E+99 when the "
@@ -162,7 +166,8 @@ const bool registered =
                      .Rank(2)
                      .InOut()
                      .Doc("The design; replaced by the columns kept, in their order")
-                     .Empty("required: the call fails"),
+                     .Empty("required: the call fails")
+                     .Required(),
                  P("M_Xname").InOut().Doc(
                      "Name of each column of M_X; replaced by the names of the columns "
                      "kept"),

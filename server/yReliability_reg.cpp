@@ -59,19 +59,22 @@ P Start(const char* name) {
           "Start of each life-data row: the failure time (exact), the time the unit was "
           "still running (right-censored), the start of the interval; 1E+99 for a "
           "left-censored row")
-      .Empty("required");
+      .Empty("required")
+      .Required();
 }
 P End(const char* name) {
   return P(name)
       .Doc(
           "End of each row: equal to the start for an exact failure, 1E+99 for a "
           "right-censored unit, the end of the interval otherwise")
-      .Empty("required: one entry per start");
+      .Empty("required: one entry per start")
+      .Required();
 }
 P Freq(const char* name) {
   return P(name)
       .Doc("Number of units each row stands for (fractions accepted)")
-      .Empty("required: one entry per start");
+      .Empty("required: one entry per start")
+      .Required();
 }
 // unknown: what another text (or "") does; fallback: the call still succeeds.
 P Dist(const char* name, const std::string& unknown, bool fallback = true) {
@@ -95,10 +98,15 @@ P Estimate(const char* name, const char* doc) {
       .Empty("maximum likelihood (any text but \"Least squares\")");
 }
 P Level(const char* name) {
-  return P(name).Doc("Confidence level of the bounds").Unit("fraction (0.95)").Empty("required");
+  return P(name)
+      .Doc("Confidence level of the bounds")
+      .Unit("fraction (0.95)")
+      .Empty("required")
+      .Fraction(0.95);
 }
 P Level95(const char* name) {
   return P(name, 0.95)
+      .Fraction(0.95)
       .Doc("Confidence level of the bounds")
       .Unit("fraction (0.95)")
       .Empty("takes 0.95");
@@ -260,7 +268,8 @@ const bool registered =
                  .Doc("Values at which to hold the parameters, in the order of P; 1E+99 leaves "
                       "one free; comes back cut to the number of parameters")
                  .Empty("required: fails with 9 unless it has elements 1 and 2 (also for "
-                        "Exponential)"),
+                        "Exponential)")
+                 .Required(),
              P("var1").Out().Doc("Variance of the first parameter").Missing("0 when it is held"),
              P("var2")
                  .Out()
@@ -289,6 +298,7 @@ const bool registered =
             "the maximum-likelihood fit (ten attempts, then the message \"Cannot Find "
             "solution\" and a normal return), the variances of the estimates and, by four "
             "flags, the percentile, summary, parameter and survival tables.")
+        .SameRows({"SA0", "EA0", "FA0"})
         .Method("Para_ML", &yReliability::Para_ML,
                 {Start("SA"), End("EA"),
                  P("FA")
@@ -297,7 +307,8 @@ const bool registered =
                           "\"<distribution>|<relationship>\"; the design matrix (column 1 "
                           "weight, column 2 ones, then predictors) for \"LDR<distribution>\"; "
                           "the frequencies for \"ArbTurnbull\"")
-                     .Empty("required: one entry (row) per start"),
+                     .Empty("required: one entry (row) per start")
+                     .Required(),
                  P("dist")
                      .Doc("The model: a distribution, \"ArbTurnbull\" (interval masses), a "
                           "distribution with a stress relationship, or \"LDR\" and a "
@@ -310,7 +321,8 @@ const bool registered =
                           "parameters. Distribution: as ParaAnalysis; accelerated: 1 shape or "
                           "scale, 2 intercept, 3 slope; regression: 1 shape or scale, 2 "
                           "intercept, then one coefficient per predictor")
-                     .Empty("required"),
+                     .Empty("required")
+                     .Required(),
                  P("MLO")
                      .Out()
                      .Doc("Fit summary")
@@ -326,10 +338,12 @@ const bool registered =
                  P("hold")
                      .Doc("Values at which to hold parameters, in the order of P; 1E+99 leaves "
                           "one free")
-                     .Empty("required: one entry per parameter")})
+                     .Empty("required: one entry per parameter")
+                     .Required()})
         .Summary(
             "Maximum-likelihood fit of a life-data model from the start values in P; fails "
             "with the run-time error of the step that fails (no retry of its own).")
+        .SameRows({"SA", "EA", "FA"})
         .Method(
             "Para_LS", &yReliability::Para_LS,
             {Start("SA").InOut(), End("EA").InOut(), Freq("FA").InOut(), PMtd("pMtd"),
@@ -353,13 +367,15 @@ const bool registered =
         .Summary(
             "Least-squares fit of a distribution to its probability plot; sorts SA, EA "
             "and FA in place (by SA, by EA with \"Turnbull\"). Never fails.")
+        .SameRows({"SA", "EA", "FA"})
         .Method(
             "PercMTTF", &yReliability::PercMTTF,
             {Level("CLevel"), Dist("dist", "every cell stays 1E+99"),
              P("Percent")
                  .Doc("Percents of the percentile table (10 = 10th percentile)")
                  .Unit("percent, between 0 and 100")
-                 .Empty("required: at least one percent"),
+                 .Empty("required: at least one percent")
+                 .Required(),
              Para1("Para1"), Para2("Para2"), Var("var1", "Variance of Para1 (1E+99 counts as 0)"),
              Var("var2", "Variance of Para2 (1E+99 counts as 0)"),
              Var("covar12", "Covariance of Para1 and Para2 (1E+99 counts as 0)"),
@@ -436,6 +452,7 @@ const bool registered =
             "Summary of a fitted distribution on its data: parameters, mean, standard "
             "deviation, median, interquartile range, counts of the kinds of row and the "
             "Anderson-Darling statistic; sorts SA, EA and FA in place. Never fails.")
+        .SameRows({"SA", "EA", "FA"})
         .Method("EstPara", &yReliability::EstPara,
                 {Level("CLevel"), Para1("Para1"), Para2("Para2"),
                  Dist("dist",
@@ -452,23 +469,25 @@ const bool registered =
         .Summary(
             "Parameter table of a fitted distribution: estimate, standard error and "
             "bounds of each parameter. Never fails.")
-        .Method(
-            "CalTimes", &yReliability::CalTimes,
-            {Level("CLevel"), Para1("Para1"), Para2("Para2"),
-             Dist("dist",
-                  "every cell but "
-                  "the time stays "
-                  "1E+99"),
-             Var("var1", "Variance of Para1"), Var("var2", "Variance of Para2"),
-             Var("covar12", "Covariance of Para1 and Para2"),
-             P("times").Doc("Times at which to give the survival probability").Empty("required"),
-             P("SurvTable")
-                 .Rank(2)
-                 .Out()
-                 .Doc("Survival table")
-                 .Rows("one per entry of times")
-                 .Cols(kTableCols)
-                 .Missing("1E+99")})
+        .Method("CalTimes", &yReliability::CalTimes,
+                {Level("CLevel"), Para1("Para1"), Para2("Para2"),
+                 Dist("dist",
+                      "every cell but "
+                      "the time stays "
+                      "1E+99"),
+                 Var("var1", "Variance of Para1"), Var("var2", "Variance of Para2"),
+                 Var("covar12", "Covariance of Para1 and Para2"),
+                 P("times")
+                     .Doc("Times at which to give the survival probability")
+                     .Empty("required")
+                     .Required(),
+                 P("SurvTable")
+                     .Rank(2)
+                     .Out()
+                     .Doc("Survival table")
+                     .Rows("one per entry of times")
+                     .Cols(kTableCols)
+                     .Missing("1E+99")})
         .Summary(
             "Survival probability of a fitted distribution at given times, with bounds. "
             "Never fails.")
@@ -546,12 +565,14 @@ const bool registered =
             "Greenwood bounds, the mean life, median and quartiles and step-plot curves; "
             "sorts SA, EA and FA in place. Fails with 9 when no row is a failure, with 11 "
             "when only one unit failed.")
+        .SameRows({"SA", "EA", "FA"})
         .Method(
             "NonParaA", &yReliability::NonParaA,
             {Start("SA"), End("EA"),
              Freq("FA")
                  .Doc("Number of units each row stands for")
-                 .Empty("required: one positive entry per start"),
+                 .Empty("required: one positive entry per start")
+                 .Required(),
              Level("CLevel"),
              P("ProbSEFS")
                  .Rank(2)
@@ -604,12 +625,14 @@ const bool registered =
             "own interval: interval probabilities, survival with bounds, counts of the "
             "kinds of row and step curves. Rows should not overlap (see HandleOverlap); "
             "fails with 9 for a single row.")
+        .SameRows({"SA", "EA", "FA"})
         .Method("HandleOverlap", &yReliability::HandleOverlap,
                 {Start("SA").InOut(), End("EA").InOut(), Freq("FA").InOut()})
         .Summary(
             "Merges the rows whose intervals overlap into one row spanning their common "
             "part with their total frequency, placed last; the other rows keep their "
             "order. SA, EA and FA are replaced.")
+        .SameRows({"SA", "EA", "FA"})
         .Method(
             "ALTOutput", &yReliability::ALTOutput,
             {Start("SA"),
@@ -619,7 +642,8 @@ const bool registered =
              P("AA")
                  .Doc("Stress of each row, in the caller's units (degrees Celsius for "
                       "\"Arrhenius\" and \"Inverse Temp\")")
-                 .Empty("required: one entry per row"),
+                 .Empty("required: one entry per row")
+                 .Required(),
              Level("CLevel"),
              Dist("dist", "the call fails (after \"Cannot Find solution\" messages)",
                   /*fallback=*/false),
@@ -649,7 +673,8 @@ const bool registered =
                  .Doc("Values at which to hold (shape or scale, intercept b0, slope b1); 1E+99 "
                       "leaves one free. Entry 1 also holds the shape or scale of the separate "
                       "fits")
-                 .Empty("required: three entries"),
+                 .Empty("required: three entries")
+                 .Required(),
              P("idvl")
                  .Rank(2)
                  .Out()
@@ -783,6 +808,7 @@ const bool registered =
             "attempts, then the message \"Cannot Find solution\" and a normal return), its "
             "coefficient table, percentiles and survival at new stresses, residual plots "
             "and the relation plot.")
+        .SameRows({"SA", "EA", "FA", "AA"})
         .Method(
             "LDROutput", &yReliability::LDROutput,
             {Start("SA").Doc("Start of each row, as for ParaAnalysis; must be positive"),
@@ -793,11 +819,13 @@ const bool registered =
                  .Rank(2)
                  .Doc("Design matrix: column 1 the row weight, column 2 the constant 1, then "
                       "one column per predictor")
-                 .Empty("required: one row per start, at least two columns"),
+                 .Empty("required: one row per start, at least two columns")
+                 .Required(),
              P("XALabel")
                  .Doc("Label of each XA column; entries 2 to the last name the rows of "
                       "regtable")
-                 .Empty("required: one entry per XA column"),
+                 .Empty("required: one entry per XA column")
+                 .Required(),
              Level("CLevel"),
              Dist("Distribution", "no fit, \"Cannot Find solution\", the results are not written"),
              PMtd("pMtd"),
@@ -817,7 +845,8 @@ const bool registered =
              P("hold")
                  .Doc("Held values for the pooled start fit and the residual fits, in the "
                       "order of the distribution's parameters; 1E+99 leaves one free")
-                 .Empty("required: at least two entries"),
+                 .Empty("required: at least two entries")
+                 .Required(),
              P("regtable")
                  .Out()
                  .Rank(2)
@@ -861,6 +890,7 @@ const bool registered =
             "(maximum likelihood, ten attempts, then the message \"Cannot Find solution\" "
             "and a normal return); coefficient table, percentiles and survival at new "
             "settings, and residual plots.")
+        .SameRows({"SA", "EA", "FA", "XA"})
         .Register();
 
 }  // namespace

@@ -11,8 +11,8 @@ const bool registered =
             "RunTestOutput", &yRunTest::RunTestOutput,
             {P("dy")
                  .Doc("The observations in time order (at least two)")
-                 .Empty(
-                     "required: not dimensioned fails with 9; a single observation fails with 6"),
+                 .Empty("required: not dimensioned fails with 9; a single observation fails with 6")
+                 .Required(),
              P("RunTest")
                  .Out()
                  .Doc("The two run tests (cells 1 to 13)")
