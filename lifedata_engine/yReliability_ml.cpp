@@ -343,10 +343,12 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
 void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,
                            std::string dist, Array<double>& P, Array<double>& MLO,
                            Array<double>& FM, Array<double>& hold) {
-  // FA holds row frequencies for the plain and Turnbull names (stresses or
-  // covariates for the others).
+  // FA holds row weights for the plain names (any finite value, fractions
+  // and negative ones included: a weight multiplies its row's term), counts
+  // for the interval masses, and stresses or covariates for the others.
   const LikelihoodModel named = ClassifyModel(dist);
-  if (IsPlainModel(named) || named == LikelihoodModel::ArbTurnbull) CheckCounts(FA);
+  if (IsPlainModel(named)) CheckWeights(FA);
+  if (named == LikelihoodModel::ArbTurnbull) CheckCounts(FA);
   MLO = Array<double>(1, 2);
   long n = P.UBound(1);
   if (n > kMaxParameters) Raise(err::kOutOfMemory);
@@ -368,7 +370,13 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     LikelihoodModel model = objective.Model();
     if (n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown)
       have_hessian = FollowUnit(objective, hold, P, FM, iterations);
-    if (!have_hessian) EvalHessian(objective, P, FM);
+    if (!have_hessian) {
+      // A parameter far below its natural scale (a location near 0) is
+      // differenced with steps relative to that scale, as in the check.
+      bool widened = false;
+      std::vector<double> mags = CheckMagnitudes(P, NaturalScales(model, P, hold), widened);
+      EvalHessian(objective, P, FM, &mags);
+    }
     MLO(1) = -objective(P);
     MLO(2) = iterations;
   } catch (const Error&) {
