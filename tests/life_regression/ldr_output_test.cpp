@@ -336,6 +336,37 @@ TEST(LdrOutput, RegressionFitThatFailsOnceGivesTheSecondFit) {
   EXPECT_EQ(c.SResitable.UBound(1), 13);
 }
 
+// Data without failure information have no estimate: the regression is not
+// fitted, and one message is shown (the pooled start fit's, whose rows carry
+// no failure information either).
+TEST(LdrOutput, NoFailureInformationGivesUpAtOnce) {
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    ClearMessages();
+    Call c;
+    for (long i = 1; i <= 12; ++i) {
+      if (kind == 0) c.EA(i) = MV;
+      if (kind == 1) {
+        c.EA(i) = c.SA(i);
+        c.SA(i) = MV;
+      }
+      if (kind == 2) {
+        c.SA(i) = 50;
+        c.EA(i) = 400;
+      }
+    }
+    FlakyFit rel;
+    rel.dist = "LDRWeibull";
+    c.Run(rel);
+    EXPECT_TRUE(rel.starts.empty());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "Cannot Find solution");
+    EXPECT_FALSE(c.regtable.IsDimmed());
+    EXPECT_FALSE(c.SResitable.IsDimmed());
+  }
+  ClearMessages();
+}
+
 // A residual fit that gives up: its line and summary keep what the caller
 // passed, the other residual analysis completes, the call returns normally.
 TEST(LdrOutput, ResidualFitThatGivesUpIsSkipped) {

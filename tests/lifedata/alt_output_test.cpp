@@ -308,6 +308,35 @@ TEST(AltOutput, InputsNoFitCanCureEndInTheMessage) {
   EXPECT_FALSE(zero.RelX.IsDimmed());
 }
 
+// Data without failure information (every unit running, every unit
+// left-censored, every unit inside one interval) have no estimate: one
+// message before any fit, the separate fits included, and a normal return.
+TEST(AltOutput, NoFailureInformationGivesUpAtOnce) {
+  EchoMessages(false);
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    Alt a;
+    for (long i = 1; i <= 20; ++i) {
+      if (kind == 0) a.EA(i) = MV;
+      if (kind == 1) {
+        a.EA(i) = a.SA(i);
+        a.SA(i) = MV;
+      }
+      if (kind == 2) {
+        a.SA(i) = 100;
+        a.EA(i) = 200;
+      }
+    }
+    FailingFits counted;
+    ASSERT_EQ(a.Run(counted), 0);
+    EXPECT_TRUE(counted.model_starts.empty());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "Cannot Find solution");
+    EXPECT_FALSE(a.idvl.IsDimmed());
+    EXPECT_FALSE(a.regtable.IsDimmed());
+  }
+}
+
 // The model fit and every later step are retried: from 0.9 x the start
 // vector, the held values put back; ten failures end in one message and a
 // normal return with nothing after the fit written. A later step that fails
