@@ -62,24 +62,27 @@ double LdrStartScale(double pooled);
 using LdrFitStep = std::function<void(Array<double>& P, Array<double>& FM)>;
 
 // The fit under the retry rule (FitRetry): fit, V = MatInverse(FM), SE, and
-// then `later` (the phases that read the fit state), all in one attempt. On
-// success the state's P, V and SE are set and true is returned; after ten
-// failing attempts the message "Cannot Find solution" has been shown, the
-// state's P, V and SE are not dimensioned and false is returned.
+// then `later` (the phases that read the fit state), all in one attempt. A
+// fit whose information matrix is not positive definite over its free
+// parameters fails its attempt. On success the state's P, V and SE are set
+// and true is returned; after ten failing attempts (or after the first
+// attempt that fitted and then failed, when `later_fails` says a later phase
+// fails whatever the fit) the message "Cannot Find solution" has been shown,
+// the state's P, V and SE are not dimensioned and false is returned.
 bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit,
-            const std::function<void()>& later = {});
+            const std::function<void()>& later = {}, bool later_fails = false);
 
 // The row count of a table: a product beyond the 32-bit range overflows, and
 // a table without rows cannot be allocated (9).
 long LdrTableRows(long a, long b);
 
-// The inputs of the tables that no start can cure, checked before the first
-// attempt: the quantile of CLevel; the shape of XAnew, the percents in (0,
-// 100) and the times of a log-time family above 0 where a table is formed; a
-// table with no row. Each fails with the error its table raises.
-void LdrCheckTableInputs(const LdrFitState& s, Host& host, double CLevel,
-                         const Array<double>& Percent, const Array<double>& times,
-                         const Array<double>& XAnew);
+// Whether a phase after the fit fails whatever the fit: the quantile of
+// CLevel; an XALabel without an entry 2 to m; the shape of XAnew, the
+// percents in (0, 100) and the times of a log-time family above 0 where a
+// table is formed; a table with no row.
+bool LdrLaterPhaseFails(const LdrFitState& s, Host& host, double CLevel,
+                        const Array<std::string>& XALabel, const Array<double>& Percent,
+                        const Array<double>& times, const Array<double>& XAnew);
 
 // z = NormSInv((CLevel + 1) / 2) into the state, then regtable (1 to m, 1 to
 // 6) and regtablelabel (1 to m). Nothing is written when a value fails.

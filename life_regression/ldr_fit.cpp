@@ -25,50 +25,64 @@ double LdrRowTime(const Array<double>& SA, const Array<double>& EA, long i, bool
 }
 
 bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit,
-            const std::function<void()>& later) {
+            const std::function<void()>& later, bool later_fails) {
   Array<double> P = start;
   bool exponential = s.Distribution == "Exponential";
   Array<double> nothing_held;
-  bool fitted = FitRetry(P, nothing_held, [&](Array<double>& Q) {
-    Array<double> FM;
-    fit(Q, FM);
-    s.V = MatInverse(FM);
-    s.SE = Array<double>(1, s.m);
-    for (long k = exponential ? 2 : 1; k <= s.m; ++k)
-      s.SE(k) = Sqrt(s.V(k, k));
-    s.P = Q;
-    if (later) later();
-  });
-  if (!fitted) {
+  bool fitted = false;
+  bool ok = FitRetry(
+      P, nothing_held,
+      [&](Array<double>& Q) {
+        fitted = false;
+        Array<double> FM;
+        fit(Q, FM);
+        // The exponential's shape is fixed at 1: its row and column are the
+        // placeholder.
+        if (!InformationPositiveDefinite(FM, [&](long k) { return !(exponential && k == 1); }))
+          Raise(err::kMatSingular);
+        s.V = MatInverse(FM);
+        s.SE = Array<double>(1, s.m);
+        for (long k = exponential ? 2 : 1; k <= s.m; ++k)
+          s.SE(k) = Sqrt(s.V(k, k));
+        s.P = Q;
+        fitted = true;
+        if (later) later();
+      },
+      [&] { return later_fails && fitted; });
+  if (!ok) {
     s.P = Array<double>();
     s.V = Array<double>();
     s.SE = Array<double>();
   }
-  return fitted;
+  return ok;
 }
 
-void LdrCheckTableInputs(const LdrFitState& s, Host& host, double CLevel,
-                         const Array<double>& Percent, const Array<double>& times,
-                         const Array<double>& XAnew) {
-  host.NormSInv((CLevel + 1) / 2);
-  bool percents = IsDimmedD(Percent) && IsDimmedD(XAnew);
-  bool survival = IsDimmedD(times) && IsDimmedD(XAnew);
-  if (!percents && !survival) return;
-  // The covariates 3 to m of a new row are read from its columns 1 to m - 2.
-  if (s.m >= 3 && (XAnew.Rank() != 2 || XAnew.LBound(2) > 1 || XAnew.UBound(2) < s.m - 2 ||
-                   XAnew.LBound(1) > 1))
-    Raise(err::kSubscript);
-  if (percents) {
-    LdrTableRows(Percent.UBound(1), XAnew.UBound(1));
-    for (long j = 1; j <= Percent.UBound(1); ++j)
-      if (int e = PercentTableError(s.Distribution, Percent(j) / 100, err::kInvalidArgument))
-        Raise(e);
-  }
-  if (survival) {
-    LdrTableRows(XAnew.UBound(1), times.UBound(1));
-    for (long j = 1; j <= times.UBound(1); ++j)
-      if (int e = TimeTableError(s.Distribution, times(j), true)) Raise(e);
-  }
+bool LdrLaterPhaseFails(const LdrFitState& s, Host& host, double CLevel,
+                        const Array<std::string>& XALabel, const Array<double>& Percent,
+                        const Array<double>& times, const Array<double>& XAnew) {
+  return StepFails([&] {
+    host.NormSInv((CLevel + 1) / 2);
+    for (long k = 2; k <= s.m; ++k)
+      (void)XALabel(k);
+    bool percents = IsDimmedD(Percent) && IsDimmedD(XAnew);
+    bool survival = IsDimmedD(times) && IsDimmedD(XAnew);
+    if (!percents && !survival) return;
+    // The covariates 3 to m of a new row are read from its columns 1 to m - 2.
+    if (s.m >= 3 && (XAnew.Rank() != 2 || XAnew.LBound(2) > 1 || XAnew.UBound(2) < s.m - 2 ||
+                     XAnew.LBound(1) > 1))
+      Raise(err::kSubscript);
+    if (percents) {
+      LdrTableRows(Percent.UBound(1), XAnew.UBound(1));
+      for (long j = 1; j <= Percent.UBound(1); ++j)
+        if (int e = PercentTableError(s.Distribution, Percent(j) / 100, err::kInvalidArgument))
+          Raise(e);
+    }
+    if (survival) {
+      LdrTableRows(XAnew.UBound(1), times.UBound(1));
+      for (long j = 1; j <= times.UBound(1); ++j)
+        if (int e = TimeTableError(s.Distribution, times(j), true)) Raise(e);
+    }
+  });
 }
 
 void LdrCoefficientTable(LdrFitState& s, Host& host, double CLevel,

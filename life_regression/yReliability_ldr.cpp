@@ -119,12 +119,23 @@ void yReliability::LDROutput(
   s.model = "LDR" + Distribution;
   s.n = SA.UBound(1);
   s.m = XA.UBound(2);
-  LdrCheckTableInputs(s, *ExcelApp, CLevel, Percent, times, XAnew);
   Array<double> H = hold;  // the caller's hold is never changed
   Array<double> start =
       LdrStartValues(*this, SA, EA, FA, XA, Distribution, pMtd, estimate, Percent, H, CLevel);
-  // The fit and every phase after it under one retry; after ten failures the
-  // message has been shown and the call returns.
+  // Data from which no fit can be estimated end before the fit, with one
+  // message: the pooled fit of the start values has shown it already when
+  // its rows (by FA) carry no failure information either and it had a
+  // parameter to fit.
+  if (NoFailureInformation(SA, EA, [&](long i) { return XA(i, 1); })) {
+    bool pooled_free = false;
+    for (long k = H.LBound(1); k <= H.UBound(1); ++k)
+      pooled_free = pooled_free || H(k) == MissingValue;
+    if (!(pooled_free && NoFailureInformation(SA, EA, [&](long i) { return FA(i); }))) GiveUpFit();
+    return;
+  }
+  // The fit and every phase after it under one retry; after the last failure
+  // the message has been shown and the call returns.
+  const bool later_fails = LdrLaterPhaseFails(s, *ExcelApp, CLevel, XALabel, Percent, times, XAnew);
   LdrFit(
       s, start,
       [&](Array<double>& P, Array<double>& FM) {
@@ -138,7 +149,8 @@ void yReliability::LDROutput(
         LdrResiduals(*this, s, SA, EA, XA, pMtd, estimate, Percent, hold, CLevel, SResitable,
                      CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS,
                      PlotHVLU_RCS);
-      });
+      },
+      later_fails);
 }
 
 }  // namespace kovex

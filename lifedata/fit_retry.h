@@ -10,13 +10,22 @@
 //
 // The attempt is the fit and every step after it (the tables, the
 // residuals): a later step that fails is run again after the next fit. Out of
-// memory (7) is never retried. Inputs that no start can cure are checked by
-// the callers before the first attempt (the checks below), so that they fail
-// at once with the error that their table raises, nothing written.
+// memory (7) is never retried. A failure that recurs on every pass whatever
+// the start (an input of a table that no fit can cure) ends in the message
+// like any other; the callers tell FitRetry so, and it gives up after the
+// first pass that got that far instead of refitting nine more times to the
+// same end. Data that carry no failure information have no estimate at all:
+// the analyses give up at once, before any fit (NoFailureInformation), and
+// never report a fit whose information matrix is not positive definite
+// (InformationPositiveDefinite).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/array.h"
 #include "foundation/constants.h"
@@ -63,14 +72,101 @@ inline int TimeTableError(const std::string& dist, double t, bool lognormal_host
   return 0;
 }
 
+// True when f() raises kovex::Error (out of memory passes through).
+template <class F>
+bool StepFails(F&& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return true;
+  }
+  return false;
+}
+
+// Whether the rows i = 1 .. UBound(SA) with weight(i) > 0 carry no failure
+// information: no exact failure among them, and the sets of times they allow
+// ((s, infinity) for a unit still running, up to e for a left-censored one,
+// (s, e] for an interval) share a stretch of time. Every unit running, every
+// unit left-censored, and every unit inside one interval are such data (and
+// so are rows none of which has a positive weight): a distribution
+// concentrated in the common stretch gives every row probability 1, so the
+// likelihood has no maximum. An exact row, an interval that does not end
+// above its start, or a row that cannot be read leaves the question to the
+// fit (false).
+template <class Weight>
+bool NoFailureInformation(const Array<double>& SA, const Array<double>& EA, Weight&& weight) {
+  if (!SA.IsDimmed() || SA.Rank() != 1) return false;
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double lo = -kInf, hi = kInf;
+  try {
+    for (long i = 1; i <= SA.UBound(1); ++i) {
+      if (!(weight(i) > 0)) continue;
+      const double s = SA(i), e = EA(i);
+      if (s == e) return false;
+      double a = s, b = e;
+      if (e == MissingValue) {
+        b = kInf;
+      } else if (s == MissingValue) {
+        a = -kInf;
+      } else if (!(s < e)) {
+        return false;
+      }
+      lo = std::max(lo, a);
+      hi = std::min(hi, b);
+    }
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return false;
+  }
+  return lo < hi;
+}
+
+// Whether the information matrix FM (1 to n, 1 to n) is positive definite
+// over the parameters k with free(k): a Cholesky factorisation of that part,
+// in which a diagonal entry of exactly 1E-8 (the fit's placeholder for a
+// zero diagonal) counts as 0.
+template <class Free>
+bool InformationPositiveDefinite(const Array<double>& FM, Free&& free) {
+  if (!FM.IsDimmed() || FM.Rank() != 2) return false;
+  std::vector<long> idx;
+  for (long k = FM.LBound(1); k <= FM.UBound(1); ++k)
+    if (free(k)) idx.push_back(k);
+  const size_t n = idx.size();
+  std::vector<double> L(n * n, 0.0);
+  for (size_t j = 0; j < n; ++j) {
+    const double fjj = FM(idx[j], idx[j]);
+    if (fjj == 1E-8) return false;
+    double d = fjj;
+    for (size_t k = 0; k < j; ++k)
+      d -= L[j * n + k] * L[j * n + k];
+    if (!(d > 0) || !std::isfinite(d)) return false;
+    L[j * n + j] = std::sqrt(d);
+    for (size_t i = j + 1; i < n; ++i) {
+      double v = FM(idx[i], idx[j]);
+      for (size_t k = 0; k < j; ++k)
+        v -= L[i * n + k] * L[j * n + k];
+      L[i * n + j] = v / L[j * n + j];
+    }
+  }
+  return true;
+}
+
+// Shows the message of a fit that gives up.
+inline void GiveUpFit() {
+  MsgBox(kFitGiveUpMessage);
+}
+
 // Runs attempt(P) (P holds the start vector on entry; the attempt overwrites it
 // with its fit) until it returns without raising kovex::Error, at most ten
 // times. Before every attempt the held entries of `held` are put into P.
 // Returns true when an attempt succeeded (P then holds its results); false
 // after ten failures, with the message shown once and P as the tenth attempt
-// left it.
-template <class Attempt>
-bool FitRetry(Array<double>& P, const Array<double>& held, Attempt&& attempt) {
+// left it. `settled()`, asked after a failure, tells that every later pass
+// would fail the same way (the caller's inputs, not the start, decide it):
+// the retry then gives up at once, with the results of that pass.
+template <class Attempt, class Settled>
+bool FitRetry(Array<double>& P, const Array<double>& held, Attempt&& attempt, Settled&& settled) {
   const Array<double> start = P;
   for (int count = 1;; ++count) {
     ApplyHeld(P, held);
@@ -79,8 +175,8 @@ bool FitRetry(Array<double>& P, const Array<double>& held, Attempt&& attempt) {
       return true;
     } catch (const Error& e) {
       if (e.number() == err::kOutOfMemory) throw;
-      if (count >= kFitAttempts) {
-        MsgBox(kFitGiveUpMessage);
+      if (count >= kFitAttempts || settled()) {
+        GiveUpFit();
         return false;
       }
       const Array<double>& from = count == 1 ? start : P;
@@ -91,6 +187,11 @@ bool FitRetry(Array<double>& P, const Array<double>& held, Attempt&& attempt) {
       P = std::move(next);
     }
   }
+}
+
+template <class Attempt>
+bool FitRetry(Array<double>& P, const Array<double>& held, Attempt&& attempt) {
+  return FitRetry(P, held, std::forward<Attempt>(attempt), [] { return false; });
 }
 
 }  // namespace kovex

@@ -8,9 +8,10 @@
 // coefficient table; (7) percentiles and (8) probabilities at new stresses;
 // (9) model values and lines; (10, 11) residual analyses; (12) the relation
 // plot. Steps 5 to 12 are retried together (FitRetry); a failure before them
-// fails the call with its error, what was written before it staying. Inputs
-// that fail a later step whatever the fit are checked first, before anything
-// is written.
+// fails the call with its error, what was written before it staying. A later
+// step that fails whatever the fit (an input of a table) ends in the retry's
+// message after the first pass that reaches it. Data without failure
+// information end in that message at once, before the separate fits.
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -98,6 +99,30 @@ void StartRegression(Host& host, Array<double>& SA, Array<double>& EA, Array<dou
   b1 = host.Slope(Y, X);
 }
 
+// Whether a step after the fit fails whatever the fit: the quantile of
+// CLevel (step 6), the percents and times of the tables at new stresses
+// (steps 7 and 8) and the percents of the relation plot (step 12), each with
+// the test its step makes.
+bool LaterStepFails(Host& host, double CLevel, const std::string& dist, Array<double>& Percent,
+                    Array<double>& relpercent, Array<double>& predictT, Array<double>& times) {
+  return StepFails([&] {
+    host.NormSInv((CLevel + 1) / 2);
+    if (IsDimmedD(predictT)) {
+      const long nNew = predictT.UBound(1);
+      const long nPct = alt::Upper(Percent);
+      alt::TableRows(nPct, nNew);
+      for (long j = 1; j <= nPct; ++j)
+        if (int e = PercentTableError(dist, Percent(j) / 100, err::kOverflow)) Raise(e);
+      if (IsDimmedD(times)) {
+        alt::TableRows(nNew, times.UBound(1));
+        for (long j = 1; j <= times.UBound(1); ++j)
+          if (int e = TimeTableError(dist, times(j), false)) Raise(e);
+      }
+    }
+    if (alt::Upper(relpercent) < 1) Raise(err::kSubscript);
+  });
+}
+
 }  // namespace
 
 void yReliability::ALTOutput(
@@ -114,27 +139,10 @@ void yReliability::ALTOutput(
     Array<double>& RelX, Array<double>& RelA, Array<double>& RelACIL, Array<double>& RelACIU) {
   Host& host = *ExcelApp;
   CheckCounts(FA);
-  // Inputs that no start can cure, before anything is written: the quantile
-  // of CLevel, the percents and times of the tables at new stresses, and the
-  // percents of the relation plot.
-  const double z = host.NormSInv((CLevel + 1) / 2);
-  if (IsDimmedD(predictT)) {
-    const long nNew = predictT.UBound(1);
-    const long nPct = alt::Upper(Percent);
-    alt::TableRows(nPct, nNew);
-    for (long j = 1; j <= nPct; ++j)
-      if (int e = PercentTableError(dist, Percent(j) / 100, err::kOverflow)) Raise(e);
-    if (IsDimmedD(times)) {
-      alt::TableRows(nNew, times.UBound(1));
-      for (long j = 1; j <= times.UBound(1); ++j)
-        if (int e = TimeTableError(dist, times(j), false)) Raise(e);
-    }
-  }
-  if (alt::Upper(relpercent) < 1) Raise(err::kSubscript);
-  // The held values of (P1, b0, b1), read before anything is written.
-  double held[4] = {0, 0, 0, 0};
-  for (long k = 1; k <= 3; ++k)
-    held[k] = hold(k);
+  // The held values of P1 and b0, read before anything is written (the
+  // separate fits need the first two entries); b1's entry is read by every
+  // attempt of the fit.
+  double held[4] = {0, hold(1), hold(2), 0};
 
   alt::Model m;
   m.dist = dist;
@@ -142,8 +150,13 @@ void yReliability::ALTOutput(
   m.rel = StressRelationshipNamed(accf);
   m.exponential = dist == "Exponential";
 
-  // Steps 1 and 2.
+  // Step 1; then data from which no fit can be estimated end here.
   alt::Levels lv = alt::GroupLevels(AA);
+  if (NoFailureInformation(SA, EA, [&](long i) { return FA(i); })) {
+    GiveUpFit();
+    return;
+  }
+  // Step 2.
   std::vector<double> second =
       alt::SeparateFits(*this, lv, SA, EA, FA, CLevel, dist, pMtd, estimate, Percent, held[1], idvl,
                         PlotXi, PlotYi, PlotHi, PlotVi, PlotLi, PlotUi, PlotLinei);
@@ -176,35 +189,52 @@ void yReliability::ALTOutput(
     W(i, 2) = W(i, 1) == 0 ? 0 : m.X(AA(i));
   }
 
-  // Step 5, the fit and its covariance, and all later steps, retried.
+  // Step 5, the fit and its covariance, and all later steps, retried. A pass
+  // that has fitted the model and then fails on an input of a later table
+  // settles the outcome: every further pass would fail there too.
+  const bool later_step_fails =
+      LaterStepFails(host, CLevel, dist, Percent, relpercent, predictT, times);
+  const bool hold_short = StepFails([&] { (void)hold(3); });
   const std::string model = dist + "|Linear";
-  Array<double> held_now(1, 3);
-  for (long k = 1; k <= 3; ++k)
-    held_now(k) = held[k];
-  if (m.exponential) held_now(1) = 1;
-  for (long k = 1; k <= 3; ++k)
-    m.held[k] = held_now(k) != MV;
   Array<double> P(1, 3);
   for (long k = 1; k <= 3; ++k)
     P(k) = P0[k];
-  // After ten failures the message has been shown and the call returns.
-  FitRetry(P, held_now, [&](Array<double>& Q) {
-    Array<double> h = held_now, MLO, FM;
-    FitAttempt(SA, EA, W, model, Q, MLO, FM, h);
-    for (long k = 1; k <= 3; ++k)
-      m.P[k] = Q(k);
-    alt::Covariance(host, FM, m);
-    // Steps 6 to 12.
-    m.z = z;
-    alt::CoefficientTable(m, regtable, host);
-    alt::PercentileTable(host, m, Percent, predictT, ptiletable);
-    alt::ProbabilityTable(host, m, predictT, times, timestable);
-    alt::ModelValues(*this, m, lv, SA, EA, FA, pMtd, predictT, modelf, LineXYm);
-    alt::Residuals(*this, m, SA, EA, FA, AA, CLevel, pMtd, estimate, Percent, SResitable,
-                   CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS,
-                   PlotHVLU_RCS);
-    alt::RelationPlot(host, m, lv, relpercent, RelX, RelA, RelACIL, RelACIU);
-  });
+  bool fitted = false;
+  // After the last failure the message has been shown and the call returns.
+  FitRetry(
+      P, Array<double>(),
+      [&](Array<double>& Q) {
+        fitted = false;
+        // A fresh copy of the held values each attempt; "Exponential" holds P1 at 1.
+        Array<double> h(1, 3);
+        held[3] = hold(3);
+        for (long k = 1; k <= 3; ++k)
+          h(k) = held[k];
+        if (m.exponential) h(1) = 1;
+        for (long k = 1; k <= 3; ++k) {
+          m.held[k] = h(k) != MV;
+          if (m.held[k]) Q(k) = h(k);
+        }
+        Array<double> MLO, FM;
+        FitAttempt(SA, EA, W, model, Q, MLO, FM, h);
+        if (!InformationPositiveDefinite(FM, [&](long k) { return !m.held[k]; }))
+          Raise(err::kMatSingular);
+        for (long k = 1; k <= 3; ++k)
+          m.P[k] = Q(k);
+        alt::Covariance(host, FM, m);
+        fitted = true;
+        // Steps 6 to 12.
+        m.z = host.NormSInv((CLevel + 1) / 2);
+        alt::CoefficientTable(m, regtable, host);
+        alt::PercentileTable(host, m, Percent, predictT, ptiletable);
+        alt::ProbabilityTable(host, m, predictT, times, timestable);
+        alt::ModelValues(*this, m, lv, SA, EA, FA, pMtd, predictT, modelf, LineXYm);
+        alt::Residuals(*this, m, SA, EA, FA, AA, CLevel, pMtd, estimate, Percent, SResitable,
+                       CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS,
+                       PlotHVLU_RCS);
+        alt::RelationPlot(host, m, lv, relpercent, RelX, RelA, RelACIL, RelACIU);
+      },
+      [&] { return hold_short || (later_step_fails && fitted); });
 }
 
 }  // namespace kovex

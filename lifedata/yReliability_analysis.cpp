@@ -8,6 +8,7 @@
 #include "foundation/host.h"
 #include "foundation/matrix.h"
 #include "foundation/resume.h"
+#include "lifedata/fit_retry.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/yReliability.h"
 
@@ -106,6 +107,11 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
     Para1 = P(1);
     Para2 = exponential ? P(1) : P(2);
     var1 = var2 = var3 = covar12 = covar13 = covar23 = MissingValue;
+    // A point whose information matrix is not positive definite over the
+    // free parameters is no estimate (its variances would be meaningless):
+    // the attempt fails here, as where the matrix has no inverse.
+    if (FM && !InformationPositiveDefinite(*FM, [&](long k) { return !held(k); }))
+      Raise(err::kMatSingular);
     if (n == 1) {
       var1 = held(1) || !FM ? 0 : Div(1, (*FM)(1, 1));
       var2 = var3 = covar12 = covar13 = covar23 = 0;
@@ -125,6 +131,12 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
     for (long k = 1; k <= n; ++k)
       P(k) = hold(k);
     report(nullptr);
+  } else if (NoFailureInformation(SA, EA, [&](long i) { return FA(i); })) {
+    // No estimate exists (every unit running, every unit left-censored, every
+    // unit inside one interval): no attempt can find one. P keeps what the
+    // least-squares step wrote.
+    MsgBox("Cannot Find solution");
+    return;
   } else {
     Array<double> MLO, FM;
     for (int attempt = 1;; ++attempt) {
@@ -134,6 +146,8 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
         for (long k = 1; k <= P.UBound(1); ++k)
           if (P(k) == MissingValue) P(k) = kDefaultStart;
         FitAttempt(SA, EA, FA, dist, P, MLO, FM, hold);
+        // A point whose information matrix is not positive definite over the
+        // free parameters is no estimate (its variances would be meaningless).
         report(&FM);
         break;
       } catch (const Error& e) {

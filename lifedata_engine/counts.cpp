@@ -13,4 +13,10 @@ void CheckCounts(const Array<double>& counts) {
     if (!(std::isfinite(c) && c >= 0 && c < kLimit)) Raise(err::kInvalidArgument);
 }
 
+void CheckWeights(const Array<double>& weights) {
+  if (!weights.IsDimmed()) return;
+  for (double w : weights)
+    if (!std::isfinite(w)) Raise(err::kInvalidArgument);
+}
+
 }  // namespace kovex

@@ -11,4 +11,8 @@ namespace kovex {
 // is left to the caller's own checks.
 void CheckCounts(const Array<double>& counts);
 
+// Fails with 5 when an element of a dimensioned array is not finite (row
+// weights: fractional, negative and large ones are taken as they are).
+void CheckWeights(const Array<double>& weights);
+
 }  // namespace kovex

@@ -34,7 +34,8 @@ std::vector<double> Coefficients(Array<double>& P, long m) {
 }
 
 // Visits the rows: body(L, row, kind, ys, ye, w, mu) with mu the location
-// (overflow gives an infinity, which makes the sum fail).
+// (overflow gives an infinity, which makes the sum fail). A row of weight 0
+// is visited too: it adds 0, or fails where its term cannot be formed.
 // `coefficients` reads P(2..m) at the first row, where the location first
 // needs them.
 template <class Body>
@@ -56,7 +57,6 @@ double Rows(const ScaledRows& r, Array<double>& P, Body&& body) {
     double mu = 0;
     for (size_t j = 0; j < nc; ++j)
       mu = mu + b[j] * xr[j];
-    if (r.w[k] == 0) continue;  // a row of weight 0 adds nothing
     if (!std::isfinite(mu)) Raise(err::kOverflow);
     body(L, r.kind[k], r.ys[k], r.ye[k], r.w[k], mu);
   }

@@ -5,7 +5,8 @@
 // and interval masses formed in log space (tails.h), so that a row far in a
 // tail keeps its weight in the sum; a tail that cannot be formed makes the
 // sum non-finite, which fails the evaluation once at its end. A row of weight
-// 0 adds nothing, once its data have been read.
+// 0 adds nothing, but its term is still formed: one that cannot be formed
+// (0 times an infinity or a NaN is a NaN) fails the sum as any other.
 #include <cmath>
 #include <type_traits>
 
@@ -87,7 +88,8 @@ class Repeat {
 // Sums the weighted log terms: term(i, kind, s, e, w) gives row i's term.
 // The sum is tested once: a term that could not be formed (ln 0, the
 // logarithm of a negative difference) leaves it -infinity or NaN (5), one
-// that overflowed +infinity (6).
+// that overflowed +infinity (6). A weighted term of a row of weight 0 is 0,
+// or NaN where the term itself could not be formed.
 template <class Rows, class Term>
 double SumRows(const Rows& rows, Term&& term) {
   double L = 0;
@@ -95,9 +97,7 @@ double SumRows(const Rows& rows, Term&& term) {
   for (long i = 1; i <= n; ++i) {
     double s, e;
     uint8_t k = rows.Row(i, s, e);
-    double w = rows.W(i);
-    double v = term(i, k, s, e, w);
-    if (w != 0) L += v;
+    L += term(i, k, s, e, rows.W(i));
   }
   return FiniteSum(L);
 }
@@ -293,16 +293,13 @@ double Loglogistic(double mu, double sigma, const Rows& rows) {
 }
 
 // The weighted terms of the rows outside the pass (left-censored and
-// interval rows): term(left, s, e) of each, a row of weight 0 read but not
-// added, as in the row-by-row sum.
+// interval rows): term(left, s, e) of each, a row of weight 0 formed and
+// weighted as in the row-by-row sum.
 template <class Term>
 double RestSum(const PlainRows& rows, Term&& term) {
   double R = 0;
-  for (size_t i : rows.Ev()->rest) {
-    double w = rows.w()[i];
-    double v = w * term(rows.kind()[i] == kRowLeft, rows.s()[i], rows.e()[i]);
-    if (w != 0) R += v;
-  }
+  for (size_t i : rows.Ev()->rest)
+    R += rows.w()[i] * term(rows.kind()[i] == kRowLeft, rows.s()[i], rows.e()[i]);
   return R;
 }
 

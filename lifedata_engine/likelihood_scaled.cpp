@@ -136,7 +136,7 @@ void LayOutPass(ScaledRows& r, bool regression, PassFamily family) {
   ReserveLarge(order, n);
   for (size_t k = 0; k < n; ++k) {
     uint8_t kind = r.kind[k];
-    if (kind == kRowNoTerm || (regression && weight(k) == 0)) continue;
+    if (kind == kRowNoTerm) continue;
     if (kind != kRowExact && kind != kRowRight)
       ev->rest.push_back(k);
     else
@@ -208,14 +208,8 @@ std::shared_ptr<const ScaledRows> PrepareAcceleratedRows(const Array<double>& SA
     r->x[k] = x;
     int terr = ScaleRow(*r, k, SA(i), EA(i));
     r->error[k] = err ? err : terr;
-    if (weighted) {
-      r->w[k] = FA(i, 1);
-      // A row of weight 0 is not part of the data.
-      if (r->w[k] == 0) {
-        r->kind[k] = kRowNoTerm;
-        r->error[k] = 0;
-      }
-    }
+    // A row of weight 0 adds nothing, but its term is formed as any other.
+    if (weighted) r->w[k] = FA(i, 1);
   }
   PassFamily family;
   if (PassModel(dist, family)) LayOutPass(*r, false, family);

@@ -53,15 +53,17 @@ struct ScaledRows {
 };
 
 // Lays out the rows for the one-pass sum of `family`: the exact and
-// right-censored rows that add a term (a regression row of weight 0 adds
-// none), the rest by index; nothing where a row carries an error.
+// right-censored rows that add a term (rows of weight 0 among them, whose
+// terms are formed and weighted by 0), the rest by index; nothing where a
+// row carries an error.
 void LayOutPass(ScaledRows& r, bool regression, PassFamily family);
 
 // Whether the model name takes the logarithm of the times.
 bool LogTimeModel(const std::string& dist);
 
 // The rows of "<distribution>|<relationship>" (FA the stress column, or the
-// matrix of rows (weight, stress); a row of weight 0 adds no term) and of
+// matrix of rows (weight, stress); a row of weight 0 adds 0, its term and
+// data still taken) and of
 // "LDR<distribution>" (FA the matrix of weight and covariates).
 std::shared_ptr<const ScaledRows> PrepareAcceleratedRows(const Array<double>& SA,
                                                          const Array<double>& EA,

@@ -357,10 +357,12 @@ void MirrorSigns(const Array<double>& signed_P, const Array<double>& P, Array<do
 void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,
                            std::string dist, Array<double>& P, Array<double>& MLO,
                            Array<double>& FM, Array<double>& hold) {
-  // FA holds row frequencies for the plain and Turnbull names (stresses or
-  // covariates for the others).
+  // FA holds row weights for the plain names (any finite value, fractions
+  // and negative ones included: a weight multiplies its row's term), counts
+  // for the interval masses, and stresses or covariates for the others.
   const LikelihoodModel named = ClassifyModel(dist);
-  if (IsPlainModel(named) || named == LikelihoodModel::ArbTurnbull) CheckCounts(FA);
+  if (IsPlainModel(named)) CheckWeights(FA);
+  if (named == LikelihoodModel::ArbTurnbull) CheckCounts(FA);
   MLO = Array<double>(1, 2);
   long n = P.UBound(1);
   if (n > kMaxParameters) Raise(err::kOutOfMemory);

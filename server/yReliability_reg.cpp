@@ -303,7 +303,9 @@ const bool registered =
                 {Start("SA"), End("EA"),
                  P("FA")
                      .AnyRank()
-                     .Doc("Row weights for a distribution name; the stress of each row for "
+                     .Doc("Row weights for a distribution name (any finite values, fractional "
+                          "and negative ones included: a weight multiplies its row's term); "
+                          "the stress of each row for "
                           "\"<distribution>|<relationship>\"; the design matrix (column 1 "
                           "weight, column 2 ones, then predictors) for \"LDR<distribution>\"; "
                           "the frequencies for \"ArbTurnbull\"")
@@ -673,7 +675,8 @@ const bool registered =
                  .Doc("Values at which to hold (shape or scale, intercept b0, slope b1); 1E+99 "
                       "leaves one free. Entry 1 also holds the shape or scale of the separate "
                       "fits")
-                 .Empty("required: three entries")
+                 .Empty("required: three entries (without the first two the call fails, "
+                        "without the third the fit gives \"Cannot Find solution\")")
                  .Required(),
              P("idvl")
                  .Rank(2)

@@ -46,6 +46,10 @@ TEST(LdrFit, RetriesFitCovarianceAndStandardErrors) {
        {0, 0.2, 0.1}},
       {"singular information every time", "Weibull", 0, Information({0, 25, 100}), false, {}},
       {"negative variance every time", "Weibull", 0, Information({1, 1}, 2), false, {}},
+      // A coefficient the likelihood does not move: the fit's placeholder
+      // 1E-8 on its diagonal is no information.
+      {"a free zero diagonal every time", "Weibull", 0, Information({4, 1E-8, 100}), false, {}},
+      {"indefinite every time", "Weibull", 0, Information({4, 25, 100}, 11), false, {}},
       {"ten failing fits", "Weibull", 10, Information({4, 25, 100}), false, {}},
   };
   for (const Case& c : cases) {

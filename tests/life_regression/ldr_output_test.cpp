@@ -220,13 +220,33 @@ TEST(LdrOutput, FailuresAndSkippedTables) {
     size_t messages;
   };
   const std::vector<Case> cases = {
-      {"CLevel 1", [](Call& c) { c.CLevel = 1; }, err::kHostFunction, false, false, 0},
-      {"percent 0: before the fit",
+      // Inputs no fit can cure fail a phase after the fit on every pass: the
+      // message and a normal return, with what the pass wrote before the
+      // failing phase (they used to fail the call before the first fit).
+      {"CLevel 1", [](Call& c) { c.CLevel = 1; }, 0, false, false, 1},
+      {"percent 0",
        [](Call& c) {
          c.Percent = Array<double>::Of({0, 50});
          c.XAnew = Array<double>::FromRows({{1.5}});
        },
-       err::kInvalidArgument, false, false, 0},
+       0, true, false, 1},
+      {"new settings without a predictor column",
+       [](Call& c) {
+         c.Percent = Array<double>::Of({50});
+         c.XAnew = Array<double>::Of({1.5});
+       },
+       0, true, false, 1},
+      {"a table time of 0 with Weibull",
+       [](Call& c) {
+         c.times = Array<double>::Of({0});
+         c.XAnew = Array<double>::FromRows({{1.5}});
+       },
+       0, true, false, 1},
+      {"XALabel without an entry for x",
+       [](Call& c) {
+         c.XALabel = Array<std::string>::Of({"Weight", "Intercept"});
+       },
+       0, false, false, 1},
       {"time 0 with Weibull", [](Call& c) { c.SA(2) = c.EA(2) = 0; }, err::kInvalidArgument, false,
        false, 0},
       {"percent without new settings", [](Call& c) { c.Percent = Array<double>::Of({10}); }, 0,
@@ -235,7 +255,7 @@ TEST(LdrOutput, FailuresAndSkippedTables) {
        true, 0},
       {"an exact 0 with Weibull", [](Call& c) { c.SA(10) = c.EA(10) = 0; }, err::kInvalidArgument,
        false, false, 0},
-      {"weights all 0: every fit fails",
+      {"weights all 0: no data, no fit",
        [](Call& c) {
          for (long i = 1; i <= 12; ++i)
            c.XA(i, 1) = 0;
@@ -314,6 +334,37 @@ TEST(LdrOutput, RegressionFitThatFailsOnceGivesTheSecondFit) {
   for (long k = 1; k <= 3; ++k)
     EXPECT_NEAR(c.regtable(k, 1), plain.regtable(k, 1), 1e-5 * std::fabs(plain.regtable(k, 1)));
   EXPECT_EQ(c.SResitable.UBound(1), 13);
+}
+
+// Data without failure information have no estimate: the regression is not
+// fitted, and one message is shown (the pooled start fit's, whose rows carry
+// no failure information either).
+TEST(LdrOutput, NoFailureInformationGivesUpAtOnce) {
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    ClearMessages();
+    Call c;
+    for (long i = 1; i <= 12; ++i) {
+      if (kind == 0) c.EA(i) = MV;
+      if (kind == 1) {
+        c.EA(i) = c.SA(i);
+        c.SA(i) = MV;
+      }
+      if (kind == 2) {
+        c.SA(i) = 50;
+        c.EA(i) = 400;
+      }
+    }
+    FlakyFit rel;
+    rel.dist = "LDRWeibull";
+    c.Run(rel);
+    EXPECT_TRUE(rel.starts.empty());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "Cannot Find solution");
+    EXPECT_FALSE(c.regtable.IsDimmed());
+    EXPECT_FALSE(c.SResitable.IsDimmed());
+  }
+  ClearMessages();
 }
 
 // A residual fit that gives up: its line and summary keep what the caller

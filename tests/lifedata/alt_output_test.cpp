@@ -217,9 +217,9 @@ TEST(AltOutput, HeldShape) {
     EXPECT_EQ(a.idvl(k, 3), 2);
 }
 
-// Inputs that no refit can cure fail the call with their error after a
-// single fit (or before it), without the message.
-TEST(AltOutput, BadInputsFailTheCall) {
+// Failures before the model fit (the stress levels, the separate fits, the
+// start values) fail the call with their error and without the message.
+TEST(AltOutput, BadInputsBeforeTheFitFailTheCall) {
   EchoMessages(false);
   struct Case {
     const char* what;
@@ -227,22 +227,13 @@ TEST(AltOutput, BadInputsFailTheCall) {
     int error;
   };
   const Case cases[] = {
-      {"Percent 0", [](Alt& a) { a.Percent(1) = 0; }, 5},
-      {"Percent 100", [](Alt& a) { a.Percent(2) = 100; }, 5},
-      {"CLevel 1", [](Alt& a) { a.CLevel = 1; }, 1004},
-      {"time 0 in the table", [](Alt& a) { a.times(1) = 0; }, 5},
-      {"relpercent not dimensioned", [](Alt& a) { a.relpercent = Array<double>(); }, 9},
       {"stress -273.16",
        [](Alt& a) {
          for (long i = 1; i <= 8; ++i)
            a.AA(i) = -273.16;
        },
        11},
-      {"hold of two entries",
-       [](Alt& a) {
-         a.hold = Array<double>::Of({MV, MV});
-       },
-       9},
+      {"hold of one entry", [](Alt& a) { a.hold = Array<double>::Of({MV}); }, 9},
       {"AA shorter than SA",
        [](Alt& a) {
          a.AA = Array<double>::Of({80, 80});
@@ -255,21 +246,95 @@ TEST(AltOutput, BadInputsFailTheCall) {
     EXPECT_EQ(a.Run(), c.error) << c.what;
     EXPECT_TRUE(Messages().empty()) << c.what;
   }
-  // Inputs of the tables are checked before the first fit: nothing written.
+  // The separate fits read the first two entries of hold: nothing written.
+  Alt one;
+  one.hold = Array<double>::Of({MV});
+  ASSERT_EQ(one.Run(), 9);
+  EXPECT_FALSE(one.idvl.IsDimmed());
+  EXPECT_FALSE(one.PlotXi.IsDimmed());
+}
+
+// An input that fails a step after the fit whatever the fit is a failure
+// under the fit's retry: it ends in "Cannot Find solution" and a normal
+// return, with the separate fits complete and every later result holding
+// what the pass wrote before the failing step. These inputs used to fail the
+// call before the first fit; the retry covers every failure from the model
+// fit on. One pass settles the outcome, so the model is fitted once (the
+// hold without entry 3 fails before the fit is reached).
+TEST(AltOutput, InputsNoFitCanCureEndInTheMessage) {
+  EchoMessages(false);
+  struct Case {
+    const char* what;
+    void (*change)(Alt&);
+    size_t fits;
+    bool regtable;  // the coefficient table is written
+  };
+  const Case cases[] = {
+      {"Percent 0", [](Alt& a) { a.Percent(1) = 0; }, 1, true},
+      {"Percent 100", [](Alt& a) { a.Percent(2) = 100; }, 1, true},
+      {"CLevel 1", [](Alt& a) { a.CLevel = 1; }, 1, false},
+      {"time 0 in the table", [](Alt& a) { a.times(1) = 0; }, 1, true},
+      {"relpercent not dimensioned", [](Alt& a) { a.relpercent = Array<double>(); }, 1, true},
+      {"hold of two entries",
+       [](Alt& a) {
+         a.hold = Array<double>::Of({MV, MV});
+       },
+       0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Alt a;
+    c.change(a);
+    a.regtable = Array<double>::Of({-1});
+    FailingFits counted;
+    ASSERT_EQ(a.Run(counted), 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "Cannot Find solution");
+    EXPECT_EQ(counted.model_starts.size(), c.fits);
+    EXPECT_EQ(a.idvl.UBound(1), 3);
+    EXPECT_EQ(a.regtable.Rank() == 2, c.regtable);
+  }
+  // "Weibull" with a percent of 0: the percentile table stops at its first
+  // row, which holds the percent and the stress, the other cells 0.
   Alt zero;
   zero.Percent(1) = 0;
-  FailingFits counted;
-  ASSERT_EQ(zero.Run(counted), 5);
-  EXPECT_TRUE(counted.model_starts.empty());
-  EXPECT_FALSE(zero.ptiletable.IsDimmed());
-  EXPECT_FALSE(zero.regtable.IsDimmed());
-  EXPECT_FALSE(zero.idvl.IsDimmed());
-  // A hold that cannot be read fails before anything is written.
-  Alt two;
-  two.hold = Array<double>::Of({MV, MV});
-  ASSERT_EQ(two.Run(), 9);
-  EXPECT_FALSE(two.idvl.IsDimmed());
-  EXPECT_FALSE(two.PlotXi.IsDimmed());
+  ASSERT_EQ(zero.Run(), 0);
+  ASSERT_EQ(zero.ptiletable.UBound(1), 2);
+  EXPECT_EQ(zero.ptiletable(1, 1), 0);
+  EXPECT_EQ(zero.ptiletable(1, 2), 40);
+  for (long r = 1; r <= 2; ++r)
+    for (long col = r == 1 ? 3 : 1; col <= zero.ptiletable.UBound(2); ++col)
+      EXPECT_EQ(zero.ptiletable(r, col), 0) << r << ", " << col;
+  EXPECT_FALSE(zero.RelX.IsDimmed());
+}
+
+// Data without failure information (every unit running, every unit
+// left-censored, every unit inside one interval) have no estimate: one
+// message before any fit, the separate fits included, and a normal return.
+TEST(AltOutput, NoFailureInformationGivesUpAtOnce) {
+  EchoMessages(false);
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    Alt a;
+    for (long i = 1; i <= 20; ++i) {
+      if (kind == 0) a.EA(i) = MV;
+      if (kind == 1) {
+        a.EA(i) = a.SA(i);
+        a.SA(i) = MV;
+      }
+      if (kind == 2) {
+        a.SA(i) = 100;
+        a.EA(i) = 200;
+      }
+    }
+    FailingFits counted;
+    ASSERT_EQ(a.Run(counted), 0);
+    EXPECT_TRUE(counted.model_starts.empty());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "Cannot Find solution");
+    EXPECT_FALSE(a.idvl.IsDimmed());
+    EXPECT_FALSE(a.regtable.IsDimmed());
+  }
 }
 
 // The model fit and every later step are retried: from 0.9 x the start

@@ -37,13 +37,9 @@ std::vector<CountCase> Cases() {
         {"pMtd", "Median rank"},
         {"dist", "Weibull"},
         {"holdslope", kMiss}}},
-      {"Para_ML",
-       {{"SA", sa},
-        {"EA", ea},
-        {"FA", fa},
-        {"dist", "Weibull"},
-        {"P", {5, 2}},
-        {"hold", {kMiss, kMiss}}}},
+      // Para_ML's plain models are not here: their FA is a row weight that
+      // multiplies the row's term, fractional and negative weights included,
+      // so any finite value is taken (row_weights_test.cpp).
       {"CalPara",
        {{"SA", sa},
         {"EA", ea},

@@ -250,8 +250,7 @@ TEST_F(FarTails, RepeatedSampleInOnePass) {
                 FA = Array<double>::From(k);
   Array<double> P = Array<double>::Of({1, 5.5, 0}), MLO, FM, hold = Array<double>::Of({MV, MV, MV});
   yReliability rel;
-  ASSERT_EQ(ErrorOf([&] { rel.Para_ML(SA, EA, FA, "Lognormal|Ln(Power)", P, MLO, FM, hold); }),
-            0);
+  ASSERT_EQ(ErrorOf([&] { rel.Para_ML(SA, EA, FA, "Lognormal|Ln(Power)", P, MLO, FM, hold); }), 0);
   ExpectRel(P(1), 1.08134351476916, 1e-5, "sigma");
   ExpectRel(P(2), -0.259807865219121, 1e-5, "b0");
   ExpectRel(P(3), 1.350171380629260, 1e-5, "b1");
@@ -330,9 +329,11 @@ TEST_F(FarTails, LdrOutputOnOvarianInBothColumnOrders) {
   }
 }
 
-// Inputs that no start can cure fail at once with their table's error, no
-// model fit run and nothing written; a later step that fails whatever the
-// fit uses up the ten attempts and ends in the message.
+// Inputs that no start can cure fail a phase after the fit on every pass:
+// they end in the message and a normal return like any failure under the
+// fit's retry (they used to fail the call before the first fit), after the
+// one fit that settles it. A failure that depends on the fit (a location
+// that overflows in the survival table) uses up the ten attempts.
 TEST_F(FarTails, RetryOfTheAnalysesAndWhatItMustNotRetry) {
   struct Case {
     const char* name;
@@ -346,14 +347,14 @@ TEST_F(FarTails, RetryOfTheAnalysesAndWhatItMustNotRetry) {
          c.Percent = Array<double>::Of({0, 50});
          c.XAnew = Array<double>::FromRows({{50, 1}});
        },
-       5, 0, 0},
-      {"CLevel 1", [](Ldr& c) { c.CLevel = 1; }, 1004, 0, 0},
+       0, 1, 1},
+      {"CLevel 1", [](Ldr& c) { c.CLevel = 1; }, 0, 1, 1},
       {"XAnew one column short",
        [](Ldr& c) {
          c.times = Array<double>::Of({100});
          c.XAnew = Array<double>::FromRows({{50}});
        },
-       9, 0, 0},
+       0, 1, 1},
       {"a location that overflows in the survival table",
        [](Ldr& c) {
          c.times = Array<double>::Of({100});

@@ -2,6 +2,7 @@
 // how held entries come back, and how giving up is reported.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -89,6 +90,81 @@ TEST(FitRetry, OutOfMemoryIsNotRetried) {
             err::kOutOfMemory);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(Messages().empty());
+}
+
+// A caller that knows every later pass fails the same way (an input of a
+// table) settles the outcome after the first pass that fails: one message,
+// no refits.
+TEST(FitRetry, SettledFailureGivesUpAfterThatPass) {
+  ClearMessages();
+  Array<double> P = Array<double>::Of({1, 1});
+  int calls = 0;
+  bool fitted = false;
+  bool ok = FitRetry(
+      P, Array<double>(),
+      [&](Array<double>&) {
+        ++calls;
+        fitted = calls >= 3;  // the first two fits fail on their own
+        Raise(err::kDivisionByZero);
+      },
+      [&] { return fitted; });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(calls, 3);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "Cannot Find solution");
+  ClearMessages();
+}
+
+// Rows with no failure information: nothing but sets of times that share a
+// stretch. Rows of weight 0 or below are not data.
+TEST(FitRetry, NoFailureInformation) {
+  struct Rows {
+    const char* name;
+    std::vector<double> sa, ea, w;
+    bool none;
+  };
+  const std::vector<Rows> cases = {
+      {"every unit running", {5, 8, 3}, {MV, MV, MV}, {1, 2, 1}, true},
+      {"every unit left-censored", {MV, MV}, {4, 9}, {1, 1}, true},
+      {"every unit inside one interval", {2, 2, 2}, {6, 6, 6}, {1, 3, 1}, true},
+      {"running from 3, failed by 10", {3, MV}, {MV, 10}, {1, 1}, true},
+      {"nested intervals", {1, 2}, {5, 4}, {1, 1}, true},
+      {"no row of positive weight", {5}, {5}, {0}, true},
+      {"one exact failure", {5, 8}, {5, MV}, {1, 1}, false},
+      {"an exact failure of weight 0 is no data", {5, 8}, {5, MV}, {0, 1}, true},
+      {"left-censored before a unit still running", {MV, 8}, {4, MV}, {1, 1}, false},
+      {"intervals that touch", {1, 5}, {5, 9}, {1, 1}, false},
+      {"an interval that ends below its start", {6}, {2}, {1}, false},
+      {"a weight row missing", {5, 8}, {MV, MV}, {1}, false},
+  };
+  for (const Rows& c : cases) {
+    Array<double> SA = Array<double>::From(c.sa), EA = Array<double>::From(c.ea),
+                  W = Array<double>::From(c.w);
+    EXPECT_EQ(NoFailureInformation(SA, EA, [&](long i) { return W(i); }), c.none) << c.name;
+  }
+}
+
+TEST(FitRetry, InformationPositiveDefinite) {
+  struct Matrix {
+    const char* name;
+    std::vector<std::vector<double>> fm;
+    std::vector<bool> free;
+    bool pd;
+  };
+  const std::vector<Matrix> cases = {
+      {"diagonal", {{4, 0}, {0, 9}}, {true, true}, true},
+      {"correlated", {{4, 5.9}, {5.9, 9}}, {true, true}, true},
+      {"indefinite", {{4, 6.1}, {6.1, 9}}, {true, true}, false},
+      {"negative diagonal", {{-4, 0}, {0, 9}}, {true, true}, false},
+      {"a free zero diagonal kept as 1E-8", {{1E-8, 0}, {0, 9}}, {true, true}, false},
+      {"a held parameter's 1E-8", {{1E-8, 0}, {0, 9}}, {false, true}, true},
+      {"not finite", {{INFINITY, 0}, {0, 9}}, {true, true}, false},
+  };
+  for (const Matrix& c : cases) {
+    Array<double> FM = Array<double>::FromRows(c.fm);
+    EXPECT_EQ(InformationPositiveDefinite(FM, [&](long k) { return c.free[k - 1]; }), c.pd)
+        << c.name;
+  }
 }
 
 }  // namespace

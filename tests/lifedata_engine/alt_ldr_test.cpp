@@ -275,7 +275,9 @@ TEST(AcceleratedLife, FailingTermAndRelationshipName) {
 
 // FA as a matrix of rows (weight, stress): each row's term counts by its
 // weight, as that many copies of the row would; weight 1 everywhere is the
-// stress column, and a row of weight 0 is not part of the data.
+// stress column. A row of weight 0 adds nothing, but its term is still
+// formed and can still fail: a row that no model could take fails at weight
+// 0 too (it used to be left out as no part of the data).
 TEST(AcceleratedLife, WeightedRows) {
   Data d;
   const double w[] = {1, 2, 1, 1, 3, 1, 1, 2, 1, 1};
@@ -290,14 +292,20 @@ TEST(AcceleratedLife, WeightedRows) {
     for (int c = 1; c < w[i - 1]; ++c)
       copies.Append(d.SA(i), d.EA(i), d.FA(i));
   }
-  Data zero = weighted;  // a row that no model could take, at weight 0
-  zero.Append(0, 0, -273.16);
-  zero.FA = Array<double>(1, 11, 1, 2);
-  for (long i = 1; i <= 10; ++i) {
-    zero.FA(i, 1) = w[i - 1];
-    zero.FA(i, 2) = d.FA(i);
+  // A row at weight 0: one whose term can be formed, and one that no model
+  // could take.
+  Data zero = weighted, bad = weighted;
+  zero.Append(500, 500, 150);
+  bad.Append(5, 3, -273.16);
+  for (Data* z : {&zero, &bad}) {
+    double s = z->FA(z->FA.UBound(1));
+    z->FA = Array<double>(1, 11, 1, 2);
+    for (long i = 1; i <= 10; ++i) {
+      z->FA(i, 1) = w[i - 1];
+      z->FA(i, 2) = d.FA(i);
+    }
+    z->FA(11, 2) = s;
   }
-  zero.FA(11, 2) = -273.16;
   struct Case {
     const char* dist;
     std::vector<double> at;
@@ -314,6 +322,7 @@ TEST(AcceleratedLife, WeightedRows) {
     EXPECT_NEAR(weighted.Nll(c.dist, c.at), v, 1E-12 * std::fabs(v)) << c.dist;
     EXPECT_EQ(ones.Nll(c.dist, c.at), d.Nll(c.dist, c.at)) << c.dist;
     EXPECT_EQ(zero.Nll(c.dist, c.at), weighted.Nll(c.dist, c.at)) << c.dist;
+    EXPECT_NE(ErrorOf([&] { bad.Nll(c.dist, c.at); }), 0) << c.dist;
   }
   Fit a = weighted.Ml("Weibull|Arrhenius", {2, -7, 0.45});
   Fit b = copies.Ml("Weibull|Arrhenius", {2, -7, 0.45});

@@ -160,6 +160,49 @@ TEST(OnePassLikelihood, FailuresAsRowByRow) {
   }
 }
 
+// A row of weight 0 adds nothing, but its term is still formed and can still
+// fail: a left-censored row at time 0 under a Weibull model, an interval
+// that ends before it starts. Row 703 weighs 0 in every form (the weight
+// column of the accelerated-life and regression rows included); the whole
+// sample sums in one pass, the piece holding the row row by row.
+TEST(OnePassLikelihood, RowOfWeightZeroStillFails) {
+  struct Bad {
+    const char* dist;
+    std::vector<double> p;
+    double start, end;  // row 703's data
+  };
+  const Bad bads[] = {
+      {"Weibull", {60, 1.4}, MV, 0},
+      {"Weibull", {60, 1.4}, 5, 3},
+      {"Weibull|Linear", {1.4, 3.2, 0.25}, MV, 0},
+      {"Weibull|Linear", {1.4, 3.2, 0.25}, 5, 3},
+      {"LDRWeibull", {1.4, 3.8, 0.1, -0.2}, MV, 0},
+      {"LDRWeibull", {1.4, 3.8, 0.1, -0.2}, 5, 3},
+      {"Smallest Extreme Value", {60, 25}, 5, 3},
+      {"Normal", {55, 30}, 5, 3},
+      {"Normal|Linear", {30, 40, 5}, 5, 3},
+      {"LDRNormal", {30, 50, 5, -3}, 5, 3},
+      {"Lognormal", {3.6, 0.9}, 5, 3},
+      {"Logistic", {55, 20}, 5, 3},
+      {"LDRLoglogistic", {0.6, 3.8, 0.1, -0.2}, 5, 3},
+  };
+  for (const Bad& b : bads) {
+    SCOPED_TRACE(std::string(b.dist) + " " + std::to_string(b.start));
+    Sample whole(b.dist, 1, kRows), piece(b.dist, 601, 900);
+    ASSERT_EQ(whole.FA.Rank() == 1 ? whole.FA(703) : whole.FA(703, 1), 0);
+    double before = whole.Nll(b.dist, b.p);
+    whole.SA(703) = piece.SA(103) = b.start;
+    whole.EA(703) = piece.EA(103) = b.end;
+    EXPECT_EQ(ErrorOf([&] { piece.Nll(b.dist, b.p); }), err::kInvalidArgument);
+    EXPECT_EQ(ErrorOf([&] { piece.Direct(b.dist, b.p); }), err::kInvalidArgument);
+    EXPECT_EQ(ErrorOf([&] { whole.Nll(b.dist, b.p); }), err::kInvalidArgument);
+    // The same row with a term that can be formed adds nothing.
+    whole.SA(703) = MV;
+    whole.EA(703) = 40;
+    EXPECT_NEAR(whole.Nll(b.dist, b.p), before, 1E-12 * std::fabs(before));
+  }
+}
+
 // The pass against its formula over more than three blocks and a last chunk
 // of odd length; points evaluated together give what each gives alone, and
 // the number of threads that share the blocks changes no bit.

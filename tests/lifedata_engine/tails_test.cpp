@@ -61,7 +61,7 @@ TEST(Tails, AgreeWithRDeepInTheTails) {
 
 // A unit still running 40 standard deviations above the location keeps its
 // term, ln(1 - Phi(40)), in every family on that scale; a weight of 0 removes
-// it; a time of 0 in a log-time family adds nothing.
+// a term that can be formed; a time of 0 in a log-time family adds nothing.
 TEST(Tails, CensoredRowsFarOutKeepTheirTerm) {
   auto nll = [](const std::string& dist, std::vector<double> p, std::vector<double> sa,
                 std::vector<double> ea, std::vector<double> fa) {
@@ -76,8 +76,12 @@ TEST(Tails, CensoredRowsFarOutKeepTheirTerm) {
   EXPECT_NEAR(nll("Logistic", {0, 1}, {800}, {MV}, {1}), 800, 1e-9);
   EXPECT_NEAR(nll("Smallest Extreme Value", {0, 1}, {MV}, {-800}, {1}), 800, 1e-9);
   EXPECT_NEAR(nll("Weibull", {1, 2}, {MV}, {1E-200}, {1}), 400 * std::log(10.0), 1e-9);
-  EXPECT_EQ(nll("Normal", {0, 1}, {40, 1E+300}, {MV, MV}, {1, 0}),
+  EXPECT_EQ(nll("Normal", {0, 1}, {40, 45}, {MV, MV}, {1, 0}),
             nll("Normal", {0, 1}, {40}, {MV}, {1}));
+  // A weight of 0 removes a finite term, but the term is still formed: a
+  // unit running at 1E+300, whose survival is 0, fails the evaluation at
+  // weight 0 too (it used to be left out).
+  EXPECT_EQ(ErrorOf([&] { nll("Normal", {0, 1}, {40, 1E+300}, {MV, MV}, {1, 0}); }), 5);
   EXPECT_EQ(nll("Loglogistic", {0, 1}, {0}, {MV}, {1}), 0);
   // A left-censored row at 0 and an interval ending below its start have no
   // mass: the evaluation fails.
