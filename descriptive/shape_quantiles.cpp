@@ -41,9 +41,11 @@ long double CornishFisher(long double z, long double a, long double b) {
 }
 
 // -ln(1 - X) for X ~ Beta(a, b) with b far above a, at lower probability p:
-// the gamma quantile of a over b + (a - 1) / 2.
-double GammaLimit(Host& host, double p, double a, double b) {
-  return host.GammaInv(p, a, 1) / (b + (a - 1) / 2);
+// the gamma quantile of a over b + (a - 1) / 2. In extended precision, whose
+// range holds it for any double shapes (in double it may fall below the
+// smallest number).
+long double GammaLimit(Host& host, double p, double a, double b) {
+  return static_cast<long double>(host.GammaInv(p, a, 1)) / (b + (a - 1) / 2.0L);
 }
 
 }  // namespace
@@ -54,8 +56,8 @@ double BetaDrawQuantile(Host& host, double p, double a, double b) {
       return static_cast<double>(CornishFisher(host.NormSInv(p), a, b));
     case Route::Gamma:
       // X = 1 - Y with Y ~ Beta(b, a) when a is the larger shape.
-      if (a <= b) return -std::expm1(-GammaLimit(host, p, a, b));
-      return std::exp(-GammaLimit(host, 1 - p, b, a));
+      if (a <= b) return static_cast<double>(-std::expm1(-GammaLimit(host, p, a, b)));
+      return static_cast<double>(std::exp(-GammaLimit(host, 1 - p, b, a)));
     case Route::Host:
       break;
   }
@@ -78,11 +80,11 @@ double FDrawQuantile(Host& host, double p, double df1, double df2) {
     }
     case Route::Gamma:
       if (a <= b) {
-        const double t = GammaLimit(host, 1 - p, a, b);
+        const long double t = GammaLimit(host, 1 - p, a, b);
         x = -std::expm1(-t);
         y = std::exp(-t);
       } else {
-        const double t = GammaLimit(host, p, b, a);
+        const long double t = GammaLimit(host, p, b, a);
         x = std::exp(-t);
         y = -std::expm1(-t);
       }
