@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "descriptive/shape_quantiles.h"
 #include "foundation/arith.h"
 #include "foundation/random.h"
 #include "foundation/statistics.h"
@@ -61,9 +62,6 @@ constexpr double kMaxTrialDraws = 0x1p24;
 // Up to this population the hypergeometric table takes its point
 // probabilities from the host; beyond it from the ratio of neighbours.
 constexpr double kMaxHostPopulation = 0x1p12;
-// Beta shapes (and half degrees of freedom of F) that both exceed this leave
-// the inverse searching for far longer than any table may take.
-constexpr double kMaxShape = 0x1p50;
 
 // A uniform draw from (0, 1): a draw of exactly 0, outside the domain of the
 // inverse distribution functions, is replaced by the next one.
@@ -408,8 +406,7 @@ void yRandom::RandomOutput(std::string Distribution, std::string NumCol, std::st
       draw = [&] { return Finite(p1 + p2 * host.NormSInv(Draw())); };
       break;
     case Dist::F:
-      if (std::min(std::trunc(p1), std::trunc(p2)) / 2 > kMaxShape) Raise(err::kOverflow);
-      draw = [&] { return host.FInv(Draw(), p1, p2); };
+      draw = [&] { return FDrawQuantile(host, Draw(), p1, p2); };
       break;
     case Dist::T:
       draw = [&] {
@@ -480,8 +477,7 @@ void yRandom::RandomOutput(std::string Distribution, std::string NumCol, std::st
       draw = [&] { return RandPoisson(p1); };
       break;
     case Dist::Beta:
-      if (std::min(p1, p2) > kMaxShape) Raise(err::kOverflow);
-      draw = [&] { return host.BetaInv(Draw(), p1, p2); };
+      draw = [&] { return BetaDrawQuantile(host, Draw(), p1, p2); };
       break;
     case Dist::Exponential:
       draw = [&] { return Finite(-p1 * Log(1.0 - Draw())); };

@@ -208,10 +208,20 @@ double GetVarianceAbout(const Array<double>& a, double m) {
 double GetStdDev(const Array<double>& a) {
   Span s{};
   if (!SpreadColumn(a, s)) return 0.0;
-  const ScaledSquares q = SumOfSquares(s.p, s.n, MeanOf(s.p, s.n));
+  return SpreadAbout(s.p, s.n, MeanOf(s.p, s.n)).sd;
+}
+
+SampleSpread SpreadAbout(const double* p, long n, double m) {
+  const ScaledSquares q = SumOfSquares(p, n, m);
+  const double scaled = q.ss / static_cast<double>(n - 1);
+  SampleSpread r;
   // The root before the scale comes back: a deviation the float range holds
   // is found even where its square is not.
-  return Finite(std::ldexp(std::sqrt(q.ss / static_cast<double>(s.n - 1)), q.e));
+  r.sd = Finite(std::ldexp(std::sqrt(scaled), q.e));
+  r.variance = std::ldexp(scaled, 2 * q.e);
+  r.variance_fits = std::isfinite(r.variance);
+  if (!r.variance_fits) r.variance = 0.0;
+  return r;
 }
 
 namespace {

@@ -55,6 +55,15 @@ double GetVarianceAbout(const Array<double>& a, double mean);
 // the float range holds is found also where its square is not; 0 for fewer
 // than two values.
 double GetStdDev(const Array<double>& a);
+// The sample standard deviation and variance of p[0..n), n >= 2, about m,
+// with the scaling of GetStdDev and GetVariance. A variance beyond the float
+// range is not raised here: variance_fits is false and variance 0. A standard
+// deviation beyond it fails with 6.
+struct SampleSpread {
+  double sd, variance;
+  bool variance_fits;
+};
+SampleSpread SpreadAbout(const double* p, long n, double m);
 // Median, first and third quartile (positions (n+1)/4 and 3(n+1)/4 with
 // linear interpolation) of a sorted copy.
 double GetMedian(const Array<double>& a);

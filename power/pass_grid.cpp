@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/arith.h"
+#include "foundation/error.h"
 #include "foundation/text.h"
 
 namespace kovex::pass {
@@ -58,6 +59,15 @@ Array<double> AllocateRows(const Lists& lists, long cols) {
 void MarkInvalid(Array<double>& result, long row) {
   for (long c = 1; c <= result.UBound(2); ++c)
     result(row, c) = MissingValue;
+}
+
+bool ValidTarget(double p, double alpha, bool rest) {
+  if (!(p > alpha) || !rest) return false;
+  if (p >= 1)
+    Raise(err::kHostFunction, "Power " + NumToText(p) +
+                                  " has no quantile: a target power lies between the "
+                                  "significance level and 1 (0.8 for 80%)");
+  return true;
 }
 
 bool SignPasses(const std::string& testType, double d) {

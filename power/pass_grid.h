@@ -47,15 +47,17 @@ void MarkInvalid(Array<double>& result, long row);
 // The one-sided sign test: "Greater than" needs d >= 0, "Less than" d <= 0.
 bool SignPasses(const std::string& testType, double d);
 
-// A power a row can be solved for: above the significance level and below 1.
-inline bool PowerInRange(double p, double alpha) {
-  return p > alpha && p < 1;
-}
+// Whether a row solved for a size or a difference is valid: its target power
+// p exceeds the significance level and the row's other conditions (`rest`)
+// hold; an invalid row is marked, not computed. A valid row whose power is 1
+// or more has no quantile and fails the call with 1004, as a worksheet
+// function given that argument does (powers are fractions: 0.8, not 80).
+bool ValidTarget(double p, double alpha, bool rest = true);
 
-// A sample-size row that can be answered: a power in range and a nonzero
+// A sample-size row that can be answered: a valid target power and a nonzero
 // difference on the side the test looks at.
 inline bool SizeRowValid(double p, double alpha, double d, const std::string& testType) {
-  return PowerInRange(p, alpha) && d != 0 && SignPasses(testType, d);
+  return ValidTarget(p, alpha, d != 0 && SignPasses(testType, d));
 }
 
 // Rows of the size searches end unanswered past this size.

@@ -34,7 +34,7 @@ void yPASS::PASSOneZOutput(std::string obj, std::string SSize, std::string Diff,
   pass::ForEachRow(lists, [&](long row, double outer, double inner) {
     if (objective == 1) {
       const double d = outer, p = inner;
-      // A difference of 0 or a power of 1 has no sample size.
+      // A difference of 0 has no sample size (a power of 1 fails the call).
       if (!pass::SizeRowValid(p, alpha, d, TestType)) {
         pass::MarkInvalid(result, row);
         return;
@@ -49,7 +49,7 @@ void yPASS::PASSOneZOutput(std::string obj, std::string SSize, std::string Diff,
       result(row, 4) = power(d, n);
     } else if (objective == 2) {
       const double n = outer, p = inner;
-      if (!pass::PowerInRange(p, alpha)) {
+      if (!pass::ValidTarget(p, alpha)) {
         pass::MarkInvalid(result, row);
         return;
       }

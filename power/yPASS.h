@@ -21,8 +21,10 @@ class yPASS : public HostAttached {
   // the three lists are read ("1": Diff by Power, "2": SSize by Power, "3":
   // Diff by SSize, the first one outer): comma-separated numbers, an empty
   // or non-numeric item fails with 13. One result row per combination; a
-  // combination that cannot be served is a row of MissingValue. The result
-  // is assigned as the last step, so a failing call leaves it as passed.
+  // combination that cannot be served is a row of MissingValue, but a target
+  // power of 1 or more in a row that is otherwise valid fails the call with
+  // 1004 (pass::ValidTarget). The result is assigned as the last step, so a
+  // failing call leaves it as passed.
   //
   // Columns, "1" / "2" / "3": (d, n, p, power reached) / (n, p, difference) /
   // (d, n, power).

@@ -144,8 +144,8 @@ void yPASS::PASSOneANOVAOutput(std::string obj, std::string SSize, std::string D
     }
     if (objective == 1) {
       const double D = outer, p = inner, S = sumOfSquares(D);
-      // A difference of 0 or a power of 1 has no sample size.
-      if (!pass::PowerInRange(p, alpha) || D == 0) {
+      // A difference of 0 has no sample size (a power of 1 fails the call).
+      if (!pass::ValidTarget(p, alpha, D != 0)) {
         pass::MarkInvalid(result, row);
         return;
       }
@@ -163,7 +163,7 @@ void yPASS::PASSOneANOVAOutput(std::string obj, std::string SSize, std::string D
       return;
     }
     const double n = outer, p = inner;
-    if (!pass::PowerInRange(p, alpha)) {
+    if (!pass::ValidTarget(p, alpha)) {
       pass::MarkInvalid(result, row);
       return;
     }

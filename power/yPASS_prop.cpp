@@ -64,8 +64,8 @@ void ProportionRows(Host& host, int objective, const pass::Lists& lists, double 
   pass::ForEachRow(lists, [&](long row, double outer, double inner) {
     if (objective == 1) {
       const double p1 = outer, P = inner;
-      // Equal proportions or a power of 1 have no sample size.
-      if (!pass::PowerInRange(P, alpha) || p1 == p0 || !pass::SignPasses(testType, p1 - p0)) {
+      // Equal proportions have no sample size (a power of 1 fails the call).
+      if (!pass::ValidTarget(P, alpha, p1 != p0 && pass::SignPasses(testType, p1 - p0))) {
         pass::MarkInvalid(result, row);
         return;
       }
@@ -91,7 +91,7 @@ void ProportionRows(Host& host, int objective, const pass::Lists& lists, double 
       result(row, 3) = power(p1, za, N);
     } else {
       const double N = outer, P = inner;
-      if (!pass::PowerInRange(P, alpha)) {
+      if (!pass::ValidTarget(P, alpha)) {
         pass::MarkInvalid(result, row);
         return;
       }

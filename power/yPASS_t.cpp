@@ -243,7 +243,7 @@ void yPASS::PASSOneTOutput(std::string obj, std::string SSize, std::string Diff,
     }
     if (objective == 1) {
       const double d = outer, p = inner;
-      // A difference of 0 or a power of 1 has no sample size.
+      // A difference of 0 has no sample size (a power of 1 fails the call).
       if (!pass::SizeRowValid(p, alpha, d, TestType)) {
         pass::MarkInvalid(result, row);
         return;
@@ -264,7 +264,7 @@ void yPASS::PASSOneTOutput(std::string obj, std::string SSize, std::string Diff,
       return;
     }
     const double n = outer, p = inner;
-    if (!pass::PowerInRange(p, alpha)) {
+    if (!pass::ValidTarget(p, alpha)) {
       pass::MarkInvalid(result, row);
       return;
     }
@@ -339,7 +339,7 @@ void yPASS::PASSTwoTOutput(std::string obj, std::string SSize, std::string Diff,
       return;
     }
     const double n = outer, p = inner;
-    if (!pass::PowerInRange(p, alpha)) {
+    if (!pass::ValidTarget(p, alpha)) {
       pass::MarkInvalid(result, row);
       return;
     }

@@ -4,6 +4,13 @@
 namespace kovex {
 namespace {
 
+// What an empty dy or dxN does: not given, or [] (no sample).
+const char* const kDyEmpty =
+    "not given: fails with 9; [] (no sample): fails with 6 when dxN is [] too, else with 9 "
+    "(dy and dxN must have the same length)";
+const char* const kDxNEmpty =
+    "not given: fails with 9; [] (no sample): fails with 6 when dy is [] too, else with 9 "
+    "(dy and dxN must have the same length)";
 const char* const kPerSample = "1 to n, one cell per sample";
 const char* const kRateOnly = "1 to n; only when the sample sizes differ";
 const char* const kPlotOnly = "1 to k distinct counts when all sample sizes are equal, else 1 to n";
@@ -15,13 +22,10 @@ const bool registered =
             "defective with exact 95% bounds, in percent and PPM, the process Z, and the "
             "coordinates of its charts.")
         .Method("CapabilityBOutput", &yCapabilityB::CapabilityBOutput,
-                {P("dy")
-                     .Doc("Number of defective items in each sample")
-                     .Empty("fails with 6")
-                     .Required(),
+                {P("dy").Doc("Number of defective items in each sample").Empty(kDyEmpty).Required(),
                  P("dxN")
                      .Doc("Number of items inspected in each sample (same rows as dy)")
-                     .Empty("fails with 6")
+                     .Empty(kDxNEmpty)
                      .Required(),
                  P("Target")
                      .Doc("Target proportion defective, only reported in cell 13; blanks trimmed")
@@ -47,13 +51,10 @@ const bool registered =
         .SameRows({"dy", "dxN"})
         .Method(
             "CapabilityBPlotOutput", &yCapabilityB::CapabilityBPlotOutput,
-            {P("dy")
-                 .Doc("Number of defective items in each sample")
-                 .Empty("fails with 6")
-                 .Required(),
+            {P("dy").Doc("Number of defective items in each sample").Empty(kDyEmpty).Required(),
              P("dxN")
                  .Doc("Number of items inspected in each sample (same rows as dy)")
-                 .Empty("fails with 6")
+                 .Empty(kDxNEmpty)
                  .Required(),
              P("Target")
                  .Doc("Target proportion defective; blanks trimmed")

@@ -4,6 +4,13 @@
 namespace kovex {
 namespace {
 
+// What an empty dy or dxN does: not given, or [] (no sample).
+const char* const kDyEmpty =
+    "not given: fails with 9; [] (no sample): fails with 6 when dxN is [] too, else with 9 "
+    "(dy and dxN must have the same length)";
+const char* const kDxNEmpty =
+    "not given: fails with 9; [] (no sample): fails with 6 when dy is [] too, else with 9 "
+    "(dy and dxN must have the same length)";
 const char* const kPerSample = "1 to n, one cell per sample";
 const char* const kPlotOnly = "1 to k distinct counts when all sample sizes are equal, else 1 to n";
 
@@ -13,10 +20,10 @@ const bool registered =
             "Poisson capability, for defects counted on units: defects per unit (DPU) with "
             "95% bounds, and the coordinates of its charts.")
         .Method("CapabilityPOutput", &yCapabilityP::CapabilityPOutput,
-                {P("dy").Doc("Number of defects in each sample").Empty("fails with 6").Required(),
+                {P("dy").Doc("Number of defects in each sample").Empty(kDyEmpty).Required(),
                  P("dxN")
                      .Doc("Number of units inspected in each sample (same rows as dy)")
-                     .Empty("fails with 6")
+                     .Empty(kDxNEmpty)
                      .Required(),
                  P("Target")
                      .Doc("Target DPU, only reported in cell 6; blanks trimmed")
@@ -38,10 +45,10 @@ const bool registered =
         .SameRows({"dy", "dxN"})
         .Method(
             "CapabilityPPlotOutput", &yCapabilityP::CapabilityPPlotOutput,
-            {P("dy").Doc("Number of defects in each sample").Empty("fails with 6").Required(),
+            {P("dy").Doc("Number of defects in each sample").Empty(kDyEmpty).Required(),
              P("dxN")
                  .Doc("Number of units inspected in each sample (same rows as dy)")
-                 .Empty("fails with 6")
+                 .Empty(kDxNEmpty)
                  .Required(),
              P("Target").Doc("Target DPU; blanks trimmed").Empty("not given").MayLeaveOut(),
              P("HistMu").Doc("Historical DPU").Empty("estimated from the data"),

@@ -32,7 +32,9 @@ const P AP = P("aP")
                  .Unit("fraction (0.6)")
                  .Empty("read for obj \"1\" and \"3\"; ignored for \"2\"");
 const P Power = P("Power")
-                    .Doc(std::string("Target powers: ") + kList)
+                    .Doc(std::string("Target powers: ") + kList +
+                         "; a power of 1 or more (80 meant as percent) in a row that is "
+                         "otherwise valid fails the call with 1004")
                     .Unit("fraction (0.8, 0.9)")
                     .Empty("read for obj \"1\" and \"2\"; ignored for \"3\"");
 const P Sigma = P("dSigma").Doc("Standard deviation of the observations");

@@ -36,8 +36,14 @@ const bool registered =
                  P("NumRow")
                      .Doc("Number of rows, a whole number given as text (\"100\")")
                      .Empty("required: blank fails with 13"),
-                 Setting("Para1", "First parameter of the distribution (see Distribution)"),
-                 Setting("Para2", "Second parameter of the distribution"),
+                 Setting("Para1",
+                         "First parameter of the distribution (see Distribution). Beta shapes "
+                         "and F degrees of freedom take any finite size, and every draw "
+                         "finishes in bounded time: with both shapes (or both halves of the "
+                         "degrees of freedom) above 2^28, or one 2^30 times the other, the "
+                         "draw is the quantile of the distribution's limit form, which agrees "
+                         "with it to double precision"),
+                 Setting("Para2", "Second parameter of the distribution (as Para1)"),
                  Setting("Para3", "Third parameter of the distribution"),
                  P("dValue")
                      .Doc("\"Discrete\" only: the values to draw")

@@ -2,11 +2,20 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 
 #include "foundation/constants.h"
 #include "foundation/distinct.h"
+#include "foundation/error.h"
 
 namespace kovex {
+
+void RequireOneSizePerCount(const Array<double>& dy, const Array<double>& dxN) {
+  if (!dy.IsDimmed() || !dxN.IsDimmed() || dy.size() == dxN.size()) return;
+  Raise(err::kSubscript, "dy holds " + std::to_string(dy.size()) + " samples and dxN " +
+                             std::to_string(dxN.size()) +
+                             ": give one count and one sample size for every sample");
+}
 
 Array<double> CapabilityMarkerLine(const Array<double>& PlotX, bool given, double v) {
   Array<double> line(1, 2);

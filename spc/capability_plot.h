@@ -12,6 +12,12 @@
 
 namespace kovex {
 
+// The counts dy and the sample sizes dxN of the binomial and Poisson
+// capabilities hold one cell per sample: columns of different lengths fail
+// with subscript out of range (9), naming both lengths, before anything is
+// computed. A column that is not dimensioned fails at its first read.
+void RequireOneSizePerCount(const Array<double>& dy, const Array<double>& dxN);
+
 // A vertical marker line at value v on a category axis of the classes with
 // midpoints PlotX(1..m), as two equal cells (1 to 2) holding a fraction of
 // the plot width: ((v - PlotX(1)) / (PlotX(2) - PlotX(1)) + 0.5) / m, not

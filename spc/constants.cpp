@@ -151,9 +151,10 @@ double ExactRangeSD(double n, double d2) {
   return std::sqrt(Panels<20>(f, edges));
 }
 
-// c4(n) = sqrt(2 / (n - 1)) Gamma(n / 2) / Gamma((n - 1) / 2), for n > 100. For
-// large n its expansion 1 - 1/(4n) - 7/(32n^2) - 19/(128n^3) is exact in double;
-// where that rounds to 1 the largest double below 1 is returned.
+// c4(n) = sqrt(2 / (n - 1)) Gamma(n / 2) / Gamma((n - 1) / 2), where the
+// approximation 1.00005 - 0.257014 / n reaches 1 (n above 5,140). For large n its expansion 1 -
+// 1/(4n) - 7/(32n^2) - 19/(128n^3) is exact in double; where that rounds to 1 the largest double
+// below 1 is returned.
 double ExactC4(double n) {
   double c;
   if (n > 1e6)
@@ -196,8 +197,11 @@ double RangeSDOfNormals(double n) {
 
 double GetC4(double n) {
   if (n >= 2 && n <= 100) return Row(kC4, 2, Idx(n));
-  if (n > 100) return ExactC4(n);
-  return 1.00005 - Div(0.257014, n);
+  // Outside the table the approximation stands wherever it stays below 1: a
+  // constant of 1 or more would give no unbiasing at all.
+  const double c = 1.00005 - Div(0.257014, n);
+  if (n > 100 && c >= 1) return ExactC4(n);
+  return c;
 }
 
 double GetC5(double n) {
@@ -213,7 +217,13 @@ double GetD2(double n) {
 
 Variant GetD3(double n) {
   if (n >= 1 && n <= 25) return Variant(Row(kD3, 1, Idx(n)));
-  if (n >= 26) return Variant(RangeSDOfNormals(n));
+  // Beyond row 50 (where d2 is computed too) the cubic, which was fitted up
+  // to 50, would hold its value at 50 for every larger subgroup.
+  if (n > 50.5) return Variant(RangeSDOfNormals(n));
+  if (n >= 26) {
+    if (n > 50) n = 50;
+    return Variant(0.80818 - 0.0051871 * n + 5.098E-05 * std::pow(n, 2) - 1.9E-07 * std::pow(n, 3));
+  }
   return Variant();
 }
 

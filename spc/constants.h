@@ -10,9 +10,10 @@
 
 namespace kovex {
 
-// c4(n): E[s] / sigma for samples of n. Table for 2 <= n <= 100; above it the
-// gamma-function ratio (below 1 for every n); below 2, 1.00005 - 0.257014 / n
-// (n = 0 fails with division by zero, 11).
+// c4(n): E[s] / sigma for samples of n. Table for 2 <= n <= 100; outside it
+// 1.00005 - 0.257014 / n (n = 0 fails with division by zero, 11) wherever that
+// stays below 1 (up to n = 5,140), beyond it the gamma-function ratio (below 1
+// for every n).
 double GetC4(double n);
 // c5(n) = sqrt(1 - c4(n)^2) from the six-decimal c4 table; n clamped to 2..100.
 double GetC5(double n);
@@ -20,8 +21,9 @@ double GetC5(double n);
 // above it RangeMeanOfNormals; a row below 1 fails with subscript out of
 // range (9).
 double GetD2(double n);
-// d3(n): the standard deviation of that range. Table for 1 <= n <= 25,
-// RangeSDOfNormals for n >= 26, Empty otherwise.
+// d3(n): the standard deviation of that range. Table for 1 <= n <= 25, a
+// cubic in n for 26 <= n <= 50 (n up to 50.5 taken as 50), RangeSDOfNormals
+// beyond, Empty otherwise.
 Variant GetD3(double n);
 // d4(n): the divisor of a median moving range of span n; cases as GetD3.
 Variant GetD4(double n);

@@ -5,6 +5,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/statistics.h"
 
 namespace kovex {
 
@@ -18,6 +19,10 @@ const T* FromOne(const Array<T>& a, long last) {
 }
 
 }  // namespace
+
+void SubgroupSummary::RequireVariances() const {
+  if (var_overflow) Raise(err::kOverflow);
+}
 
 bool SubgroupSummary::AnyReplicated() const {
   for (double size : n)
@@ -76,12 +81,19 @@ SubgroupSummary SummariseSubgroups(const double* x, const std::string* label, lo
       s.sd.push_back(MissingValue);
       s.range.push_back(MissingValue);
     } else {
-      // A variance beyond the float range is an overflow, as in GetVariance.
-      if (!std::isfinite(ss)) Raise(err::kOverflow);
-      const double var = Finite(ss / static_cast<double>(m - 1));
-      s.var.push_back(var);
-      s.sd.push_back(std::sqrt(var));
       s.range.push_back(Finite(hi - lo));
+      if (std::isfinite(ss)) {
+        const double var = ss / static_cast<double>(m - 1);
+        s.var.push_back(var);
+        s.sd.push_back(std::sqrt(var));
+      } else {
+        // Squares beyond the float range: the standard deviation as
+        // GetStdDev takes it, on values scaled by a power of two.
+        const SampleSpread spread = SpreadAbout(x + start, m, mean);
+        s.var.push_back(spread.variance);
+        s.sd.push_back(spread.sd);
+        if (!spread.variance_fits) s.var_overflow = true;
+      }
     }
     s.df += static_cast<double>(m - 1);
     start = end;
@@ -109,11 +121,10 @@ void GetSubgroupStat(const Array<double>& data, const Array<std::string>& labels
   std::vector<double> n_1;
   if (stat == "Mean")
     pick = &s.mean;
-  else if (stat == "Variance")
-    pick = &s.var;
-  else if (stat == "Stddev")
-    pick = &s.sd;
-  else if (stat == "Range")
+  else if (stat == "Variance" || stat == "Stddev") {
+    s.RequireVariances();
+    pick = stat == "Variance" ? &s.var : &s.sd;
+  } else if (stat == "Range")
     pick = &s.range;
   else if (stat == "N")
     pick = &s.n;

@@ -19,8 +19,8 @@ struct SubgroupSummary {
   std::vector<long> first;    // first row of each subgroup (1-based)
   std::vector<double> n;      // rows
   std::vector<double> mean;   // sum / n in row order
-  std::vector<double> var;    // divisor n - 1; MissingValue for one row, 0 after an overflow
-  std::vector<double> sd;     // square root of var; MissingValue for one row
+  std::vector<double> var;    // divisor n - 1; MissingValue for one row, 0 beyond the float range
+  std::vector<double> sd;     // as GetStdDev; MissingValue for one row
   std::vector<double> range;  // max - min; MissingValue for one row
   // The squared deviations of every row from its subgroup mean, summed in
   // row order (the pooled sum of squares), and whether that sum overflowed.
@@ -28,6 +28,13 @@ struct SubgroupSummary {
   bool vp_term_overflow = false;  // some single squared deviation overflowed
   bool vp_sum_overflow = false;   // the sum overflowed
   double df = 0.0;                // sum of n - 1
+  // Some subgroup's variance lies beyond the float range. Only what uses the
+  // variances or standard deviations fails for it (RequireVariances); the
+  // means and ranges stand.
+  bool var_overflow = false;
+
+  // Fails with overflow (6) when some subgroup's variance overflowed.
+  void RequireVariances() const;
 
   long Count() const { return static_cast<long>(n.size()); }
   // Whether some subgroup has more than one row.
@@ -36,7 +43,8 @@ struct SubgroupSummary {
 
 // Cuts data(1..UBound(labels)) into subgroups. Labels without a row 1, or data
 // shorter than the labels, fail with subscript out of range (9); a mean or a
-// range beyond the float range fails with overflow (6).
+// range beyond the float range fails with overflow (6), a variance only where
+// it is used.
 SubgroupSummary SummariseSubgroups(const Array<double>& data, const Array<std::string>& labels);
 // The same on rows x[0..rows-1] with their labels label[0..rows-1].
 SubgroupSummary SummariseSubgroups(const double* x, const std::string* label, long rows);
@@ -44,7 +52,8 @@ SubgroupSummary SummariseSubgroups(const double* x, const std::string* label, lo
 // result = one statistic per subgroup (1 to k): "Mean", "Variance", "Stddev",
 // "Range", "N", "N_1"; or per row (1 to UBound(data)) for "VarPart", the
 // squared deviation of the row from its subgroup mean. Names are exact and
-// case-sensitive; any other name leaves result as passed.
+// case-sensitive; any other name leaves result as passed. "Variance" and
+// "Stddev" fail with 6 when a subgroup's variance lies beyond the float range.
 void GetSubgroupStat(const Array<double>& data, const Array<std::string>& labels,
                      Array<double>& result, const std::string& stat);
 

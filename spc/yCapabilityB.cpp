@@ -38,6 +38,7 @@ Array<double> Filled(long n, double v) {
 
 void yCapabilityB::CapabilityBOutput(Array<double>& dy, Array<double>& dxN, std::string Target,
                                      std::string HistP, Array<double>& Capability) {
+  RequireOneSizePerCount(dy, dxN);
   Host& xl = *ExcelApp;
   Target = Trim(Target);
   HistP = Trim(HistP);

@@ -28,6 +28,7 @@ Array<double> Filled(long n, double v) {
 
 void yCapabilityP::CapabilityPOutput(Array<double>& dy, Array<double>& dxN, std::string Target,
                                      std::string HistMu, Array<double>& Capability) {
+  RequireOneSizePerCount(dy, dxN);
   Host& xl = *ExcelApp;
   Target = Trim(Target);
   HistMu = Trim(HistMu);

@@ -308,9 +308,9 @@ TEST(Random, Failures) {
        err::kSubscript},
       {{"Bernoulli", "1", "1", "1E+300"}, err::kOverflow},
       {{"Binomial", "1", "1", "3E+9", "0.5"}, err::kOverflow},
-      // Shapes on which the inverse would search for minutes.
-      {{"Beta", "1", "1", "1E+50", "1E+50"}, err::kOverflow},
-      {{"F", "1", "1", "1E+50", "1E+50"}, err::kOverflow},
+      // Beta and F shapes of 1E+50 used to fail with 6 here; they are drawn
+      // now, from the limit forms of the distributions
+      // (shape_quantiles_test.cpp).
       {{"Hypergeometric", "1", "1", "1E+6", "5", "2E+6"}, err::kHostFunction},
   };
   for (const Case& c : cases) {

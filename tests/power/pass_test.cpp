@@ -313,7 +313,9 @@ TEST(PassOneT, PowerRows) {
 TEST(PassOneT, UnanswerableRowsAreInvalid) {
   yPASS pass;
   Array<double> r;
-  pass.PASSOneTOutput("1", "", "0, 1", "0.8, 1", 1, "Not equals", 0.05, r);
+  // The last power was 1, an invalid row until a power of 1 or more came to
+  // fail the call as its quantile would (PowersOfOneOrMoreFailTheCall).
+  pass.PASSOneTOutput("1", "", "0, 1", "0.8, 0.04", 1, "Not equals", 0.05, r);
   ASSERT_EQ(r.UBound(1), 4);
   ExpectInvalid(r, 1);
   ExpectInvalid(r, 2);
@@ -436,12 +438,14 @@ TEST(PassProportions, EqualProportionsAndCertainPowerAreInvalid) {
   yPASS pass;
   for (auto m : {&yPASS::PASSOnePOutput, &yPASS::PASSTwoPOutput}) {
     Array<double> r;
-    (pass.*m)("1", "", "0.5, 0.65", "0.8, 1", 0.5, "Not equals", 0.05, r);
+    // Powers of 1 and 1.5 were invalid rows here; a power of 1 or more now
+    // fails the call as its quantile does (PowersOfOneOrMoreFailTheCall).
+    (pass.*m)("1", "", "0.5, 0.65", "0.8, 0.04", 0.5, "Not equals", 0.05, r);
     ExpectInvalid(r, 1);
     ExpectInvalid(r, 2);
     EXPECT_NE(r(3, 2), kMiss);
     ExpectInvalid(r, 4);
-    (pass.*m)("2", "100", "", "1.5", 0.5, "Not equals", 0.05, r);
+    (pass.*m)("2", "100", "", "0.05", 0.5, "Not equals", 0.05, r);
     ExpectInvalid(r, 1);
   }
 }
@@ -579,7 +583,9 @@ TEST(PassOneANOVA, UnanswerableRowsAndFailures) {
   Array<double> r;
   pass.PASSOneANOVAOutput("1", "", "0", "0.8", 1, 0.05, 3, r);
   ExpectInvalid(r, 1);
-  pass.PASSOneANOVAOutput("1", "", "1", "1, 0.04", 1, 0.05, 3, r);
+  // A power of 1 was an invalid row here; it now fails the call
+  // (PowersOfOneOrMoreFailTheCall).
+  pass.PASSOneANOVAOutput("1", "", "1", "0.05, 0.04", 1, 0.05, 3, r);
   ExpectInvalid(r, 1);
   ExpectInvalid(r, 2);
   // A row past the evaluation allowance has no answer; the others stand
@@ -599,6 +605,74 @@ TEST(PassOneANOVA, UnanswerableRowsAndFailures) {
   pre = Prefilled();
   EXPECT_EQ(ErrorOf([&] { pass.PASSOneANOVAOutput("3", "5", "1", "", 0, 0.05, 3, pre); }), 11);
   EXPECT_EQ(pre, Prefilled());
+}
+
+// ---------------------------------------------------------------- powers as percent
+
+// A target power of 1 or more ("80, 90" meant as percent) in a row that is
+// otherwise valid has no quantile: the call fails with 1004, as a worksheet
+// function given that argument does, and the result stays as passed (these
+// rows used to come back as 1E+99 with the call succeeding). A row that its
+// difference already makes invalid stays a row of 1E+99.
+TEST(PassGrid, PowersOfOneOrMoreFailTheCall) {
+  using json = nlohmann::ordered_json;
+  struct Method {
+    const char *name, *result, *diff, *spread;
+    double spreadValue;
+  };
+  const Method methods[] = {
+      {"PASSOneZOutput", "PASSOneZValue", "Diff", "dSigma", 1},
+      {"PASSOneTOutput", "PASSOneTValue", "Diff", "dSigma", 1},
+      {"PASSTwoTOutput", "PASSTwoTValue", "Diff", "dSigma", 1},
+      {"PASSOnePOutput", "PASSOnePValue", "aP", "dHp", 0.5},
+      {"PASSTwoPOutput", "PASSTwoPValue", "aP", "dHp", 0.5},
+      {"PASSOneANOVAOutput", "PASSOneANOVAValue", "Diff", "dSigma", 1},
+  };
+  struct Case {
+    const char *obj, *power;
+    int error;
+  };
+  const Case cases[] = {
+      {"1", "80, 90", 1004},   {"1", "0.8, 1", 1004}, {"2", "80", 1004},
+      {"2", "0.9, 1.5", 1004}, {"1", "0.8, 0.9", 0},  {"2", "0.8", 0},
+  };
+  for (const Method& m : methods) {
+    for (const Case& c : cases) {
+      json request = {{"obj", c.obj},      {"SSize", "20"},           {m.diff, "0.7"},
+                      {"Power", c.power},  {m.spread, m.spreadValue}, {"dSLevel", 0.05},
+                      {m.result, {{7, 7}}}};
+      if (std::string(m.name) == "PASSOneANOVAOutput")
+        request["dNumLevel"] = 3;
+      else
+        request["TestType"] = "Greater than";
+      CallOutcome o = CallJson("kovex.yPASS", m.name, request);
+      const std::string what = std::string(m.name) + " obj " + c.obj + " power " + c.power;
+      if (c.error) {
+        EXPECT_EQ(o.status, 1) << what;
+        EXPECT_EQ(o.response["error"]["number"], c.error) << what;
+        EXPECT_EQ(o.response["args"][m.result], json({{7, 7}})) << what;
+      } else {
+        ASSERT_EQ(o.status, 0) << what << " " << o.response.dump().substr(0, 300);
+        for (const auto& row : o.response["args"][m.result])
+          EXPECT_NE(row[0].get<double>(), kMiss) << what;
+      }
+    }
+    if (std::string(m.name) == "PASSOneANOVAOutput") continue;
+    // "Greater than" with a difference below the other value: an invalid row
+    // before any power is looked at.
+    json request = {{"obj", "1"},
+                    {"SSize", ""},
+                    {m.diff, "0.2"},
+                    {"Power", "80"},
+                    {m.spread, 0.5},
+                    {"dSLevel", 0.05},
+                    {"TestType", "Greater than"}};
+    if (m.spreadValue == 1) request[m.diff] = "-0.2";
+    CallOutcome o = CallJson("kovex.yPASS", m.name, request);
+    ASSERT_EQ(o.status, 0) << m.name << " " << o.response.dump().substr(0, 300);
+    for (const auto& cell : o.response["args"][m.result][0])
+      EXPECT_EQ(cell.get<double>(), kMiss) << m.name;
+  }
 }
 
 }  // namespace

@@ -39,3 +39,13 @@ for (n in c(2, 3, 25, 26, 50, 51, 100, 1000))
 # ratio accurate for large n, where a difference of lgamma values does not.
 c4x <- function(n) sqrt(2 / (n - 1)) * sqrt(pi) / exp(lbeta((n - 1) / 2, 0.5))
 cat("c4(101, 1000, 5140, 1e6):", sprintf("%.15f", c4x(c(101, 1000, 5140, 1e6))), "\n")
+
+# c4 takes the approximation outside the table wherever it stays below 1 (up
+# to n = 5,140), the gamma ratio only beyond; d3 the cubic from 26 to 50.
+cat("c4 by the approximation, n = 100.4, 1000, 5140:",
+    sprintf("%.15f", 1.00005 - 0.257014 / c(100.4, 1000, 5140)), "\n")
+cat("largest n with the approximation below 1:", max(which(1.00005 - 0.257014 / (1:6000) < 1)), "\n")
+cat("c4 by the gamma ratio, n = 5141, 1e4:", sprintf("%.15f", c4x(c(5141, 1e4))), "\n")
+cat("d3(40) by the cubic:", sprintf("%.15g", d3(40)), "\n")
+# An R chart of subgroups of 40 whose sigma is Rbar: centre d2(40) sigma,
+# limits d2 sigma -+ 3 d3 sigma.

@@ -69,10 +69,15 @@ TEST(ControlChartConstants, LookupRulesAtAndBeyondTheTables) {
   }
 }
 
-// Beyond the tables the constants come from their definitions: d2 and d3 by
-// integrating the distribution of the range, c4 from the gamma-function ratio
-// (expected numbers: constants_ref.R, R's integrate and lbeta).
-TEST(ControlChartConstants, BeyondTheTablesFromTheDefinitions) {
+// Beyond the tables: d2 above row 50 and d3 above 50 by integrating the
+// distribution of the range (the cubic of d3 holds its value at 50 for every
+// larger size); c4 by 1.00005 - 0.257014 / n up to n = 5,140, where that
+// stays below 1, and only beyond from the gamma-function ratio. The rows
+// d3(26), d3(50), c4(101), c4(100.4), c4(1000) and c4(5140) used to be the
+// exact constants; they are the approximations again, which the capability
+// indices and R-chart limits are stated with (expected numbers:
+// constants_ref.R, R's integrate and lbeta).
+TEST(ControlChartConstants, BeyondTheTables) {
   struct Case {
     const char* what;
     double got, expected;
@@ -82,27 +87,35 @@ TEST(ControlChartConstants, BeyondTheTablesFromTheDefinitions) {
       {"d2(50.6) rounds to 51", GetD2(50.6), 4.513561725330},
       {"d2(100)", GetD2(100), 5.015187272883},
       {"d2(1000)", GetD2(1000), 6.482871538267},
-      {"d3(26)", GetD3(26).ToDouble(), 0.704988337803},
-      {"d3(50)", GetD3(50).ToDouble(), 0.652142588430},
+      {"d3(26) by the cubic", GetD3(26).ToDouble(), 0.70443844},
+      {"d3(40) by the cubic", GetD3(40).ToDouble(), 0.670104},
+      {"d3(50) by the cubic", GetD3(50).ToDouble(), 0.652525},
+      {"d3(50.5) is the cubic at 50", GetD3(50.5).ToDouble(), 0.652525},
       {"d3(51)", GetD3(51).ToDouble(), 0.650677767240},
       {"d3(100)", GetD3(100).ToDouble(), 0.605179109488},
       {"d3(1000)", GetD3(1000).ToDouble(), 0.496735185783},
-      {"c4(101)", GetC4(101), 0.997503163955105},
-      {"c4(100.4) is beyond the table", GetC4(100.4), 0.997488111961067},
-      {"c4(1000)", GetC4(1000), 0.999749781101513},
-      {"c4(5140)", GetC4(5140), 0.999951353586773},
+      {"c4(101)", GetC4(101), 0.997505306930693},
+      {"c4(100.4) is beyond the table", GetC4(100.4), 0.997490099601594},
+      {"c4(1000)", GetC4(1000), 0.999792986},
+      {"c4(5140), the last below 1", GetC4(5140), 0.999999997276265},
+      {"c4(5141) by the gamma ratio", GetC4(5141), 0.999951363050826},
+      {"c4(10^4)", GetC4(1e4), 0.999974997812352},
       {"c4(10^6)", GetC4(1e6), 0.999999749999782},
       {"c4(10^7)", GetC4(1e7), 0.999999974999998},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(c.got, c.expected, 1e-10) << c.what;
 
-  // c4 stays below 1 and grows with n, also where 1 - c4 is below the
-  // double's resolution.
+  // c4 stays below 1 for every n, also where 1 - c4 is below the double's
+  // resolution. It grows with n on each side of 5,140 (at 5,141 it drops
+  // back to the exact constant, which the approximation overshoots there).
   double last = GetC4(100);
-  for (double n : {101.0, 5140.0, 5141.0, 1e5, 1e6, 2e6, 1e9, 1e16, 1e300}) {
+  for (double n :
+       {101.0, 1000.0, 5000.0, 5140.0, 5140.2, 5141.0, 1e5, 1e6, 2e6, 1e9, 1e16, 1e300}) {
     EXPECT_LT(GetC4(n), 1.0) << n;
-    EXPECT_GE(GetC4(n), last) << n;
+    if (n != 5141.0) {
+      EXPECT_GE(GetC4(n), last) << n;
+    }
     last = GetC4(n);
   }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "foundation/constants.h"
+#include "foundation/statistics.h"
+#include "spc/constants.h"
 #include "spc/sigma_estimators.h"
 #include "spc/subgroups.h"
 #include "tests/test_support.h"
@@ -52,12 +55,46 @@ TEST(Subgroups, ShortColumnsFailWithSubscriptOutOfRange) {
   EXPECT_FALSE(r.IsDimmed());
 }
 
-// A subgroup whose spread is beyond the float range is an overflow, not a
-// variance of 0.
-TEST(Subgroups, OverflowingVarianceFails) {
+// A subgroup whose variance is beyond the float range is an overflow, not a
+// variance of 0, but only where the variances are used: the means and ranges
+// of the same subgroups stand. (The whole summary used to fail with 6.)
+TEST(Subgroups, OverflowingVarianceFailsWhereItIsUsed) {
   const D y = D::Of({1e160, -1e160, 1, 2});
   const S g = S::Of({"A", "A", "B", "B"});
-  EXPECT_EQ(ErrorOf([&] { SummariseSubgroups(y, g); }), 6);
+  struct Case {
+    const char* stat;
+    int error;
+  };
+  for (const Case& c : {Case{"Mean", 0}, Case{"Range", 0}, Case{"N", 0}, Case{"VarPart", 6},
+                        Case{"Variance", 6}, Case{"Stddev", 6}}) {
+    D r = D::Of({42});
+    EXPECT_EQ(ErrorOf([&] { GetSubgroupStat(y, g, r, c.stat); }), c.error) << c.stat;
+    if (c.error) {
+      EXPECT_EQ(r, D::Of({42})) << c.stat;
+    }
+  }
+  D range;
+  GetSubgroupStat(y, g, range, "Range");
+  EXPECT_EQ(range, D::Of({2e160, 1}));
+  EXPECT_EQ(ErrorOf([&] { GetSigmaPooled(y, g); }), 6);
+  EXPECT_EQ(ErrorOf([&] { GetSigmaSbar(y, g); }), 6);
+  EXPECT_NEAR(GetSigmaRbar(y, g), 0.5 * (2e160 + 1) / 1.128, 1e147);
+}
+
+// Squares whose sum overflows while the variance itself fits: the standard
+// deviation and variance are those of GetStdDev and GetVariance.
+TEST(Subgroups, VarianceWithinRangeFromOverflowingSquares) {
+  const D values = D::Of({1e154, -1e154, 1e154, -1e154});
+  D y = D::Of({1e154, -1e154, 1e154, -1e154, 5});
+  const S g = S::Of({"A", "A", "A", "A", "B"});
+  D sd, var;
+  GetSubgroupStat(y, g, sd, "Stddev");
+  GetSubgroupStat(y, g, var, "Variance");
+  EXPECT_EQ(sd(1), GetStdDev(values));
+  EXPECT_EQ(var(1), GetVariance(values));
+  EXPECT_NEAR(sd(1), 1e154 * std::sqrt(4.0 / 3), 1e140);
+  EXPECT_EQ(sd(2), MV);
+  EXPECT_NEAR(GetSigmaSbar(y, g), sd(1) / GetC4(4), 1e140);
 }
 
 // Expected numbers: control_charts_ref.R.
