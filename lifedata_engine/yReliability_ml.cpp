@@ -7,6 +7,7 @@
 #include "foundation/constants.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/fdiff.h"
+#include "lifedata_engine/fit_coordinates.h"
 #include "lifedata_engine/lbfgs.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/yReliability.h"
@@ -63,7 +64,8 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
 // sum over many rows does not hide how far the end point is from the
 // optimum. A fit whose end point passes keeps its iterates and results
 // exactly. A Newton step shorter than 1E-5 of the natural scales is taken
-// at once and ends the fit (one evaluation, the matrix of its start kept).
+// at once and ends the fit (one evaluation; the matrix is formed at the point
+// returned).
 // Otherwise the fit continues from the end
 // point: by Newton steps when it is already near (the step is affine
 // invariant, so it does not see the unit), or else by the minimiser on
@@ -278,7 +280,7 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
     if (newton.length <= kFinalStep) {
       // So short a step ends the fit: it is taken when the objective there
       // is no worse than the rounding noise allows (one evaluation); the
-      // matrix of the point it started from is kept.
+      // fit's matrix is then formed at the point it returns.
       Array<double> Q = P;
       for (long i = 1; i <= n; ++i)
         Q(i) = P(i) + newton.step[static_cast<size_t>(i)];
@@ -293,7 +295,7 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
         for (long i = 1; i <= n; ++i)
           P(i) = Q(i);
         iterations = Add32(iterations, 1);
-        return !newton.widened;
+        return false;
       }
     }
     if (newton.length <= kNewtonReach) {
@@ -352,10 +354,11 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   if (n > kMaxParameters) Raise(err::kOutOfMemory);
   FM = Array<double>(1, n, 1, n);
   LikelihoodObjective objective(SA, EA, FA, dist, hold);
-  // Accelerated-life and regression models are fitted on centred predictors
-  // and carried back to the caller's parameters (also where a fit fails).
-  PredictorCentring centring = objective.CentrePredictors(P);
-  centring.ToCentred(P);
+  // Accelerated-life and regression models are fitted on internal
+  // coordinates and carried back to the caller's parameters (also where a
+  // fit fails).
+  const Array<double> caller = P;
+  const FitCoordinates& coords = objective.UseInternalCoordinates(P);
   int32_t info = 0, iter = 0;
   int32_t n32 = static_cast<int32_t>(n);
   try {
@@ -368,15 +371,22 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     LikelihoodModel model = objective.Model();
     if (n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown)
       have_hessian = FollowUnit(objective, hold, P, FM, iterations);
-    if (!have_hessian) EvalHessian(objective, P, FM);
-    MLO(1) = -objective(P);
+    if (coords.Active()) {
+      // On internal coordinates the matrix is differenced with steps of the
+      // natural scale (the location coefficients lie near their offset).
+      std::vector<double> mags = coords.StepMagnitudes(P);
+      EvalHessian(objective, P, FM, &mags);
+    } else if (!have_hessian) {
+      EvalHessian(objective, P, FM);
+    }
+    MLO(1) = -objective(P) - coords.loglik_shift;
     MLO(2) = iterations;
   } catch (const Error&) {
-    centring.FromCentred(P);
+    coords.FromInternal(P, caller);
     throw;
   }
-  centring.FromCentred(P);
-  centring.InformationFromCentred(FM);
+  coords.FromInternal(P, caller);
+  coords.InformationFromInternal(FM);
   PositiveScales(dist, P);
   for (long i = FM.LBound(1); i <= FM.UBound(1); ++i)
     if (FM(i, i) == 0) FM(i, i) = 1E-8;
