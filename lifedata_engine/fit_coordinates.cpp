@@ -5,6 +5,7 @@
 
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/memory.h"
 #include "lifedata_engine/likelihood_scaled.h"
 
 namespace kovex {
@@ -13,7 +14,7 @@ namespace {
 
 // Below this share of its own length, a column's part orthogonal to the
 // columns before it counts as none: the design is (nearly) collinear.
-constexpr double kCollinear = 1E-9;
+constexpr double kCollinear = 1E-7;
 
 bool Held(const Array<double>& hold, long i) {
   return hold.IsDimmed() && hold.Rank() == 1 && hold.LBound(1) <= i && i <= hold.UBound(1) &&
@@ -57,36 +58,40 @@ bool TimeScale(const ScaledRows& r, bool translate, double& y0, double& u) {
   return true;
 }
 
-// Modified Gram-Schmidt, twice, on the columns c(0 .. p-1) of length N over
-// the rows that add a term: R (p x p, of the columns scaled to unit mean
-// square). False where a column is (nearly) dependent on those before it.
-bool Orthogonalise(std::vector<std::vector<double>> c, const std::vector<size_t>& rows,
-                   std::vector<double>& R) {
-  const size_t p = c.size();
+// R (p x p upper triangular, row-major) with R'R the mean square matrix of
+// the centred columns x(i, q) - mean(q) over the rows that add a term, so
+// that Z = X_c R^-1 has orthogonal columns of unit mean square. False where a
+// column is (nearly) dependent on those before it. Accumulated in one pass
+// over the rows; the design's condition is well inside what the squares
+// keep (a column beyond kCollinear counts as dependent).
+template <class X>
+bool Triangle(size_t p, const std::vector<size_t>& rows, const std::vector<double>& mean, X&& x,
+              std::vector<double>& R) {
+  std::vector<double> G(p * p, 0.0), d(p);
+  for (size_t i : rows) {
+    for (size_t q = 0; q < p; ++q)
+      d[q] = x(i, q) - mean[q];
+    for (size_t q = 0; q < p; ++q)
+      for (size_t c = q; c < p; ++c)
+        G[q * p + c] += d[q] * d[c];
+  }
   const double N = static_cast<double>(rows.size());
   R.assign(p * p, 0.0);
-  auto dot = [&](const std::vector<double>& x, const std::vector<double>& y) {
-    double s = 0;
-    for (size_t i : rows)
-      s += x[i] * y[i];
-    return s / N;
-  };
-  for (size_t j = 0; j < p; ++j) {
-    double len = std::sqrt(dot(c[j], c[j]));
-    if (!(len > 0) || !std::isfinite(len)) return false;
-    for (int pass = 0; pass < 2; ++pass) {
-      for (size_t q = 0; q < j; ++q) {
-        double h = dot(c[q], c[j]);
-        R[q * p + j] += h;
-        for (size_t i : rows)
-          c[j][i] -= h * c[q][i];
+  for (size_t q = 0; q < p; ++q) {
+    for (size_t c = q; c < p; ++c) {
+      double t = G[q * p + c] / N;
+      for (size_t e = 0; e < q; ++e)
+        t -= R[e * p + q] * R[e * p + c];
+      if (c == q) {
+        double len = std::sqrt(G[q * p + q] / N);
+        if (!(len > 0) || !std::isfinite(len) || !(t > 0)) return false;
+        double rest = std::sqrt(t);
+        if (!(rest > kCollinear * len)) return false;
+        R[q * p + q] = rest;
+      } else {
+        R[q * p + c] = t / R[q * p + q];
       }
     }
-    double rest = std::sqrt(dot(c[j], c[j]));
-    if (!(rest > kCollinear * len)) return false;
-    R[j * p + j] = rest;
-    for (size_t i : rows)
-      c[j][i] /= rest;
   }
   return true;
 }
@@ -214,11 +219,13 @@ void FitCoordinates::SetOrigin(const Array<double>* theta) {
   }
 }
 
-std::shared_ptr<const ScaledRows> InternalRows(const ScaledRows& r, LikelihoodModel model,
-                                               const std::string& dist, const Array<double>& P,
-                                               const Array<double>& hold, FitCoordinates& fc,
-                                               Array<double>& hold_rows) {
+std::shared_ptr<const ScaledRows> InternalRows(std::shared_ptr<const ScaledRows>& rows_in,
+                                               LikelihoodModel model, const std::string& dist,
+                                               const Array<double>& P, const Array<double>& hold,
+                                               FitCoordinates& fc, Array<double>& hold_rows) {
   fc = FitCoordinates{};
+  if (!rows_in) return nullptr;
+  const ScaledRows& r = *rows_in;
   const bool regression = IsRegressionModel(model);
   if (!regression && !IsAcceleratedModel(model)) return nullptr;
   if (r.all_error || r.valid < 1 || r.valid != r.total || !P.IsDimmed() || P.Rank() != 1 ||
@@ -239,80 +246,110 @@ std::shared_ptr<const ScaledRows> InternalRows(const ScaledRows& r, LikelihoodMo
   long k = 0;
   double v = 1;
   std::vector<long> free;
-  std::vector<std::vector<double>> cols;
+  const size_t nc = regression ? static_cast<size_t>(r.m - 1) : 1;
   if (regression) {
     const long m = r.m;
     if (m < 2 || n < m) return nullptr;
-    const size_t nc = static_cast<size_t>(m - 1);
     for (long j = 2; j <= m; ++j) {
-      std::vector<double> c(N);
-      for (size_t i = 0; i < N; ++i)
-        c[i] = r.cov[i * nc + static_cast<size_t>(j - 2)];
-      bool constant = c[0] != 0 && std::isfinite(c[0]);
+      const size_t col = static_cast<size_t>(j - 2);
+      const double c0 = r.cov[col];
+      bool constant = k == 0 && c0 != 0 && std::isfinite(c0);
       for (size_t i = 1; i < N && constant; ++i)
-        constant = c[i] == c[0];
-      if (constant && k == 0) {
+        constant = r.cov[i * nc + col] == c0;
+      if (constant) {
         k = j;
-        v = c[0];
-        continue;
+        v = c0;
+      } else {
+        free.push_back(j);
       }
-      free.push_back(j);
-      cols.push_back(std::move(c));
     }
   } else {
     if (n < 3) return nullptr;
     k = 2;
     free.push_back(3);
-    cols.push_back(r.x);
   }
+  const size_t p = free.size();
+  // x(i, q): the predictor of free[q] on row i.
+  auto x = [&](size_t i, size_t q) {
+    return regression ? r.cov[i * nc + static_cast<size_t>(free[q] - 2)] : r.x[i];
+  };
   const bool apart = !regression && (Held(hold, 2) || Held(hold, 3));
-  for (auto& c : cols)
-    for (size_t i : rows)
-      if (!std::isfinite(c[i])) return nullptr;
-
   // Centre (where there is an intercept to take the means), orthogonalise.
-  const size_t p = cols.size();
   std::vector<double> mean(p, 0.0);
-  if (k > 0 && !apart) {
-    for (size_t q = 0; q < p; ++q) {
-      double s = 0;
-      for (size_t i : rows)
-        s += cols[q][i];
-      mean[q] = s / static_cast<double>(rows.size());
-      for (double& x : cols[q])
-        x -= mean[q];
-    }
+  for (size_t i : rows)
+    for (size_t q = 0; q < p; ++q)
+      mean[q] += x(i, q);
+  for (size_t q = 0; q < p; ++q) {
+    mean[q] /= static_cast<double>(rows.size());
+    if (!std::isfinite(mean[q])) return nullptr;
+    if (k == 0 || apart) mean[q] = 0;
   }
   std::vector<double> R;
-  if (!Orthogonalise(cols, rows, R)) return nullptr;
+  if (!Triangle(p, rows, mean, x, R)) return nullptr;
+
   double y0 = 0, u = 1;
   if (!TimeScale(r, k > 0, y0, u)) return nullptr;
 
-  // The rows: ends (y - y0) / u, the columns Z = X_c R^-1 (for every row).
-  auto out = std::make_shared<ScaledRows>(r);
-  for (size_t i = 0; i < N; ++i) {
-    uint8_t kind = r.kind[i];
-    if (kind == kRowNoTerm) continue;
-    if (kind != kRowLeft) out->ys[i] = (r.ys[i] - y0) / u;
-    if (kind == kRowLeft || kind == kRowInterval || kind == kRowExact)
-      out->ye[i] = (r.ye[i] - y0) / u;
-    std::vector<double> z(p);
+  // The rows: ends (y - y0) / u, the predictors Z = X_c R^-1 (from each
+  // row's own values, so that the layout of the pass, transformed alike,
+  // holds bitwise the same).
+  std::vector<double> zbuf(p);
+  auto to_z = [&](auto&& get, auto&& set) {
     for (size_t q = 0; q < p; ++q) {
-      double t = cols[q][i];
+      double t = get(free[q]) - mean[q];
       for (size_t c = 0; c < q; ++c)
-        t -= z[c] * R[c * p + q];
-      z[q] = t / R[q * p + q];
+        t -= R[c * p + q] * zbuf[c];
+      zbuf[q] = t / R[q * p + q];
     }
+    for (size_t q = 0; q < p; ++q)
+      set(free[q], zbuf[q]);
+    if (k > 0) set(k, 1.0);
+  };
+  // The rows are rewritten in place where the caller holds the only
+  // reference (a fit's own rows), else on a copy.
+  std::shared_ptr<ScaledRows> out = rows_in.use_count() == 1
+                                        ? std::const_pointer_cast<ScaledRows>(rows_in)
+                                        : std::make_shared<ScaledRows>(r);
+  ScaledRows& w = *out;
+  for (size_t i = 0; i < N; ++i) {
+    uint8_t kind = w.kind[i];
+    if (kind == kRowNoTerm) continue;
+    if (kind != kRowLeft) w.ys[i] = (w.ys[i] - y0) / u;
+    if (kind == kRowLeft || kind == kRowInterval || kind == kRowExact) w.ye[i] = (w.ye[i] - y0) / u;
+  }
+  for (size_t i = 0; i < N; ++i) {
     if (regression) {
-      const size_t nc = static_cast<size_t>(r.m - 1);
-      if (k > 0) out->cov[i * nc + static_cast<size_t>(k - 2)] = 1;
-      for (size_t q = 0; q < p; ++q)
-        out->cov[i * nc + static_cast<size_t>(free[q] - 2)] = z[q];
+      double* row = w.cov.data() + i * nc;
+      to_z([&](long j) { return row[j - 2]; }, [&](long j, double z) { row[j - 2] = z; });
     } else {
-      out->x[i] = z[0];
+      double& xi = w.x[i];
+      to_z([&](long) { return xi; },
+           [&](long j, double z) {
+             if (j == 3) xi = z;
+           });
     }
   }
-  if (r.ev) LayOutPass(*out, regression, r.ev->family);
+  if (w.ev) {
+    std::shared_ptr<EvRows> ev = w.ev.use_count() == 1 ? std::const_pointer_cast<EvRows>(w.ev)
+                                                       : std::make_shared<EvRows>(*w.ev);
+    const size_t E = ev->Size();
+    for (double& y : ev->y)
+      y = (y - y0) / u;
+    double* xs = ev->x.data();
+    for (size_t e = 0; e < E; ++e) {
+      if (regression) {
+        to_z([&](long j) { return xs[static_cast<size_t>(j - 2) * E + e]; },
+             [&](long j, double z) { xs[static_cast<size_t>(j - 2) * E + e] = z; });
+      } else {
+        to_z([&](long) { return xs[e]; },
+             [&](long j, double z) {
+               if (j == 3) xs[e] = z;
+             });
+      }
+    }
+    w.ev = std::move(ev);
+  }
+  rows_in = nullptr;
 
   // The row-level map theta = A P + b.
   const size_t m = static_cast<size_t>(n);

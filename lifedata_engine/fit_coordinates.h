@@ -91,13 +91,14 @@ struct FitCoordinates {
 constexpr double kFitOffset = 16;
 
 // The rows rewritten for the internal coordinates of `model` at the start P
-// and the coordinates themselves; nullptr (and `fc` inactive) where they do
-// not apply. `hold_rows` receives the held values on the row level
-// (accelerated-life models; a held intercept or slope leaves the predictor
+// and the coordinates themselves; nullptr (and `fc` inactive, `rows` as it
+// was) where they do not apply. The rows are rewritten in place where `rows`
+// holds the only reference to them (it is then reset), else copied. `hold_rows` receives the held
+// values on the row level (accelerated-life models; a held intercept or slope leaves the predictor
 // uncentred, so that the map keeps each held parameter apart).
-std::shared_ptr<const ScaledRows> InternalRows(const ScaledRows& r, LikelihoodModel model,
-                                               const std::string& dist, const Array<double>& P,
-                                               const Array<double>& hold, FitCoordinates& fc,
-                                               Array<double>& hold_rows);
+std::shared_ptr<const ScaledRows> InternalRows(std::shared_ptr<const ScaledRows>& rows,
+                                               LikelihoodModel model, const std::string& dist,
+                                               const Array<double>& P, const Array<double>& hold,
+                                               FitCoordinates& fc, Array<double>& hold_rows);
 
 }  // namespace kovex

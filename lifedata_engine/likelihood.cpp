@@ -255,7 +255,7 @@ const FitCoordinates& LikelihoodObjective::UseInternalCoordinates(Array<double>&
   if (!scaled_ || coords_) return coords_ ? *coords_ : inactive;
   auto fc = std::make_shared<FitCoordinates>();
   if (hold_.IsDimmed()) hold_rows_ = hold_;
-  auto rows = InternalRows(*scaled_, model_, dist_, P, hold_, *fc, hold_rows_);
+  auto rows = InternalRows(scaled_, model_, dist_, P, hold_, *fc, hold_rows_);
   if (!rows) return inactive;
   scaled_ = std::move(rows);
   coords_ = fc;  // phi = theta until the start is chosen

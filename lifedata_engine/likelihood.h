@@ -149,6 +149,8 @@ class LikelihoodObjective {
   // that is better (FitCoordinates::DataStart). Inactive, and nothing
   // changed, where they do not apply.
   const FitCoordinates& UseInternalCoordinates(Array<double>& P);
+  // The internal coordinates in use, nullptr when none.
+  const FitCoordinates* Coordinates() const { return coords_.get(); }
 
  private:
   const EvRows* Pass() const;  // the layout of the one-pass sum, if any

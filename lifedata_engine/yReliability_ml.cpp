@@ -239,6 +239,11 @@ RelativeNewtonStep Assess(const LikelihoodObjective& objective, Array<double>& x
   double noise = 0;
   bool widened = false;
   std::vector<double> mags = CheckMagnitudes(x, d, widened);
+  if (const FitCoordinates* coords = objective.Coordinates()) {
+    // Internal coordinates: steps of the natural scale throughout.
+    mags = coords->StepMagnitudes(x);
+    widened = false;
+  }
   try {
     EvalFuncGrad(objective, x, f, g, CheckStepBase(), &mags);
     EvalHessian(objective, x, H, &mags);
@@ -337,7 +342,25 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
     newton = Assess(objective, P, f, g, H, d);
     if (!(f < before)) break;  // no progress left to make
   }
-  return std::isfinite(newton.largest) && !newton.widened;
+  bool at_p = std::isfinite(newton.largest) && !newton.widened;
+  if (at_p && newton.largest <= kRelativeNewtonStep && newton.length > 0 &&
+      objective.Coordinates()) {
+    // On internal coordinates the last Newton step is taken as well: the
+    // caller's coefficients of correlated predictors magnify what is left
+    // of it. The matrix is then formed at the point returned.
+    Array<double> Q = P;
+    for (long i = 1; i <= n; ++i)
+      Q(i) = P(i) + newton.step[static_cast<size_t>(i)];
+    try {
+      if (objective(Q) - f <= kNoiseFloors * newton.noise) {
+        P = Q;
+        iterations = Add32(iterations, 1);
+        return false;
+      }
+    } catch (const Error&) {
+    }
+  }
+  return at_p;
 }
 
 }  // namespace
@@ -371,7 +394,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     LikelihoodModel model = objective.Model();
     if (n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown)
       have_hessian = FollowUnit(objective, hold, P, FM, iterations);
-    if (coords.Active()) {
+    if (!have_hessian && coords.Active()) {
       // On internal coordinates the matrix is differenced with steps of the
       // natural scale (the location coefficients lie near their offset).
       std::vector<double> mags = coords.StepMagnitudes(P);
