@@ -17,9 +17,13 @@
 //   - the row-level parameters theta (scale, intercept, coefficients of Z)
 //     are measured from the start in units of the start's scale:
 //     phi = offset + (theta - theta_start) / scale, for the location
-//     coefficients, so that each lies near `kFitOffset` and its relative
-//     finite-difference steps are steps of the natural scale.
+//     coefficients, so that none comes near 0 (where a step relative to its
+//     own magnitude would be lost in the rounding of the sum); the end-point
+//     check and the final matrix difference them with steps of the natural
+//     scale (StepMagnitudes).
 //
+// The start is the caller's or, where the objective is lower there, the
+// data's own (DataStart).
 // The scale parameter keeps its own magnitude (P(1) / u). The map is exact
 // and linear up to a constant (phi = J P + a), so the estimates and the
 // information matrix go back by P = J^-1 (phi - a) and FM = J' FM_phi J.
