@@ -1,6 +1,7 @@
 // The internal coordinates of the accelerated-life and regression fits.
 #include "lifedata_engine/fit_coordinates.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/constants.h"
@@ -197,6 +198,24 @@ std::vector<double> FitCoordinates::StepMagnitudes(const Array<double>& phi) con
   for (long j : location)
     m[static_cast<size_t>(j)] = natural;
   return m;
+}
+
+double FitCoordinates::CallerShare(const Array<double>& phi, const std::vector<double>& d) const {
+  if (!Active()) return 0;
+  Array<double> from = phi, to = phi;
+  for (long i = 1; i <= n; ++i)
+    to(i) = phi(i) + d[static_cast<size_t>(i)];
+  FromInternal(from, from);
+  FromInternal(to, to);
+  double p1 = std::fabs(from(1));
+  double scale = scale_kind == 2 ? 1 : scale_kind == 1 ? 1 / p1 : p1;
+  double share = 0;
+  for (long i = 1; i <= n; ++i) {
+    double natural = i == 1 ? p1 : scale;
+    if (!(natural > 0) || !std::isfinite(natural)) natural = 1;
+    share = std::max(share, std::fabs(to(i) - from(i)) / natural);
+  }
+  return share;
 }
 
 void FitCoordinates::SetOrigin(const Array<double>* theta) {

@@ -82,6 +82,10 @@ struct FitCoordinates {
   // the natural scale for the location coefficients (the scale at phi in
   // units of the start's), |phi(i)| for the rest.
   std::vector<double> StepMagnitudes(const Array<double>& phi) const;
+  // The largest change that the step `d` (by index) at phi makes in the
+  // caller's parameters, each relative to its natural scale there (P(1)'s
+  // own magnitude, the scale for the location coefficients).
+  double CallerShare(const Array<double>& phi, const std::vector<double>& d) const;
   // phi measured from the row-level start theta (J and a formed); nullptr:
   // phi = theta.
   void SetOrigin(const Array<double>* theta);

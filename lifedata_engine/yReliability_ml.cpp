@@ -343,11 +343,13 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
     if (!(f < before)) break;  // no progress left to make
   }
   bool at_p = std::isfinite(newton.largest) && !newton.widened;
-  if (at_p && newton.largest <= kRelativeNewtonStep && newton.length > 0 &&
-      objective.Coordinates()) {
-    // On internal coordinates the last Newton step is taken as well: the
-    // caller's coefficients of correlated predictors magnify what is left
-    // of it. The matrix is then formed at the point returned.
+  const FitCoordinates* coords = objective.Coordinates();
+  if (at_p && newton.largest <= kRelativeNewtonStep && newton.length > 0 && coords &&
+      coords->CallerShare(P, newton.step) > kRelativeNewtonStep) {
+    // On internal coordinates the test holds for the caller's parameters as
+    // well: their coefficients of correlated predictors magnify what is left
+    // of the step, which is then taken. The matrix is formed at the point
+    // returned.
     Array<double> Q = P;
     for (long i = 1; i <= n; ++i)
       Q(i) = P(i) + newton.step[static_cast<size_t>(i)];
