@@ -166,65 +166,80 @@ TEST(FitUnits, EveryFamilyAndModelFollowsTheUnit) {
   }
 }
 
-// The analyses on times of order 1E-4 under "Smallest Extreme Value": the
-// regression and the accelerated-life model are fitted without a message, as
-// in unit 1, and every table is written.
-TEST(FitUnits, SmallTimesInTheAnalyses) {
+// The analyses in units 1, 1E-6 and 1E6 (times of order 1E-6 to 1E7): the
+// regression and the accelerated-life model of every family are fitted
+// without a message, the regression as in unit 1, and every table is
+// written.
+TEST(FitUnits, EveryUnitInTheAnalyses) {
   const Rows d;
-  std::vector<Array<double>> tables;
-  for (double c : {1.0, 1E4}) {
-    SCOPED_TRACE(c);
-    Array<double> SA, EA;
-    d.Times(c * 1E3, SA, EA);  // times of order 1E-2 / c
-    long n = SA.UBound(1);
-    Array<double> FA(1, n), XA(1, n, 1, 3), hold = Array<double>::Of({MV, MV});
-    FA.Fill(1);
-    for (long i = 1; i <= n; ++i) {
-      XA(i, 1) = 1;
-      XA(i, 2) = 1;
-      XA(i, 3) = d.x1[static_cast<size_t>(i - 1)];
-    }
-    Array<std::string> labels = Array<std::string>::Of({"Weight", "Intercept", "x1"});
-    Array<double> none, regtable, ptiletable, timestable, SRes, CSRes, X1, Y1, H1, L1, X2, Y2, H2,
-        L2;
-    Array<std::string> regtablelabel;
-    ClearMessages();
-    yReliability r;
-    r.LDROutput(SA, EA, FA, XA, labels, 0.95, "Smallest Extreme Value", "Median rank",
-                "Maximum likelihood", none, none, none, hold, regtable, regtablelabel, ptiletable,
-                timestable, SRes, CSRes, X1, Y1, H1, L1, X2, Y2, H2, L2);
-    EXPECT_TRUE(Messages().empty());
-    ASSERT_TRUE(regtable.IsDimmed());
-    EXPECT_TRUE(SRes.IsDimmed());
-    EXPECT_TRUE(CSRes.IsDimmed());
-    tables.push_back(regtable);
-    // Estimates and standard errors of unit 1 divided by c.
-    for (long k = 1; k <= 3; ++k)
-      for (long col : {1, 2})
-        EXPECT_NEAR(regtable(k, col), tables[0](k, col) / c,
-                    1E-4 * std::fabs(tables[0](k, col) / c))
-            << k << ", " << col;
+  for (const char* family : {"Weibull", "Exponential", "Lognormal", "Loglogistic", "Normal",
+                             "Logistic", "Smallest Extreme Value"}) {
+    const bool log_time = LogTime(family);
+    Array<double> base;
+    for (double c : {1.0, 1E6, 1E-6}) {
+      SCOPED_TRACE(std::string(family) + " in unit " + std::to_string(c));
+      Array<double> SA, EA;
+      d.Times(c, SA, EA);
+      long n = SA.UBound(1);
+      Array<double> FA(1, n), XA(1, n, 1, 3), hold = Array<double>::Of({MV, MV});
+      FA.Fill(1);
+      for (long i = 1; i <= n; ++i) {
+        XA(i, 1) = 1;
+        XA(i, 2) = 1;
+        XA(i, 3) = d.x1[static_cast<size_t>(i - 1)];
+      }
+      Array<std::string> labels = Array<std::string>::Of({"Weight", "Intercept", "x1"});
+      Array<double> none, regtable, ptiletable, timestable, SRes, CSRes, X1, Y1, H1, L1, X2, Y2, H2,
+          L2;
+      Array<std::string> regtablelabel;
+      ClearMessages();
+      yReliability r;
+      r.LDROutput(SA, EA, FA, XA, labels, 0.95, family, "Median rank", "Maximum likelihood", none,
+                  none, none, hold, regtable, regtablelabel, ptiletable, timestable, SRes, CSRes,
+                  X1, Y1, H1, L1, X2, Y2, H2, L2);
+      EXPECT_TRUE(Messages().empty());
+      ASSERT_TRUE(regtable.IsDimmed());
+      EXPECT_TRUE(SRes.IsDimmed());
+      EXPECT_TRUE(CSRes.IsDimmed());
+      if (c == 1) base = regtable;
+      // Estimates and standard errors of unit 1 in unit c.
+      for (long k = 1; k <= 3; ++k) {
+        for (long col : {1, 2}) {
+          double want = base(k, col), natural = base(1, 1);
+          if (!log_time) {
+            want /= c;
+            natural /= c;
+          } else if (k == 2 && col == 1) {
+            want -= std::log(c);
+          }
+          if (std::string(family) == "Weibull") natural = 1 / base(1, 1);
+          if (std::string(family) == "Exponential") natural = 1;
+          double tol = col == 1 ? 1E-7 * (k == 1 ? std::fabs(want) : natural) : 1E-4 * want;
+          EXPECT_NEAR(regtable(k, col), want, tol) << k << ", " << col;
+        }
+      }
 
-    // The accelerated-life model on x1 as a linear stress.
-    Array<double> AA(1, n), Percent = Array<double>::Of({10, 50}), relpercent = Percent,
-                            predictT = Array<double>::Of({10}), times,
-                            ahold = Array<double>::Of({MV, MV, MV});
-    for (long i = 1; i <= n; ++i)
-      AA(i) = d.x1[static_cast<size_t>(i - 1)] < 7    ? 5
-              : d.x1[static_cast<size_t>(i - 1)] < 13 ? 10
-                                                      : 15;
-    Array<double> idvl, areg, modelf, aSRes, aCSRes, aptile, atimes, PXi, PYi, PHi, PVi, PLi, PUi,
-        PLinei, LXYm, aX1, aY1, aH1, aX2, aY2, aH2, RelX, RelA, RelL, RelU;
-    ClearMessages();
-    yReliability a;
-    a.ALTOutput(SA, EA, FA, AA, 0.95, "Smallest Extreme Value", "Median rank", "Maximum likelihood",
-                "Linear", Percent, relpercent, predictT, times, ahold, idvl, areg, modelf, aSRes,
-                aCSRes, aptile, atimes, PXi, PYi, PHi, PVi, PLi, PUi, PLinei, LXYm, aX1, aY1, aH1,
-                aX2, aY2, aH2, RelX, RelA, RelL, RelU);
-    EXPECT_TRUE(Messages().empty());
-    EXPECT_TRUE(modelf.IsDimmed());
-    EXPECT_TRUE(aSRes.IsDimmed());
-    EXPECT_TRUE(aCSRes.IsDimmed());
+      // The accelerated-life model on x1 as a linear stress, three levels.
+      Array<double> AA(1, n), Percent = Array<double>::Of({10, 50}), relpercent = Percent,
+                              predictT = Array<double>::Of({10}), times,
+                              ahold = Array<double>::Of({MV, MV, MV});
+      for (long i = 1; i <= n; ++i) {
+        double x = d.x1[static_cast<size_t>(i - 1)];
+        AA(i) = x < 7 ? 5 : x < 13 ? 10 : 15;
+      }
+      Array<double> idvl, areg, modelf, aSRes, aCSRes, aptile, atimes, PXi, PYi, PHi, PVi, PLi, PUi,
+          PLinei, LXYm, aX1, aY1, aH1, aX2, aY2, aH2, RelX, RelA, RelL, RelU;
+      ClearMessages();
+      yReliability a;
+      a.ALTOutput(SA, EA, FA, AA, 0.95, family, "Median rank", "Maximum likelihood", "Linear",
+                  Percent, relpercent, predictT, times, ahold, idvl, areg, modelf, aSRes, aCSRes,
+                  aptile, atimes, PXi, PYi, PHi, PVi, PLi, PUi, PLinei, LXYm, aX1, aY1, aH1, aX2,
+                  aY2, aH2, RelX, RelA, RelL, RelU);
+      EXPECT_TRUE(Messages().empty());
+      EXPECT_TRUE(modelf.IsDimmed());
+      EXPECT_TRUE(aSRes.IsDimmed());
+      EXPECT_TRUE(aCSRes.IsDimmed());
+    }
   }
 }
 
