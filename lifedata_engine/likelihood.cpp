@@ -10,6 +10,7 @@
 #include "foundation/constants.h"
 #include "foundation/memory.h"
 #include "lifedata_engine/ev_rows.h"
+#include "lifedata_engine/fit_coordinates.h"
 #include "lifedata_engine/likelihood_scaled.h"
 
 namespace kovex {
@@ -207,10 +208,13 @@ void LikelihoodObjective::EvalMany(std::vector<Array<double>>& Ps, std::vector<d
   std::vector<char> ok(k, 0);
   for (size_t p = 0; p < k && ev; ++p) {
     try {
-      ok[p] = rows_ ? PlainOnePassAt(model_, Ps[p], hold_, *rows_, at[p])
+      // On internal coordinates the rows read the row-level parameters.
+      Array<double> row_level = coords_ ? coords_->RowParameters(Ps[p]) : Array<double>();
+      Array<double>& Q = coords_ ? row_level : Ps[p];
+      ok[p] = rows_ ? PlainOnePassAt(model_, Q, hold_, *rows_, at[p])
               : IsAcceleratedModel(model_)
-                  ? AcceleratedOnePassAt(model_, Ps[p], hold_, *scaled_, at[p])
-                  : RegressionOnePassAt(model_, dist_, Ps[p], *scaled_, at[p]);
+                  ? AcceleratedOnePassAt(model_, Q, Hold(), *scaled_, at[p])
+                  : RegressionOnePassAt(model_, dist_, Q, *scaled_, at[p]);
     } catch (const Error&) {
       ok[p] = 0;  // evaluated alone below, where it fails as it would
     }
@@ -246,12 +250,37 @@ void LikelihoodObjective::EvalMany(std::vector<Array<double>>& Ps, std::vector<d
   }
 }
 
-PredictorCentring LikelihoodObjective::CentrePredictors(const Array<double>& P) {
-  PredictorCentring cen;
-  if (!scaled_) return cen;
-  auto centred = CentredRows(*scaled_, IsRegressionModel(model_), P, hold_, cen);
-  if (centred) scaled_ = std::move(centred);
-  return cen;
+const FitCoordinates& LikelihoodObjective::UseInternalCoordinates(Array<double>& P) {
+  static const FitCoordinates inactive;
+  if (!scaled_ || coords_) return coords_ ? *coords_ : inactive;
+  auto fc = std::make_shared<FitCoordinates>();
+  if (hold_.IsDimmed()) hold_rows_ = hold_;
+  auto rows = InternalRows(scaled_, model_, dist_, P, hold_, *fc, hold_rows_);
+  if (!rows) return inactive;
+  scaled_ = std::move(rows);
+  coords_ = fc;  // phi = theta until the start is chosen
+  // The caller's start or the data's own, whichever is better.
+  Array<double> theta = P;
+  fc->ToInternal(theta);
+  Array<double> data = theta;
+  if (fc->DataStart(data)) {
+    auto value = [&](Array<double> x) {
+      try {
+        double f = (*this)(x);
+        return std::isnan(f) ? static_cast<double>(INFINITY) : f;
+      } catch (const Error&) {
+        return static_cast<double>(INFINITY);
+      }
+    };
+    if (value(data) < value(theta)) theta = data;
+  }
+  fc->SetOrigin(&theta);
+  // phi at the start: the offset for the location coefficients.
+  for (long i = 1; i <= fc->n; ++i) {
+    size_t q = static_cast<size_t>(i - 1);
+    P(i) = theta(i) / fc->s[q] + fc->off[q];
+  }
+  return *coords_;
 }
 
 long long LikelihoodEvaluations() {
@@ -261,6 +290,15 @@ long long LikelihoodEvaluations() {
 double LikelihoodObjective::operator()(Array<double>& P) const {
   evaluations.fetch_add(1, std::memory_order_relaxed);
   std::shared_ptr<Host> host = AttachHost();
+  if (coords_) {
+    // The rows read the row-level parameters; an evaluation may write the
+    // first, which the two share.
+    Array<double> theta = coords_->RowParameters(P);
+    double L = LogLikelihood(model_, theta, SA_, EA_, FA_, dist_, hold_rows_, rows_.get(),
+                             scaled_.get(), *host);
+    P(1) = theta(1);
+    return -L;
+  }
   double L =
       LogLikelihood(model_, P, SA_, EA_, FA_, dist_, hold_, rows_.get(), scaled_.get(), *host);
   return -L;

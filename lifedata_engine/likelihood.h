@@ -83,6 +83,7 @@ double TurnbullLogLikelihood(Array<double>& P, Array<double>& FA);
 
 struct ScaledRows;
 struct EvRows;
+struct FitCoordinates;
 
 // The plain rows prepared once for many evaluations: the class of each row
 // and ln t of each exact row and of each right-censored row at t > 0
@@ -117,22 +118,6 @@ class PlainRows {
   std::unique_ptr<EvRows> ev_;
 };
 
-// The centring of the predictors of an accelerated-life or regression fit:
-// the fit runs on predictors less their mean, whose coefficients are those of
-// the caller, except the intercept P(k), which becomes P'(k) = P(k) + sum of
-// d(j) P(j). The same model, whose information matrix is not nearly singular
-// when the predictors lie far from 0 compared with their spread.
-struct PredictorCentring {
-  long k = 0;             // the index of the intercept in P; 0: no centring
-  std::vector<double> d;  // by index in P (0 for the intercept and the rest)
-  bool Active() const { return k > 0; }
-  // P to P' and back (in place).
-  void ToCentred(Array<double>& P) const;
-  void FromCentred(Array<double>& P) const;
-  // The information matrix in P' to that in P: T' FM T, T the Jacobian of P'.
-  void InformationFromCentred(Array<double>& FM) const;
-};
-
 // The objective of a fit: NegLogLikelihood of fixed rows, model and hold as a
 // function of the parameter array alone. Plain models evaluate on prepared
 // rows. Workers() > 1 tells the derivative routines that independent points
@@ -158,10 +143,14 @@ class LikelihoodObjective {
   // whose value depends on the masses that each evaluation replaces).
   bool RepeatsItself() const { return model_ != LikelihoodModel::ArbTurnbull; }
   LikelihoodModel Model() const { return model_; }
-  // From now on evaluates at P' on centred predictors (accelerated-life and
-  // regression models whose intercept and centred coefficients are free and
-  // whose P holds them); what it did is returned (inactive when nothing).
-  PredictorCentring CentrePredictors(const Array<double>& P);
+  // From now on evaluates at the internal coordinates of an accelerated-life
+  // or regression fit started at P (fit_coordinates.h), which are returned,
+  // and P becomes the start on them: the caller's, or the data's own where
+  // that is better (FitCoordinates::DataStart). Inactive, and nothing
+  // changed, where they do not apply.
+  const FitCoordinates& UseInternalCoordinates(Array<double>& P);
+  // The internal coordinates in use, nullptr when none.
+  const FitCoordinates* Coordinates() const { return coords_.get(); }
 
  private:
   const EvRows* Pass() const;  // the layout of the one-pass sum, if any
@@ -175,6 +164,10 @@ class LikelihoodObjective {
   std::unique_ptr<PlainRows> rows_;
   std::shared_ptr<const ScaledRows> scaled_;  // accelerated-life and regression rows
   int workers_ = 1;
+  // The internal coordinates in use, and the held values on their rows.
+  std::shared_ptr<const FitCoordinates> coords_;
+  mutable Array<double> hold_rows_;
+  Array<double>& Hold() const { return coords_ ? hold_rows_ : hold_; }
 };
 
 // The row kinds of PlainRows (kRowExactNoLog: an exact row at t <= 0, whose

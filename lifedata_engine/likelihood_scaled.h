@@ -74,16 +74,6 @@ std::shared_ptr<const ScaledRows> PrepareRegressionRows(const Array<double>& SA,
                                                         const Array<double>& FA,
                                                         const std::string& dist);
 
-// The rows with centred predictors (PredictorCentring): the accelerated-life
-// stress x less its mean when b0 and b1 are free; the regression covariates
-// other than the first constant column less their means. A predictor is
-// centred only where its mean lies farther from 0 than its standard
-// deviation (a design already near its centre is left as it is). `cen` is
-// inactive (and nullptr returned) when nothing is centred.
-std::shared_ptr<const ScaledRows> CentredRows(const ScaledRows& r, bool regression,
-                                              const Array<double>& P, const Array<double>& hold,
-                                              PredictorCentring& cen);
-
 // The log-likelihood L of the blocks on prepared rows.
 double AcceleratedLogLikelihood(LikelihoodModel model, Array<double>& P, const ScaledRows& rows,
                                 Array<double>& hold, Host& host);

@@ -7,6 +7,7 @@
 #include "foundation/constants.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/fdiff.h"
+#include "lifedata_engine/fit_coordinates.h"
 #include "lifedata_engine/lbfgs.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/yReliability.h"
@@ -63,8 +64,9 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
 // sum over many rows does not hide how far the end point is from the
 // optimum. A fit whose end point passes keeps its iterates and results
 // exactly. A Newton step shorter than 1E-5 of the natural scales is taken
-// at once and ends the fit (one evaluation, and the matrix formed at the
-// point it reaches). Otherwise the fit continues from the end
+// at once and ends the fit (one evaluation; the matrix is formed at the point
+// returned).
+// Otherwise the fit continues from the end
 // point: by Newton steps when it is already near (the step is affine
 // invariant, so it does not see the unit), or else by the minimiser on
 // parameters divided by their natural scale (the scale parameter for a
@@ -156,8 +158,8 @@ struct RelativeNewtonStep {
   double noise = 0;          // the rounding noise of the objective at the point
 };
 
-RelativeNewtonStep NewtonStep(double noise, const Array<double>& g, const Array<double>& H,
-                              const std::vector<double>& d) {
+RelativeNewtonStep NewtonStep(const std::vector<double>& mags, double noise, const Array<double>& g,
+                              const Array<double>& H, const std::vector<double>& d) {
   std::vector<long> free;
   for (long i = 1; i <= g.UBound(1); ++i)
     if (H(i, i) != 0) free.push_back(i);
@@ -198,7 +200,7 @@ RelativeNewtonStep NewtonStep(double noise, const Array<double>& g, const Array<
   // |H^-1| times that, is the floor below which the step means nothing.
   std::vector<double> gnoise(k), floor(k, 0.0);
   for (size_t a = 0; a < k; ++a) {
-    double h = d[static_cast<size_t>(free[a])] * CheckStepBase();
+    double h = mags[static_cast<size_t>(free[a])] * CheckStepBase();
     gnoise[a] = noise / (h == 0 ? CheckStepBase() : h);
   }
   for (size_t b = 0; b < k; ++b) {
@@ -230,9 +232,13 @@ RelativeNewtonStep NewtonStep(double noise, const Array<double>& g, const Array<
 RelativeNewtonStep Assess(const LikelihoodObjective& objective, Array<double>& x, double& f,
                           Array<double>& g, Array<double>& H, const std::vector<double>& d) {
   double noise = 0;
+  // Steps relative to the natural scales; on internal coordinates those the
+  // coordinates give (their location coefficients sit near an offset).
+  std::vector<double> mags = d;
+  if (const FitCoordinates* coords = objective.Coordinates()) mags = coords->StepMagnitudes(x);
   try {
-    EvalFuncGrad(objective, x, f, g, CheckStepBase(), &d);
-    EvalHessian(objective, x, H, &d);
+    EvalFuncGrad(objective, x, f, g, CheckStepBase(), &mags);
+    EvalHessian(objective, x, H, &mags);
     for (long i = 1; i <= x.UBound(1); ++i) {
       double xi = x(i);
       for (double sign : {1.0, -1.0}) {
@@ -246,7 +252,7 @@ RelativeNewtonStep Assess(const LikelihoodObjective& objective, Array<double>& x
   } catch (const Error&) {
     return {};
   }
-  RelativeNewtonStep r = NewtonStep(noise, g, H, d);
+  RelativeNewtonStep r = NewtonStep(mags, noise, g, H, d);
   r.noise = noise;
   return r;
 }
@@ -269,7 +275,8 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
   for (int round = 0; newton.largest > kRelativeNewtonStep && round < kUnitRounds; ++round) {
     if (newton.length <= kFinalStep) {
       // So short a step ends the fit: it is taken when the objective there
-      // is no worse than the rounding noise allows (one evaluation).
+      // is no worse than the rounding noise allows (one evaluation); the
+      // fit's matrix is then formed at the point it returns.
       Array<double> Q = P;
       for (long i = 1; i <= n; ++i)
         Q(i) = P(i) + newton.step[static_cast<size_t>(i)];
@@ -330,7 +337,27 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
     newton = Assess(objective, P, f, g, H, d);
     if (!(f < before)) break;  // no progress left to make
   }
-  return std::isfinite(newton.largest);
+  bool at_p = std::isfinite(newton.largest);
+  const FitCoordinates* coords = objective.Coordinates();
+  if (at_p && newton.largest <= kRelativeNewtonStep && newton.length > 0 && coords &&
+      coords->CallerShare(P, newton.step) > kRelativeNewtonStep) {
+    // On internal coordinates the test holds for the caller's parameters as
+    // well: their coefficients of correlated predictors magnify what is left
+    // of the step, which is then taken. The matrix is formed at the point
+    // returned.
+    Array<double> Q = P;
+    for (long i = 1; i <= n; ++i)
+      Q(i) = P(i) + newton.step[static_cast<size_t>(i)];
+    try {
+      if (objective(Q) - f <= kNoiseFloors * newton.noise) {
+        P = Q;
+        iterations = Add32(iterations, 1);
+        return false;
+      }
+    } catch (const Error&) {
+    }
+  }
+  return at_p;
 }
 
 // The information matrix at P, differenced as the check does (steps relative
@@ -368,10 +395,11 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   if (n > kMaxParameters) Raise(err::kOutOfMemory);
   FM = Array<double>(1, n, 1, n);
   LikelihoodObjective objective(SA, EA, FA, dist, hold);
-  // Accelerated-life and regression models are fitted on centred predictors
-  // and carried back to the caller's parameters (also where a fit fails).
-  PredictorCentring centring = objective.CentrePredictors(P);
-  centring.ToCentred(P);
+  // Accelerated-life and regression models are fitted on internal
+  // coordinates and carried back to the caller's parameters (also where a
+  // fit fails).
+  const Array<double> caller = P;
+  const FitCoordinates& coords = objective.UseInternalCoordinates(P);
   int32_t info = 0, iter = 0;
   int32_t n32 = static_cast<int32_t>(n);
   try {
@@ -385,20 +413,25 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     bool scaled =
         n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown;
     if (scaled) have_hessian = FollowUnit(objective, hold, P, FM, iterations);
-    if (!have_hessian) {
+    if (!have_hessian && coords.Active()) {
+      // On internal coordinates the matrix is differenced with steps of the
+      // natural scale (the location coefficients lie near their offset).
+      std::vector<double> mags = coords.StepMagnitudes(P);
+      EvalHessian(objective, P, FM, &mags);
+    } else if (!have_hessian) {
       if (scaled)
         InformationAt(objective, hold, P, FM);
       else
         EvalHessian(objective, P, FM);
     }
-    MLO(1) = -objective(P);
+    MLO(1) = -objective(P) - coords.loglik_shift;
     MLO(2) = iterations;
   } catch (const Error&) {
-    centring.FromCentred(P);
+    coords.FromInternal(P, caller);
     throw;
   }
-  centring.FromCentred(P);
-  centring.InformationFromCentred(FM);
+  coords.FromInternal(P, caller);
+  coords.InformationFromInternal(FM);
   Array<double> signed_P = P;
   PositiveScales(dist, P);
   MirrorSigns(signed_P, P, FM);

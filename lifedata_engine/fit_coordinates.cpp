@@ -1,0 +1,438 @@
+// The internal coordinates of the accelerated-life and regression fits.
+#include "lifedata_engine/fit_coordinates.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/constants.h"
+#include "foundation/error.h"
+#include "foundation/memory.h"
+#include "lifedata_engine/likelihood_scaled.h"
+
+namespace kovex {
+
+namespace {
+
+// Below this share of its own length, a column's part orthogonal to the
+// columns before it counts as none: the design is (nearly) collinear.
+constexpr double kCollinear = 1E-7;
+
+bool Held(const Array<double>& hold, long i) {
+  return hold.IsDimmed() && hold.Rank() == 1 && hold.LBound(1) <= i && i <= hold.UBound(1) &&
+         hold(i) != MissingValue;
+}
+
+// Whether row k adds a term.
+bool Adds(const ScaledRows& r, size_t k) {
+  return r.kind[k] != kRowNoTerm && (r.w.empty() || r.w[k] != 0);
+}
+
+// The origin and unit of the time scale: the mean and standard deviation of
+// the ends the rows use (the unit 1 on the log scale or where they do not
+// spread). False where an end is not finite.
+bool TimeScale(const ScaledRows& r, bool translate, double& y0, double& u) {
+  double sum = 0, count = 0;
+  auto visit = [&](auto&& f) {
+    for (size_t k = 0; k < r.kind.size(); ++k) {
+      if (!Adds(r, k)) continue;
+      uint8_t kind = r.kind[k];
+      if (kind != kRowLeft) f(r.ys[k]);
+      if (kind == kRowLeft || kind == kRowInterval) f(r.ye[k]);
+    }
+  };
+  bool finite = true;
+  visit([&](double y) {
+    finite = finite && std::isfinite(y);
+    sum += y;
+    count += 1;
+  });
+  if (!finite || count == 0) return false;
+  double mean = sum / count;
+  y0 = translate ? mean : 0;
+  double ss = 0;
+  visit([&](double y) { ss += (y - y0) * (y - y0); });
+  u = 1;
+  if (!r.log_time) {
+    double sd = std::sqrt(ss / count);
+    if (sd > 0 && std::isfinite(sd) && std::isfinite(1 / sd)) u = sd;
+  }
+  return true;
+}
+
+// R (p x p upper triangular, row-major) with R'R the mean square matrix of
+// the centred columns x(i, q) - mean(q) over the rows that add a term, so
+// that Z = X_c R^-1 has orthogonal columns of unit mean square. False where a
+// column is (nearly) dependent on those before it. Accumulated in one pass
+// over the rows; the design's condition is well inside what the squares
+// keep (a column beyond kCollinear counts as dependent).
+template <class X>
+bool Triangle(size_t p, const std::vector<size_t>& rows, const std::vector<double>& mean, X&& x,
+              std::vector<double>& R) {
+  std::vector<double> G(p * p, 0.0), d(p);
+  for (size_t i : rows) {
+    for (size_t q = 0; q < p; ++q)
+      d[q] = x(i, q) - mean[q];
+    for (size_t q = 0; q < p; ++q)
+      for (size_t c = q; c < p; ++c)
+        G[q * p + c] += d[q] * d[c];
+  }
+  const double N = static_cast<double>(rows.size());
+  R.assign(p * p, 0.0);
+  for (size_t q = 0; q < p; ++q) {
+    for (size_t c = q; c < p; ++c) {
+      double t = G[q * p + c] / N;
+      for (size_t e = 0; e < q; ++e)
+        t -= R[e * p + q] * R[e * p + c];
+      if (c == q) {
+        double len = std::sqrt(G[q * p + q] / N);
+        if (!(len > 0) || !std::isfinite(len) || !(t > 0)) return false;
+        double rest = std::sqrt(t);
+        if (!(rest > kCollinear * len)) return false;
+        R[q * p + q] = rest;
+      } else {
+        R[q * p + c] = t / R[q * p + q];
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void FitCoordinates::ToInternal(Array<double>& P) const {
+  if (!Active()) return;
+  std::vector<double> x(static_cast<size_t>(n));
+  for (long i = 0; i < n; ++i)
+    x[static_cast<size_t>(i)] = P(i + 1);
+  for (long i = 0; i < n; ++i) {
+    double v = a[static_cast<size_t>(i)];
+    for (long j = 0; j < n; ++j)
+      v += J[static_cast<size_t>(i * n + j)] * x[static_cast<size_t>(j)];
+    P(i + 1) = v;
+  }
+}
+
+Array<double> FitCoordinates::RowParameters(const Array<double>& phi) const {
+  Array<double> theta = phi;
+  for (long i = 1; i <= n; ++i) {
+    size_t q = static_cast<size_t>(i - 1);
+    if (off[q] != 0 || s[q] != 1) theta(i) = s[q] * (phi(i) - off[q]);
+  }
+  return theta;
+}
+
+void FitCoordinates::FromInternal(Array<double>& P, const Array<double>& caller) const {
+  if (!Active()) return;
+  Array<double> theta = RowParameters(P);
+  // P(1) = u theta(1); the coefficients of the orthogonalised columns by
+  // back substitution in R b = theta / u; the intercept last.
+  P(1) = uscale * theta(1);
+  const size_t p = free.size();
+  std::vector<double> b(p);
+  for (size_t a2 = p; a2-- > 0;) {
+    double t = theta(free[a2]) * u;
+    for (size_t c = a2 + 1; c < p; ++c)
+      t -= R[a2 * p + c] * b[c];
+    b[a2] = t / R[a2 * p + a2];
+  }
+  for (size_t q = 0; q < p; ++q)
+    P(free[q]) = b[q];
+  if (k > 0) {
+    double t = theta(k) * u + y0;
+    for (size_t q = 0; q < p; ++q)
+      t -= mean[q] * b[q];
+    P(k) = t / v;
+  }
+  for (long i : held)
+    P(i) = caller(i);
+}
+
+void FitCoordinates::InformationFromInternal(Array<double>& FM) const {
+  if (!Active()) return;
+  const size_t m = static_cast<size_t>(n);
+  std::vector<double> F(m * m), T(m * m, 0.0);
+  for (size_t i = 0; i < m; ++i)
+    for (size_t j = 0; j < m; ++j)
+      F[i * m + j] = FM(static_cast<long>(i) + 1, static_cast<long>(j) + 1);
+  // T = FM_phi J, then J' T.
+  for (size_t i = 0; i < m; ++i)
+    for (size_t q = 0; q < m; ++q) {
+      double f = F[i * m + q];
+      if (f == 0) continue;
+      for (size_t j = 0; j < m; ++j)
+        T[i * m + j] += f * J[q * m + j];
+    }
+  for (size_t i = 0; i < m; ++i)
+    for (size_t j = 0; j < m; ++j) {
+      double v2 = 0;
+      for (size_t q = 0; q < m; ++q)
+        v2 += J[q * m + i] * T[q * m + j];
+      FM(static_cast<long>(i) + 1, static_cast<long>(j) + 1) = v2;
+    }
+}
+
+bool FitCoordinates::DataStart(Array<double>& theta) const {
+  if (!Active() || k == 0) return false;
+  bool differs = false;
+  for (long j : location) {
+    bool is_held = false;
+    for (long h : held)
+      is_held = is_held || h == j;
+    if (is_held || theta(j) == 0) continue;
+    theta(j) = 0;
+    differs = true;
+  }
+  return differs;
+}
+
+std::vector<double> FitCoordinates::StepMagnitudes(const Array<double>& phi) const {
+  std::vector<double> m(static_cast<size_t>(n) + 1, 1.0);
+  for (long i = 1; i <= n; ++i) {
+    double v = std::fabs(phi(i));
+    m[static_cast<size_t>(i)] = v > 0 && std::isfinite(v) ? v : 1.0;
+  }
+  double p1 = std::fabs(phi(1));
+  double scale = scale_kind == 2 ? sigma : scale_kind == 1 ? 1 / p1 : p1;
+  double natural = scale / sigma;
+  if (!(natural > 0) || !std::isfinite(natural)) natural = 1;
+  for (long j : location)
+    m[static_cast<size_t>(j)] = natural;
+  return m;
+}
+
+double FitCoordinates::CallerShare(const Array<double>& phi, const std::vector<double>& d) const {
+  if (!Active()) return 0;
+  Array<double> from = phi, to = phi;
+  for (long i = 1; i <= n; ++i)
+    to(i) = phi(i) + d[static_cast<size_t>(i)];
+  FromInternal(from, from);
+  FromInternal(to, to);
+  double p1 = std::fabs(from(1));
+  double scale = scale_kind == 2 ? 1 : scale_kind == 1 ? 1 / p1 : p1;
+  double share = 0;
+  for (long i = 1; i <= n; ++i) {
+    double natural = i == 1 ? p1 : scale;
+    if (!(natural > 0) || !std::isfinite(natural)) natural = 1;
+    share = std::max(share, std::fabs(to(i) - from(i)) / natural);
+  }
+  return share;
+}
+
+void FitCoordinates::SetOrigin(const Array<double>* theta) {
+  const size_t m = static_cast<size_t>(n);
+  s.assign(m, 1.0);
+  off.assign(m, 0.0);
+  if (theta) {
+    for (long j : location) {
+      size_t q = static_cast<size_t>(j - 1);
+      s[q] = sigma;
+      off[q] = kFitOffset - (*theta)(j) / sigma;
+    }
+  }
+  J.assign(m * m, 0.0);
+  a.assign(m, 0.0);
+  for (size_t i = 0; i < m; ++i) {
+    for (size_t j = 0; j < m; ++j)
+      J[i * m + j] = A[i * m + j] / s[i];
+    a[i] = b[i] / s[i] + off[i];
+  }
+}
+
+std::shared_ptr<const ScaledRows> InternalRows(std::shared_ptr<const ScaledRows>& rows_in,
+                                               LikelihoodModel model, const std::string& dist,
+                                               const Array<double>& P, const Array<double>& hold,
+                                               FitCoordinates& fc, Array<double>& hold_rows) {
+  fc = FitCoordinates{};
+  if (!rows_in) return nullptr;
+  const ScaledRows& r = *rows_in;
+  const bool regression = IsRegressionModel(model);
+  if (!regression && !IsAcceleratedModel(model)) return nullptr;
+  if (r.all_error || r.valid < 1 || r.valid != r.total || !P.IsDimmed() || P.Rank() != 1 ||
+      P.LBound(1) != 1)
+    return nullptr;
+  for (int e : r.error)
+    if (e) return nullptr;
+  const long n = P.UBound(1);
+  const size_t N = static_cast<size_t>(r.valid);
+  std::vector<size_t> rows;
+  for (size_t i = 0; i < N; ++i)
+    if (Adds(r, i)) rows.push_back(i);
+  if (rows.empty()) return nullptr;
+  for (long i = 1; i <= n; ++i)
+    if (!std::isfinite(P(i))) return nullptr;
+
+  // The columns of the location: (intercept index k, value v) and the others.
+  long k = 0;
+  double v = 1;
+  std::vector<long> free;
+  const size_t nc = regression ? static_cast<size_t>(r.m - 1) : 1;
+  if (regression) {
+    const long m = r.m;
+    if (m < 2 || n < m) return nullptr;
+    for (long j = 2; j <= m; ++j) {
+      const size_t col = static_cast<size_t>(j - 2);
+      const double c0 = r.cov[col];
+      bool constant = k == 0 && c0 != 0 && std::isfinite(c0);
+      for (size_t i = 1; i < N && constant; ++i)
+        constant = r.cov[i * nc + col] == c0;
+      if (constant) {
+        k = j;
+        v = c0;
+      } else {
+        free.push_back(j);
+      }
+    }
+  } else {
+    if (n < 3) return nullptr;
+    k = 2;
+    free.push_back(3);
+  }
+  const size_t p = free.size();
+  // x(i, q): the predictor of free[q] on row i.
+  auto x = [&](size_t i, size_t q) {
+    return regression ? r.cov[i * nc + static_cast<size_t>(free[q] - 2)] : r.x[i];
+  };
+  const bool apart = !regression && (Held(hold, 2) || Held(hold, 3));
+  // Centre (where there is an intercept to take the means), orthogonalise.
+  std::vector<double> mean(p, 0.0);
+  for (size_t i : rows)
+    for (size_t q = 0; q < p; ++q)
+      mean[q] += x(i, q);
+  for (size_t q = 0; q < p; ++q) {
+    mean[q] /= static_cast<double>(rows.size());
+    if (!std::isfinite(mean[q])) return nullptr;
+    if (k == 0 || apart) mean[q] = 0;
+  }
+  std::vector<double> R;
+  if (!Triangle(p, rows, mean, x, R)) return nullptr;
+
+  double y0 = 0, u = 1;
+  if (!TimeScale(r, k > 0, y0, u)) return nullptr;
+
+  // The rows: ends (y - y0) / u, the predictors Z = X_c R^-1 (from each
+  // row's own values, so that the layout of the pass, transformed alike,
+  // holds bitwise the same).
+  std::vector<double> zbuf(p);
+  auto to_z = [&](auto&& get, auto&& set) {
+    for (size_t q = 0; q < p; ++q) {
+      double t = get(free[q]) - mean[q];
+      for (size_t c = 0; c < q; ++c)
+        t -= R[c * p + q] * zbuf[c];
+      zbuf[q] = t / R[q * p + q];
+    }
+    for (size_t q = 0; q < p; ++q)
+      set(free[q], zbuf[q]);
+    if (k > 0) set(k, 1.0);
+  };
+  // The rows are rewritten in place where the caller holds the only
+  // reference (a fit's own rows), else on a copy.
+  std::shared_ptr<ScaledRows> out = rows_in.use_count() == 1
+                                        ? std::const_pointer_cast<ScaledRows>(rows_in)
+                                        : std::make_shared<ScaledRows>(r);
+  ScaledRows& w = *out;
+  for (size_t i = 0; i < N; ++i) {
+    uint8_t kind = w.kind[i];
+    if (kind == kRowNoTerm) continue;
+    if (kind != kRowLeft) w.ys[i] = (w.ys[i] - y0) / u;
+    if (kind == kRowLeft || kind == kRowInterval || kind == kRowExact) w.ye[i] = (w.ye[i] - y0) / u;
+  }
+  for (size_t i = 0; i < N; ++i) {
+    if (regression) {
+      double* row = w.cov.data() + i * nc;
+      to_z([&](long j) { return row[j - 2]; }, [&](long j, double z) { row[j - 2] = z; });
+    } else {
+      double& xi = w.x[i];
+      to_z([&](long) { return xi; },
+           [&](long j, double z) {
+             if (j == 3) xi = z;
+           });
+    }
+  }
+  if (w.ev) {
+    std::shared_ptr<EvRows> ev = w.ev.use_count() == 1 ? std::const_pointer_cast<EvRows>(w.ev)
+                                                       : std::make_shared<EvRows>(*w.ev);
+    const size_t E = ev->Size();
+    for (double& y : ev->y)
+      y = (y - y0) / u;
+    double* xs = ev->x.data();
+    for (size_t e = 0; e < E; ++e) {
+      if (regression) {
+        to_z([&](long j) { return xs[static_cast<size_t>(j - 2) * E + e]; },
+             [&](long j, double z) { xs[static_cast<size_t>(j - 2) * E + e] = z; });
+      } else {
+        to_z([&](long) { return xs[e]; },
+             [&](long j, double z) {
+               if (j == 3) xs[e] = z;
+             });
+      }
+    }
+    w.ev = std::move(ev);
+  }
+  rows_in = nullptr;
+
+  // The row-level map theta = A P + b.
+  const size_t m = static_cast<size_t>(n);
+  std::vector<double> A(m * m, 0.0), b(m, 0.0);
+  for (size_t i = 0; i < m; ++i)
+    A[i * m + i] = 1;
+  const double uscale = r.log_time ? 1 : u;
+  A[0] = 1 / uscale;
+  if (k > 0) {
+    size_t kk = static_cast<size_t>(k - 1);
+    A[kk * m + kk] = v / u;
+    for (size_t q = 0; q < p; ++q)
+      A[kk * m + static_cast<size_t>(free[q] - 1)] = mean[q] / u;
+    b[kk] = -y0 / u;
+  }
+  for (size_t q = 0; q < p; ++q) {
+    size_t row = static_cast<size_t>(free[q] - 1);
+    for (size_t c = 0; c < p; ++c)
+      A[row * m + static_cast<size_t>(free[c] - 1)] = c >= q ? R[q * p + c] / u : 0;
+  }
+  // The natural scale of the location coefficients: the start's scale.
+  const double p1 = Held(hold, 1) && !regression ? hold(1) : P(1);
+  double sigma = std::fabs(p1) / uscale;
+  if (model == LikelihoodModel::LdrWeibull || model == LikelihoodModel::AltWeibull)
+    sigma = 1 / std::fabs(p1);
+  if (dist == "LDRExponential" || dist.rfind("Exponential|", 0) == 0) sigma = 1;
+  fc.scale_kind = dist == "LDRExponential" || dist.rfind("Exponential|", 0) == 0 ? 2
+                  : model == LikelihoodModel::LdrWeibull || model == LikelihoodModel::AltWeibull
+                      ? 1
+                      : 0;
+  if (!(sigma > 0) || !std::isfinite(sigma) || !std::isfinite(1 / sigma)) sigma = 1;
+  std::vector<long> location = free;
+  if (k > 0) location.push_back(k);
+
+  fc.n = n;
+  fc.k = k;
+  fc.v = v;
+  fc.y0 = y0;
+  fc.u = u;
+  fc.uscale = uscale;
+  if (uscale != 1) {
+    double exact = 0;
+    for (size_t i : rows)
+      if (r.kind[i] == kRowExact) exact += r.w.empty() ? 1.0 : r.w[i];
+    fc.loglik_shift = exact * std::log(uscale);
+  }
+  fc.free = free;
+  fc.mean = mean;
+  fc.R = R;
+  fc.A = A;
+  fc.b = b;
+  fc.sigma = sigma;
+  fc.location = location;
+  fc.SetOrigin(nullptr);  // until the start is chosen: phi = theta
+  // Held values on the row level (the map keeps each held parameter apart).
+  if (!regression && hold.IsDimmed()) {
+    for (long i = 1; i <= 3; ++i) {
+      if (!Held(hold, i)) continue;
+      size_t q = static_cast<size_t>(i - 1);
+      hold_rows(i) = A[q * m + q] * hold(i) + b[q];
+      fc.held.push_back(i);
+    }
+  }
+  return out;
+}
+
+}  // namespace kovex

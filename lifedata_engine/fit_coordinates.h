@@ -1,0 +1,112 @@
+// The internal coordinates of an accelerated-life or regression fit.
+//
+// The caller's parameters of these models can be badly conditioned: times in
+// large or small units make the location coefficients huge or tiny beside
+// the scale, predictors far from 0 tie the intercept to the slopes, and
+// correlated predictors tie the slopes together. So the fit runs on rows
+// rewritten once and on parameters phi that are an affine image of the
+// caller's P:
+//
+//   - the time scale y (t, or ln t for the log families) becomes
+//     (y - y0) / u, y0 the mean of the ends the rows use (where the model has
+//     an intercept) and u their standard deviation (location families; the
+//     log families keep u = 1, their scale has no unit);
+//   - the predictors other than the intercept are centred (where the model
+//     has one), and the centred columns are orthogonalised: X_c = Z R with
+//     R upper triangular and Z of unit mean square and orthogonal columns;
+//   - the row-level parameters theta (scale, intercept, coefficients of Z)
+//     are measured from the start in units of the start's scale:
+//     phi = offset + (theta - theta_start) / scale, for the location
+//     coefficients, so that none comes near 0 (where a step relative to its
+//     own magnitude would be lost in the rounding of the sum); the end-point
+//     check and the final matrix difference them with steps of the natural
+//     scale (StepMagnitudes).
+//
+// The start is the caller's or, where the objective is lower there, the
+// data's own (DataStart).
+// The scale parameter keeps its own magnitude (P(1) / u). The map is exact
+// and linear up to a constant (phi = J P + a), so the estimates and the
+// information matrix go back by P = J^-1 (phi - a) and FM = J' FM_phi J.
+// A design whose columns are (nearly) linearly dependent, or rows that
+// cannot be read, leave the coordinates inactive: the fit then runs as the
+// caller gave it and meets its own error.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/array.h"
+#include "lifedata_engine/likelihood.h"
+
+namespace kovex {
+
+struct ScaledRows;
+
+struct FitCoordinates {
+  long n = 0;             // the number of parameters; 0: inactive
+  std::vector<double> J;  // n x n, row-major, 0-based
+  std::vector<double> a;  // phi = J P + a
+  // The row-level parameters: theta(i) = s(i) (phi(i) - off(i)).
+  std::vector<double> s, off;
+  // The inverse of the row-level map, P = A^-1 (theta - b), by its parts.
+  long k = 0;                // the intercept's index (0: none)
+  double v = 1;              // the intercept column's value
+  double y0 = 0, u = 1;      // the time scale's origin and unit
+  double uscale = 1;         // the unit of P(1) (u for the location families)
+  std::vector<long> free;    // the coefficients of the orthogonalised columns
+  std::vector<double> mean;  // their columns' means, by position in `free`
+  std::vector<double> R;     // p x p upper triangular, row-major
+  std::vector<long> held;    // held parameters (returned as the caller gave them)
+  // The log-likelihood on the rows less that on the caller's (the exact
+  // rows' densities take ln u more in the location families).
+  double loglik_shift = 0;
+  // The row-level map theta = A P + b (n x n, row-major), the start's scale
+  // and the location coefficients measured in it.
+  std::vector<double> A, b;
+  double sigma = 1;
+  std::vector<long> location;
+  int scale_kind = 0;  // P(1): 0 the scale, 1 the shape 1/scale, 2 no parameter
+
+  bool Active() const { return n > 0; }
+  // P to phi and back (in place); FromInternal restores the held entries
+  // from `caller`.
+  void ToInternal(Array<double>& P) const;
+  void FromInternal(Array<double>& P, const Array<double>& caller) const;
+  // phi to the row-level parameters theta (a new array over the same
+  // bounds) and theta(1) back into phi(1) (an evaluation may write it).
+  Array<double> RowParameters(const Array<double>& phi) const;
+  // The information matrix in phi to that in P: J' FM J.
+  void InformationFromInternal(Array<double>& FM) const;
+  // The magnitudes the final matrix is differenced relative to, by index:
+  // the natural scale for the location coefficients (the scale at phi in
+  // units of the start's), |phi(i)| for the rest.
+  std::vector<double> StepMagnitudes(const Array<double>& phi) const;
+  // The largest change that the step `d` (by index) at phi makes in the
+  // caller's parameters, each relative to its natural scale there (P(1)'s
+  // own magnitude, the scale for the location coefficients).
+  double CallerShare(const Array<double>& phi, const std::vector<double>& d) const;
+  // phi measured from the row-level start theta (J and a formed); nullptr:
+  // phi = theta.
+  void SetOrigin(const Array<double>* theta);
+  // The data's own start on the row level: the location coefficients 0
+  // (the intercept at the centre of the times, no slopes; held ones kept),
+  // whether that differs from theta.
+  bool DataStart(Array<double>& theta) const;
+};
+
+// The offset of the internal location coefficients.
+constexpr double kFitOffset = 16;
+
+// The rows rewritten for the internal coordinates of `model` at the start P
+// and the coordinates themselves; nullptr (and `fc` inactive, `rows` as it
+// was) where they do not apply. The rows are rewritten in place where `rows`
+// holds the only reference to them (it is then reset), else copied. `hold_rows` receives the held
+// values on the row level (accelerated-life models; a held intercept or slope leaves the predictor
+// uncentred, so that the map keeps each held parameter apart).
+std::shared_ptr<const ScaledRows> InternalRows(std::shared_ptr<const ScaledRows>& rows,
+                                               LikelihoodModel model, const std::string& dist,
+                                               const Array<double>& P, const Array<double>& hold,
+                                               FitCoordinates& fc, Array<double>& hold_rows);
+
+}  // namespace kovex
