@@ -167,15 +167,28 @@ void WriteValidation(lxw_worksheet* ws, int row, int c1, int c2, const ListValid
   Within(Utf16Length(v.formula1) <= kMaxList, where,
          "a list longer than the file format's limit of 255 characters");
   // The list goes out as one quoted text, a quotation mark in it doubled.
-  // (Given as a formula rather than as items: the writer copies items into
-  // a buffer of 255 bytes, too small for 255 characters of several bytes.)
-  std::string list = "\"";
-  for (char ch : v.formula1)
-    list += ch == '"' ? std::string(2, ch) : std::string(1, ch);
-  list += '"';
+  // The writer joins the items again in a buffer of 255 bytes, so a list
+  // that holds more bytes than that (characters of several bytes) cannot be
+  // written either.
+  std::vector<std::string> items(1);
+  size_t bytes = 0;
+  for (char ch : v.formula1) {
+    if (ch == ',')
+      items.emplace_back();
+    else
+      items.back().append(ch == '"' ? 2 : 1, ch);
+    bytes += ch == '"' ? 2 : 1;
+  }
+  Within(bytes <= kMaxList, where,
+         "a list of more than 255 bytes (UTF-8, quotation marks counted twice), which the "
+         "workbook writer cannot hold");
+  std::vector<char*> list;
+  for (std::string& item : items)
+    list.push_back(item.data());
+  list.push_back(nullptr);
   lxw_data_validation dv{};
-  dv.validate = LXW_VALIDATION_TYPE_LIST_FORMULA;
-  dv.value_formula = list.data();
+  dv.validate = LXW_VALIDATION_TYPE_LIST;
+  dv.value_list = list.data();
   dv.ignore_blank = v.ignore_blank ? LXW_VALIDATION_ON : LXW_VALIDATION_OFF;
   dv.dropdown = v.in_cell_dropdown ? LXW_VALIDATION_ON : LXW_VALIDATION_OFF;
   dv.show_input = v.show_input ? LXW_VALIDATION_ON : LXW_VALIDATION_OFF;

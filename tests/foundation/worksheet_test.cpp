@@ -255,6 +255,17 @@ TEST(Worksheet, ValuesTheFormatCannotHoldFailTheSave) {
        "list of cell B2", "255"},
       {[](Worksheet& ws) { ws.AddListValidation("B2", 1, 1, std::string(256, 'l')); },
        "list of cell B2", "255"},
+      // The writer holds 255 bytes of a list: fewer characters of several
+      // bytes, a quotation mark counted twice.
+      {[](Worksheet& ws) { ws.AddListValidation("B2", 1, 1, std::string(254, 'l') + "\""); },
+       "list of cell B2", "255 bytes"},
+      {[](Worksheet& ws) {
+         std::string accents;
+         for (int k = 0; k < 128; ++k)
+           accents += "\xC3\xA9";
+         ws.AddListValidation("B2", 1, 1, accents);
+       },
+       "list of cell B2", "255 bytes"},
       {[](Worksheet& ws) { ws.SetValue("E5", "=1+" + std::string(8190, '1')); }, "cell E5",
        "8,192"},
       {[](Worksheet& ws) { ws.SetValue("E5", "=SUM(1)+" + Astral(4093)); }, "cell E5", "8,192"},
@@ -289,7 +300,11 @@ TEST(Worksheet, ValuesAtTheLimitsAreSaved) {
   ws.SetValue("C1", "=" + Calls(64, "2"));
   ws.SetValue("D1", "=" + std::string(4000, '(') + "3" + std::string(4000, ')'));
   ws.SetValue("E1", "=" + std::string(8000, '-') + "3");
-  ws.AddListValidation("F1", 1, 1, Astral(125) + "a,b,c");
+  ws.AddListValidation("F1", 1, 1, std::string(255, 'l'));
+  std::string accents;  // 255 bytes
+  for (int k = 0; k < 127; ++k)
+    accents += "\xC3\xA9";
+  ws.AddListValidation("F2", 1, 1, accents + "a");
   ws.AddListValidation("G1", 1, 1, "say \"yes\",no");
   const std::string path = TempXlsx("atlimits");
   ws.SaveXlsx(path);
