@@ -14,9 +14,11 @@ namespace {
 
 using V = FormulaValue;
 
-// Bounds on the evaluation of one sheet: nested references, and cells and
-// rows visited in all (a sheet of ranges over ranges stays a bounded save).
-constexpr int kMaxDepth = 200;
+// Bounds on the evaluation of one sheet: nesting (parentheses, signs,
+// function calls and references to formula cells, all counted together, so
+// that the evaluation stays well inside the stack), and cells and rows
+// visited in all (a sheet of ranges over ranges stays a bounded save).
+constexpr int kMaxDepth = 256;
 constexpr long kMaxWork = 4'000'000;
 constexpr size_t kMaxText = 32767;
 
@@ -282,7 +284,15 @@ class FormulaParser {
     });
   }
 
+  // Every nested level of a formula passes through here (a parenthesis, a
+  // function's argument or a sign), so the sheet's nesting bound is kept
+  // here; a formula nested deeper has no value.
   V Signed() {
+    if (!sheet_.Enter()) return Unknown();
+    struct Leave {
+      FormulaResults& r;
+      ~Leave() { r.Leave(); }
+    } leave{sheet_};
     if (Take("-")) {
       V x = AsNumber(Scalar(Signed()));
       return Failed(x) ? x : Num(-x.number);
@@ -504,6 +514,45 @@ class FormulaParser {
   size_t i_ = 1;  // past the "="
 };
 
+int FunctionNesting(const std::string& formula) {
+  std::vector<bool> calls;  // per open parenthesis: a function's
+  int open = 0, deepest = 0;
+  auto inName = [](unsigned char c) {
+    return std::isalnum(c) || c == '.' || c == '_' || c >= 0x80;
+  };
+  for (size_t i = 0; i < formula.size(); ++i) {
+    const char c = formula[i];
+    if (c == '"' || c == '\'') {  // a text or a quoted sheet name, quotes doubled within
+      for (++i; i < formula.size(); ++i) {
+        if (formula[i] != c) continue;
+        if (i + 1 < formula.size() && formula[i + 1] == c) {
+          ++i;
+          continue;
+        }
+        break;
+      }
+    } else if (c == '(') {
+      const bool call = i > 0 && inName(static_cast<unsigned char>(formula[i - 1]));
+      calls.push_back(call);
+      if (call) deepest = std::max(deepest, ++open);
+    } else if (c == ')' && !calls.empty()) {
+      open -= calls.back();
+      calls.pop_back();
+    }
+  }
+  return deepest;
+}
+
+bool FormulaResults::Enter() {
+  if (depth_ >= kMaxDepth) return false;
+  ++depth_;
+  return true;
+}
+
+void FormulaResults::Leave() {
+  --depth_;
+}
+
 bool FormulaResults::Spend(long units) {
   work_ += units;
   return work_ <= kMaxWork;
@@ -520,11 +569,10 @@ FormulaValue FormulaResults::CellValue(int row, int col) {
   const auto key = std::make_pair(row, col);
   if (auto it = memo_.find(key); it != memo_.end()) return it->second;
   // A formula that reaches itself, or nests past the bound, has no value.
-  if (open_.count(key) || depth_ >= kMaxDepth || !Spend(1)) return Unknown();
+  if (open_.count(key) || !Spend(1) || !Enter()) return Unknown();
   open_[key] = true;
-  ++depth_;
   V v = FormulaParser(*this, text).Run();
-  --depth_;
+  Leave();
   open_.erase(key);
   if (v.kind == V::Range) v = Unknown();
   memo_[key] = v;

@@ -30,6 +30,11 @@ struct FormulaValue {
   int r1 = 0, c1 = 0, r2 = 0, c2 = 0;  // Range
 };
 
+// The deepest nesting of function calls in a formula text: 1 for "=SUM(A1)",
+// 2 for "=IF(A1,SUM(B1),0)". A function call is a name directly followed by
+// "("; texts in quotation marks are skipped. One pass, no recursion.
+int FunctionNesting(const std::string& formula);
+
 class FormulaResults {
  public:
   explicit FormulaResults(const Worksheet& sheet) : sheet_(sheet) {}
@@ -42,12 +47,16 @@ class FormulaResults {
   FormulaValue CellValue(int row, int col);
   // One unit of work; false once the sheet's allowance is spent.
   bool Spend(long units);
+  // One level deeper (a nested expression or a referenced formula); false,
+  // entering nothing, at the nesting bound. Leave ends a level entered.
+  bool Enter();
+  void Leave();
 
  private:
   const Worksheet& sheet_;
   std::map<std::pair<int, int>, FormulaValue> memo_;
   std::map<std::pair<int, int>, bool> open_;  // formulas being evaluated (cycles)
-  int depth_ = 0;
+  int depth_ = 0;                             // nesting levels entered
   long work_ = 0;
 };
 

@@ -151,4 +151,11 @@ double Round15(double x) {
   return std::strtod(buf, nullptr);
 }
 
+size_t Utf16Length(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    n += (c & 0xC0) != 0x80 ? (c >= 0xF0 ? 2 : 1) : 0;
+  return n;
+}
+
 }  // namespace kovex

@@ -1,6 +1,7 @@
 // Conversions between numbers and text, and the rounding rules of the runtime.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,10 @@ bool TryTextToNumber(const std::string& s, double& out);
 // As above; fails with type mismatch (13) where the text is not numeric.
 double TextToNumber(const std::string& s);
 bool IsNumericText(const std::string& s);
+
+// The length of a UTF-8 text in UTF-16 code units (a character outside the
+// basic plane counts 2), as the runtime and the file format count it.
+size_t Utf16Length(const std::string& s);
 
 // Round half to even to the given number of decimals (the runtime's Round).
 double RoundHalfEven(double x, int decimals = 0);

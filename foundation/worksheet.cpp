@@ -325,7 +325,8 @@ void Worksheet::DeleteValidation(const std::string& a) {
 
 void Worksheet::AddListValidation(const std::string& a, int alert_style, int op,
                                   const std::string& formula1) {
-  if (formula1.empty() || formula1.size() > 255) Refuse("list validation");
+  // A list longer than the file format holds is kept: saving it fails.
+  if (formula1.empty()) Refuse("list validation");
   ForEach(a, [&](Cell& c, int, int, const CellRange&) {
     if (c.validation) Refuse("the range has a validation");
     ListValidation v;

@@ -106,6 +106,20 @@ void Check(lxw_error e, const std::string& where) {
   if (e != LXW_NO_ERROR) throw Error(75, where + ": " + lxw_strerror(e));
 }
 
+// The file format's limits, counted as the format counts them (in UTF-16
+// units, so that a character outside the basic plane counts 2). The writer
+// checks some of them itself, but counts characters.
+constexpr size_t kMaxText = 32767, kMaxFormula = 8192, kMaxList = 255;
+constexpr int kMaxFunctionNesting = 64;
+
+void Within(bool fits, const std::string& where, const char* what) {
+  if (!fits) throw Error(75, where + ": " + what);
+}
+void CheckText(const std::string& text, const std::string& where) {
+  Within(Utf16Length(text) <= kMaxText, where,
+         "a text longer than the file format's limit of 32,767 characters (UTF-16 units)");
+}
+
 // A formula goes out with its result where the sheet computes one, and with
 // an empty text result (none to show) where it does not.
 void WriteValue(lxw_worksheet* ws, int row, int col, const std::string& v, lxw_format* f,
@@ -117,7 +131,13 @@ void WriteValue(lxw_worksheet* ws, int row, int col, const std::string& v, lxw_f
   if (v.empty()) {
     e = worksheet_write_blank(ws, r, c, f);
   } else if (v[0] == '=') {
+    const std::string where = "cell " + CellName(row, col);
+    Within(Utf16Length(v) <= kMaxFormula, where,
+           "a formula longer than the file format's limit of 8,192 characters");
+    Within(FunctionNesting(v) <= kMaxFunctionNesting, where,
+           "functions nested deeper than the file format's limit of 64 levels");
     std::optional<FormulaResult> result = results.Of(row, col);
+    if (result && result->is_text && Utf16Length(result->text) > kMaxText) result.reset();
     if (result && !result->is_text)
       e = worksheet_write_formula_num(ws, r, c, v.c_str(), f, result->number);
     else
@@ -125,6 +145,7 @@ void WriteValue(lxw_worksheet* ws, int row, int col, const std::string& v, lxw_f
   } else if (TryTextToNumber(v, num)) {
     e = worksheet_write_number(ws, r, c, num, f);
   } else {
+    CheckText(v, "cell " + CellName(row, col));
     e = worksheet_write_string(ws, r, c, v.c_str(), f);
   }
   Check(e, "cell " + CellName(row, col));
@@ -143,17 +164,27 @@ bool SameValidation(const ListValidation& a, const ListValidation& b) {
 void WriteValidation(lxw_worksheet* ws, int row, int c1, int c2, const ListValidation& v) {
   const std::string where =
       "the list of cell " + CellName(row, c1) + (c2 > c1 ? ":" + CellName(row, c2) : std::string());
-  std::vector<std::string> items;
-  size_t start = 0;
-  for (;;) {
-    size_t k = v.formula1.find(',', start);
-    items.push_back(v.formula1.substr(start, k - start));
-    if (k == std::string::npos) break;
-    start = k + 1;
+  Within(Utf16Length(v.formula1) <= kMaxList, where,
+         "a list longer than the file format's limit of 255 characters");
+  // The list goes out as one quoted text, a quotation mark in it doubled.
+  // The writer joins the items again in a buffer of 255 bytes, so a list
+  // that holds more bytes than that (characters of several bytes) cannot be
+  // written either.
+  std::vector<std::string> items(1);
+  size_t bytes = 0;
+  for (char ch : v.formula1) {
+    if (ch == ',')
+      items.emplace_back();
+    else
+      items.back().append(ch == '"' ? 2 : 1, ch);
+    bytes += ch == '"' ? 2 : 1;
   }
+  Within(bytes <= kMaxList, where,
+         "a list of more than 255 bytes (UTF-8, quotation marks counted twice), which the "
+         "workbook writer cannot hold");
   std::vector<char*> list;
-  for (std::string& s : items)
-    list.push_back(s.data());
+  for (std::string& item : items)
+    list.push_back(item.data());
   list.push_back(nullptr);
   lxw_data_validation dv{};
   dv.validate = LXW_VALIDATION_TYPE_LIST;
@@ -222,6 +253,7 @@ void Worksheet::SaveXlsx(const std::string& path) const {
       lxw_comment_options o{};
       o.width = static_cast<uint16_t>(std::clamp(cell.comment->width * 4 / 3, 1.0, 65535.0));
       o.height = static_cast<uint16_t>(std::clamp(cell.comment->height * 4 / 3, 1.0, 65535.0));
+      CheckText(cell.comment->text, "the comment of cell " + CellName(rc.first, rc.second));
       std::string font = cell.comment->font_name;
       o.font_name = font.data();
       o.font_size = cell.comment->font_size;

@@ -97,5 +97,65 @@ TEST(FormulaResults, BoundedWork) {
   EXPECT_EQ(FormulaResults(ws).Of(2, 2), Number(0));
 }
 
+// Nesting, of parentheses, signs, function calls and references to other
+// formulas together, stops at a bound well inside the stack: the formula has
+// no result instead of overrunning it.
+TEST(FormulaResults, DeepNestingHasNoResult) {
+  auto nested = [](const std::string& open, int n, const std::string& inner) {
+    std::string f = "=";
+    for (int k = 0; k < n; ++k)
+      f += open;
+    f += inner;
+    if (open.back() == '(') f += std::string(static_cast<size_t>(n), ')');
+    return f;
+  };
+  struct Case {
+    std::string formula;
+    std::optional<FormulaResult> want;
+  } cases[] = {
+      {nested("(", 200, "1"), Number(1)},
+      {nested("-", 201, "1"), Number(-1)},
+      {nested("SUM(", 64, "A1"), Number(4)},
+      {nested("(", 4000, "1"), std::nullopt},
+      {nested("-", 40000, "1"), std::nullopt},
+      {nested("+", 40000, "1"), std::nullopt},
+      {nested("SUM(", 20000, "1"), std::nullopt},
+      {nested("IF(1,", 20000, "1"), std::nullopt},
+      {"=1+" + nested("(", 4000, "1").substr(1) + "+2", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Worksheet ws;
+    ws.SetValue("A1", "4");
+    ws.SetValue("B1", c.formula);
+    EXPECT_EQ(FormulaResults(ws).Of(1, 2), c.want) << c.formula.substr(0, 20);
+  }
+  // A chain of references whose every link nests too: the levels add up.
+  Worksheet ws;
+  ws.SetValue("A1", "1");
+  for (int r = 2; r <= 150; ++r)
+    ws.SetValue("A" + std::to_string(r), nested("(", 250, "A" + std::to_string(r - 1)));
+  EXPECT_EQ(FormulaResults(ws).Of(150, 1), std::nullopt);
+  EXPECT_EQ(FormulaResults(ws).Of(2, 1), Number(1));
+}
+
+TEST(FormulaResults, FunctionNestingCountsCallsOnly) {
+  struct {
+    const char* formula;
+    int depth;
+  } cases[] = {
+      {"=1+2", 0},
+      {"=((1))", 0},
+      {"=SUM(A1)", 1},
+      {"=IF(A1,SUM(B1),0)", 2},
+      {"=SUM((1),(SUM(2)))", 2},
+      {"=\"SUM(SUM(\"&SUM(1)", 1},
+      {"='a(b''s'!A1+SUM(1)", 1},
+      {"=SUM(1)))+SUM(SUM(1", 2},
+      {"=_xlfn.STDEV.S(A1:A4)", 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FunctionNesting(c.formula), c.depth) << c.formula;
+}
+
 }  // namespace
 }  // namespace kovex

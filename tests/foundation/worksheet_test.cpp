@@ -211,6 +211,20 @@ TEST(Worksheet, SavesFormulaResultsAndMergedBorders) {
   EXPECT_NE(StyleOf(xml, "C5"), StyleOf(xml, "B5"));
 }
 
+std::string Astral(int n) {  // n characters outside the basic plane
+  std::string s;
+  for (int k = 0; k < n; ++k)
+    s += "\xF0\x9F\x98\x80";
+  return s;
+}
+
+std::string Calls(int n, const std::string& inner) {  // n nested SUM calls
+  std::string s;
+  for (int k = 0; k < n; ++k)
+    s += "SUM(";
+  return s + inner + std::string(static_cast<size_t>(n), ')');
+}
+
 // A value the file format cannot hold fails the save with 75, naming the
 // cell and the limit, and leaves no file behind.
 TEST(Worksheet, ValuesTheFormatCannotHoldFailTheSave) {
@@ -233,6 +247,29 @@ TEST(Worksheet, ValuesTheFormatCannotHoldFailTheSave) {
        "list of cell B2:C2", "255"},
       {[](Worksheet& ws) { ws.AddComment("D4", std::string(40000, 'z')); }, "comment of cell D4",
        "32,767"},
+      // Texts are counted in UTF-16 units: a character outside the basic
+      // plane counts 2.
+      {[](Worksheet& ws) { ws.SetValue("C7", Astral(16383) + "xy"); }, "cell C7", "32,767"},
+      {[](Worksheet& ws) { ws.AddComment("D4", Astral(20000)); }, "comment of cell D4", "32,767"},
+      {[](Worksheet& ws) { ws.AddListValidation("B2", 1, 1, Astral(127) + "a,b"); },
+       "list of cell B2", "255"},
+      {[](Worksheet& ws) { ws.AddListValidation("B2", 1, 1, std::string(256, 'l')); },
+       "list of cell B2", "255"},
+      // The writer holds 255 bytes of a list: fewer characters of several
+      // bytes, a quotation mark counted twice.
+      {[](Worksheet& ws) { ws.AddListValidation("B2", 1, 1, std::string(254, 'l') + "\""); },
+       "list of cell B2", "255 bytes"},
+      {[](Worksheet& ws) {
+         std::string accents;
+         for (int k = 0; k < 128; ++k)
+           accents += "\xC3\xA9";
+         ws.AddListValidation("B2", 1, 1, accents);
+       },
+       "list of cell B2", "255 bytes"},
+      {[](Worksheet& ws) { ws.SetValue("E5", "=1+" + std::string(8190, '1')); }, "cell E5",
+       "8,192"},
+      {[](Worksheet& ws) { ws.SetValue("E5", "=SUM(1)+" + Astral(4093)); }, "cell E5", "8,192"},
+      {[](Worksheet& ws) { ws.SetValue("E5", "=" + Calls(65, "1")); }, "cell E5", "64 levels"},
   };
   for (const Case& c : cases) {
     Worksheet ws;
@@ -250,6 +287,34 @@ TEST(Worksheet, ValuesTheFormatCannotHoldFailTheSave) {
     }
     EXPECT_FALSE(std::filesystem::exists(path)) << c.where;
   }
+}
+
+// Values at the limits are saved: a formula nested deeper than the
+// evaluator follows goes out without a result, a quotation mark in a list
+// doubled within the list's quoted text.
+TEST(Worksheet, ValuesAtTheLimitsAreSaved) {
+  Worksheet ws;
+  ws.SetValue("A1", Astral(16383) + "x");
+  ws.AddComment("A1", Astral(16383) + "x");
+  ws.SetValue("B1", "=" + std::string(8191, '1'));
+  ws.SetValue("C1", "=" + Calls(64, "2"));
+  ws.SetValue("D1", "=" + std::string(4000, '(') + "3" + std::string(4000, ')'));
+  ws.SetValue("E1", "=" + std::string(8000, '-') + "3");
+  ws.AddListValidation("F1", 1, 1, std::string(255, 'l'));
+  std::string accents;  // 255 bytes
+  for (int k = 0; k < 127; ++k)
+    accents += "\xC3\xA9";
+  ws.AddListValidation("F2", 1, 1, accents + "a");
+  ws.AddListValidation("G1", 1, 1, "say \"yes\",no");
+  const std::string path = TempXlsx("atlimits");
+  ws.SaveXlsx(path);
+  const std::string xml = SheetXml(path);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(xml.empty()) << "unzip";
+  EXPECT_NE(xml.find(")</f><v>2</v>"), std::string::npos);
+  EXPECT_NE(xml.find("(3" + std::string(4000, ')') + "</f><v></v>"), std::string::npos);
+  EXPECT_NE(xml.find("-3</f><v></v>"), std::string::npos);
+  EXPECT_NE(xml.find("<formula1>\"say \"\"yes\"\",no\"</formula1>"), std::string::npos);
 }
 
 // A class that takes a worksheet, to exercise the command's --xlsx path.

@@ -151,6 +151,47 @@ TEST(Cli, WorkbookOptionIsCheckedBeforeTheCall) {
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+// A formula nested past what the evaluator follows is saved without a
+// result; a value past the file format's limits fails the save with 75,
+// naming the cell and the limit, and no file is written.
+TEST(Cli, WorkbookLimitsAreAnsweredNotCrashedOn) {
+  std::string astral;
+  for (int k = 0; k < 20000; ++k)
+    astral += "\xF0\x9F\x98\x80";
+  struct {
+    const char* method;
+    std::string request;
+    const char* refusal;  // nullptr: saved
+  } cases[] = {
+      {"SuperFormat",
+       R"({"selectedcells": "B2", "inputtext": "=)" + std::string(4000, '(') + "1" +
+           std::string(4000, ')') + "\"}",
+       nullptr},
+      {"SuperFormat",
+       R"({"selectedcells": "B2", "inputtext": "=)" + std::string(40000, '-') + "1\"}",
+       "cell B2: a formula longer than the file format's limit of 8,192 characters"},
+      {"SuperFormat", R"({"selectedcells": "B2", "inputtext": ")" + astral + "\"}",
+       "cell B2: a text longer than the file format's limit of 32,767 characters"},
+      {"AddListVad", R"({"tcell": "C3", "v1": ")" + std::string(300, 'x') + "\"}",
+       "the list of cell C3: a list longer than the file format's limit of 255 characters"},
+  };
+  const auto out = std::filesystem::temp_directory_path() / "kovex_cli_limits.xlsx";
+  for (const auto& c : cases) {
+    std::filesystem::remove(out);
+    CliRun r = Kovex(std::string("call kovex.yTemplate ") + c.method + " " +
+                     TempFile("limits.json", c.request) + " --xlsx " + out.string());
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_TRUE(std::filesystem::exists(out));
+      continue;
+    }
+    ExpectError(r, 1, 75, c.refusal);
+    EXPECT_NE(r.out.find(c.refusal), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.refusal;
+  }
+  std::filesystem::remove(out);
+}
+
 }  // namespace
 TEST(Cli, SeedMakesARandomisedRunOrderReproducible) {
   const std::string request =

@@ -10,10 +10,16 @@
 // declarations are checked, not trusted: a parameter
 // declared read-only comes back unchanged from every call, whatever is passed
 // in a parameter declared a result gives the same answer, and a result array
-// comes back with its declared rank.
+// comes back with its declared rank. A method that formats a worksheet gets
+// a sheet of its own, and the sheet is saved after every call with a text
+// argument as the command saves it: written, or refused with 75 and no file
+// left (the texts include the formulas and lengths past the file format's
+// limits).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -23,6 +29,7 @@
 #include "foundation/class_frame.h"
 #include "foundation/host.h"
 #include "foundation/random.h"
+#include "foundation/worksheet.h"
 #include "server/dispatch.h"
 #include "server/type_library.h"
 #include "tests/test_support.h"
@@ -128,7 +135,7 @@ Variant BaseValue(const ParamInfo& p, const Plain& plain) {
     case PType::String:
       return Variant(std::string(plain.text));
     case PType::Object:
-      return Variant();
+      return Variant(std::shared_ptr<Object>(std::make_shared<Worksheet>()));
     default:
       return BaseArray(p);
   }
@@ -153,6 +160,23 @@ std::vector<Hostile> HostileValues(const ParamInfo& p) {
     h.push_back({"empty text", Variant(std::string())});
     h.push_back({"long text", Variant(long_text)});
     if (IsText(p.type)) h.push_back({"numeric text", Variant(std::string("3"))});
+    if (p.type != PType::String) return h;
+    // Formulas nested past the evaluator's bound and past the file format's,
+    // a formula and a text past the format's lengths (the text in characters
+    // outside the basic plane, which count twice).
+    std::string funcs, astral;
+    for (int k = 0; k < 65; ++k)
+      funcs += "SUM(";
+    for (int k = 0; k < 20000; ++k)
+      astral += "\xF0\x9F\x98\x80";
+    for (auto& [label, text] : std::vector<std::pair<const char*, std::string>>{
+             {"4,000 nested parentheses",
+              "=" + std::string(4000, '(') + "1" + std::string(4000, ')')},
+             {"8,000 signs", "=" + std::string(8000, '-') + "1"},
+             {"65 nested functions", "=" + funcs + "1" + std::string(65, ')')},
+             {"a formula of 8,193 characters", "=" + std::string(8192, '1')},
+             {"20,000 characters outside the basic plane", astral}})
+      h.push_back({label, Variant(text)});
     return h;
   }
   const long cols = Cols(p), depth = Depth(p);
@@ -253,12 +277,40 @@ Variant AsSeen(const ParamInfo& p, const Variant& v, bool* converts = nullptr) {
   }
 }
 
+// A worksheet saved as the command saves it: the file is written, or the
+// save fails with 75 and leaves none.
+void CheckSave(const Worksheet& sheet, const std::string& where, Findings& found) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("kovex_sweep_" + std::to_string(getpid()) + ".xlsx");
+  std::filesystem::remove(path);
+  try {
+    sheet.SaveXlsx(path.string());
+    if (!std::filesystem::exists(path)) found.push_back({Method(where), where, "saved no file"});
+  } catch (const Error& e) {
+    if (e.number() != 75)
+      found.push_back({Method(where), where, "the save failed with " + std::to_string(e.number())});
+    if (std::filesystem::exists(path))
+      found.push_back({Method(where), where, "a failed save left a file"});
+  } catch (const std::exception& e) {
+    found.push_back({Method(where), where, std::string("the save threw ") + e.what()});
+  }
+  std::filesystem::remove(path);
+}
+
 Outcome Call(const ClassInfo& cls, const MethodInfo& m, std::vector<Variant> args,
-             const std::string& where, Findings& found) {
+             const std::string& where, Findings& found, bool save = false) {
   Outcome o;
   ResetRnd();
   ClearMessages();
   const std::vector<Variant> passed = args;
+  // A sheet passed (rather than nothing) is a fresh one for every call.
+  std::shared_ptr<Worksheet> sheet;
+  for (size_t i = 0; i < args.size(); ++i)
+    if (args[i].type() == VType::Object &&
+        std::dynamic_pointer_cast<Worksheet>(args[i].ToObject())) {
+      sheet = std::make_shared<Worksheet>();
+      args[i] = Variant(std::shared_ptr<Object>(sheet));
+    }
   try {
     Dispatch d = Dispatch::Create(cls);
     o.ret = d.Invoke(m, args);
@@ -270,6 +322,9 @@ Outcome Call(const ClassInfo& cls, const MethodInfo& m, std::vector<Variant> arg
     found.push_back({Method(where), where,
                      std::string("an exception that is not a numbered error: ") + e.what()});
   }
+  if (sheet && save) CheckSave(*sheet, where, found);
+  for (size_t i = 0; i < args.size(); ++i)
+    if (sheet && args[i].type() == VType::Object) args[i] = passed[i];
   if (!o.ret.AllFinite()) found.push_back({Method(where), where, "the return value is not finite"});
   for (size_t i = 0; i < args.size(); ++i) {
     const ParamInfo& p = m.params[i];
@@ -353,7 +408,7 @@ Findings SweepClass(const ClassInfo& cls) {
       base.clear();
       for (const ParamInfo& p : m.params)
         base.push_back(BaseValue(p, plain));
-      expected = Call(cls, m, base, name + " (plain arguments)", found);
+      expected = Call(cls, m, base, name + " (plain arguments)", found, true);
       if (expected.error == 0) break;
     }
     CheckResultRanks(m, expected, name + " (plain arguments)", found);
@@ -365,7 +420,7 @@ Findings SweepClass(const ClassInfo& cls) {
         std::vector<Variant> args = base;
         args[k] = h.value;
         const std::string where = name + ", " + pk.name + ": " + h.label;
-        Outcome got = Call(cls, m, args, where, found);
+        Outcome got = Call(cls, m, args, where, found, pk.type == PType::String);
         if (h.refused) {
           if (got.error != 9) found.push_back({Method(where), where, "not refused with 9"});
           for (size_t i = 0; i < args.size(); ++i)
