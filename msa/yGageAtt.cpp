@@ -1,12 +1,12 @@
 #include "msa/yGageAtt.h"
 
+#include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
-#include "foundation/distinct.h"
 #include "foundation/error.h"
 #include "foundation/sorting.h"
 #include "foundation/statistics.h"
@@ -37,22 +37,32 @@ struct References {
 
 References CountReferences(const Array<double>& ref, const Array<double>& acc,
                            const Array<double>& trials) {
+  // The rows in order of reference value, each with its kind (bit 1: full
+  // row, bit 2: zero row); a NaN equals nothing, so each is a value of its own.
   References r;
-  Array<double> unique;
-  GetUniqueD(ref, unique);
-  r.distinct = unique.Extent();
-  std::unordered_map<double, int> kinds;  // bit 1: full row, bit 2: zero row
+  std::vector<std::pair<double, int>> rows;
+  rows.reserve(static_cast<size_t>(std::max(0L, ref.UBound())));
+  auto add = [&r](int kind) {
+    ++r.distinct;
+    r.full += (kind & 1) != 0;
+    r.zero += (kind & 2) != 0;
+  };
   for (long j = 1; j <= ref.UBound(); ++j) {
-    int& k = kinds[ref(j)];
-    if (acc(j) == trials(j))
-      k |= 1;
-    else if (acc(j) == 0)
-      k |= 2;
+    const int kind = acc(j) == trials(j) ? 1 : acc(j) == 0 ? 2 : 0;
+    if (std::isnan(ref(j)))
+      add(kind);
+    else
+      rows.emplace_back(ref(j), kind);
   }
-  for (const auto& [value, k] : kinds) {
-    (void)value;
-    r.full += (k & 1) != 0;
-    r.zero += (k & 2) != 0;
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < rows.size();) {
+    int kind = 0;
+    size_t k = i;
+    for (; k < rows.size() && rows[k].first == rows[i].first; ++k)
+      kind |= rows[k].second;
+    add(kind);
+    i = k;
   }
   return r;
 }
@@ -153,6 +163,7 @@ void yGageAtt::GageAttributeOutput(Array<std::string>& dpart, Array<double>& dst
     refOf(i) = r.ref;
     trialsOf(i) = r.trials;
   }
+  // In O(n log n): the rows end exactly where the pairwise exchanges leave them.
   ExchangeSortD3(keys, labels, refOf, trialsOf, true);
 
   // 10. Normal scores of the adjusted probabilities (a fixed step of 0.025).
