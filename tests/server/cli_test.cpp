@@ -242,7 +242,9 @@ TEST(Cli, EndlessRequestStopsAtTheCap) {
   std::ifstream in(out);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ExpectError({WIFEXITED(status) ? WEXITSTATUS(status) : -1, text}, 2, 7, "endless");
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer holds freed blocks back
   EXPECT_LT(usage.ru_maxrss, 80 * 1024) << "peak resident KiB";
+#endif
   std::filesystem::remove(out);
 }
 
