@@ -1,8 +1,8 @@
 #include "foundation/exchange_order.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <random>
+#include <bit>
+#include <cstddef>
 
 namespace kovex {
 
@@ -13,72 +13,40 @@ namespace kovex {
 // the first greater one's place, and the displaced element travels on the
 // same way. So each entering element joins the end of the run of its own key,
 // and every run of a greater key turns by one (its first element moves to its
-// end). The runs are kept as implicit treaps with their turns applied lazily:
-// the same permutation as the exchanges, in O(n log n).
+// end). The turns each run takes between its entries are counted on the way
+// forward; each run is then unwound from its end (undo the turn, take the last
+// element off), which places every element. The same permutation as the
+// exchanges, in O(n log n).
 
 namespace {
 
-// Sequences over one node pool, each node an element, in-order = run order.
-class Runs {
+// Counts over positions 0..n-1 (a Fenwick tree) that finds the k-th position
+// still present.
+class Present {
  public:
-  explicit Runs(long n) : left_(n, -1), right_(n, -1), size_(n, 1), prio_(n) {
-    // Random priorities: the depth of the trees is not the input's to choose.
-    std::mt19937_64 gen(std::random_device{}());
-    for (auto& p : prio_)
-      p = gen();
-  }
-  long Size(long t) const { return t < 0 ? 0 : size_[t]; }
-  long Merge(long a, long b) {
-    if (a < 0) return b;
-    if (b < 0) return a;
-    if (prio_[a] > prio_[b]) {
-      right_[a] = Merge(right_[a], b);
-      Update(a);
-      return a;
+  explicit Present(size_t n) : tree_(n + 1, 0), top_(std::bit_floor(std::max<size_t>(n, 1))) {
+    for (size_t i = 1; i <= n; ++i) {
+      tree_[i] += 1;
+      const size_t up = i + (i & (~i + 1));
+      if (up <= n) tree_[up] += tree_[i];
     }
-    left_[b] = Merge(a, left_[b]);
-    Update(b);
-    return b;
   }
-  // a: the first k elements of t, b: the rest.
-  void Split(long t, long k, long& a, long& b) {
-    if (t < 0) {
-      a = b = -1;
-      return;
-    }
-    if (Size(left_[t]) < k) {
-      Split(right_[t], k - Size(left_[t]) - 1, right_[t], b);
-      a = t;
-    } else {
-      Split(left_[t], k, a, left_[t]);
-      b = t;
-    }
-    Update(t);
-  }
-  long Turn(long t, long by) {
-    const long m = Size(t);
-    if (m < 2 || by % m == 0) return t;
-    long a, b;
-    Split(t, by % m, a, b);
-    return Merge(b, a);
-  }
-  void Append(long t, std::vector<long>& out) const {
-    // In-order walk without recursion.
-    std::vector<long> stack;
-    while (t >= 0 || !stack.empty()) {
-      for (; t >= 0; t = left_[t])
-        stack.push_back(t);
-      t = stack.back();
-      stack.pop_back();
-      out.push_back(t);
-      t = right_[t];
-    }
+  // The k-th (0-based) position present, taken away.
+  size_t Take(size_t k) {
+    size_t at = 0;
+    for (size_t step = top_; step > 0; step >>= 1)
+      if (at + step < tree_.size() && tree_[at + step] <= k) {
+        at += step;
+        k -= tree_[at];
+      }
+    for (size_t i = at + 1; i < tree_.size(); i += i & (~i + 1))
+      --tree_[i];
+    return at;
   }
 
  private:
-  void Update(long t) { size_[t] = 1 + Size(left_[t]) + Size(right_[t]); }
-  std::vector<long> left_, right_, size_;
-  std::vector<uint64_t> prio_;
+  std::vector<size_t> tree_;
+  size_t top_;
 };
 
 }  // namespace
@@ -86,6 +54,7 @@ class Runs {
 std::vector<long> ExchangeSortOrder(const double* keys, long n, bool ascending) {
   std::vector<long> order;
   if (n <= 0) return order;
+  const size_t count = static_cast<size_t>(n);
   // The distinct keys in sorted order; 0 and -0 are one key, as in the
   // comparisons of the exchanges.
   std::vector<double> distinct(keys, keys + n);
@@ -94,33 +63,50 @@ std::vector<long> ExchangeSortOrder(const double* keys, long n, bool ascending) 
   distinct.erase(
       std::unique(distinct.begin(), distinct.end(), [](double a, double b) { return a == b; }),
       distinct.end());
-  const long d = static_cast<long>(distinct.size());
-  // Entered elements per key rank (Fenwick tree), to count the entries of
-  // keys before a run.
-  std::vector<long> fenwick(static_cast<size_t>(d) + 1, 0);
-  auto entered_before = [&](long r) {  // ranks 0..r-1
-    long s = 0;
-    for (; r > 0; r -= r & -r)
-      s += fenwick[static_cast<size_t>(r)];
+  const size_t d = distinct.size();
+  // Forward: each element's run, and the turns its run takes before it
+  // enters (the entries of smaller keys since the run's last entry).
+  std::vector<size_t> fenwick(d + 1, 0), turned(d, 0), run(count), turns(count), size(d, 0);
+  auto entered_before = [&](size_t r) {  // runs 0..r-1
+    size_t s = 0;
+    for (; r > 0; r -= r & (~r + 1))
+      s += fenwick[r];
     return s;
   };
-  Runs runs(n);
-  std::vector<long> root(static_cast<size_t>(d), -1), turned(static_cast<size_t>(d), 0);
-  for (long i = 0; i < n; ++i) {
-    const long r =
-        std::lower_bound(distinct.begin(), distinct.end(), keys[i], before) - distinct.begin();
-    const long now = entered_before(r);
-    long& t = root[static_cast<size_t>(r)];
-    t = runs.Merge(runs.Turn(t, now - turned[static_cast<size_t>(r)]), i);
-    turned[static_cast<size_t>(r)] = now;
-    for (long k = r + 1; k <= d; k += k & -k)
-      ++fenwick[static_cast<size_t>(k)];
+  for (size_t i = 0; i < count; ++i) {
+    const size_t r = static_cast<size_t>(
+        std::lower_bound(distinct.begin(), distinct.end(), keys[i], before) - distinct.begin());
+    const size_t now = entered_before(r);
+    run[i] = r;
+    turns[i] = now - turned[r];
+    turned[r] = now;
+    ++size[r];
+    for (size_t k = r + 1; k <= d; k += k & (~k + 1))
+      ++fenwick[k];
   }
-  order.reserve(static_cast<size_t>(n));
-  for (long r = 0; r < d; ++r)
-    runs.Append(
-        runs.Turn(root[static_cast<size_t>(r)], entered_before(r) - turned[static_cast<size_t>(r)]),
-        order);
+  // The elements of each run in entry order, and where each run starts.
+  std::vector<size_t> start(d + 1, 0);
+  for (size_t r = 0; r < d; ++r)
+    start[r + 1] = start[r] + size[r];
+  std::vector<size_t> members(count), fill(start.begin(), start.end() - 1);
+  for (size_t i = 0; i < count; ++i)
+    members[fill[run[i]]++] = i;
+  // Backward, per run: the run as a rotation (offset o) of the slots still
+  // present; undoing a turn by t moves o back by t, taking the last element
+  // off places it at the slot it ends in.
+  order.assign(count, 0);
+  for (size_t r = 0; r < d; ++r) {
+    size_t m = size[r];
+    Present slots(m);
+    size_t o = (m - (entered_before(r) - turned[r]) % m) % m;
+    for (size_t j = m; j-- > 0;) {
+      const size_t i = members[start[r] + j];
+      order[start[r] + slots.Take((m - 1 + o) % m)] = static_cast<long>(i);
+      --m;
+      o = o == 0 ? 0 : o - 1;
+      if (m > 0) o = (o + m - turns[i] % m) % m;
+    }
+  }
   return order;
 }
 

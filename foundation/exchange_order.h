@@ -1,6 +1,7 @@
 // The order the exchange sort leaves its elements in, found in O(n log n).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace kovex {

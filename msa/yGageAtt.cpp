@@ -67,6 +67,26 @@ References CountReferences(const Array<double>& ref, const Array<double>& acc,
   return r;
 }
 
+// The probabilities of the rows at the smallest and the largest reference
+// value, when each of the two values has one row and no value is a NaN
+// (sorting the rows puts these rows first and last); false otherwise.
+bool OnlyRowsAtTheEnds(const Array<double>& ref, const Array<double>& prob, double& first,
+                       double& last) {
+  long lo = 1, hi = 1, at_lo = 0, at_hi = 0;
+  for (long j = 1; j <= ref.UBound(); ++j) {
+    const double v = ref(j);
+    if (std::isnan(v)) return false;
+    if (v < ref(lo)) lo = j, at_lo = 0;
+    if (v == ref(lo)) ++at_lo;
+    if (v > ref(hi)) hi = j, at_hi = 0;
+    if (v == ref(hi)) ++at_hi;
+  }
+  if (at_lo != 1 || at_hi != 1) return false;
+  first = prob(lo);
+  last = prob(hi);
+  return true;
+}
+
 // The message of the first failing check of rows 1..n, or nullptr. The
 // rows are read as the checks reach them: ref receives rows 1..n of dstd
 // once the trials have been checked.
@@ -94,11 +114,17 @@ const char* Check(const std::string& type, const std::string& method, const Arra
   }
   // Direction of the curve: the probabilities of the first and the last row
   // in order of reference value.
-  Array<double> keys = ref, prob(1, n);
+  Array<double> prob(1, n);
   for (long j = 1; j <= n; ++j)
     prob(j) = Div(acc(j), trials(j));
-  QuickSortD1(keys, prob, 0, 0, true);
-  const double first = prob(1), last = prob(n);
+  double first, last;
+  if (!OnlyRowsAtTheEnds(ref, prob, first, last)) {
+    // Rows sharing an end: the one the sort puts there.
+    Array<double> keys = ref;
+    QuickSortD1(keys, prob, 0, 0, true);
+    first = prob(1);
+    last = prob(n);
+  }
   if (type == "Upper limit") {
     if (first < last)
       return "To use the upper limit, the probability of acceptance should decrease as reference "
