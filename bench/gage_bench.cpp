@@ -5,6 +5,7 @@
 #include <string>
 
 #include "msa/yGage.h"
+#include "msa/yGageAtt.h"
 #include "msa/yGageLB.h"
 
 namespace {
@@ -83,5 +84,32 @@ void BM_GageLB(benchmark::State& state) {
   if (!err.empty()) state.SkipWithError(err.c_str());
 }
 BENCHMARK(BM_GageLB)->Unit(benchmark::kMillisecond);
+
+// The attribute study: the eight parts of the reference example repeated,
+// each repetition's reference values moved by 1e-9, so that every row has
+// its own reference value (time grows as n log n).
+void BM_GageAttribute(benchmark::State& state) {
+  const long n = state.range(0);
+  const double ref[8] = {9.94, 9.96, 9.98, 10.0, 10.02, 10.04, 10.06, 10.08};
+  const double acc[8] = {0, 2, 5, 9, 13, 16, 19, 20};
+  Array<std::string> part(1, n);
+  Array<double> std(1, n), y(1, n), trials(1, n);
+  for (long j = 0; j < n; ++j) {
+    part(j + 1) = std::to_string(j % 8 + 1);
+    std(j + 1) = ref[j % 8] + static_cast<double>(j / 8) * 1e-9;
+    y(j + 1) = acc[j % 8];
+    trials(j + 1) = 20;
+  }
+  kovex::yGageAtt g;
+  Array<double> value, refs, z, fitted, prob;
+  std::string err;
+  for (auto _ : state) {
+    g.GageAttributeOutput(part, std, y, trials, "Lower limit", 10.0, "Regression method", value,
+                          refs, z, fitted, prob, err);
+    benchmark::DoNotOptimize(value);
+  }
+  if (!err.empty()) state.SkipWithError(err.c_str());
+}
+BENCHMARK(BM_GageAttribute)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

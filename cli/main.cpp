@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "foundation/worksheet.h"
 #include "server/hints.h"
 #include "server/json_bridge.h"
+#include "server/json_memory.h"
 #include "server/reference.h"
 #include "server/request_text.h"
 #include "server/type_library.h"
@@ -35,13 +38,17 @@ const char* kUsage =
     "                                         parameters with their declarations\n"
     "  kovex docs DIR                         write the Markdown reference (index.md and one\n"
     "                                         page per class) into DIR\n"
-    "  kovex call <ProgID> <Method> [FILE] [--xlsx OUT] [--seed N]\n"
+    "  kovex call <ProgID> <Method> [FILE] [--xlsx OUT] [--seed N] [--max-request BYTES]\n"
     "                                         call a method; arguments as a JSON object read\n"
     "                                         from FILE or standard input, result as JSON;\n"
     "                                         --xlsx hands the method a new worksheet and\n"
     "                                         saves it to OUT afterwards; --seed N starts the\n"
     "                                         random generator from N instead of the clock\n"
-    "                                         and holds it there (no method reseeds it)\n";
+    "                                         and holds it there (no method reseeds it);\n"
+    "                                         --max-request BYTES (a suffix K, M or G counts\n"
+    "                                         KiB, MiB, GiB) sets the cap on the request's\n"
+    "                                         text, by default 512 MiB or an eighth of the\n"
+    "                                         memory the process can get if that is less\n";
 
 int Fail(int status, int number, const std::string& text) {
   json r{{"error", {{"number", number}, {"description", text}}}};
@@ -59,13 +66,38 @@ int OpenRequest(const std::string& file) {
     return -1;
   if (regular) {
     auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > kovex::RequestLimit())
-      throw kovex::RequestError(7,
-                                "the request is larger than the memory the process can get "
-                                "allows (" +
-                                    std::to_string(kovex::RequestLimit()) + " bytes at most)");
+    if (!ec && size > kovex::RequestLimit()) throw kovex::RequestError(7, kovex::RequestTooLarge());
   }
   return open(file.c_str(), O_RDONLY);
+}
+
+// The size of a regular file (what its reading reserves), else 0.
+size_t FileSize(const std::string& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return 0;
+  auto size = std::filesystem::file_size(file, ec);
+  return ec ? 0 : static_cast<size_t>(size);
+}
+
+// BYTES of --max-request: a positive whole number, with K, M or G for KiB,
+// MiB or GiB; nullopt for anything else.
+std::optional<size_t> ByteCount(const std::string& text) {
+  size_t n = 0, i = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (n > (std::numeric_limits<size_t>::max() - 9) / 10) return std::nullopt;
+    n = n * 10 + static_cast<size_t>(text[i] - '0');
+  }
+  if (i == 0 || n == 0) return std::nullopt;
+  if (i + 1 == text.size()) {
+    const std::string units = "KMG";
+    auto u = units.find(static_cast<char>(std::toupper(static_cast<unsigned char>(text[i]))));
+    if (u == std::string::npos) return std::nullopt;
+    const int shift = 10 * static_cast<int>(u + 1);
+    if (n > (std::numeric_limits<size_t>::max() >> shift)) return std::nullopt;
+    return n << shift;
+  }
+  if (i != text.size()) return std::nullopt;
+  return n;
 }
 
 // Whether a call of the member can be handed a worksheet: the class takes
@@ -95,6 +127,13 @@ int Call(int argc, char** argv) {
         return 2;
       }
       seed = n;
+    } else if (a == "--max-request" && i + 1 < argc) {
+      std::optional<size_t> bytes = ByteCount(argv[++i]);
+      if (!bytes) {
+        std::cerr << kUsage;
+        return 2;
+      }
+      kovex::SetRequestLimit(*bytes);
     } else if (file.empty() && a.rfind("--", 0) != 0) {
       file = a;
     } else {
@@ -120,7 +159,7 @@ int Call(int argc, char** argv) {
       int fd = OpenRequest(file);
       if (fd < 0) return Fail(2, 53, "cannot read the request file: " + file);
       try {
-        text = kovex::ReadRequest(fd);
+        text = kovex::ReadRequest(fd, FileSize(file));
       } catch (...) {
         close(fd);
         throw;
@@ -133,6 +172,7 @@ int Call(int argc, char** argv) {
     return Fail(2, e.number(), e.what());
   }
   json request = json::object();
+  kovex::ReleaseOnUnwind release_request(request);
   if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
     try {
       request = kovex::ParseRequest(text);
@@ -145,6 +185,7 @@ int Call(int argc, char** argv) {
   std::shared_ptr<kovex::Worksheet> sheet;
   if (xlsx) sheet = std::make_shared<kovex::Worksheet>();
   kovex::CallOutcome out = kovex::CallJson(progid, member, std::move(request), sheet);
+  kovex::ReleaseOnUnwind release_response(out.response);
   if (sheet && out.status != 2) kovex::SaveWorkbook(out, *sheet, *xlsx);
   std::fflush(stdout);
   kovex::PrintResponse(stdout, std::move(out.response));

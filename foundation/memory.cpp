@@ -48,17 +48,19 @@ size_t MemInfoAvailable() {
   return kUnknown;
 }
 
-size_t ResidentBytes() {
+// The process's address space (what the address-space limit counts, reserved
+// and untouched mappings included) or its resident memory.
+size_t UsedBytes(bool address_space) {
   std::ifstream in("/proc/self/statm");
   size_t pages = 0, resident = 0;
   if (!(in >> pages >> resident)) return 0;
-  return resident * 4096;
+  return (address_space ? pages : resident) * 4096;
 }
 
 size_t RlimitRoom(int resource) {
   rlimit r{};
   if (getrlimit(resource, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return kUnknown;
-  size_t used = ResidentBytes();
+  size_t used = UsedBytes(resource == RLIMIT_AS);
   return r.rlim_cur > used ? static_cast<size_t>(r.rlim_cur) - used : 0;
 }
 

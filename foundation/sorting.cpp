@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <tuple>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "foundation/error.h"
+#include "foundation/exchange_order.h"
 #include "foundation/text.h"
 
 namespace kovex {
@@ -63,6 +65,13 @@ class Companion {
   void Swap(long i, long j) const {
     if (i < lb_ || i > ub_ || j < lb_ || j > ub_) Raise(err::kSubscript);
     std::swap(p_[i - lb_], p_[j - lb_]);
+  }
+  bool Covers(long U) const { return lb_ <= 1 && ub_ >= U; }
+  // Positions 1..U take the elements order lists (0-based from position 1).
+  void Permute(const std::vector<long>& order) const {
+    std::vector<T> was(p_ + (1 - lb_), p_ + (1 - lb_) + order.size());
+    for (size_t p = 0; p < order.size(); ++p)
+      p_[static_cast<long>(p) + 1 - lb_] = std::move(was[static_cast<size_t>(order[p])]);
   }
 
  private:
@@ -409,6 +418,17 @@ void ExchangeSortNumeric(Array<double>& keys, bool ascending, Array<C>&... compa
   if (U < 1) return;
   Keys<double> k(keys);
   std::tuple<Companion<C>...> comps{Companion<C>(companions)...};
+  // The same permutation in O(n log n) where every companion reaches U (a
+  // short one fails part-way, as the exchanges do) and no key is a NaN.
+  bool fast = std::apply([&](const auto&... c) { return (c.Covers(U) && ...); }, comps);
+  for (long i = 1; i <= U && fast; ++i)
+    fast = !std::isnan(k[i]);
+  if (fast) {
+    const std::vector<long> order = ExchangeSortOrder(&k[1], U, ascending);
+    Companion<double>(keys).Permute(order);
+    std::apply([&](const auto&... c) { (c.Permute(order), ...); }, comps);
+    return;
+  }
   ExchangeSortRange(
       U, ascending, [&](long i, long j) { return k[i] > k[j]; },
       [&](long i, long j) {

@@ -1,12 +1,12 @@
 #include "msa/yGageAtt.h"
 
+#include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
-#include "foundation/distinct.h"
 #include "foundation/error.h"
 #include "foundation/sorting.h"
 #include "foundation/statistics.h"
@@ -37,24 +37,54 @@ struct References {
 
 References CountReferences(const Array<double>& ref, const Array<double>& acc,
                            const Array<double>& trials) {
+  // The rows in order of reference value, each with its kind (bit 1: full
+  // row, bit 2: zero row); a NaN equals nothing, so each is a value of its own.
   References r;
-  Array<double> unique;
-  GetUniqueD(ref, unique);
-  r.distinct = unique.Extent();
-  std::unordered_map<double, int> kinds;  // bit 1: full row, bit 2: zero row
+  std::vector<std::pair<double, int>> rows;
+  rows.reserve(static_cast<size_t>(std::max(0L, ref.UBound())));
+  auto add = [&r](int kind) {
+    ++r.distinct;
+    r.full += (kind & 1) != 0;
+    r.zero += (kind & 2) != 0;
+  };
   for (long j = 1; j <= ref.UBound(); ++j) {
-    int& k = kinds[ref(j)];
-    if (acc(j) == trials(j))
-      k |= 1;
-    else if (acc(j) == 0)
-      k |= 2;
+    const int kind = acc(j) == trials(j) ? 1 : acc(j) == 0 ? 2 : 0;
+    if (std::isnan(ref(j)))
+      add(kind);
+    else
+      rows.emplace_back(ref(j), kind);
   }
-  for (const auto& [value, k] : kinds) {
-    (void)value;
-    r.full += (k & 1) != 0;
-    r.zero += (k & 2) != 0;
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < rows.size();) {
+    int kind = 0;
+    size_t k = i;
+    for (; k < rows.size() && rows[k].first == rows[i].first; ++k)
+      kind |= rows[k].second;
+    add(kind);
+    i = k;
   }
   return r;
+}
+
+// The probabilities of the rows at the smallest and the largest reference
+// value, when each of the two values has one row and no value is a NaN
+// (sorting the rows puts these rows first and last); false otherwise.
+bool OnlyRowsAtTheEnds(const Array<double>& ref, const Array<double>& prob, double& first,
+                       double& last) {
+  long lo = 1, hi = 1, at_lo = 0, at_hi = 0;
+  for (long j = 1; j <= ref.UBound(); ++j) {
+    const double v = ref(j);
+    if (std::isnan(v)) return false;
+    if (v < ref(lo)) lo = j, at_lo = 0;
+    if (v == ref(lo)) ++at_lo;
+    if (v > ref(hi)) hi = j, at_hi = 0;
+    if (v == ref(hi)) ++at_hi;
+  }
+  if (at_lo != 1 || at_hi != 1) return false;
+  first = prob(lo);
+  last = prob(hi);
+  return true;
 }
 
 // The message of the first failing check of rows 1..n, or nullptr. The
@@ -84,11 +114,17 @@ const char* Check(const std::string& type, const std::string& method, const Arra
   }
   // Direction of the curve: the probabilities of the first and the last row
   // in order of reference value.
-  Array<double> keys = ref, prob(1, n);
+  Array<double> prob(1, n);
   for (long j = 1; j <= n; ++j)
     prob(j) = Div(acc(j), trials(j));
-  QuickSortD1(keys, prob, 0, 0, true);
-  const double first = prob(1), last = prob(n);
+  double first, last;
+  if (!OnlyRowsAtTheEnds(ref, prob, first, last)) {
+    // Rows sharing an end: the one the sort puts there.
+    Array<double> keys = ref;
+    QuickSortD1(keys, prob, 0, 0, true);
+    first = prob(1);
+    last = prob(n);
+  }
   if (type == "Upper limit") {
     if (first < last)
       return "To use the upper limit, the probability of acceptance should decrease as reference "
@@ -153,6 +189,7 @@ void yGageAtt::GageAttributeOutput(Array<std::string>& dpart, Array<double>& dst
     refOf(i) = r.ref;
     trialsOf(i) = r.trials;
   }
+  // In O(n log n): the rows end exactly where the pairwise exchanges leave them.
   ExchangeSortD3(keys, labels, refOf, trialsOf, true);
 
   // 10. Normal scores of the adjusted probabilities (a fixed step of 0.025).

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 #include "foundation/error.h"
@@ -11,6 +13,7 @@
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
 #include "server/hints.h"
+#include "server/json_memory.h"
 #include "server/reference.h"
 #include "server/request_text.h"
 
@@ -254,18 +257,21 @@ json ArrayToJson(const Array<T>& a, json (*conv)(const T&)) {
   // Nested arrays, first index outermost: element (i, j, k) sits at offset
   // (k n2 + j) n1 + i of the storage.
   json data = list(n1);
+  ReleaseOnUnwind release(data);
   for (long i = 0; i < n1; ++i) {
     if (rank == 1) {
       data.push_back(conv(v[i]));
       continue;
     }
     json row = list(n2);
+    ReleaseOnUnwind release_row(row);
     for (long j = 0; j < n2; ++j) {
       if (rank == 2) {
         row.push_back(conv(v[j * n1 + i]));
         continue;
       }
       json inner = list(n3);
+      ReleaseOnUnwind release_inner(inner);
       for (long k = 0; k < n3; ++k)
         inner.push_back(conv(v[(k * n2 + j) * n1 + i]));
       row.push_back(std::move(inner));
@@ -279,7 +285,7 @@ json ArrayToJson(const Array<T>& a, json (*conv)(const T&)) {
     ones = ones && a.LBound(d) == 1;
   }
   if (ones) return data;
-  return json{{"lbound", rank == 1 ? lb[0] : lb}, {"data", data}};
+  return json{{"lbound", rank == 1 ? lb[0] : lb}, {"data", std::move(data)}};
 }
 
 json ParamJson(const ParamInfo& p) {
@@ -322,8 +328,16 @@ json ParseRequest(const std::string& text) {
   // The text is checked (nesting included) before the parser builds
   // anything from it.
   RequestScanner(std::numeric_limits<size_t>::max()).Feed(text.data(), text.size());
+  // Parsed into a value of our own, so that what a failed parse leaves is
+  // freed without allocating.
+  json result;
+  ReleaseOnUnwind release(result);
   try {
-    return json::parse(text);
+    ParseJsonText(text, result);
+    return result;
+  } catch (const std::bad_alloc&) {
+    throw RequestError(err::kOutOfMemory,
+                       "the request cannot be decoded in the memory the process can get");
   } catch (const json::parse_error& e) {
     throw RequestError(
         err::kInvalidArgument,
@@ -464,7 +478,7 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
       bool is_array = p.type >= PType::DoubleArray;
       if (value != nullptr) {
         args.push_back(JsonToVariant(*value, p.type, p.name));
-        if (release) *const_cast<json*>(value) = nullptr;
+        if (release) ReleaseJson(*const_cast<json*>(value));
       } else if (p.optional) {
         args.push_back(p.def);
       } else if (p.type == PType::Object && sheet) {
@@ -489,6 +503,9 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
     return request_error(e.number(), e.what());
   } catch (const Error& e) {
     return request_error(e.number(), "an argument cannot be built: " + e.description());
+  } catch (const std::bad_alloc&) {
+    return request_error(err::kOutOfMemory,
+                         "an argument cannot be built: " + ErrorText(err::kOutOfMemory));
   }
 
   // The option texts are checked as the caller passed them.
@@ -529,6 +546,9 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
     if (!hint.empty()) out.response["hint"] = hint;
     if (!warnings.empty()) out.response["warnings"] = std::move(warnings);
     json jargs = json::object();
+    ReleaseOnUnwind release_args(jargs);
+    // Room for every argument: a growing object copies its members.
+    jargs.get_ref<json::object_t&>().reserve(m->params.size());
     for (size_t i = 0; i < m->params.size(); ++i)
       if (m->params[i].byref) {
         jargs[m->params[i].name] = VariantToJson(args[i]);
@@ -537,6 +557,7 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
     out.response["args"] = std::move(jargs);
     out.response["messages"] = Messages();
   } catch (const std::exception&) {
+    ReleaseJson(out.response);
     out.response = json{{"error", {{"number", err::kOutOfMemory}, {"description", ErrorText(7)}}}};
     out.status = 1;
   }
@@ -553,21 +574,36 @@ CallOutcome CallJson(const std::string& progid, const std::string& member, const
 CallOutcome CallJson(const std::string& progid, const std::string& member, json&& request,
                      std::shared_ptr<Object> sheet) {
   json owned = std::move(request);
+  struct Release {
+    json& j;
+    ~Release() { ReleaseJson(j); }
+  } release{owned};
   return CallImpl(progid, member, owned, std::move(sheet), true);
 }
+
+namespace {
+
+// The serializer's output straight into the stream: printing holds no text.
+class FileOutput : public nlohmann::detail::output_adapter_protocol<char> {
+ public:
+  explicit FileOutput(std::FILE* to) : to_(to) {}
+  void write_character(char c) override { fputc_unlocked(c, to_); }
+  void write_characters(const char* s, std::size_t n) override { fwrite_unlocked(s, 1, n, to_); }
+
+ private:
+  std::FILE* to_;
+};
+
+}  // namespace
 
 void PrintResponse(std::FILE* to, json&& response) {
   // The same text as DumpResponse, written one top-level member (and one
   // argument) at a time, each freed once printed.
   json r = std::move(response);
-  std::string text;
-  auto piece = [&](const json& value, unsigned indent) {
-    text.clear();
-    nlohmann::detail::serializer<json> s(nlohmann::detail::output_adapter<char>(text), ' ',
+  ReleaseOnUnwind release(r);
+  nlohmann::detail::serializer<json> out(std::make_shared<FileOutput>(to), ' ',
                                          json::error_handler_t::replace);
-    s.dump(value, true, false, 2, indent);
-    std::fwrite(text.data(), 1, text.size(), to);
-  };
+  auto piece = [&](const json& value, unsigned indent) { out.dump(value, true, false, 2, indent); };
   auto key = [&](const std::string& name, unsigned indent) {
     std::fputs(std::string(indent, ' ').c_str(), to);
     piece(json(name), 0);
@@ -589,14 +625,14 @@ void PrintResponse(std::FILE* to, json&& response) {
       for (auto a = v.begin(); a != v.end(); ++a) {
         key(a.key(), 4);
         piece(a.value(), 4);
-        a.value() = nullptr;
+        ReleaseJson(a.value());
         std::fputs(--inner ? ",\n" : "\n", to);
       }
       std::fputs("  }", to);
     } else {
       piece(v, 2);
     }
-    v = nullptr;
+    ReleaseJson(v);
     std::fputs(--left ? ",\n" : "\n", to);
   }
   std::fputs("}\n", to);
@@ -610,8 +646,10 @@ void SaveWorkbook(CallOutcome& out, const Worksheet& sheet, const std::string& p
     if (out.status != 0) return;
     json r{{"error",
             {{"number", 75}, {"description", "cannot save the workbook: " + e.description()}}}};
+    r.get_ref<json::object_t&>().reserve(out.response.size() + 1);
     for (auto it = out.response.begin(); it != out.response.end(); ++it)
-      if (it.key() != "return") r[it.key()] = it.value();
+      if (it.key() != "return") r[it.key()] = std::move(it.value());
+    ReleaseJson(out.response);
     out.response = std::move(r);
     out.status = 1;
   }

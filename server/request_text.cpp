@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <limits>
+#include <new>
 
 #include "foundation/error.h"
 #include "foundation/memory.h"
@@ -39,9 +41,7 @@ bool Blank(unsigned char c) {
 
 void RequestScanner::Feed(const char* p, size_t n) {
   if (n > max_bytes_ - std::min(at_, max_bytes_))
-    throw RequestError(err::kOutOfMemory,
-                       "the request is larger than the memory the process can get allows (" +
-                           std::to_string(max_bytes_) + " bytes at most)");
+    throw RequestError(err::kOutOfMemory, RequestTooLarge());
   for (size_t i = 0; i < n; ++i) {
     const unsigned char c = static_cast<unsigned char>(p[i]);
     const size_t at = at_ + i + 1;
@@ -77,23 +77,56 @@ void RequestScanner::Feed(const char* p, size_t n) {
   at_ += n;
 }
 
+namespace {
+size_t g_request_limit = 0;  // 0: the default
+}  // namespace
+
 size_t RequestLimit() {
-  return MemoryAvailable() / kRequestMemoryFactor;
+  if (g_request_limit != 0) return g_request_limit;
+  return std::min(kDefaultMaxRequest, MemoryAvailable() / kRequestMemoryFactor);
 }
 
-std::string ReadRequest(int fd) {
-  RequestScanner scan(RequestLimit());
+void SetRequestLimit(size_t bytes) {
+  g_request_limit = bytes;
+}
+
+std::string RequestTooLarge() {
+  return "the request is larger than the cap of " + std::to_string(RequestLimit()) + " bytes (" +
+         (g_request_limit != 0 ? std::string("set by --max-request")
+                               : "512 MiB, or an eighth of the memory the process can get where "
+                                 "that is less; --max-request BYTES raises it") +
+         ")";
+}
+
+std::string ReadRequest(int fd, size_t expected) {
+  const size_t limit = RequestLimit();
+  RequestScanner scan(limit);
   std::string text;
-  std::array<char, 1 << 16> buf;
-  for (;;) {
-    ssize_t got = read(fd, buf.data(), buf.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw RequestError(53, "cannot read the request");
+  try {
+    if (expected > 0) text.reserve(std::min(expected, limit));
+    std::array<char, 1 << 16> buf;
+    for (;;) {
+      ssize_t got = read(fd, buf.data(), buf.size());
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw RequestError(53, "cannot read the request");
+      }
+      if (got == 0) break;
+      const size_t n = static_cast<size_t>(got);
+      scan.Feed(buf.data(), n);
+      if (text.size() + n > text.capacity()) {
+        // Doubling while that stays within five eighths of the cap, then
+        // the cap itself: a copy never holds more than 5/4 of the cap.
+        const size_t want = text.size() + n;
+        size_t next = std::max({want, 2 * text.capacity(), buf.size()});
+        if (next > limit / 8 * 5) next = std::max(want, limit);
+        text.reserve(next);
+      }
+      text.append(buf.data(), n);
     }
-    if (got == 0) break;
-    scan.Feed(buf.data(), static_cast<size_t>(got));
-    text.append(buf.data(), static_cast<size_t>(got));
+  } catch (const std::bad_alloc&) {
+    throw RequestError(err::kOutOfMemory,
+                       "the request cannot be held in the memory the process can get");
   }
   return text;
 }

@@ -208,6 +208,43 @@ TEST(ExchangeSort, SchemeAndCompanions) {
   EXPECT_EQ(c3, D({-1, -2, -3}));
 }
 
+// The exchanges written out on a vector, the labels carrying the input
+// positions.
+void ReferenceExchangeSort(std::vector<double>& k, std::vector<std::string>& c, bool ascending) {
+  for (size_t i = 0; i < k.size(); ++i)
+    for (size_t j = i + 1; j < k.size(); ++j)
+      if (ascending ? k[i] > k[j] : k[i] < k[j]) {
+        std::swap(k[i], k[j]);
+        std::swap(c[i], c[j]);
+      }
+}
+
+// Equal keys end exactly where the exchanges leave them, for few and for
+// many distinct keys, both directions, 0 and -0 as one key, and a NaN key
+// (the exchanges compare it as they do).
+TEST(ExchangeSort, ArrangementOfEqualKeysMatchesTheExchanges) {
+  std::mt19937 gen(11);
+  for (int distinct : {1, 2, 3, 7, 50, 100000})
+    for (int n : {1, 2, 5, 40, 700})
+      for (bool ascending : {true, false}) {
+        std::vector<double> k;
+        std::vector<std::string> c;
+        for (int i = 0; i < n; ++i) {
+          double v = static_cast<double>(gen() % distinct);
+          k.push_back(v == 0 && i % 2 ? -0.0 : v);
+          c.push_back(std::to_string(i));
+        }
+        if (n == 40 && distinct == 7) k[13] = std::nan("");
+        Array<double> keys = D(k);
+        Array<std::string> labels = S(c);
+        ReferenceExchangeSort(k, c, ascending);
+        ExchangeSortD1S(keys, labels, ascending);
+        ASSERT_EQ(labels, S(c)) << distinct << " " << n << " " << ascending;
+        for (long i = 1; i <= n; ++i)
+          ASSERT_TRUE(keys(i) == k[i - 1] || (std::isnan(keys(i)) && std::isnan(k[i - 1])));
+      }
+}
+
 TEST(ExchangeSort, PositionsOneToUpperBoundOnly) {
   Array<double> zb = D({99, 3, 1, 2}, 0);
   ExchangeSortD(zb, true);

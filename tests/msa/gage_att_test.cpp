@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -173,6 +174,46 @@ TEST(GageAttribute, ChecksInOrderWriteOnlyTheMessage) {
   nine.Run();
   EXPECT_EQ(nine.ErrorCode, "unset");
   EXPECT_EQ(nine.Refarray.UBound(), 9);
+}
+
+// Many distinct reference values (the base study repeated 125 times, each
+// repetition moved by 1e-6) with acceptances tied across repetitions: the
+// rows come out in the order of the exchange sort by acceptances, and the
+// results are those the quadratic sort gave (recorded once, bit for bit).
+TEST(GageAttribute, ManyDistinctReferencesKeepTheirResults) {
+  const double ref[8] = {9.94, 9.96, 9.98, 10.0, 10.02, 10.04, 10.06, 10.08};
+  const double acc[8] = {0, 2, 5, 9, 13, 16, 19, 20};
+  std::vector<double> refs, accs;
+  for (int r = 0; r < 125; ++r)
+    for (int i = 0; i < 8; ++i) {
+      refs.push_back(ref[i] + r * 1e-6);
+      accs.push_back(acc[i] + (i >= 1 && i <= 6 ? r % 3 - 1 : 0));
+    }
+  Study s(refs, accs);
+  for (long j = 1; j <= s.dpart.UBound(); ++j)
+    s.dpart(j) = "P" + std::to_string(j);
+  s.Tolerance = 10.0;
+  s.Method = "Regression method";
+  s.Run();
+  ASSERT_EQ(s.ErrorCode, "unset");
+  const std::vector<double> expected = {
+      -0x1.ad6097ac32800p-8, 0x1.b5887d8baf4c0p-3, 0x1.951f90b0bec1ap-3,
+      -0x1.e297a87b51235p+7, 0x1.81d236e682f8bp+4, 0x1.ef53f2f64ab52p-1,
+      -0x1.c4b9ae76ac11ap+4, 0x1.6280000000000p+9, 0x1.d4567be937e8fp-392};
+  EXPECT_EQ(s.AttributeValue, Array<double>::From(expected));
+  // The fitted rows (between the extremes, then the last zero row and the
+  // first full row) exchanged pairwise by acceptances.
+  std::vector<std::pair<double, double>> rows;  // (acceptances, reference)
+  for (size_t j = 0; j < refs.size(); ++j)
+    if (accs[j] != 0 && accs[j] != 20) rows.emplace_back(accs[j], refs[j]);
+  rows.emplace_back(0, refs[992]);
+  rows.emplace_back(20, refs[7]);
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t j = i + 1; j < rows.size(); ++j)
+      if (rows[i].first > rows[j].first) std::swap(rows[i], rows[j]);
+  ASSERT_EQ(s.Refarray.UBound(), static_cast<long>(rows.size()));
+  for (size_t i = 0; i < rows.size(); ++i)
+    ASSERT_EQ(s.Refarray(static_cast<long>(i) + 1), rows[i].second) << i;
 }
 
 TEST(GageAttribute, RunTimeFailuresLeaveTheResults) {

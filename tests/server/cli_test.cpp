@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -232,3 +236,82 @@ TEST(Cli, SeedHoldsAgainstAMethodsOwnReseeding) {
   EXPECT_NE(table("--seed 6"), seeded);
   EXPECT_NE(table(""), table(""));
 }
+
+namespace {
+
+// The request text is capped: 512 MiB or an eighth of the memory the process
+// can get by default, --max-request BYTES (K, M, G for KiB, MiB, GiB) sets
+// the cap; a request beyond it is refused with 7 whether read from a file or
+// a pipe, and a value that is no byte count is a usage error.
+TEST(Cli, RequestCapAndItsOption) {
+  const std::string req = "{\"dy\": [" + std::string(200, ' ') + "1, 2, 3]}";
+  const std::string file = TempFile("capped.json", req);
+  const std::string call = "call kovex.yDStat DesStatOutput ";
+  const std::string size = std::to_string(req.size()), less = std::to_string(req.size() - 1);
+  for (const std::string& cap : {std::string("100"), less}) {
+    ExpectError(Kovex(call + file + " --max-request " + cap), 2, 7, cap);
+    ExpectError(Kovex(call + "--max-request " + cap, req), 2, 7, cap);
+  }
+  for (const std::string& cap :
+       {size, std::string("1K"), std::string("1k"), std::string("2M"), std::string("1G")}) {
+    EXPECT_EQ(Kovex(call + file + " --max-request " + cap).status, 0) << cap;
+    EXPECT_EQ(Kovex(call + "--max-request " + cap, req).status, 0) << cap;
+  }
+  for (const char* bad :
+       {"0", "-5", "x", "1T", "1KB", "''", "99999999999999999999", "17179869184G"})
+    EXPECT_EQ(Kovex(call + file + " --max-request " + bad).status, 2) << bad;
+  CliRun text = Kovex(call + file + " --max-request 100");
+  EXPECT_NE(text.out.find("--max-request"), std::string::npos);
+  EXPECT_NE(Kovex("--help").out.find("--max-request BYTES"), std::string::npos);
+}
+
+// An endless request stops at the cap, the command's memory staying within
+// a quarter above it (the peak resident size of the command and its pipe).
+TEST(Cli, EndlessRequestStopsAtTheCap) {
+  const auto out = std::filesystem::temp_directory_path() / "kovex_cli_endless.json";
+  const std::string cmd = std::string("(echo '{\"dy\": ['; yes 1,) | ") + KOVEX_CLI +
+                          " call kovex.yDStat DesStatOutput --max-request 64M > " + out.string();
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+  std::ifstream in(out);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ExpectError({WIFEXITED(status) ? WEXITSTATUS(status) : -1, text}, 2, 7, "endless");
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer holds freed blocks back
+  EXPECT_LT(usage.ru_maxrss, 80 * 1024) << "peak resident KiB";
+#endif
+  std::filesystem::remove(out);
+}
+
+// Under address-space limits a large request is answered as JSON with 7:
+// refused by the cap, or failing while it is decoded or its arguments are
+// built (the cap raised), never ending the process.
+TEST(Cli, LargeRequestUnderAddressSpaceLimits) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer reserves more address space than the limits allow";
+#else
+  std::string req = "{\"dy\":[";
+  for (int i = 0; i < 6 * 1024 * 1024; ++i)
+    req += "1.5,";
+  req.back() = ']';
+  req += "}";
+  const std::string file = TempFile("large.json", req);
+  req.clear();
+  const struct {
+    const char *limit, *option;
+  } cases[] = {{"150000", ""}, {"150000", " --max-request 1G"}, {"300000", ""}};
+  for (const auto& c : cases)
+    ExpectError(Shell(std::string("ulimit -v ") + c.limit + "; " + KOVEX_CLI +
+                      " call kovex.yDStat DesStatOutput " + file + c.option),
+                2, 7, std::string(c.limit) + c.option);
+  std::filesystem::remove(file);
+#endif
+}
+
+}  // namespace

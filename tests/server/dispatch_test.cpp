@@ -166,6 +166,21 @@ TEST(JsonBridge, PrintedPieceByPieceAsDumped) {
   }
 }
 
+// Requests are built member by member in place (no member of a growing
+// object is copied): the value is the one the library's parser gives, key
+// order and the last of repeated keys included.
+TEST(JsonBridge, RequestsParseAsTheLibraryParses) {
+  using json = nlohmann::ordered_json;
+  for (const char* text :
+       {R"({"b": [1, -2, 3.5e300, 18446744073709551615], "a": {"z": null, "y": [true, false]}})",
+        R"({"dy": [1], "x": "t\u00e9\n", "dy": [2, [3, {"k": {}}]], "x": []})",
+        R"([[], {}, [[[]]], {"a": {"a": {"a": 1}}, "b": 2, "a": 3}])", R"("text")", "-0", "{}"}) {
+    const json got = ParseRequest(text), want = json::parse(text);
+    EXPECT_EQ(got, want) << text;
+    EXPECT_EQ(got.dump(), want.dump()) << text;
+  }
+}
+
 TEST(JsonBridge, ArraysInBothDirections) {
   using json = nlohmann::ordered_json;
   Variant m = JsonToVariant(json{{1, 2, 3}, {4, 5, 6}}, PType::DoubleArray, "m");

@@ -1,0 +1,114 @@
+#include "server/json_memory.h"
+
+#include <utility>
+#include <vector>
+
+namespace kovex {
+
+using json = nlohmann::ordered_json;
+
+void ReleaseJson(json& j) noexcept {
+  // The members move into a local container (a swap, no allocation); the
+  // nested ones are emptied first, so that destroying the rest frees only
+  // scalars, texts and empty values. A request nests at most 64 levels.
+  if (j.is_array()) {
+    json::array_t items;
+    items.swap(j.get_ref<json::array_t&>());
+    for (json& e : items)
+      if (e.is_structured()) ReleaseJson(e);
+  } else if (j.is_object()) {
+    json::object_t items;
+    items.swap(j.get_ref<json::object_t&>());
+    for (auto& member : items)
+      if (member.second.is_structured()) ReleaseJson(member.second);
+  }
+  j = nullptr;
+}
+
+namespace {
+
+// The parser's events built into values. Each open array or object gathers
+// its members in a list of its own (a list of values moves them as it grows);
+// an object takes its members at once when it closes, room reserved, so that
+// none is copied.
+class Builder {
+ public:
+  explicit Builder(json& root) : root_(root) {}
+  ~Builder() {
+    for (Level& l : open_)
+      for (json& v : l.values)
+        ReleaseJson(v);
+  }
+  Builder(const Builder&) = delete;
+  Builder& operator=(const Builder&) = delete;
+
+  bool null() { return Put(nullptr); }
+  bool boolean(bool v) { return Put(v); }
+  bool number_integer(json::number_integer_t v) { return Put(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return Put(v); }
+  bool number_float(json::number_float_t v, const json::string_t&) { return Put(v); }
+  bool string(json::string_t& v) { return Put(std::move(v)); }
+  bool binary(json::binary_t& v) { return Put(json::binary(std::move(v))); }
+  bool start_object(std::size_t) {
+    open_.emplace_back();
+    open_.back().object = true;
+    return true;
+  }
+  bool key(json::string_t& k) {
+    open_.back().keys.push_back(std::move(k));
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t) {
+    open_.emplace_back();
+    return true;
+  }
+  bool end_array() { return Close(); }
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception& e) {
+    throw e;
+  }
+
+ private:
+  struct Level {
+    bool object = false;
+    json::array_t values;
+    std::vector<std::string> keys;
+  };
+
+  bool Put(json v) {
+    if (open_.empty())
+      root_ = std::move(v);
+    else
+      open_.back().values.push_back(std::move(v));
+    return true;
+  }
+  bool Close() {
+    Level& l = open_.back();
+    json v;
+    if (l.object) {
+      v = json::object();
+      auto& members = v.get_ref<json::object_t&>();
+      members.reserve(l.values.size());
+      for (size_t i = 0; i < l.values.size(); ++i)
+        members[l.keys[i]] = std::move(l.values[i]);  // a repeated key: the last value
+    } else {
+      v = json::array();
+      v.get_ref<json::array_t&>().swap(l.values);
+    }
+    open_.pop_back();
+    return Put(std::move(v));
+  }
+
+  json& root_;
+  std::vector<Level> open_;
+};
+
+}  // namespace
+
+void ParseJsonText(const std::string& text, json& result) {
+  Builder builder(result);
+  json::sax_parse(text, &builder);
+}
+
+}  // namespace kovex
