@@ -10,13 +10,11 @@ const bool registered =
             "Box-Cox transformation: the power lambda that makes the within-subgroup spread "
             "smallest.")
         .Method("BoxcoxOutput", &yBoxCox::BoxcoxOutput,
-                {P("dy")
-                     .Doc("The observations, all positive")
-                     .Empty("required: not dimensioned fails with 9"),
+                {P("dy").Doc("The observations, all positive").Empty("not given: fails with 9"),
                  P("dx")
                      .Doc("The subgroup label of each observation; when no two neighbours share "
                           "a label, every observation is its own subgroup (moving ranges)")
-                     .Empty("required: not dimensioned fails with 9"),
+                     .Empty("not given: fails with 9"),
                  P("Transform").Doc("Not used"),
                  P("SpecifyLamda")
                      .Doc("The power for Transformed, a number given as text; the search runs "

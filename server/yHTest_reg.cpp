@@ -8,7 +8,8 @@ namespace {
 P Alternative() {
   return P("TestType")
       .Doc("The alternative hypothesis")
-      .Texts({"Not equals", "Less than", "Greater than"}, TextMatch::Exact, /*fallback=*/true)
+      .Texts({"Not equals", "Less than", "Greater than"})
+      .FallsBack("the statistic is computed, the p-value and bounds are left at 0")
       .Empty("no error: the statistic is computed, the p-value and bounds stay 0");
 }
 P Level(const char* name = "CLevel") {
@@ -17,7 +18,7 @@ P Level(const char* name = "CLevel") {
       .Unit("fraction (0.95), strictly between 0 and 1");
 }
 P Sample(const char* name, const char* doc) {
-  return P(name).Doc(doc).Empty("required: not dimensioned fails with 9");
+  return P(name).Doc(doc).Empty("not given: fails with 9");
 }
 // A validation message: written only when the method rejects its input; the
 // texts it may receive are listed in its description (they are not options).
@@ -112,15 +113,15 @@ const bool registered =
             "One-sample z test of the mean of dy against TestMean with a known standard "
             "deviation Sigma, with confidence bounds.")
         .Method("OneTOutput", &yHTest::OneTOutput,
-                {P("dy").Doc("The sample").Empty("fails (no observation to test)"),
+                {P("dy").Doc("The sample").Empty("not given: fails with 9; []: fails with 6"),
                  P("TestMean").Doc("The hypothesised mean"),
                  P("CLevel")
                      .Doc("Confidence level of the bounds; it does not change the p-value")
                      .Unit("fraction (0.95), levels below 0.5 accepted"),
                  P("TestType")
                      .Doc("The alternative hypothesis")
-                     .Texts({"Not equals", "Less than", "Greater than"}, TextMatch::Exact,
-                            /*fallback=*/true)
+                     .Texts({"Not equals", "Less than", "Greater than"})
+                     .FallsBack("t is computed, the p-value and bounds are left at 0")
                      .Empty("no error: t is computed, the p-value and bounds stay 0"),
                  P("OneTValue")
                      .Out()
@@ -209,7 +210,7 @@ const bool registered =
                 {P("OFreq")
                      .Rank(2)
                      .Doc("The observed contingency table of counts: whole numbers >= 0")
-                     .Empty("required: not dimensioned fails with 9"),
+                     .Empty("not given: fails with 9"),
                  LikeTable("EFreq", "Expected counts"),
                  LikeTable("ChiTable", "Each cell's contribution (O - E)^2 / E"),
                  P("rowtotal").Out().Doc("Row sums of OFreq, one per row"),
@@ -227,29 +228,28 @@ const bool registered =
         .Summary(
             "Pearson chi-square test of independence of the rows and columns of a "
             "contingency table.")
-        .Method("GOFOutput", &yHTest::GOFOutput,
-                {Sample("dyy", "The category of each row (compared exactly, case-sensitive)"),
-                 P("dff")
-                     .Doc("The observed frequency of each row")
-                     .Empty("required: not dimensioned fails with 9"),
-                 P("dPp")
-                     .Doc("The hypothesised proportion of each row's category")
-                     .Unit("fraction; not rescaled to sum 1")
-                     .Empty("not dimensioned: equal proportions 1 / k"),
-                 P("dy").Out().Doc("The distinct categories, in order of first appearance"),
-                 P("df").Out().Doc("The observed count of each category"),
-                 P("dp").Out().Doc("The proportion used for each category (that of its first row)"),
-                 P("dExp").Out().Doc("The expected count N x proportion of each category"),
-                 P("ChiS").Out().Doc("Each category's contribution (O - E)^2 / E"),
-                 P("Ctable")
-                     .Out()
-                     .Doc("The test (cells 1 to 4)")
-                     .Cells({"N, the total observed count", "Degrees of freedom k - 1",
-                             "Chi-square statistic", "p-value"}),
-                 Message(P("ErrorCode").Out(),
-                         "Set when a category is given two different proportions (the first "
-                         "is used and the test goes on); left as passed otherwise",
-                         {"Invalid Proportions"})})
+        .Method(
+            "GOFOutput", &yHTest::GOFOutput,
+            {Sample("dyy", "The category of each row (compared exactly, case-sensitive)"),
+             P("dff").Doc("The observed frequency of each row").Empty("not given: fails with 9"),
+             P("dPp")
+                 .Doc("The hypothesised proportion of each row's category")
+                 .Unit("fraction; not rescaled to sum 1")
+                 .Empty("not given: equal proportions 1 / k"),
+             P("dy").Out().Doc("The distinct categories, in order of first appearance"),
+             P("df").Out().Doc("The observed count of each category"),
+             P("dp").Out().Doc("The proportion used for each category (that of its first row)"),
+             P("dExp").Out().Doc("The expected count N x proportion of each category"),
+             P("ChiS").Out().Doc("Each category's contribution (O - E)^2 / E"),
+             P("Ctable")
+                 .Out()
+                 .Doc("The test (cells 1 to 4)")
+                 .Cells({"N, the total observed count", "Degrees of freedom k - 1",
+                         "Chi-square statistic", "p-value"}),
+             Message(P("ErrorCode").Out(),
+                     "Set when a category is given two different proportions (the first "
+                     "is used and the test goes on); left as passed otherwise",
+                     {"Invalid Proportions"})})
         .Summary(
             "Chi-square goodness-of-fit test of category counts against hypothesised "
             "proportions; rows of the same category are added up.")
@@ -258,7 +258,7 @@ const bool registered =
                      .Rank(2)
                      .Doc("Data matrix: one row per observation, one column per variable (at "
                           "least two)")
-                     .Empty("required: not dimensioned fails with 9"),
+                     .Empty("not given: fails with 9"),
                  P("corr")
                      .Rank(2)
                      .Out()
@@ -281,7 +281,7 @@ const bool registered =
                 {P("dym")
                      .Rank(2)
                      .Doc("Data matrix: one row per observation, one column per variable")
-                     .Empty("required: not dimensioned fails with 9"),
+                     .Empty("not given: fails with 9"),
                  P("Cov")
                      .Rank(2)
                      .Out()

@@ -8,14 +8,14 @@ P FactorColumn(const char* name, const char* which) {
   return P(name)
       .Doc(std::string("The level of factor ") + which +
            " of each row (compared exactly, case-sensitive, untrimmed)")
-      .Empty("not read when the factor is beyond numfactors");
+      .Empty("not given or []: allowed for a factor beyond numfactors, which is not read");
 }
 P LevelList(const char* name, const char* which) {
   return P(name)
       .Doc(std::string("The levels of factor ") + which +
            " in the order the chart shows them (normally its distinct labels); read, not "
            "written")
-      .Empty("not read when the factor is beyond numfactors");
+      .Empty("not given or []: allowed for a factor beyond numfactors, which is not read");
 }
 P DepthLabels(const char* name, const char* which) {
   return P(name)
@@ -38,20 +38,19 @@ P DepthMeans(const char* name, const char* which) {
 const bool registered =
     ClassBuilder<yMultiVari>("yMultiVari", /*attaches=*/false)
         .About("Multi-vari chart coordinates for one to four nested factors.")
-        .Method(
-            "MultivariOutput", &yMultiVari::MultivariOutput,
-            {P("dataarrayY").Doc("The response").Empty("required: not dimensioned fails with 9"),
-             FactorColumn("dataarrayF1", "1 (innermost)"), FactorColumn("dataarrayF2", "2"),
-             FactorColumn("dataarrayF3", "3"), FactorColumn("dataarrayF4", "4"),
-             LevelList("uF1", "1"), LevelList("uF2", "2"), LevelList("uF3", "3"),
-             LevelList("uF4", "4"),
-             P("numfactors")
-                 .Doc("The number of factors m, exactly 1, 2, 3 or 4; factor m is the "
-                      "outermost")
-                 .Empty("any other value: no error and nothing written"),
-             DepthLabels("PlotX1", "1"), DepthMeans("PlotY1", "1"), DepthLabels("PlotX2", "2"),
-             DepthMeans("PlotY2", "2"), DepthLabels("PlotX3", "3"), DepthMeans("PlotY3", "3"),
-             DepthLabels("PlotX4", "4"), DepthMeans("PlotY4", "4")})
+        .Method("MultivariOutput", &yMultiVari::MultivariOutput,
+                {P("dataarrayY").Doc("The response").Empty("not given: fails with 9"),
+                 FactorColumn("dataarrayF1", "1 (innermost)"), FactorColumn("dataarrayF2", "2"),
+                 FactorColumn("dataarrayF3", "3"), FactorColumn("dataarrayF4", "4"),
+                 LevelList("uF1", "1"), LevelList("uF2", "2"), LevelList("uF3", "3"),
+                 LevelList("uF4", "4"),
+                 P("numfactors")
+                     .Doc("The number of factors m, exactly 1, 2, 3 or 4; factor m is the "
+                          "outermost")
+                     .Empty("any other value: no error and nothing written"),
+                 DepthLabels("PlotX1", "1"), DepthMeans("PlotY1", "1"), DepthLabels("PlotX2", "2"),
+                 DepthMeans("PlotY2", "2"), DepthLabels("PlotX3", "3"), DepthMeans("PlotY3", "3"),
+                 DepthLabels("PlotX4", "4"), DepthMeans("PlotY4", "4")})
         .Summary(
             "The mean response at every combination of levels of nested factors, at every "
             "depth j = 1 .. numfactors (one point per combination of factors j to m).")

@@ -5,7 +5,7 @@ namespace kovex {
 namespace {
 
 P Data() {
-  return P("dataarray").Doc("The data column").Empty("required: not dimensioned fails with 9");
+  return P("dataarray").Doc("The data column").Empty("not given: fails with 9");
 }
 
 const bool registered =

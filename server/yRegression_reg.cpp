@@ -13,13 +13,13 @@ using RegOutputFull = void (yRegression::*)(Array<double>&, Array<double>&, Arra
 const P Y = P("M_Y")
                 .Rank(2)
                 .Doc("The response: a matrix of n rows and one column")
-                .Empty("required: the fit fails");
+                .Empty("not given or []: the fit fails");
 const P X = P("M_X")
                 .Rank(2)
                 .Doc(
                     "The design: n rows, one column per term; with FitIntercept true column 1 "
                     "must be the constant column of ones (none is added)")
-                .Empty("required: the fit fails");
+                .Empty("not given or []: the fit fails");
 const P Intercept = P("FitIntercept")
                         .Doc(
                             "True: column 1 of M_X is the constant column; the fit has an "
@@ -109,10 +109,9 @@ const bool registered =
                              "predictor gives 1); a failing auxiliary fit ends the list there")
                      .Missing("1E+99 (auxiliary fit without R-sq, e.g. no intercept)")})
         .Summary("Variance inflation factors of the predictors; never fails.")
-        .Method("GetDurbinWatson", &yRegression::GetDurbinWatson,
-                {P("Residual")
-                     .Doc("Residuals in observation order")
-                     .Empty("not dimensioned: fails with 9")})
+        .Method(
+            "GetDurbinWatson", &yRegression::GetDurbinWatson,
+            {P("Residual").Doc("Residuals in observation order").Empty("not given: fails with 9")})
         .Summary("Durbin-Watson statistic of the residuals.")
         .Returns(
             "sum of squared successive differences / sum of squares; 1E+99 when the "
@@ -162,7 +161,7 @@ const bool registered =
                      .Rank(2)
                      .InOut()
                      .Doc("The design; replaced by the columns kept, in their order")
-                     .Empty("required: the call fails"),
+                     .Empty("not given or []: the call fails"),
                  P("M_Xname").InOut().Doc(
                      "Name of each column of M_X; replaced by the names of the columns "
                      "kept"),
@@ -193,7 +192,8 @@ const bool registered =
                  P("XName").Doc("Name of the predictor, used in the term names"),
                  P("modeltype")
                      .Doc("Polynomial degree")
-                     .Texts({"Quadratic", "Cubic"}, TextMatch::Exact, /*fallback=*/true)
+                     .Texts({"Quadratic", "Cubic"})
+                     .FallsBack("the linear design")
                      .OrEmpty()
                      .Empty("any other text gives the linear design"),
                  P("dx")
