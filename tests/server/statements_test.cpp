@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/class_frame.h"
 #include "foundation/host.h"
+#include "foundation/text.h"
+#include "server/dispatch.h"
 #include "server/json_bridge.h"
 #include "server/type_library.h"
 
@@ -93,6 +96,42 @@ std::vector<std::string> Contradicted(const Example& x) {
     }
   }
   return found;
+}
+
+// A class whose statements are wrong on purpose: dy "[]" is declared to fail
+// but sums to 0, and an empty scale fails with 13 though its statement says
+// nothing of failing.
+class Summer : public Unattached {
+ public:
+  void Sum(Array<double>& dy, std::string scale, Array<double>& total) {
+    const double k = TextToNumber(scale);  // "" fails with 13
+    Array<double> t(1, 1);
+    t(1) = 0;
+    for (long i = 1; i <= dy.UBound(); ++i)
+      t(1) += k * dy(i);
+    total = t;
+  }
+};
+const bool summer_registered =
+    ClassBuilder<Summer>("StatementProbe", false)
+        .Method("Sum", &Summer::Sum,
+                {P("dy").Doc("The data").Empty("not given or []: fails with 9"),
+                 P("scale").Doc("Factor").Empty("takes 1"),
+                 P("total").Out().Doc("The sum").Cells({"Sum"})})
+        .Summary("Sums dy")
+        .Register();
+
+TEST(Declarations, AWrongEmptyStatementIsFound) {
+  ASSERT_TRUE(summer_registered);
+  const Example x{"StatementProbe.Sum", "StatementProbe", "Sum",
+                  json{{"dy", {1, 2}}, {"scale", "2"}}};
+  const std::vector<std::string> found = Contradicted(x);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_NE(found[0].find("dy (\"not given or []: fails with 9\"): [] answers 0"),
+            std::string::npos)
+      << found[0];
+  EXPECT_NE(found[1].find("scale (\"takes 1\"): \"\" fails with 13"), std::string::npos)
+      << found[1];
 }
 
 TEST(Declarations, EveryEmptyStatementHoldsOnTheExamples) {
