@@ -596,6 +596,8 @@ TEST(Declarations, TheSweepChecksDirectionRankAndDescriptions) {
     const char* finding;
   } wrong[] = {
       {P("dy").InOut().Empty("fails with 9"), "does not start with \"not given\""},
+      {P("dy").InOut().Texts({"All"}, TextMatch::Exact, /*fallback=*/true),
+       "without saying what it does"},
       {P("dy").InOut().Doc("The data, e.g. \"10, 20, 30\"").Unit("fraction, 0 to 1"),
        "outside its unit"},
   };
@@ -603,6 +605,7 @@ TEST(Declarations, TheSweepChecksDirectionRankAndDescriptions) {
     EXPECT_TRUE(Finds(MissingDocs(ScalerClass(w.dy, total)), w.finding)) << w.finding;
   for (const P& right : {P("dy").InOut().Empty("not given or []: fails with 9"),
                          P("dy").InOut().Empty("[]: the sum is 0"),
+                         P("dy").InOut().Texts({"All"}).FallsBack("every row is summed"),
                          P("dy").InOut().Doc("e.g. \"0.1, 0.2\"").Unit("fraction, 0 to 1")})
     EXPECT_TRUE(MissingDocs(ScalerClass(right, total)).empty());
 }
