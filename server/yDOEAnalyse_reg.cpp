@@ -56,12 +56,18 @@ const bool registered =
                      .FallsBack("the factor stays in coded units, as \"Text\""),
                  P("FLow")
                      .Doc("Low setting text of each factor, as in the worksheet")
-                     .Empty("not given: fails with 9; a cell \"\" fails with 5012: pass the level "
-                            "the worksheet holds (\"-1\" where DOEGenOutput was given \"\")"),
+                     .Empty("not given: fails with 9; a cell \"\" matches no setting of the "
+                            "worksheet: the low "
+                            "runs are coded 0, as centre points, and with FHigh \"\" too the "
+                            "fit fails with 5012; pass the level the worksheet holds (\"-1\" "
+                            "where DOEGenOutput was given \"\")"),
                  P("FHigh")
                      .Doc("High setting text of each factor, as in the worksheet")
-                     .Empty("not given: fails with 9; a cell \"\" fails with 5012: pass the level "
-                            "the worksheet holds (\"1\" where DOEGenOutput was given \"\")"),
+                     .Empty("not given: fails with 9; a cell \"\" matches no setting of the "
+                            "worksheet: the high "
+                            "runs are coded 0, as centre points, and with FLow \"\" too the "
+                            "fit fails with 5012; pass the level the worksheet holds (\"1\" "
+                            "where DOEGenOutput was given \"\")"),
                  P("DesignType")
                      .Doc("1 two-level factorial (terms may be interactions), 2 "
                           "Plackett-Burman (main effects only; any value but 1 is "
