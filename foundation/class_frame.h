@@ -1,6 +1,9 @@
 // The common frame of the analysis classes. A class that attaches to the host
 // takes the running host at creation and holds it in ExcelApp for its whole
-// life; creation fails with error 429 when no host runs.
+// life. The built-in host runs from the start, so a class is created with a
+// plain declaration (`kovex::yHTest t;`) and nothing to set up first; creation
+// fails with error 429 only while a program has withdrawn the host
+// (SetRunningHost(nullptr), HostWithdrawn).
 #pragma once
 
 #include <memory>

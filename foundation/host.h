@@ -81,7 +81,8 @@ class Host {
   virtual Array<double> MInverse(const Array<double>& m) = 0;
 };
 
-// The running host. AttachHost fails with error 429 when none runs.
+// The running host: the built-in one from the start, until SetRunningHost
+// replaces or withdraws it. AttachHost fails with error 429 when none runs.
 std::shared_ptr<Host> AttachHost();
 bool HostRunning();
 // Replace the running host (nullptr withdraws it); returns the previous one.

@@ -40,6 +40,8 @@ References CountReferences(const Array<double>& ref, const Array<double>& acc,
   // The rows in order of reference value, each with its kind (bit 1: full
   // row, bit 2: zero row); a NaN equals nothing, so each is a value of its own.
   References r;
+  // Like the distinct-value list it stands for, no row at all fails with 9.
+  if (ref.UBound() < 1) Raise(err::kSubscript);
   std::vector<std::pair<double, int>> rows;
   rows.reserve(static_cast<size_t>(std::max(0L, ref.UBound())));
   auto add = [&r](int kind) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "foundation/error.h"
+#include "foundation/text.h"
 #include "server/type_library.h"
 
 namespace kovex {
@@ -85,6 +87,23 @@ struct P {
   // (after trimming) meaning "not given", a number, or several of the texts
   // joined by a separator ("Average Moving Range>Pooled Std Dev").
   P OrEmpty() const { return With(&ParamDoc::or_empty, true); }
+  // A text the method does not recognise is no error: the method does what
+  // the words say ("the p-value and bounds are left at 0"), and a call that
+  // passes one succeeds with a warning that ends with them.
+  P FallsBack(std::string does) const {
+    P p = With(&ParamDoc::falls_back, std::move(does));
+    p.help.fallback = true;
+    return p;
+  }
+  // The calls that do not read the parameter ("on the attribute charts"):
+  // what they pass in it is not checked against its texts.
+  //   P("EstimateType").NotReadWhen("on the attribute charts",
+  //                                 TextIn("ChartType", {"PCHART", "NPCHART"}))
+  P NotReadWhen(std::string words, std::function<bool(const CallArgs&)> test) const {
+    P p = With(&ParamDoc::unread, std::move(words));
+    p.help.unread_if = std::move(test);
+    return p;
+  }
   P OrNumber() const { return With(&ParamDoc::or_number, true); }
   P Joined(std::string separator) const { return With(&ParamDoc::joined, std::move(separator)); }
   P Unit(std::string text) const { return With(&ParamDoc::unit, std::move(text)); }
@@ -141,6 +160,20 @@ inline P P::Fraction(double example) const {
   std::snprintf(words, sizeof words, "a fraction between 0 and 1: %g for %g %%", example,
                 example * 100);
   return Within(0, 1, words);
+}
+
+// A test for NotReadWhen: the text of another parameter, trimmed and compared
+// without regard to case, is one of these.
+inline std::function<bool(const CallArgs&)> TextIn(std::string name,
+                                                   std::vector<std::string> texts) {
+  return [name = std::move(name), texts = std::move(texts)](const CallArgs& a) {
+    const Variant* v = a.Find(name);
+    if (v == nullptr || v->type() != VType::String) return false;
+    const std::string got = UCase(Trim(v->ToString()));
+    for (const std::string& t : texts)
+      if (UCase(t) == got) return true;
+    return false;
+  };
 }
 
 template <class T>

@@ -307,10 +307,12 @@ json ParamJson(const ParamInfo& p) {
     if (d.or_empty) t["or_empty"] = true;
     if (d.or_number) t["or_number"] = true;
     if (!d.joined.empty()) t["joined"] = d.joined;
+    if (!d.falls_back.empty()) t["falls_back"] = d.falls_back;
     j["texts"] = std::move(t);
   }
   put("unit", d.unit);
   put("empty", d.empty);
+  put("unread", d.unread);
   put("cells", d.cells);
   put("rows", d.rows);
   put("cols", d.cols);

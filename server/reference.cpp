@@ -171,9 +171,12 @@ void WriteParam(Writer& w, const ParamInfo& p) {
   if (p.optional) what += ", optional (default " + DefaultText(p.def) + ")";
   w.Param(p.name, what, d.doc);
   if (!d.texts.empty())
-    w.Detail("Texts", QuotedList(d.texts) + OtherForms(d, "; or ") + " (" + MatchWords(d.match) +
-                          (d.fallback ? "; another text is no error: the method falls back)"
-                                      : "; another text fails the call)"));
+    w.Detail("Texts",
+             QuotedList(d.texts) + OtherForms(d, "; or ") + " (" + MatchWords(d.match) +
+                 (!d.fallback            ? "; another text fails the call)"
+                  : d.falls_back.empty() ? "; another text is no error: the method falls back)"
+                                         : "; another text is no error: " + d.falls_back + ")"));
+  if (!d.unread.empty()) w.Detail("Not read", d.unread);
   if (!d.unit.empty()) w.Detail("Unit", d.unit);
   if (p.needs.ranged) w.Detail("Range", p.needs.range);
   if (!p.needs.holds.empty()) w.Detail("Required", p.name + " " + p.needs.holds);
@@ -336,6 +339,9 @@ std::map<std::string, std::string> ReferencePages() {
       "dimensioned) and its \"Left empty\" entry says what the method then does. A request that "
       "leaves out required\n"
       "parameters fails with 449, naming all of them; results may always be left out.\n\n"
+
+      "Calling a class from C++ through the installed package (arrays, indexing,\n"
+      "truth values, errors): [cpp.md](cpp.md).\n\n"
       "| Class | What it is for |\n|---|---|\n";
   for (const ClassInfo* c : TypeLibrary::Get().Classes()) {
     MarkdownWriter w;
@@ -352,13 +358,19 @@ std::map<std::string, std::string> ReferencePages() {
 
 std::vector<UnknownText> UnknownTexts(const MethodInfo& m, const std::vector<Variant>& args) {
   std::vector<UnknownText> found;
+  const CallArgs call{m.params, args};
   for (size_t i = 0; i < m.params.size() && i < args.size(); ++i) {
     const ParamInfo& p = m.params[i];
     if (p.help.texts.empty() || p.out) continue;
+    // A parameter this call does not read: whatever it holds changes nothing.
+    if (p.help.unread_if && p.help.unread_if(call)) continue;
     const Variant& v = args[i];
     auto check = [&](const std::string& where, const std::string& text) {
       if (Recognised(p.help, text)) return true;
-      found.push_back({Hint(p, where, text), p.help.fallback});
+      std::string hint = Hint(p, where, text);
+      // A warning says what the method did instead.
+      if (p.help.fallback && !p.help.falls_back.empty()) hint += "; " + p.help.falls_back;
+      found.push_back({std::move(hint), p.help.fallback});
       return false;
     };
     if (v.type() == VType::String) {

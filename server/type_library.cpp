@@ -64,6 +64,13 @@ const char* TextMatchName(TextMatch m) {
   return "?";
 }
 
+const Variant* CallArgs::Find(const std::string& name) const {
+  const std::string u = UCase(name);
+  for (size_t i = 0; i < params.size() && i < values.size(); ++i)
+    if (UCase(params[i].name) == u) return &values[i];
+  return nullptr;
+}
+
 const MethodInfo* ClassInfo::Find(const std::string& member) const {
   std::string u = UCase(member);
   for (const MethodInfo& m : methods)

@@ -40,6 +40,17 @@ enum class TextMatch {
 };
 const char* TextMatchName(TextMatch m);
 
+struct ParamInfo;
+
+// The arguments of one call as the boundary holds them, looked up by the
+// name of their parameter (case ignored); nullptr for a name the method
+// does not have.
+struct CallArgs {
+  const std::vector<ParamInfo>& params;
+  const std::vector<Variant>& values;
+  const Variant* Find(const std::string& name) const;
+};
+
 // What the reference says of a parameter; none of it changes a call.
 struct ParamDoc {
   std::string doc;                 // its meaning, in one line
@@ -57,6 +68,13 @@ struct ParamDoc {
   bool or_empty = false;
   bool or_number = false;
   std::string joined;
+  // What the method does with a text it does not recognise (fallback), in
+  // words: a warning ends with them ("the p-value and bounds are left at 0").
+  std::string falls_back;
+  // The calls that do not read the parameter, in words and as a test on the
+  // call's arguments; whatever text such a call passes is not checked.
+  std::string unread;
+  std::function<bool(const CallArgs&)> unread_if;
 };
 
 // What a parameter must hold for the method to work; the hints of a failed

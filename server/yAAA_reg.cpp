@@ -67,15 +67,14 @@ const bool registered =
             "GageAAAOutput", static_cast<GageAAAFull>(&yAAA::GageAAAOutput),
             {P("dy")
                  .Doc("The rating given in each row (any texts, compared exactly)")
-                 .Empty("fails with 9")
+                 .Empty("not given or []: fails with 9")
                  .Required(),
              P("dpart").Doc("The part rated in each row"),
              P("dop").Doc("The appraiser of each row"),
              P("dstd")
                  .Doc("The standard (correct) rating of the row's part; read with WithStd")
-                 .Empty("must still hold one text per row, or the Kendall statistics fail "
-                        "(SuccessKendall "
-                        "false)"),
+                 .Empty("not given or []: fails with 9; it must still hold one text per row, or "
+                        "the Kendall statistics fail (SuccessKendall false)"),
              P("WithStd").Doc("true: a standard is given in dstd"),
              P("WithTrial")
                  .InOut()

@@ -46,53 +46,51 @@ const bool registered =
             "Analysis of means: each group's statistic against the overall centre line with "
             "decision limits at the significance level alpha; one factor, two factors, "
             "proportions and counts.")
-        .Method(
-            "ANOM1Output", &yANOM::ANOM1Output,
-            {P("dy").Doc("The response").Empty("required: not dimensioned fails with 9").Required(),
-             P("dx1")
-                 .Doc("The level of each row (compared exactly, case-sensitive)")
-                 .Empty("required: not dimensioned fails with 9")
-                 .Required(),
-             Alpha(), PanelLabels("", "the levels, sorted"), PanelPoints("", "the level means"),
-             LowerLimits(""), UpperLimits(""), NeedleX(""), NeedleY(""),
-             CentreLine("", "the grand mean")})
+        .Method("ANOM1Output", &yANOM::ANOM1Output,
+                {P("dy").Doc("The response").Empty("not given: fails with 9").Required(),
+                 P("dx1")
+                     .Doc("The level of each row (compared exactly, case-sensitive)")
+                     .Empty("not given: fails with 9")
+                     .Required(),
+                 Alpha(), PanelLabels("", "the levels, sorted"), PanelPoints("", "the level means"),
+                 LowerLimits(""), UpperLimits(""), NeedleX(""), NeedleY(""),
+                 CentreLine("", "the grand mean")})
         .Summary(
             "One-factor analysis of means of dy by the levels of dx1; two levels of unequal "
             "size, or one level, give no chart and leave every result as passed.")
         .SameRows({"dy", "dx1"})
-        .Method(
-            "ANOM2Output", &yANOM::ANOM2Output,
-            {P("dy").Doc("The response").Empty("required: not dimensioned fails with 9").Required(),
-             P("dx1")
-                 .Doc("The level of factor 1 of each row (compared exactly)")
-                 .Empty("required")
-                 .Required(),
-             P("dx2")
-                 .Doc("The level of factor 2 of each row (compared exactly)")
-                 .Empty("required")
-                 .Required(),
-             Alpha(),
-             PanelLabels("1", "the levels of factor 1, sorted"),
-             PanelPoints("1", "the level means of factor 1"),
-             PanelLabels("2", "the levels of factor 2, sorted"),
-             PanelPoints("2", "the level means of factor 2"),
-             PanelLabels("3", "the cells \"level 1 | level 2\", factor 2 fastest"),
-             PanelPoints("3", "the interaction effect of each cell"),
-             LowerLimits("1"),
-             UpperLimits("1"),
-             LowerLimits("2"),
-             UpperLimits("2"),
-             LowerLimits("3"),
-             UpperLimits("3"),
-             NeedleX("1"),
-             NeedleY("1"),
-             NeedleX("2"),
-             NeedleY("2"),
-             NeedleX("3"),
-             NeedleY("3"),
-             CentreLine("1", "the grand mean"),
-             CentreLine("2", "the grand mean"),
-             CentreLine("3", "0")})
+        .Method("ANOM2Output", &yANOM::ANOM2Output,
+                {P("dy").Doc("The response").Empty("not given: fails with 9").Required(),
+                 P("dx1")
+                     .Doc("The level of factor 1 of each row (compared exactly)")
+                     .Empty("not given or []: required")
+                     .Required(),
+                 P("dx2")
+                     .Doc("The level of factor 2 of each row (compared exactly)")
+                     .Empty("not given or []: required")
+                     .Required(),
+                 Alpha(),
+                 PanelLabels("1", "the levels of factor 1, sorted"),
+                 PanelPoints("1", "the level means of factor 1"),
+                 PanelLabels("2", "the levels of factor 2, sorted"),
+                 PanelPoints("2", "the level means of factor 2"),
+                 PanelLabels("3", "the cells \"level 1 | level 2\", factor 2 fastest"),
+                 PanelPoints("3", "the interaction effect of each cell"),
+                 LowerLimits("1"),
+                 UpperLimits("1"),
+                 LowerLimits("2"),
+                 UpperLimits("2"),
+                 LowerLimits("3"),
+                 UpperLimits("3"),
+                 NeedleX("1"),
+                 NeedleY("1"),
+                 NeedleX("2"),
+                 NeedleY("2"),
+                 NeedleX("3"),
+                 NeedleY("3"),
+                 CentreLine("1", "the grand mean"),
+                 CentreLine("2", "the grand mean"),
+                 CentreLine("3", "0")})
         .Summary(
             "Two-factor analysis of means of a balanced design with replicates: panel 1 "
             "factor 1, panel 2 factor 2, panel 3 the interaction; an unbalanced design "
@@ -101,7 +99,7 @@ const bool registered =
         .Method("ANOMBOutput", &yANOM::ANOMBOutput,
                 {P("dy")
                      .Doc("The number of items counted (defective) in each sample")
-                     .Empty("required: not dimensioned fails with 9")
+                     .Empty("not given: fails with 9")
                      .Required(),
                  P("SSize").Doc("The common sample size").Empty("0 fails with 11"), Alpha(),
                  PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
@@ -111,7 +109,7 @@ const bool registered =
         .Method("ANOMPOutput", &yANOM::ANOMPOutput,
                 {P("dy")
                      .Doc("The count (defects) observed in each sample")
-                     .Empty("required: not dimensioned fails with 9")
+                     .Empty("not given: fails with 9")
                      .Required(),
                  Alpha(), PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
                  PanelPoints("", "the counts (a copy of dy)"), LowerLimits(""), UpperLimits(""),

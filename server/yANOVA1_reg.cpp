@@ -5,15 +5,12 @@ namespace kovex {
 namespace {
 
 P Response() {
-  return P("dy")
-      .Doc("The response, one value per row")
-      .Empty("required: not dimensioned fails with 9")
-      .Required();
+  return P("dy").Doc("The response, one value per row").Empty("not given: fails with 9").Required();
 }
 P Levels() {
   return P("dx")
       .Doc("The level of each row (compared exactly, case-sensitive); at most as long as dy")
-      .Empty("required: not dimensioned or no element fails with 9")
+      .Empty("not given or []: fails with 9")
       .Required();
 }
 

@@ -7,14 +7,16 @@ namespace {
 P Response() {
   return P("dy")
       .Doc("The response, one value per row")
-      .Empty("required: not dimensioned fails with 9")
+      .Empty(
+          "not given or []: TwoANOVAOutput answers \"Unbalanced design\" in ErrorCode, the "
+          "residuals fail")
       .Required();
 }
 P Factor(const char* name, const char* which) {
   return P(name)
       .Doc(std::string("The level of factor ") + which +
            " of each row (compared exactly, case-sensitive)")
-      .Empty("not dimensioned: TwoANOVAOutput answers \"Unbalanced design\", the residuals fail");
+      .Empty("not given or []: TwoANOVAOutput answers \"Unbalanced design\", the residuals fail");
 }
 P AdditiveModel() {
   return P("Additive")

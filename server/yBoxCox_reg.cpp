@@ -12,12 +12,12 @@ const bool registered =
         .Method("BoxcoxOutput", &yBoxCox::BoxcoxOutput,
                 {P("dy")
                      .Doc("The observations, all positive")
-                     .Empty("required: not dimensioned fails with 9")
+                     .Empty("not given: fails with 9")
                      .Required(),
                  P("dx")
                      .Doc("The subgroup label of each observation; when no two neighbours share "
                           "a label, every observation is its own subgroup (moving ranges)")
-                     .Empty("required: not dimensioned fails with 9")
+                     .Empty("not given: fails with 9")
                      .Required(),
                  P("Transform").Doc("Not used"),
                  P("SpecifyLamda")

@@ -8,14 +8,11 @@ const bool registered =
     ClassBuilder<yBoxplot>("yBoxplot", /*attaches=*/false)
         .About("Side-by-side box plots, one per group of a label column.")
         .Method("BoxplotOutput", &yBoxplot::BoxplotOutput,
-                {P("dy")
-                     .Doc("The data column")
-                     .Empty("required: not dimensioned fails with 9")
-                     .Required(),
+                {P("dy").Doc("The data column").Empty("not given: fails with 9").Required(),
                  P("dx")
                      .Doc("The group label of each value (compared exactly); at most as long as "
                           "dy")
-                     .Empty("required: not dimensioned fails with 9")
+                     .Empty("not given: fails with 9")
                      .Required(),
                  P("BoxX").Out().Doc(
                      "x of the box outline, 0 to 1: 13 points per group (box, median line, "

@@ -15,7 +15,8 @@ const bool registered =
             "CapabilityWeibullOutput", &yCapabilityW::CapabilityWeibullOutput,
             {P("dy")
                  .Doc("The measurements, all positive")
-                 .Empty("fails with 5, as do fewer than two distinct values")
+                 .Empty("not given: fails with 9; []: fails with 5, as do fewer than two distinct "
+                        "values")
                  .Required(),
              P("USL")
                  .Doc("Upper specification limit; blanks trimmed")
@@ -40,12 +41,15 @@ const bool registered =
                  .Empty("the shape is estimated"),
              P("DisplayC")
                  .Doc("What cells 8 to 10 hold: the indices or the Z values")
-                 .Texts({"Pp", "Z & Sigma"}, TextMatch::Exact, /*fallback=*/true)
+                 .Texts({"Pp", "Z & Sigma"})
+                 .FallsBack("cells 8 to 10 stay 0")
                  .Empty("cells 8 to 10 stay 0 (as for any text not listed)"),
              P("DisplayP")
                  .Doc("Unit of the fractions in cells 12 to 17: \"Parts per million\", any other "
                       "text percent")
-                 .Texts({"Parts per million", "Percentage"}, TextMatch::Exact, /*fallback=*/true)
+                 .Texts({"Parts per million", "Percentage"})
+                 .FallsBack("the fractions are in percent")
+                 .OrEmpty()
                  .Empty("percent"),
              P("Capability")
                  .Out()

@@ -1,9 +1,38 @@
+#include <vector>
+
+#include "foundation/statistics.h"
+#include "foundation/text.h"
 #include "server/capability_docs.h"
 #include "server/dispatch.h"
 #include "spc/yCapability.h"
 
 namespace kovex {
 namespace {
+
+// The commonest number of rows in a run of equal consecutive labels of dx,
+// as the method counts its subgroups; 0 when dx cannot be read so.
+double ModalSubgroupSize(const CallArgs& a) {
+  const Variant* x = a.Find("dx");
+  if (x == nullptr || x->type() != VType::ArrayString) return 0;
+  const Array<std::string> dx = x->ToStringArray();
+  if (dx.Rank() != 1 || dx.size() == 0) return 0;
+  std::vector<double> n = {1};
+  for (long k = 1; k < dx.size(); ++k) {
+    if (dx.data()[k] == dx.data()[k - 1])
+      ++n.back();
+    else
+      n.push_back(1);
+  }
+  return GetMode(Array<double>::From(std::move(n)));
+}
+bool Truth(const CallArgs& a, const char* name) {
+  const Variant* v = a.Find(name);
+  return v != nullptr && v->type() == VType::Bool && v->ToBool();
+}
+bool GivenText(const CallArgs& a, const char* name) {
+  const Variant* v = a.Find(name);
+  return v != nullptr && v->type() == VType::String && !Trim(v->ToString()).empty();
+}
 
 using CapabilityFull = void (yCapability::*)(Array<double>&, Array<std::string>&, std::string,
                                              std::string, std::string, std::string, std::string,
@@ -57,22 +86,33 @@ const bool registered =
             "Target marker lines. Pass the mean and SDs that CapabilityOutput returned.")
         .Method(
             "CapabilityOutput", static_cast<CapabilityFull>(&yCapability::CapabilityOutput),
-            {P("dy").Doc("The measurements").Empty("fails with 9").Required(),
+            {P("dy").Doc("The measurements").Empty("not given or []: fails with 9").Required(),
              P("dx")
                  .Doc("Subgroup label of each row; each run of equal consecutive labels is one "
                       "subgroup (all different: individual values)")
-                 .Empty("must hold one label per row of dy"),
+                 .Empty("not given or []: fails with 9; it must hold one label per row of dy"),
              P("estimate1")
                  .Doc("Moving-range estimator of sigma: used when every subgroup has one value, "
                       "and with BW for the between component")
-                 .Texts({"Average Moving Range", "Median Moving Range"}, TextMatch::NoCase,
-                        /*fallback=*/true)
+                 .Texts({"Average Moving Range", "Median Moving Range"}, TextMatch::NoCase)
+                 .FallsBack("that estimate is 0 (on individual values the call then fails with "
+                            "11 when a limit is given)")
+                 .NotReadWhen("with BW false on subgroups (the commonest subgroup size is 2 or "
+                              "more) or with HistSD given",
+                              [](const CallArgs& a) {
+                                return !Truth(a, "BW") &&
+                                       (ModalSubgroupSize(a) > 1 || GivenText(a, "HistSD"));
+                              })
                  .Empty("that estimate is 0 (the call then fails with 11 on individual values "
                         "when a limit is given)"),
              P("estimate2")
                  .Doc("Subgroup estimator of the within sigma, used when subgroups have two or "
                       "more values")
-                 .Texts({"Pooled Std Dev", "SBar", "RBar"}, TextMatch::NoCase, /*fallback=*/true)
+                 .Texts({"Pooled Std Dev", "SBar", "RBar"}, TextMatch::NoCase)
+                 .FallsBack("the within sigma is 0 (the call then fails with 11 when a limit is "
+                            "given)")
+                 .NotReadWhen("on individual values (the commonest subgroup size is 1)",
+                              [](const CallArgs& a) { return ModalSubgroupSize(a) == 1; })
                  .Empty("required for subgroups: the within sigma is 0 and the call fails with "
                         "11 when a limit is given"),
              P("MRLength")
@@ -110,12 +150,14 @@ const bool registered =
                  .Empty("estimated by estimate2"),
              P("DisplayC")
                  .Doc("What cells 8 to 16 hold: the indices or the Z values")
-                 .Texts({"Cp & Pp", "Z & Sigma"}, TextMatch::Exact, /*fallback=*/true)
+                 .Texts({"Cp & Pp", "Z & Sigma"})
+                 .FallsBack("cells 8 to 16 stay 0")
                  .OrEmpty()
                  .Empty("takes \"Cp & Pp\"; any other text leaves cells 8 to 16 at 0"),
              P("DisplayP")
                  .Doc("Unit of the fractions out of specification in cells 17 to 25")
-                 .Texts({"Parts per million", "Percentage"}, TextMatch::Exact, /*fallback=*/true)
+                 .Texts({"Parts per million", "Percentage"})
+                 .FallsBack("cells 17 to 25 stay 0")
                  .OrEmpty()
                  .Empty("takes \"Parts per million\"; any other text leaves cells 17 to 25 at 0"),
              P("Capability")

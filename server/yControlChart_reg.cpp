@@ -55,20 +55,20 @@ const bool registered =
              P("dy")
                  .Doc("The data, one row each: measurements; defectives (\"PChart\", \"NPChart\"); "
                       "defects (\"CChart\", \"UChart\")")
-                 .Empty("fails with 9")
+                 .Empty("not given or []: fails with 9")
                  .Required(),
              P("dx")
                  .Doc("Per row: subgroup label (each run of equal consecutive labels is one "
                       "subgroup); sample size as a number (\"PChart\", \"NPChart\", \"UChart\"); "
                       "subgroup number (\"MA\", \"EWMA\": labels 1, 2, 3, ... mean individual "
                       "values); not used by \"INDIVIDUAL\", \"MR\", \"CChart\"")
-                 .Empty("must still hold one text per row of dy, or the call fails with 9")
+                 .Empty("not given or []: fails with 9; it must still hold one text per row of dy")
                  .Required(),
              P("dp")
                  .Doc(kPhaseDoc)
-                 .Empty("must hold one text per row of dy (all equal for one phase), or the call "
-                        "fails "
-                        "with 9")
+                 .Empty("not given or []: fails with 9; it must hold one text per row of dy (all "
+                        "equal "
+                        "for one phase)")
                  .Required(),
              P("DataX").Out().Doc("Point numbers 1 to N").Layout("1 to N, one cell per point"),
              P("DataY")
@@ -142,7 +142,11 @@ const bool registered =
                          "Rbar", "Average Moving Range>Pooled Std Dev", "Average Moving Range>Sbar",
                          "Average Moving Range>Rbar", "Median Moving Range>Pooled Std Dev",
                          "Median Moving Range>Sbar", "Median Moving Range>Rbar"},
-                        TextMatch::NoCase, /*fallback=*/true)
+                        TextMatch::NoCase)
+                 .FallsBack("sigma is 0, so the limits lie on the centre line")
+                 .NotReadWhen("by the attribute charts (\"PChart\", \"NPChart\", \"CChart\", "
+                              "\"UChart\")",
+                              TextIn("ChartType", {"PChart", "NPChart", "CChart", "UChart"}))
                  .Empty("sigma 0, so the limits lie on the centre line (a name the chart does not "
                         "take does the same); the IMRRS charts, and \"MA\"/\"EWMA\" on subgroups, "
                         "fail with 9 without \">\""),
@@ -189,21 +193,31 @@ const bool registered =
             "\"XBAR\" and \"RCHART\", on the same data.")
         .SameRows({"dy", "dx", "dp"})
         .Method("ZoneChartOutput", &yControlChart::ZoneChartOutput,
-                {P("dy").Doc("The measurements").Empty("fails with 9").Required(),
+                {P("dy").Doc("The measurements").Empty("not given or []: fails with 9").Required(),
                  P("dx")
                      .Doc("Subgroup label of each row (each run of equal consecutive labels is "
                           "one subgroup); all different for individual values")
-                     .Empty("must hold one text per row of dy"),
-                 P("dp").Doc(kPhaseDoc).Empty("must hold one text per row of dy"),
+                     .Empty("not given or []: fails with 9; it must hold one text per row of dy"),
+                 P("dp").Doc(kPhaseDoc).Empty(
+                     "not given or []: fails with 9; it must hold one text per row of dy"),
                  P("SigmaType")
                      .Doc("Moving-range name \">\" subgroup name, no blanks around \">\": the "
                           "first serves phases of individual values, the second phases with "
                           "subgroups")
                      .Texts({"Average Moving Range>Pooled Std Dev", "Average Moving Range>Sbar",
                              "Average Moving Range>Rbar", "Median Moving Range>Pooled Std Dev",
-                             "Median Moving Range>Sbar", "Median Moving Range>Rbar"},
-                            TextMatch::NoCase, /*fallback=*/true)
-                     .Empty("fails with 9 (as does a text without \">\" on subgroups); a name "
+                             "Median Moving Range>Sbar", "Median Moving Range>Rbar",
+                             kMovingRangeNames[0], kMovingRangeNames[1]},
+                            TextMatch::NoCase)
+                     .FallsBack("sigma is 0, so every point lands in zone 4")
+                     .NotReadWhen("with HistSD given",
+                                  [](const CallArgs& a) {
+                                    const Variant* v = a.Find("HistSD");
+                                    return v != nullptr && v->type() == VType::String &&
+                                           !Trim(v->ToString()).empty();
+                                  })
+                     .Empty("fails with 9 (as does a text without \">\" on subgroups: a "
+                            "moving-range name alone serves individual values only); a name "
                             "not listed gives sigma 0, so every point lands in zone 4"),
                  P("MRLength")
                      .Doc("Span of the moving ranges (\"2\"); blanks trimmed")
@@ -274,18 +288,20 @@ const bool registered =
                  "fails with 5 and nothing is replaced)"),
              P("dx")
                  .Doc("Part label of each row; the chart is standardised per part")
-                 .Empty("must hold one text per row (the number of rows is taken from dx)"),
+                 .Empty("not given or []: fails with 9; it must hold one text per row (the number "
+                        "of rows is "
+                        "taken from dx)"),
              P("GroupType")
                  .Doc("Which rows share one sigma: each run, each part, all rows, or all rows on "
                       "the natural logarithms (\"Relative to size\")")
-                 .Texts({"By runs", "By parts", "Constant", "Relative to size"}, TextMatch::Exact,
-                        /*fallback=*/true)
+                 .Texts({"By runs", "By parts", "Constant", "Relative to size"})
+                 .FallsBack("all rows share one sigma, as with \"Constant\"")
                  .OrEmpty()
                  .Empty("as \"Constant\" (any text not listed pools all rows)"),
              P("SigmaType")
                  .Doc("Estimator of each group's sigma from the moving ranges of the deviations")
-                 .Texts({kMovingRangeNames[0], kMovingRangeNames[1]}, TextMatch::Exact,
-                        /*fallback=*/true)
+                 .Texts({kMovingRangeNames[0], kMovingRangeNames[1]})
+                 .FallsBack("sigma is 0: every Z is 1E+99 and the MR centre is 0")
                  .Empty("sigma 0: every Z is 1E+99 and the MR centre is 0"),
              P("MRLength")
                  .Doc("Span of the moving ranges, at least 2 (2 = consecutive pairs)")
@@ -353,10 +369,10 @@ const bool registered =
                  .MayLeaveOut(),
              P("HistMean")
                  .Doc("Historical mean of each row (cell i for row i)")
-                 .Empty("not dimensioned: the mean of the row's part"),
+                 .Empty("not given: the mean of the row's part; []: fails with 9"),
              P("HistSD")
                  .Doc("Historical sigma of each row (cell i for row i)")
-                 .Empty("not dimensioned: estimated per group by SigmaType")})
+                 .Empty("not given: estimated per group by SigmaType; []: fails with 9")})
         .Summary(
             "Z-MR chart for short runs: every value standardised by the mean of its part "
             "and the sigma of its group, and the moving ranges of the standardised values.")

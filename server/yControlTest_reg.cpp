@@ -29,7 +29,9 @@ const bool registered =
              P("plotdata").Doc("The plotted value of each point; 1E+99 marks a missing point"),
              P("dp")
                  .Doc("Phase text of each point; no test window spans two phases")
-                 .Empty("must hold one text per point (all equal for one phase)"),
+                 .Empty("not given or []: fails with 9; it must hold one text per point (all equal "
+                        "for one "
+                        "phase)"),
              P("FailedTest")
                  .Out()
                  .Doc("The tests each point fails: the markers \"#1#\" to \"#8#\" joined in test "

@@ -33,7 +33,7 @@ const bool registered =
                      .Rank(2)
                      .Doc("The measured responses as a matrix of n rows and one column "
                           "([[45], [71], ...]), one row per worksheet row")
-                     .Empty("required: the fit fails")
+                     .Empty("not given or []: the fit fails")
                      .Required(),
                  P("dx").Rank(2).Doc(
                      "Factor settings as text, n rows by one column per factor (columns 5 "
@@ -48,15 +48,28 @@ const bool registered =
                           "\"AB\" an interaction; Plackett-Burman: one letter or a doubled one "
                           "such as \"AA\" per term); for DesignType 1 replaced by the terms the "
                           "design can estimate (aliases of an earlier term dropped)")
-                     .Empty("required: fails when no term is left")
+                     .Empty("not given or []: fails with 9")
                      .Required(),
                  P("FName").Doc("Name of each factor, one cell per factor (labels main effects)"),
                  P("FType")
                      .Doc("Type of each factor: \"Numeric\" settings enter the uncoded fit as "
                           "numbers; any other text keeps coded units")
-                     .Texts({"Numeric", "Text"}, TextMatch::Exact, /*fallback=*/true),
-                 P("FLow").Doc("Low setting text of each factor, as in the worksheet"),
-                 P("FHigh").Doc("High setting text of each factor, as in the worksheet"),
+                     .Texts({"Numeric", "Text"})
+                     .FallsBack("the factor stays in coded units, as \"Text\""),
+                 P("FLow")
+                     .Doc("Low setting text of each factor, as in the worksheet")
+                     .Empty("not given: fails with 9; a cell \"\" matches no setting of the "
+                            "worksheet: the low "
+                            "runs are coded 0, as centre points, and with FHigh \"\" too the "
+                            "fit fails with 5012; pass the level the worksheet holds (\"-1\" "
+                            "where DOEGenOutput was given \"\")"),
+                 P("FHigh")
+                     .Doc("High setting text of each factor, as in the worksheet")
+                     .Empty("not given: fails with 9; a cell \"\" matches no setting of the "
+                            "worksheet: the high "
+                            "runs are coded 0, as centre points, and with FLow \"\" too the "
+                            "fit fails with 5012; pass the level the worksheet holds (\"1\" "
+                            "where DOEGenOutput was given \"\")"),
                  P("DesignType")
                      .Doc("1 two-level factorial (terms may be interactions), 2 "
                           "Plackett-Burman (main effects only; any value but 1 is "
@@ -123,7 +136,8 @@ const bool registered =
                  P("OutputType", "")
                      .Doc("\"Residual\": compute only fyfitO and fresidualO; the other results "
                           "are left as passed")
-                     .Texts({"Residual"}, TextMatch::Exact, /*fallback=*/true)
+                     .Texts({"Residual"})
+                     .FallsBack("the full analysis is made")
                      .OrEmpty()
                      .Empty("the full analysis (also for any other text)")})
         .Summary(
@@ -165,7 +179,7 @@ const bool registered =
                      .InOut()
                      .Doc("Term codes (\"A\", \"AB\", ...); replaced by those the design can "
                           "estimate together, in their order")
-                     .Empty("not dimensioned: fails with 9")
+                     .Empty("not given: fails with 9")
                      .Required()})
         .Summary(
             "Drops from TSel the terms a stored design cannot estimate: aliases of an "

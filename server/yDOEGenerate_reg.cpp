@@ -9,22 +9,26 @@ const P FType = P("FType")
                     .Doc(
                         "Type of each factor, one cell per factor: \"Numeric\" (quantitative) "
                         "or \"Text\" (qualitative settings)")
-                    .Texts({"Numeric", "Text"}, TextMatch::Exact, /*fallback=*/true)
+                    .Texts({"Numeric", "Text"})
+                    .FallsBack("the factor is taken as not \"Text\" and gets no centre value")
                     .Empty(
-                        "fewer cells than Factor: fails with 9; a cell holding another text "
+                        "not given, [] or fewer cells than Factor: fails with 9; a cell holding "
+                        "another text "
                         "counts as a factor that is not \"Text\" and gets no centre value");
 const P FLow = P("FLow")
                    .Doc(
                        "Low setting of each factor as text (\"10\", \"Supplier A\"), one cell per "
                        "factor")
                    .Empty(
-                       "a cell \"\": the low runs show -1; fewer cells than Factor: fails "
-                       "with 9");
+                       "not given, [] or fewer cells than Factor: fails with 9; a cell \"\": the "
+                       "low runs show -1, and DOEAnaOutput then needs \"-1\", the level the "
+                       "worksheet holds");
 const P FHigh = P("FHigh")
                     .Doc("High setting of each factor as text, one cell per factor")
                     .Empty(
-                        "a cell \"\": the high runs show 1; fewer cells than Factor: fails "
-                        "with 9");
+                        "not given, [] or fewer cells than Factor: fails with 9; a cell \"\": the "
+                        "high runs show 1, and DOEAnaOutput then needs \"1\", the level the "
+                        "worksheet holds");
 const P FName = P("FName").Doc("Name of each factor, one cell per factor (the worksheet header)");
 const P Center =
     P("Center")

@@ -10,8 +10,8 @@ const bool registered =
         .Method("DesStatOutput", &yDStat::DesStatOutput,
                 {P("dy")
                      .Doc("The data column; every element counts (1E+99 is not skipped)")
-                     .Empty("no error: not dimensioned gives 1E+99 in every cell; no element gives "
-                            "N and sum 0, the rest 1E+99"),
+                     .Empty("not given: no error, 1E+99 in every cell; []: no error, N and sum 0, "
+                            "the rest 1E+99"),
                  P("DSO")
                      .Out()
                      .Doc("The summary (cells 1 to 17); confidence bounds at the fixed level 95%")

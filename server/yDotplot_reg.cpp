@@ -8,14 +8,11 @@ const bool registered =
     ClassBuilder<yDotplot>("yDotplot", /*attaches=*/false)
         .About("Dot plot coordinates, one horizontal band per group.")
         .Method("DotplotOutput", &yDotplot::DotplotOutput,
-                {P("dy")
-                     .Doc("The data column")
-                     .Empty("required: not dimensioned fails with 9")
-                     .Required(),
+                {P("dy").Doc("The data column").Empty("not given: fails with 9").Required(),
                  P("dx")
                      .Doc("The group label of each value (compared exactly); at most as long as "
                           "dy")
-                     .Empty("required: not dimensioned fails with 9")
+                     .Empty("not given: fails with 9")
                      .Required(),
                  P("DotX").Out().Doc("x of each dot: the centre of its bin, in data units"),
                  P("DotY").Out().Doc(

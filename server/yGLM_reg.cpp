@@ -26,31 +26,31 @@ const bool registered =
             {P("dy")
                  .Rank(2)
                  .Doc("The response as a matrix of n rows and one column ([[12.1], [13.4], ...])")
-                 .Empty("required: the fit fails (\"Error: Collinearity\")")
+                 .Empty("not given: the fit fails (\"Error: Collinearity\"); []: fails with 9")
                  .Required(),
              P("dyn").Doc("Name of the response (not used)"),
              P("df")
                  .Rank(2)
                  .Doc("Factor columns: n rows, column j holds the level texts of factor j "
                       "(levels compared exactly, sorted numerically when numeric)")
-                 .Empty("not dimensioned when the model has no factor"),
+                 .Empty("not given when the model has no factor"),
              P("dfn")
                  .Doc("Names of the factors, one per column of df")
-                 .Empty("not dimensioned: no factors (every factor name in model is then "
+                 .Empty("not given or []: no factors (every factor name in model is then "
                         "illegal)"),
              P("dc")
                  .Rank(2)
                  .Doc("Covariate columns: n rows, column j holds covariate j")
-                 .Empty("not dimensioned when the model has no covariate"),
+                 .Empty("not given when the model has no covariate"),
              P("dCn")
                  .Doc("Names of the covariates, one per column of dc")
-                 .Empty("not dimensioned: no covariates"),
+                 .Empty("not given or []: no covariates"),
              P("model")
                  .Doc("Model terms, one per cell: a factor or covariate name (\"A\", case "
                       "ignored), an interaction \"A*B\" (no blanks; its lower-order terms must "
                       "be in the model), or a nested factor \"B(A)\" (A must be a term of the "
                       "model)")
-                 .Empty("required: the call fails")
+                 .Empty("not given or []: the call fails")
                  .Required(),
              P("ANOVAtable")
                  .Out()

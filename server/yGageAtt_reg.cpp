@@ -19,20 +19,21 @@ const bool registered =
              P("dstd").Doc("Reference value of the row's part (at least 8 distinct values)"),
              P("dy")
                  .Doc("Number of acceptances of the row's part")
-                 .Empty("fails with 9")
+                 .Empty("not given or []: fails with 9")
                  .Required(),
              P("dtrial").Doc("Number of trials (presentations) of the row's part (20 is usual)"),
              P("Tolerance_Type")
                  .Doc("Which tolerance limit the gage checks: \"Upper limit\" (acceptance falls "
                       "as the reference rises); any other non-blank text: lower limit")
-                 .Texts({"Upper limit", "Lower limit"}, TextMatch::Exact, /*fallback=*/true)
+                 .Texts({"Upper limit", "Lower limit"})
+                 .FallsBack("a non-blank text is taken as the lower limit")
                  .Empty("ErrorCode \"Tolerance limit not provided\""),
              P("Tolerance").Doc("The tolerance limit the gage is meant to reproduce"),
              P("Method")
                  .Doc("Test of the bias: \"AIAG method\" (exactly 6 references between the "
                       "extremes, t = 31.3 |bias| / repeatability) or \"Regression method\"")
-                 .Texts({"AIAG method", "Regression method"}, TextMatch::Exact,
-                        /*fallback=*/true)
+                 .Texts({"AIAG method", "Regression method"})
+                 .FallsBack("no test of the bias: cells 7 to 9 are 0")
                  .Empty("no test: cells 7 to 9 are 0 (as for any text not listed)"),
              P("AttributeValue")
                  .Out()

@@ -16,9 +16,12 @@ const bool registered =
             "Gage linearity and bias study: the fit of bias on reference value and t-tests of "
             "the average bias, overall and at each reference value.")
         .Method("GageLBOutput", &yGageLB::GageLBOutput,
-                {P("dy").Doc(kMeasured).Empty("fails with 9").Required(),
-                 P("dpart").Doc(kPart).Empty("must hold one label per row of dy"),
-                 P("dstd").Doc(kReference).Empty("must hold one value per row of dy"),
+                {P("dy").Doc(kMeasured).Empty("not given or []: fails with 9").Required(),
+                 P("dpart").Doc(kPart).Empty(
+                     "not given or []: fails with 9; it must hold one label per row of dy"),
+                 P("dstd")
+                     .Doc(kReference)
+                     .Empty("not given or []: fails with 9; it must hold one value per row of dy"),
                  P("PVar")
                      .Doc("Process variation (e.g. 6 x process SD), to express linearity and bias "
                           "as fractions of it; blanks trimmed")
@@ -55,8 +58,11 @@ const bool registered =
         .Method(
             "GageLBPlotOutput", &yGageLB::GageLBPlotOutput,
             {P("dy").Doc(kMeasured),
-             P("dpart").Doc(kPart).Empty("must hold one label per row of dy"),
-             P("dstd").Doc(kReference).Empty("must hold one value per row of dy"),
+             P("dpart").Doc(kPart).Empty(
+                 "not given or []: fails with 9; it must hold one label per row of dy"),
+             P("dstd")
+                 .Doc(kReference)
+                 .Empty("not given or []: fails with 9; it must hold one value per row of dy"),
              P("BiasArray").Out().Doc("Bias (measured - reference) of each row").Layout(kPerRow),
              P("AverageBias")
                  .Out()

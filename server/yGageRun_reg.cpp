@@ -17,7 +17,10 @@ const bool registered =
             "one panel per part, with a reference line. Needs no host.")
         .Method(
             "GageRunOutput", static_cast<GageRunFull>(&yGageRun::GageRunOutput),
-            {P("dy").Doc("The measurements, one row each").Empty("fails with 9").Required(),
+            {P("dy")
+                 .Doc("The measurements, one row each")
+                 .Empty("not given: fails with 9; []: ErrorCode \"Design unbalanced\"")
+                 .Required(),
              P("dpart").Doc("Part of each row (at most 10 parts)"),
              P("dop").Doc("Operator of each row (at most 10 operators)"),
              P("dtrial").Doc("Trial label of each row; orders the measurements of a cell"),

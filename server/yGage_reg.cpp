@@ -15,9 +15,15 @@ const bool registered =
             "with interaction or by averages and ranges, and the coordinates of its graphs.")
         .Method(
             "GageCrossedOutput", &yGage::GageCrossedOutput,
-            {P("dy").Doc(kMeasurements).Empty("fails with 9").Required(),
-             P("dpart").Doc(kPart).Empty("must hold one label per row of dy"),
-             P("dop").Doc(kOperator).Empty("must hold one label per row of dy"),
+            {P("dy")
+                 .Doc(kMeasurements)
+                 .Empty("not given: fails with 9; []: ErrorCode \"Design must be "
+                        "balanced and with replicates\"")
+                 .Required(),
+             P("dpart").Doc(kPart).Empty(
+                 "not given or []: fails with 9; it must hold one label per row of dy"),
+             P("dop").Doc(kOperator).Empty(
+                 "not given or []: fails with 9; it must hold one label per row of dy"),
              P("StudyV")
                  .Doc("Number of standard deviations in the study variation (5.15 or 6 are "
                       "also common); blanks trimmed")
@@ -32,7 +38,8 @@ const bool registered =
                  .Doc("Estimation method: \"ANOVA\" two-way ANOVA with interaction (one operator "
                       "allowed); \"Xbar-R\" or any other text averages and ranges (needs 2 or "
                       "more operators)")
-                 .Texts({"ANOVA", "Xbar-R"}, TextMatch::Exact, /*fallback=*/true)
+                 .Texts({"ANOVA", "Xbar-R"})
+                 .FallsBack("averages and ranges, as \"Xbar-R\"")
                  .OrEmpty()
                  .Empty("averages and ranges"),
              P("GCrossed_AN")
@@ -61,7 +68,8 @@ const bool registered =
                          "Number of distinct categories"})
                  .Missing("1E+99: not computed (the operator cells with one operator, F and p "
                           "when the denominator MS is below 1E-7, cells 1 to 20 with averages "
-                          "and ranges)"),
+                          "and ranges, cell 21 when the gage R&R standard deviation is below "
+                          "1E-7)"),
              P("GCrossed_VC")
                  .Out()
                  .Rank(2)
@@ -72,8 +80,9 @@ const bool registered =
                        "standard deviation, 4 study variation (StudyV x SD), 5 fraction of "
                        "total study variation (%Study Var), 6 fraction of tolerance (study "
                        "variation / PTol)")
-                 .Missing("1E+99: not computed (rows 4 and 5 with averages and ranges or one "
-                          "operator, SD of a negative component, column 6 without PTol)"),
+                 .Missing("1E+99: not computed (rows 3 to 5 with one operator, rows 4 and 5 "
+                          "with averages and ranges, SD of a negative component, column 6 "
+                          "without PTol)"),
              P("ErrorCode")
                  .Out()
                  .Doc("Message of a failed check: \"Design must be balanced and with "
@@ -88,8 +97,10 @@ const bool registered =
         .Method(
             "GageCrossedPlotOutput", &yGage::GageCrossedPlotOutput,
             {P("dy").Doc(kMeasurements),
-             P("dpart").Doc(kPart).Empty("must hold one label per row of dy"),
-             P("dop").Doc(kOperator).Empty("must hold one label per row of dy"),
+             P("dpart").Doc(kPart).Empty(
+                 "not given or []: fails with 9; it must hold one label per row of dy"),
+             P("dop").Doc(kOperator).Empty(
+                 "not given or []: fails with 9; it must hold one label per row of dy"),
              P("PartX")
                  .Out()
                  .Doc("Horizontal position of each row's part, (k - 0.5) / number of parts for "

@@ -8,7 +8,8 @@ namespace {
 P Alternative() {
   return P("TestType")
       .Doc("The alternative hypothesis")
-      .Texts({"Not equals", "Less than", "Greater than"}, TextMatch::Exact, /*fallback=*/true)
+      .Texts({"Not equals", "Less than", "Greater than"})
+      .FallsBack("the statistic is computed, the p-value and bounds are left at 0")
       .Empty("no error: the statistic is computed, the p-value and bounds stay 0");
 }
 P Level(const char* name = "CLevel") {
@@ -18,7 +19,7 @@ P Level(const char* name = "CLevel") {
       .Fraction(0.95);
 }
 P Sample(const char* name, const char* doc) {
-  return P(name).Doc(doc).Empty("required: not dimensioned fails with 9").Required();
+  return P(name).Doc(doc).Empty("not given: fails with 9").Required();
 }
 // A validation message: written only when the method rejects its input; the
 // texts it may receive are listed in its description (they are not options).
@@ -113,7 +114,10 @@ const bool registered =
             "One-sample z test of the mean of dy against TestMean with a known standard "
             "deviation Sigma, with confidence bounds.")
         .Method("OneTOutput", &yHTest::OneTOutput,
-                {P("dy").Doc("The sample").Empty("fails (no observation to test)").Required(),
+                {P("dy")
+                     .Doc("The sample")
+                     .Empty("not given: fails with 9; []: fails with 6")
+                     .Required(),
                  P("TestMean").Doc("The hypothesised mean"),
                  P("CLevel")
                      .Fraction(0.95)
@@ -121,8 +125,8 @@ const bool registered =
                      .Unit("fraction (0.95), levels below 0.5 accepted"),
                  P("TestType")
                      .Doc("The alternative hypothesis")
-                     .Texts({"Not equals", "Less than", "Greater than"}, TextMatch::Exact,
-                            /*fallback=*/true)
+                     .Texts({"Not equals", "Less than", "Greater than"})
+                     .FallsBack("t is computed, the p-value and bounds are left at 0")
                      .Empty("no error: t is computed, the p-value and bounds stay 0"),
                  P("OneTValue")
                      .Out()
@@ -211,7 +215,7 @@ const bool registered =
                 {P("OFreq")
                      .Rank(2)
                      .Doc("The observed contingency table of counts: whole numbers >= 0")
-                     .Empty("required: not dimensioned fails with 9")
+                     .Empty("not given: fails with 9")
                      .Required(),
                  LikeTable("EFreq", "Expected counts"),
                  LikeTable("ChiTable", "Each cell's contribution (O - E)^2 / E"),
@@ -234,12 +238,12 @@ const bool registered =
                 {Sample("dyy", "The category of each row (compared exactly, case-sensitive)"),
                  P("dff")
                      .Doc("The observed frequency of each row")
-                     .Empty("required: not dimensioned fails with 9")
+                     .Empty("not given: fails with 9")
                      .Required(),
                  P("dPp")
                      .Doc("The hypothesised proportion of each row's category")
                      .Unit("fraction; not rescaled to sum 1")
-                     .Empty("not dimensioned: equal proportions 1 / k"),
+                     .Empty("not given: equal proportions 1 / k"),
                  P("dy").Out().Doc("The distinct categories, in order of first appearance"),
                  P("df").Out().Doc("The observed count of each category"),
                  P("dp").Out().Doc("The proportion used for each category (that of its first row)"),
@@ -263,7 +267,7 @@ const bool registered =
                      .Rank(2)
                      .Doc("Data matrix: one row per observation, one column per variable (at "
                           "least two)")
-                     .Empty("required: not dimensioned fails with 9")
+                     .Empty("not given: fails with 9")
                      .Required(),
                  P("corr")
                      .Rank(2)
@@ -287,7 +291,7 @@ const bool registered =
                 {P("dym")
                      .Rank(2)
                      .Doc("Data matrix: one row per observation, one column per variable")
-                     .Empty("required: not dimensioned fails with 9")
+                     .Empty("not given: fails with 9")
                      .Required(),
                  P("Cov")
                      .Rank(2)

@@ -9,17 +9,14 @@ const bool registered =
         .About("Histogram bars with a fitted normal curve.")
         .Method(
             "HistogramOutput", &yHistogram::HistogramOutput,
-            {P("dy")
-                 .Doc("The data column")
-                 .Empty("required: not dimensioned fails with 9")
-                 .Required(),
+            {P("dy").Doc("The data column").Empty("not given: fails with 9").Required(),
              P("GI")
                  .InOut()
                  .Doc(
                      "Class midpoints, strictly increasing (else the call fails with 5); the first "
                      "and last classes are open, a value on a boundary goes to the upper class")
-                 .Empty("not dimensioned: midpoints are chosen from the data and written "
-                        "back here"),
+                 .Empty("not given: midpoints are chosen from the data and written back here; "
+                        "[]: fails with 9"),
              P("Interval").Out().Doc("The class midpoints used (a copy of GI)"),
              P("Frequency").Out().Doc("The number of values in each class"),
              P("Normal")

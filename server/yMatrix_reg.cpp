@@ -12,11 +12,11 @@ const bool registered =
                      .Rank(2)
                      .Doc("The data: one row per observation, one column per variable (at least "
                           "two); (k - 1) k rows may not exceed 32767")
-                     .Empty("required: not dimensioned fails with 9")
+                     .Empty("not given: fails with 9")
                      .Required(),
                  P("dyn")
                      .Doc("The names of the variables, one per column of dy")
-                     .Empty("required: fewer names than columns fails with 9")
+                     .Empty("not given, [] or fewer names than columns: fails with 9")
                      .Required(),
                  P("DataY").Out().Doc("y of each point, 0 to 1"),
                  P("DataX").Out().Doc(

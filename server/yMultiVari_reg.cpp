@@ -8,14 +8,14 @@ P FactorColumn(const char* name, const char* which) {
   return P(name)
       .Doc(std::string("The level of factor ") + which +
            " of each row (compared exactly, case-sensitive, untrimmed)")
-      .Empty("not read when the factor is beyond numfactors");
+      .Empty("not given or []: allowed for a factor beyond numfactors, which is not read");
 }
 P LevelList(const char* name, const char* which) {
   return P(name)
       .Doc(std::string("The levels of factor ") + which +
            " in the order the chart shows them (normally its distinct labels); read, not "
            "written")
-      .Empty("not read when the factor is beyond numfactors");
+      .Empty("not given or []: allowed for a factor beyond numfactors, which is not read");
 }
 P DepthLabels(const char* name, const char* which) {
   return P(name)
@@ -39,10 +39,7 @@ const bool registered =
     ClassBuilder<yMultiVari>("yMultiVari", /*attaches=*/false)
         .About("Multi-vari chart coordinates for one to four nested factors.")
         .Method("MultivariOutput", &yMultiVari::MultivariOutput,
-                {P("dataarrayY")
-                     .Doc("The response")
-                     .Empty("required: not dimensioned fails with 9")
-                     .Required(),
+                {P("dataarrayY").Doc("The response").Empty("not given: fails with 9").Required(),
                  FactorColumn("dataarrayF1", "1 (innermost)"), FactorColumn("dataarrayF2", "2"),
                  FactorColumn("dataarrayF3", "3"), FactorColumn("dataarrayF4", "4"),
                  LevelList("uF1", "1"), LevelList("uF2", "2"), LevelList("uF3", "3"),

@@ -5,10 +5,7 @@ namespace kovex {
 namespace {
 
 P Data() {
-  return P("dataarray")
-      .Doc("The data column")
-      .Empty("required: not dimensioned fails with 9")
-      .Required();
+  return P("dataarray").Doc("The data column").Empty("not given: fails with 9").Required();
 }
 
 const bool registered =

@@ -6,12 +6,16 @@ namespace {
 
 const char* const kList =
     "comma-separated numbers as one text (\"10, 20, 30\"); every item must be a number";
+// The same for a list of fractions.
+const char* const kFractions =
+    "comma-separated fractions as one text (\"0.8, 0.9\"); every item must be a number";
 
 const P Obj = P("obj")
                   .Doc(
                       "What to solve for: \"1\" the sample size, \"2\" the difference (the "
                       "proportions: the alternative proportion), \"3\" the power")
-                  .Texts({"1", "2", "3"}, TextMatch::Exact, /*fallback=*/true)
+                  .Texts({"1", "2", "3"})
+                  .FallsBack("nothing is solved: the result has no element")
                   .Empty("any other text (also \" 1\"): no row, the result has no element");
 const P SSize = P("SSize")
                     .Doc(std::string("Sample sizes (per group for two samples, per level for "
@@ -28,20 +32,24 @@ const P Diff = P("Diff")
                        "read for obj \"1\" and \"3\" (an empty text then fails with 13); "
                        "ignored for \"2\"");
 const P AP = P("aP")
-                 .Doc(std::string("Alternative proportions: ") + kList)
+                 .Doc(std::string("Alternative proportions: ") + kFractions)
                  .Unit("fraction (0.6)")
-                 .Empty("read for obj \"1\" and \"3\"; ignored for \"2\"");
+                 .Empty(
+                     "read for obj \"1\" and \"3\" (an empty text then fails with 13); "
+                     "ignored for \"2\"");
 const P Power = P("Power")
-                    .Doc(std::string("Target powers: ") + kList +
-                         "; a power of 1 or more (80 meant as percent) in a row that is "
-                         "otherwise valid fails the call with 1004")
+                    .Doc(std::string("Target powers: ") + kFractions)
                     .Unit("fraction (0.8, 0.9)")
-                    .Empty("read for obj \"1\" and \"2\"; ignored for \"3\"");
+                    .Empty(
+                        "read for obj \"1\" and \"2\" (an empty text then fails with 13); "
+                        "ignored for \"3\"");
 const P Sigma = P("dSigma").Doc("Standard deviation of the observations");
 const P TestType = P("TestType")
                        .Doc("The alternative hypothesis")
-                       .Texts({"Not equals", "Less than", "Greater than"}, TextMatch::Exact,
-                              /*fallback=*/true)
+                       .Texts({"Not equals", "Less than", "Greater than"})
+                       .FallsBack(
+                           "no critical value is used and the rows come out 0, 1E+99 or "
+                           "wrong")
                        .Empty(
                            "any other text (\"not equals\" too) is no error: no critical value is "
                            "used and the rows come out 0, 1E+99 or wrong -- check the spelling");
@@ -115,7 +123,7 @@ const bool registered =
              TestType, SLevel, ProportionTable("PASSOnePValue")})
         .Summary("Test of one proportion: sample size, alternative proportion or power.")
         .Method("PASSTwoPOutput", &yPASS::PASSTwoPOutput,
-                {Obj, SSize, AP.Doc(std::string("Proportions of group 1: ") + kList), Power,
+                {Obj, SSize, AP.Doc(std::string("Proportions of group 1: ") + kFractions), Power,
                  P("dHp").Doc("Proportion of group 2").Unit("fraction (0.5)"), TestType, SLevel,
                  ProportionTable("PASSTwoPValue")
                      .Doc("One row per combination of the two lists read; sample sizes are per "

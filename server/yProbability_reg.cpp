@@ -14,7 +14,7 @@ const bool registered =
             "ProbPlotOutput", &yProbability::ProbPlotOutput,
             {P("dataarrayY")
                  .Doc("The sample; every value is taken as an exact failure (complete data)")
-                 .Empty("required")
+                 .Empty("not given or []: required")
                  .Required(),
              P("Distribution")
                  .Doc("The distribution to plot against")

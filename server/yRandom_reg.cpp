@@ -28,7 +28,8 @@ const bool registered =
                      .Texts({"Chi-square", "Normal", "F", "t", "Uniform", "Bernoulli", "Binomial",
                              "Hypergeometric", "Discrete", "Integer", "Poisson", "Beta",
                              "Exponential", "Gamma", "Lognormal", "Triangular", "Weibull"},
-                            TextMatch::Exact, /*fallback=*/true)
+                            TextMatch::Exact)
+                     .FallsBack("nothing is drawn: a table of zeros")
                      .Empty("no error: a table of zeros"),
                  P("NumCol")
                      .Doc("Number of columns, a whole number given as text (\"3\")")
@@ -47,10 +48,10 @@ const bool registered =
                  Setting("Para3", "Third parameter of the distribution"),
                  P("dValue")
                      .Doc("\"Discrete\" only: the values to draw")
-                     .Empty("not read by the other distributions"),
+                     .Empty("not given or []: allowed by the distributions that do not read it"),
                  P("dProb")
                      .Doc("\"Discrete\" only: the weight of each value (rescaled to sum 1)")
-                     .Empty("not read by the other distributions"),
+                     .Empty("not given or []: allowed by the distributions that do not read it"),
                  P("RandomValue")
                      .Rank(2)
                      .Out()

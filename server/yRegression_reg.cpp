@@ -13,14 +13,14 @@ using RegOutputFull = void (yRegression::*)(Array<double>&, Array<double>&, Arra
 const P Y = P("M_Y")
                 .Rank(2)
                 .Doc("The response: a matrix of n rows and one column")
-                .Empty("required: the fit fails")
+                .Empty("not given or []: the fit fails")
                 .Required();
 const P X = P("M_X")
                 .Rank(2)
                 .Doc(
                     "The design: n rows, one column per term; with FitIntercept true column 1 "
                     "must be the constant column of ones (none is added)")
-                .Empty("required: the fit fails")
+                .Empty("not given or []: the fit fails")
                 .Required();
 const P Intercept = P("FitIntercept")
                         .Doc(
@@ -115,7 +115,7 @@ const bool registered =
         .Method("GetDurbinWatson", &yRegression::GetDurbinWatson,
                 {P("Residual")
                      .Doc("Residuals in observation order")
-                     .Empty("not dimensioned: fails with 9")
+                     .Empty("not given: fails with 9")
                      .Required()})
         .Summary("Durbin-Watson statistic of the residuals.")
         .Returns(
@@ -166,7 +166,7 @@ const bool registered =
                      .Rank(2)
                      .InOut()
                      .Doc("The design; replaced by the columns kept, in their order")
-                     .Empty("required: the call fails")
+                     .Empty("not given or []: the call fails")
                      .Required(),
                  P("M_Xname").InOut().Doc(
                      "Name of each column of M_X; replaced by the names of the columns "
@@ -198,7 +198,8 @@ const bool registered =
                  P("XName").Doc("Name of the predictor, used in the term names"),
                  P("modeltype")
                      .Doc("Polynomial degree")
-                     .Texts({"Quadratic", "Cubic"}, TextMatch::Exact, /*fallback=*/true)
+                     .Texts({"Quadratic", "Cubic"})
+                     .FallsBack("the linear design")
                      .OrEmpty()
                      .Empty("any other text gives the linear design"),
                  P("dx")

@@ -59,7 +59,7 @@ P Start(const char* name) {
           "Start of each life-data row: the failure time (exact), the time the unit was "
           "still running (right-censored), the start of the interval; 1E+99 for a "
           "left-censored row")
-      .Empty("required")
+      .Empty("not given or []: required")
       .Required();
 }
 P End(const char* name) {
@@ -67,33 +67,34 @@ P End(const char* name) {
       .Doc(
           "End of each row: equal to the start for an exact failure, 1E+99 for a "
           "right-censored unit, the end of the interval otherwise")
-      .Empty("required: one entry per start")
+      .Empty("not given or []: required, one entry per start")
       .Required();
 }
 P Freq(const char* name) {
   return P(name)
       .Doc("Number of units each row stands for (fractions accepted)")
-      .Empty("required: one entry per start")
+      .Empty("not given or []: required, one entry per start")
       .Required();
 }
 // unknown: what another text (or "") does; fallback: the call still succeeds.
 P Dist(const char* name, const std::string& unknown, bool fallback = true) {
-  return P(name)
-      .Doc("The life distribution")
-      .Texts(kDistributions, TextMatch::Exact, fallback)
-      .Empty("another text: " + unknown);
+  P p = P(name).Doc("The life distribution").Texts(kDistributions);
+  if (fallback) p = p.FallsBack(unknown);
+  return p.Empty("another text: " + unknown);
 }
 P PMtd(const char* name) {
   return P(name)
       .Doc("Plotting positions of the probability plot and its least-squares line")
       .Texts({"Median rank", "Kaplan-Meier", "Modified Kaplan-Meier", "Herd-Johnson", "Turnbull"},
-             TextMatch::Exact, /*fallback=*/true)
+             TextMatch::Exact)
+      .FallsBack("every position is 0, so there is no least-squares line")
       .Empty("another text: every position 0, so no least-squares line");
 }
 P Estimate(const char* name, const char* doc) {
   return P(name)
       .Doc(doc)
-      .Texts({"Least squares", "Maximum likelihood"}, TextMatch::Exact, /*fallback=*/true)
+      .Texts({"Least squares", "Maximum likelihood"})
+      .FallsBack("maximum likelihood")
       .OrEmpty()
       .Empty("maximum likelihood (any text but \"Least squares\")");
 }
@@ -211,10 +212,10 @@ const bool registered =
              P("Percent")
                  .Doc("Percents of the percentile table PM (10 = 10th percentile)")
                  .Unit("percent, between 0 and 100")
-                 .Empty("may be left empty unless BPercMTTF is True"),
+                 .Empty("not given or []: allowed unless BPercMTTF is True"),
              P("times")
                  .Doc("Times at which SurvTable gives the survival probability")
-                 .Empty("may be left empty unless BCalTimes is True"),
+                 .Empty("not given or []: allowed unless BCalTimes is True"),
              P("P")
                  .Out()
                  .Doc("The reported parameter estimates")
@@ -267,7 +268,7 @@ const bool registered =
                  .InOut()
                  .Doc("Values at which to hold the parameters, in the order of P; 1E+99 leaves "
                       "one free; comes back cut to the number of parameters")
-                 .Empty("required: fails with 9 unless it has elements 1 and 2 (also for "
+                 .Empty("not given or []: fails with 9; it needs elements 1 and 2 (also for "
                         "Exponential)")
                  .Required(),
              P("var1").Out().Doc("Variance of the first parameter").Missing("0 when it is held"),
@@ -309,7 +310,7 @@ const bool registered =
                           "\"<distribution>|<relationship>\"; the design matrix (column 1 "
                           "weight, column 2 ones, then predictors) for \"LDR<distribution>\"; "
                           "the frequencies for \"ArbTurnbull\"")
-                     .Empty("required: one entry (row) per start")
+                     .Empty("not given or []: required, one entry (row) per start")
                      .Required(),
                  P("dist")
                      .Doc("The model: a distribution, \"ArbTurnbull\" (interval masses), a "
@@ -323,7 +324,7 @@ const bool registered =
                           "parameters. Distribution: as ParaAnalysis; accelerated: 1 shape or "
                           "scale, 2 intercept, 3 slope; regression: 1 shape or scale, 2 "
                           "intercept, then one coefficient per predictor")
-                     .Empty("required")
+                     .Empty("not given or []: required")
                      .Required(),
                  P("MLO")
                      .Out()
@@ -340,7 +341,7 @@ const bool registered =
                  P("hold")
                      .Doc("Values at which to hold parameters, in the order of P; 1E+99 leaves "
                           "one free")
-                     .Empty("required: one entry per parameter")
+                     .Empty("not given or []: required, one entry per parameter")
                      .Required()})
         .Summary(
             "Maximum-likelihood fit of a life-data model from the start values in P; fails "
@@ -376,7 +377,7 @@ const bool registered =
              P("Percent")
                  .Doc("Percents of the percentile table (10 = 10th percentile)")
                  .Unit("percent, between 0 and 100")
-                 .Empty("required: at least one percent")
+                 .Empty("not given or []: required, at least one percent")
                  .Required(),
              Para1("Para1"), Para2("Para2"), Var("var1", "Variance of Para1 (1E+99 counts as 0)"),
              Var("var2", "Variance of Para2 (1E+99 counts as 0)"),
@@ -481,7 +482,7 @@ const bool registered =
                  Var("covar12", "Covariance of Para1 and Para2"),
                  P("times")
                      .Doc("Times at which to give the survival probability")
-                     .Empty("required")
+                     .Empty("not given or []: required")
                      .Required(),
                  P("SurvTable")
                      .Rank(2)
@@ -573,7 +574,7 @@ const bool registered =
             {Start("SA"), End("EA"),
              Freq("FA")
                  .Doc("Number of units each row stands for")
-                 .Empty("required: one positive entry per start")
+                 .Empty("not given or []: fails with 9; it needs one positive entry per start")
                  .Required(),
              Level("CLevel"),
              P("ProbSEFS")
@@ -593,7 +594,7 @@ const bool registered =
                  .Out()
                  .Doc("Units of each kind of row")
                  .Cells({"Right-censored", "Interval-censored", "Left-censored", "Exact failures"}),
-             P("hold").Doc("Not used: any value").Empty("no effect"),
+             P("hold").Doc("Not used: any value").Empty("not given or []: no effect"),
              P("TurnSurvX")
                  .Out()
                  .Doc("Times of the survival step curve")
@@ -644,7 +645,7 @@ const bool registered =
              P("AA")
                  .Doc("Stress of each row, in the caller's units (degrees Celsius for "
                       "\"Arrhenius\" and \"Inverse Temp\")")
-                 .Empty("required: one entry per row")
+                 .Empty("not given or []: fails with 9; it needs one entry per row")
                  .Required(),
              Level("CLevel"),
              Dist("dist", "the call fails (after \"Cannot Find solution\" messages)",
@@ -656,27 +657,32 @@ const bool registered =
              P("accf")
                  .Doc("Stress relationship: location = b0 + b1 x with x = s, 11604.83 / (s + "
                       "273.16), 1 / (s + 273.16) or ln s")
-                 .Texts(kRelationships, TextMatch::Exact, /*fallback=*/true)
+                 .Texts(kRelationships)
+                 .FallsBack("x = 0 for every stress: no stress effect")
                  .Empty("x = 0 for every stress: no stress effect"),
              P("Percent")
                  .Doc("Percents of ptiletable (10 = 10th percentile)")
                  .Unit("percent, between 0 and 100")
-                 .Empty("required when predictT is given"),
+                 .Empty("not given or []: fails with 9 when predictT is given"),
              P("relpercent")
                  .Doc("Percents of the lines of the relation plot RelA")
                  .Unit("percent, between 0 and 100")
-                 .Empty("required: without it every attempt fails, then \"Cannot Find "
-                        "solution\""),
+                 .Empty("not given or []: ends in \"Cannot Find solution\" (the fit runs once, and "
+                        "the tables it reached stay written)"),
              P("predictT")
                  .Doc("New stress values for ptiletable, timestable and modelf")
-                 .Empty("no new stresses: ptiletable and timestable are not written"),
-             P("times").Doc("Times of timestable").Empty("timestable is not written"),
+                 .Empty("not given: no new stresses, ptiletable and timestable are not written; "
+                        "[]: ends in \"Cannot Find solution\" (the fit runs once, and the tables "
+                        "it reached stay written)"),
+             P("times")
+                 .Doc("Times of timestable")
+                 .Empty("not given: timestable is not written; []: ends in \"Cannot Find "
+                        "solution\" (the fit runs once, and the tables it reached stay written)"),
              P("hold")
                  .Doc("Values at which to hold (shape or scale, intercept b0, slope b1); 1E+99 "
                       "leaves one free. Entry 1 also holds the shape or scale of the separate "
                       "fits")
-                 .Empty("required: three entries (without the first two the call fails, "
-                        "without the third the fit gives \"Cannot Find solution\")")
+                 .Empty("not given or []: fails with 9; it needs three entries")
                  .Required(),
              P("idvl")
                  .Rank(2)
@@ -822,12 +828,14 @@ const bool registered =
                  .Rank(2)
                  .Doc("Design matrix: column 1 the row weight, column 2 the constant 1, then "
                       "one column per predictor")
-                 .Empty("required: one row per start, at least two columns")
+                 .Empty("not given or []: fails with 9; it needs one row per start and at least "
+                        "two columns")
                  .Required(),
              P("XALabel")
                  .Doc("Label of each XA column; entries 2 to the last name the rows of "
                       "regtable")
-                 .Empty("required: one entry per XA column")
+                 .Empty("not given or []: no fit (\"Cannot Find solution\"); it needs one entry "
+                        "per XA column")
                  .Required(),
              Level("CLevel"),
              Dist("Distribution", "no fit, \"Cannot Find solution\", the results are not written"),
@@ -838,17 +846,21 @@ const bool registered =
              P("Percent")
                  .Doc("Percents of ptiletable (10 = 10th percentile)")
                  .Unit("percent, between 0 and 100")
-                 .Empty("ptiletable is not written"),
-             P("times").Doc("Times of timestable").Empty("timestable is not written"),
+                 .Empty("not given: ptiletable is not written; []: ends in \"Cannot Find "
+                        "solution\" (the fit runs once, and the tables it reached stay written)"),
+             P("times")
+                 .Doc("Times of timestable")
+                 .Empty("not given: timestable is not written; []: ends in \"Cannot Find "
+                        "solution\" (the fit runs once, and the tables it reached stay written)"),
              P("XAnew")
                  .Rank(2)
                  .Doc("New predictor settings, one per row, predictor columns only (column c "
                       "goes with XA column c + 2)")
-                 .Empty("ptiletable and timestable are not written"),
+                 .Empty("not given: ptiletable and timestable are not written; []: fails with 9"),
              P("hold")
                  .Doc("Held values for the pooled start fit and the residual fits, in the "
                       "order of the distribution's parameters; 1E+99 leaves one free")
-                 .Empty("required: at least two entries")
+                 .Empty("not given or []: fails with 9; it needs at least two entries")
                  .Required(),
              P("regtable")
                  .Out()

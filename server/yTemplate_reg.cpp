@@ -57,12 +57,14 @@ const bool registered =
                  P("aBold", false).Doc("Bold font"),
                  P("Halignment", "Left")
                      .Doc("Horizontal alignment")
-                     .Texts({"Left", "Right", "Center"}, TextMatch::Exact, /*fallback=*/true)
+                     .Texts({"Left", "Right", "Center"})
+                     .FallsBack("the alignment is left unchanged")
                      .OrEmpty()
                      .Empty("any other text leaves the alignment unchanged"),
                  P("Valignment", "Top")
                      .Doc("Vertical alignment")
-                     .Texts({"Top", "Bottom", "Center"}, TextMatch::Exact, /*fallback=*/true)
+                     .Texts({"Top", "Bottom", "Center"})
+                     .FallsBack("the alignment is left unchanged")
                      .OrEmpty()
                      .Empty("any other text leaves the alignment unchanged"),
                  P("wraptext", true).Doc("Wrap text in the cells"),

@@ -3,6 +3,8 @@
 // recognised texts of an option.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -79,9 +81,10 @@ TEST(Declarations, AnUnknownOptionTextGetsAHint) {
   CallOutcome fell = CallJson("kovex.yPASS", "PASSOneZOutput", power);
   ASSERT_EQ(fell.status, 0) << fell.response.dump();
   ASSERT_EQ(fell.response["warnings"].size(), 1u);
-  EXPECT_EQ(fell.response["warnings"][0].get<std::string>().rfind(
-                "TestType \"not equals\" is not one of \"Not equals\"", 0),
-            0u);
+  const std::string warning = fell.response["warnings"][0].get<std::string>();
+  EXPECT_EQ(warning.rfind("TestType \"not equals\" is not one of \"Not equals\"", 0), 0u);
+  // The warning says what the method did instead.
+  EXPECT_NE(warning.find("; no critical value is used"), std::string::npos) << warning;
   EXPECT_FALSE(fell.response.contains("hint"));
 
   power["TestType"] = "Not equals";
@@ -90,6 +93,101 @@ TEST(Declarations, AnUnknownOptionTextGetsAHint) {
   EXPECT_FALSE(fine.response.contains("warnings"));
   // The fallback answer differs from the recognised one: the warning is due.
   EXPECT_NE(fine.response["args"], fell.response["args"]);
+}
+
+json Example(const std::string& file) {
+  std::ifstream in(std::string(KOVEX_SOURCE_DIR) + "/examples/" + file);
+  return json::parse(in);
+}
+
+// Values the reference allows get no warning: a parameter the call does not
+// read, an empty text that means a choice, every text the method takes. A
+// text the method does not take still gets one, saying what was done instead.
+TEST(Declarations, NoWarningOnAValueTheReferenceAllows) {
+  json pchart{{"ChartType", "PChart"},
+              {"dy", {3, 5, 2, 4, 6, 3}},
+              {"dx", {"50", "50", "50", "50", "50", "50"}},
+              {"dp", {"", "", "", "", "", ""}},
+              {"LimitPos", "3"},
+              {"EstimateType", ""}};
+  for (const char* empty : {"LCLBound", "UCLBound", "kvar1", "kvar2", "kvar3", "kvar4", "kvar5",
+                            "kvar6", "kvar7", "kvar8"})
+    pchart[empty] = "";
+  struct Case {
+    const char* what;
+    const char* cls;
+    const char* method;
+    json request;
+    const char* param;
+    const char* value;
+    const char* warning;  // the start of the warning due, or nullptr
+  } cases[] = {
+      {"estimate1 is not read on subgroups", "kovex.yCapability", "CapabilityOutput",
+       Example("yCapability.CapabilityOutput.resistivity.json"), "estimate1", "", nullptr},
+      {"EstimateType is not read by an attribute chart", "kovex.yControlChart",
+       "ControlChartOutput", pchart, "EstimateType", "", nullptr},
+      {"DisplayP empty means percent", "kovex.yCapabilityW", "CapabilityWeibullOutput",
+       Example("yCapabilityW.CapabilityWeibullOutput.ballbearings.json"), "DisplayP", "", nullptr},
+      {"a moving-range name alone on individual values", "kovex.yControlChart", "ZoneChartOutput",
+       Example("yControlChart.ZoneChartOutput.nile.json"), "SigmaType", "Average Moving Range",
+       nullptr},
+      {"the median moving range alone", "kovex.yControlChart", "ZoneChartOutput",
+       Example("yControlChart.ZoneChartOutput.nile.json"), "SigmaType", "Median Moving Range",
+       nullptr},
+      {"a misspelt alternative", "kovex.yHTest", "OneTOutput",
+       Example("yHTest.OneTOutput.sleep.json"), "TestType", "not equals",
+       "TestType \"not equals\" is not one of \"Not equals\", \"Less than\", \"Greater than\" "
+       "(compared exactly); t is computed, the p-value and bounds are left at 0"},
+      {"a display text that is not taken", "kovex.yCapabilityW", "CapabilityWeibullOutput",
+       Example("yCapabilityW.CapabilityWeibullOutput.ballbearings.json"), "DisplayC", "pp",
+       "DisplayC \"pp\" is not one of \"Pp\", \"Z & Sigma\" (compared exactly); cells 8 to 10 "
+       "stay 0"},
+  };
+  for (Case& c : cases) {
+    c.request[c.param] = c.value;
+    CallOutcome out = CallJson(c.cls, c.method, c.request);
+    ASSERT_EQ(out.status, 0) << c.what << ": " << out.response.dump();
+    if (c.warning == nullptr) {
+      EXPECT_FALSE(out.response.contains("warnings")) << c.what << ": " << out.response["warnings"];
+    } else {
+      ASSERT_TRUE(out.response.contains("warnings")) << c.what;
+      EXPECT_EQ(out.response["warnings"][0].get<std::string>().rfind(c.warning, 0), 0u)
+          << c.what << ": " << out.response["warnings"][0];
+    }
+  }
+}
+
+// Every example, and every text its method declares (and the empty text
+// where declared), passed in place of the example's: no warning.
+TEST(Declarations, NoExampleAndNoDeclaredTextGetsAWarning) {
+  namespace fs = std::filesystem;
+  size_t calls = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(KOVEX_SOURCE_DIR) / "examples")) {
+    const std::string file = e.path().filename().string();
+    if (e.path().extension() != ".json") continue;
+    const std::string cls = file.substr(0, file.find('.'));
+    const std::string method =
+        file.substr(cls.size() + 1, file.find('.', cls.size() + 1) - cls.size() - 1);
+    const json base = Example(file);
+    const MethodInfo* m = TypeLibrary::Get().FindClass(cls)->Find(method);
+    ASSERT_NE(m, nullptr) << file;
+    std::vector<std::pair<std::string, std::string>> tries = {{"", ""}};
+    for (const ParamInfo& p : m->params) {
+      if (p.out || p.type != PType::String || !base.contains(p.name)) continue;
+      for (const std::string& t : p.help.texts)
+        tries.push_back({p.name, t});
+      if (p.help.or_empty) tries.push_back({p.name, ""});
+    }
+    for (const auto& [name, text] : tries) {
+      json request = base;
+      if (!name.empty()) request[name] = text;
+      CallOutcome out = CallJson("kovex." + cls, method, request);
+      ++calls;
+      EXPECT_FALSE(out.response.contains("warnings"))
+          << file << " with " << name << " \"" << text << "\": " << out.response["warnings"];
+    }
+  }
+  EXPECT_GT(calls, 100u);
 }
 
 class Options : public Unattached {

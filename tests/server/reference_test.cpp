@@ -99,9 +99,14 @@ TEST(Reference, CheckedInPagesAreCurrent) {
         << e.path().filename() << ": " << how;
   }
   EXPECT_GT(pages, 30u);
-  for (const auto& e : fs::directory_iterator(docs))
-    EXPECT_TRUE(fs::exists(tmp / e.path().filename()))
-        << e.path().filename() << " is no page of the reference: " << how;
+  // A page written by hand (cpp.md) stays when the generated index links it.
+  const std::string index = Read(tmp / "index.md");
+  for (const auto& e : fs::directory_iterator(docs)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(fs::exists(tmp / name) || index.find("](" + name + ")") != std::string::npos)
+        << name << " is no page of the reference: " << how;
+  }
+  EXPECT_TRUE(fs::exists(docs / "cpp.md")) << "the index links cpp.md";
   fs::remove_all(tmp);
 }
 

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -488,6 +489,51 @@ INSTANTIATE_TEST_SUITE_P(AllClasses, HostileSweep, ::testing::ValuesIn(ClassName
                            return info.param;
                          });
 
+// The numbers written in double quotes in a text ("10, 20, 30" gives 10, 20
+// and 30).
+std::vector<double> QuotedNumbers(const std::string& text) {
+  std::vector<double> found;
+  for (size_t open = text.find('"'); open != std::string::npos;) {
+    const size_t close = text.find('"', open + 1);
+    if (close == std::string::npos) break;
+    const std::string inside = text.substr(open + 1, close - open - 1);
+    for (size_t k = 0; k < inside.size();) {
+      char* end = nullptr;
+      const double x = std::strtod(inside.c_str() + k, &end);
+      const size_t used = static_cast<size_t>(end - inside.c_str());
+      if (used > k) {
+        found.push_back(x);
+        k = used;
+      } else {
+        ++k;
+      }
+    }
+    open = text.find('"', close + 1);
+  }
+  return found;
+}
+
+// Statements of a parameter that cannot be true, or leave out what a caller
+// needs: a fallback that does not say what it does, an example outside the
+// declared unit, and an array's "Left empty" that does not say whether it
+// means the array not given, given with no element ([]) or both.
+std::vector<std::string> WrongStatements(const ParamInfo& p) {
+  std::vector<std::string> faults;
+  const ParamDoc& d = p.help;
+  if (d.fallback && d.falls_back.empty())
+    faults.push_back("falls back on another text without saying what it does (.FallsBack)");
+  if (d.unit.rfind("fraction", 0) == 0)
+    for (double x : QuotedNumbers(d.doc))
+      if (x < 0 || x > 1) {
+        faults.push_back("an example (" + std::to_string(x) + ") outside its unit, a fraction");
+        break;
+      }
+  if (p.IsArrayInput() && !d.empty.empty() && d.empty.rfind("not given", 0) != 0 &&
+      d.empty.rfind("[]", 0) != 0)
+    faults.push_back(".Empty of an array does not start with \"not given\", \"[]\" or both");
+  return faults;
+}
+
 // What the reference must say of every parameter: its meaning, and for a
 // result array what its cells, or its rows and columns, hold; and a result's
 // shape words agree with its declared rank.
@@ -499,6 +545,8 @@ Findings MissingDocs(const ClassInfo& cls) {
       const std::string where = cls.name + "." + m.name + ", " + p.name;
       const ParamDoc& d = p.help;
       if (d.doc.empty()) found.push_back({Method(where), where, "no .Doc"});
+      for (const std::string& fault : WrongStatements(p))
+        found.push_back({Method(where), where, fault});
       if (!p.IsArray() || !p.out) continue;
       // A column's .Doc says what each element holds; a table says what its
       // rows and columns are.
@@ -556,7 +604,9 @@ class Scaler : public Unattached {
 
 ClassInfo ScalerClass(P dy, P total) {
   return ClassBuilder<Scaler>("Scaler", false)
-      .Method("Sum", &Scaler::Sum, {dy.Doc("The data"), total, P("scale", false).Doc("Double dy")})
+      .Method("Sum", &Scaler::Sum,
+              {dy.help.doc.empty() ? dy.Doc("The data") : dy, total,
+               P("scale", false).Doc("Double dy")})
       .Summary("Sums dy")
       .Build();
 }
@@ -588,6 +638,26 @@ TEST(Declarations, TheSweepChecksDirectionRankAndDescriptions) {
   EXPECT_TRUE(
       Finds(MissingDocs(ScalerClass(P("dy").InOut(), P("total").Out().Rank(2).Doc("The sum"))),
             "a result table without .Rows/.Cols or .Layout"));
+
+  // Each kind of wrong statement, on a declaration made wrong on purpose;
+  // the same said rightly is no finding.
+  struct Wrong {
+    P dy;
+    const char* finding;
+  } wrong[] = {
+      {P("dy").InOut().Empty("fails with 9"), "does not start with \"not given\""},
+      {P("dy").InOut().Texts({"All"}, TextMatch::Exact, /*fallback=*/true),
+       "without saying what it does"},
+      {P("dy").InOut().Doc("The data, e.g. \"10, 20, 30\"").Unit("fraction, 0 to 1"),
+       "outside its unit"},
+  };
+  for (const Wrong& w : wrong)
+    EXPECT_TRUE(Finds(MissingDocs(ScalerClass(w.dy, total)), w.finding)) << w.finding;
+  for (const P& right : {P("dy").InOut().Empty("not given or []: fails with 9"),
+                         P("dy").InOut().Empty("[]: the sum is 0"),
+                         P("dy").InOut().Texts({"All"}).FallsBack("every row is summed"),
+                         P("dy").InOut().Doc("e.g. \"0.1, 0.2\"").Unit("fraction, 0 to 1")})
+    EXPECT_TRUE(MissingDocs(ScalerClass(right, total)).empty());
 }
 
 }  // namespace
