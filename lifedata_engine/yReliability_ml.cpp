@@ -74,6 +74,12 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
 // surface no longer depends on the unit; then the check is made again (a few
 // rounds at most).
 constexpr double kRelativeNewtonStep = 1E-7;
+// On internal coordinates a fit that passes is still moved by its last
+// Newton step where that changes the caller's parameters by more than this
+// share of their natural scales: two fits of one data set in different
+// units, each left up to the end-point test short of the optimum, would
+// otherwise differ by about twice the test's tolerance.
+constexpr double kCallerNewtonStep = 1E-9;
 constexpr int kUnitRounds = 3;
 constexpr double kNewtonReach = 0.1;
 constexpr double kFinalStep = 1E-5;
@@ -339,12 +345,15 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
   }
   bool at_p = std::isfinite(newton.largest);
   const FitCoordinates* coords = objective.Coordinates();
+  const double share = at_p && coords ? coords->CallerShare(P, newton.step) : 0;
   if (at_p && newton.largest <= kRelativeNewtonStep && newton.length > 0 && coords &&
-      coords->CallerShare(P, newton.step) > kRelativeNewtonStep) {
+      share > kCallerNewtonStep) {
     // On internal coordinates the test holds for the caller's parameters as
     // well: their coefficients of correlated predictors magnify what is left
     // of the step, which is then taken. The matrix is formed at the point
-    // returned.
+    // returned; after a step within the test's tolerance the matrix of the
+    // point it started from is carried (it differs by less than its own
+    // differencing error).
     Array<double> Q = P;
     for (long i = 1; i <= n; ++i)
       Q(i) = P(i) + newton.step[static_cast<size_t>(i)];
@@ -352,7 +361,7 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
       if (objective(Q) - f <= kNoiseFloors * newton.noise) {
         P = Q;
         iterations = Add32(iterations, 1);
-        return false;
+        return share <= kRelativeNewtonStep;
       }
     } catch (const Error&) {
     }

@@ -243,5 +243,72 @@ TEST(FitUnits, EveryUnitInTheAnalyses) {
   }
 }
 
+// Twenty-five exact failures with row weights 1 to 3 and two predictors of
+// correlation 0.9: the "Logistic" regression ends short of the optimum by
+// more than the units allow unless the last Newton step is measured on the
+// caller's coefficients as well; in units 1E-6 and 1E6 it is the unit-1 fit
+// transformed.
+TEST(FitUnits, WeightedCorrelatedRegressionFollowsTheUnit) {
+  static const double kRows[][4] = {
+      // time, weight, x1, x2
+      {108.2426152445542, 1, 15.241459794032185, 15.481597388734803},
+      {109.12343060561167, 3, 14.510899286670696, 15.396098071522145},
+      {104.67478783388412, 1, 9.390315664368106, 11.416326184638956},
+      {99.92588891581322, 1, 6.415998228770725, 5.947378337741749},
+      {109.31279891094738, 1, 14.554926379556537, 15.485623600574778},
+      {100.65667084835377, 2, 12.090482854071231, 9.751814275634274},
+      {100.5137528552274, 1, 7.176100037109377, 8.198535066144554},
+      {98.61674891160996, 1, 6.309695763901477, 8.311208554670609},
+      {97.59308020719192, 2, 4.731463506002486, 8.23499301605458},
+      {103.70037974314386, 2, 11.111430043750795, 10.404666723346791},
+      {104.87132759349971, 1, 12.881816093564026, 12.034969277522698},
+      {94.90667012259601, 1, 5.685275897539412, 5.294884000642366},
+      {105.01602737649988, 3, 14.06418805084554, 13.901231938568442},
+      {106.59853554408724, 1, 11.03479045801267, 12.98652999457769},
+      {101.75151723878211, 1, 9.057115632245795, 8.783078961178887},
+      {100.6182792101258, 2, 8.701072489383316, 10.729795152208272},
+      {102.30833241865749, 3, 12.13317824308008, 10.768458720229418},
+      {103.33105481120351, 3, 9.904135771378856, 7.834085922764979},
+      {92.53415945973441, 3, 7.195724282123281, 7.029857617839927},
+      {99.89526042877836, 1, 8.971539101244417, 8.703584128857372},
+      {108.94848885096943, 2, 16.60212422872162, 16.260473906658166},
+      {100.37631716754758, 1, 8.551540355876808, 9.195094866067086},
+      {104.86914765588384, 3, 11.29244369334107, 11.278684334068846},
+      {104.68813106660596, 1, 11.604822344567244, 12.218426973473752},
+      {93.22094163158775, 1, 4.4314044538313055, 3.9474947667665177},
+  };
+  const long n = static_cast<long>(std::size(kRows));
+  Array<double> base;
+  for (double c : {1.0, 1E-6, 1E6}) {
+    SCOPED_TRACE("unit " + std::to_string(c));
+    Array<double> SA(1, n), EA(1, n), FA(1, n), XA(1, n, 1, 4);
+    for (long i = 1; i <= n; ++i) {
+      const double* r = kRows[i - 1];
+      SA(i) = EA(i) = r[0] / c;
+      FA(i) = XA(i, 1) = r[1];
+      XA(i, 2) = 1;
+      XA(i, 3) = r[2];
+      XA(i, 4) = r[3];
+    }
+    Array<std::string> labels = Array<std::string>::Of({"Weight", "Intercept", "x1", "x2"});
+    Array<double> none, hold = Array<double>::Of({MV, MV}), regtable, ptiletable, timestable, SRes,
+                        CSRes, X1, Y1, H1, L1, X2, Y2, H2, L2;
+    Array<std::string> regtablelabel;
+    ClearMessages();
+    yReliability r;
+    r.LDROutput(SA, EA, FA, XA, labels, 0.95, "Logistic", "Kaplan-Meier", "Maximum likelihood",
+                none, none, none, hold, regtable, regtablelabel, ptiletable, timestable, SRes,
+                CSRes, X1, Y1, H1, L1, X2, Y2, H2, L2);
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_TRUE(regtable.IsDimmed());
+    if (c == 1) base = regtable;
+    for (long k = 1; k <= 4; ++k) {
+      double want = base(k, 1) / c, se = base(k, 2) / c, natural = base(1, 1) / c;
+      EXPECT_NEAR(regtable(k, 1), want, 1E-7 * (k == 1 ? want : natural)) << "P(" << k << ")";
+      EXPECT_NEAR(regtable(k, 2), se, 1E-4 * se) << "SE(" << k << ")";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kovex
