@@ -75,7 +75,8 @@ TEST(Cli, CallReturnsJsonAndStatus) {
 namespace {
 
 std::string TempFile(const std::string& name, const std::string& bytes) {
-  auto path = std::filesystem::temp_directory_path() / ("kovex_cli_" + name);
+  auto path = std::filesystem::temp_directory_path() /
+              ("kovex_cli_" + std::to_string(getpid()) + "_" + name);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);

@@ -3,6 +3,7 @@
 // declarations, the nearest name to one mistyped, names shown whole.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -46,7 +47,8 @@ struct Answer {
 };
 
 Answer Call(const std::string& progid, const std::string& method, const json& request) {
-  auto path = std::filesystem::temp_directory_path() / "kovex_hints_request.json";
+  auto path = std::filesystem::temp_directory_path() /
+              ("kovex_hints_request_" + std::to_string(getpid()) + ".json");
   std::ofstream(path) << request.dump();
   Printed p =
       Shell(std::string(KOVEX_CLI) + " call '" + progid + "' '" + method + "' " + path.string());

@@ -1,6 +1,7 @@
 // The reference as the command prints it: `kovex help`, `kovex classes` with
 // the declarations, and the checked-in Markdown pages of docs/.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -87,7 +88,8 @@ TEST(Reference, ClassesShowsDirectionRankAndTexts) {
 }
 
 TEST(Reference, CheckedInPagesAreCurrent) {
-  const fs::path tmp = fs::temp_directory_path() / "kovex_reference_test";
+  const fs::path tmp =
+      fs::temp_directory_path() / ("kovex_reference_test_" + std::to_string(getpid()));
   fs::remove_all(tmp);
   ASSERT_EQ(Kovex("docs " + tmp.string()).status, 0);
   const fs::path docs = fs::path(KOVEX_SOURCE_DIR) / "docs";
