@@ -14,6 +14,7 @@
 #include <string>
 
 #include "server/hints.h"
+#include "tests/test_support.h"
 
 namespace kovex {
 namespace {
@@ -25,22 +26,6 @@ json Example(const std::string& name) {
   return json::parse(f);
 }
 
-struct Printed {
-  int status;
-  std::string text;
-};
-
-Printed Shell(const std::string& cmd) {
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string text;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-    text.append(buf.data(), n);
-  int st = pclose(p);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, text};
-}
-
 struct Answer {
   int status;
   json out;
@@ -50,9 +35,10 @@ Answer Call(const std::string& progid, const std::string& method, const json& re
   auto path = std::filesystem::temp_directory_path() /
               ("kovex_hints_request_" + std::to_string(getpid()) + ".json");
   std::ofstream(path) << request.dump();
-  Printed p =
-      Shell(std::string(KOVEX_CLI) + " call '" + progid + "' '" + method + "' " + path.string());
-  return {p.status, json::parse(p.text)};
+  int status = 0;
+  const std::string out =
+      testing::RunKovex("call '" + progid + "' '" + method + "' " + path.string(), status);
+  return {status, json::parse(out)};
 }
 
 // The X-bar chart and the one-sample t test of the examples, with one slip
@@ -145,14 +131,14 @@ TEST(Hints, NoneOnSuccess) {
 // The reference shows which parameters a request must give, and which arrays
 // must have equal rows, in the help and in the JSON of the classes.
 TEST(Hints, ReferenceMarksRequiredAndEqualRows) {
-  std::string help =
-      Shell(std::string(KOVEX_CLI) + " help kovex.yControlChart ControlChartOutput").text;
+  int status = 0;
+  std::string help = testing::RunKovex("help kovex.yControlChart ControlChartOutput", status);
   for (const char* text :
        {"Same rows: dy, dx and dp hold one entry per row each",
         "  dy (Double array, 1-D; read, by reference, required)",
         "  LimitPos (String; read, by value, required)", "  LCLBound (String; read, by value)\n"})
     EXPECT_NE(help.find(text), std::string::npos) << text;
-  json cls = json::parse(Shell(std::string(KOVEX_CLI) + " classes kovex.yControlChart").text);
+  json cls = json::parse(testing::RunKovex("classes kovex.yControlChart", status));
   const json& m = cls["methods"][0];
   ASSERT_EQ(m["name"], "ControlChartOutput");
   EXPECT_EQ(m["same_rows"], json::parse(R"([["dy", "dx", "dp"]])"));
