@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,9 +28,10 @@ Array<double> FirstRows(const Array<double>& a, long n) {
   return r;
 }
 
-// Counts of the reference values: distinct values, and those with a full
-// row or a zero row (a row with both acceptances = trials and none counts
-// as full).
+// Counts of the reference values: the distinct values of the whole of dstd,
+// and those with a full row or a zero row among rows 1..UBound(acc) (a row
+// with both acceptances = trials and none counts as full). A value of dstd
+// beyond those rows counts as distinct, with neither kind.
 struct References {
   long distinct = 0, zero = 0, full = 0;
   long Other() const { return distinct - zero - full; }
@@ -50,7 +52,7 @@ References CountReferences(const Array<double>& ref, const Array<double>& acc,
     r.zero += (kind & 2) != 0;
   };
   for (long j = 1; j <= ref.UBound(); ++j) {
-    const int kind = acc(j) == trials(j) ? 1 : acc(j) == 0 ? 2 : 0;
+    const int kind = j > acc.UBound() ? 0 : acc(j) == trials(j) ? 1 : acc(j) == 0 ? 2 : 0;
     if (std::isnan(ref(j)))
       add(kind);
     else
@@ -101,7 +103,7 @@ const char* Check(const std::string& type, const std::string& method, const Arra
   acc = FirstRows(dy, n);
   trials = FirstRows(dtrial, n);
   ref = FirstRows(dstd, n);
-  refs = CountReferences(ref, acc, trials);
+  refs = CountReferences(dstd, acc, trials);
   if (refs.zero == 0 || refs.full == 0)
     return "Requires 2 extreme probabilities of acceptance (0 and 1) at the smallest and largest "
            "reference values";
@@ -119,6 +121,13 @@ const char* Check(const std::string& type, const std::string& method, const Arra
   Array<double> prob(1, n);
   for (long j = 1; j <= n; ++j)
     prob(j) = Div(acc(j), trials(j));
+  // The order is that of all of dstd, with one probability per row of dy: a
+  // longer dstd leaves its last rows without one.
+  if (dstd.UBound() > n)
+    Raise(err::kSubscript, "dstd has " + std::to_string(dstd.UBound()) + " rows and dy " +
+                               std::to_string(n) +
+                               ": the direction check sorts every reference "
+                               "value with the probability of acceptance of its row");
   double first, last;
   if (!OnlyRowsAtTheEnds(ref, prob, first, last)) {
     // Rows sharing an end: the one the sort puts there.

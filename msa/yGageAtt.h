@@ -14,7 +14,9 @@ namespace kovex {
 class yGageAtt : public HostAttached {
  public:
   // Rows 1..UBound(dy) of dpart, dstd (reference value), dy (acceptances)
-  // and dtrial (trials). Tolerance_Type "Upper limit" selects the falling
+  // and dtrial (trials); the distinct reference values are counted over all
+  // of dstd, and a longer dstd fails with 9 once the counts have passed (its
+  // last rows have no probability of acceptance). Tolerance_Type "Upper limit" selects the falling
   // curve, any other non-blank text the rising one; Method "AIAG method" or
   // "Regression method" selects the t-test of the bias (any other text
   // leaves cells 7 to 9 at 0).

@@ -164,6 +164,17 @@ double ExactC4(double n) {
   return std::min(c, std::nextafter(1.0, 0.0));
 }
 
+// c5(n) = sqrt(1 - c4(n)^2) with the exact c4, n > 100. With z = (n - 1) / 2,
+// ln c4^2 = ln Gamma(z + 1/2)^2 - ln Gamma(z)^2 - ln z, whose asymptotic series
+// -1/(4z) + 1/(96z^3) - 1/(320z^5) + 17/(7168z^7) is exact in double for
+// z >= 50 (the next term is below 1e-15 of the sum); 1 - c4^2 then comes
+// from expm1 without the cancellation of 1 - c4^2 formed from c4.
+double ExactC5(double n) {
+  const double z = (n - 1) / 2, w = 1 / (z * z);
+  const double log_c4_sq = -(0.25 - w * (1.0 / 96 - w * (1.0 / 320 - w * (17.0 / 7168)))) / z;
+  return std::sqrt(-std::expm1(log_c4_sq));
+}
+
 // A whole subgroup size beyond a table: n rounded half to even (the current
 // rounding mode), any finite size.
 double WholeSize(double n) {
@@ -205,6 +216,10 @@ double GetC4(double n) {
 }
 
 double GetC5(double n) {
+  // Beyond the table the constant of the size itself: held at row 100, the
+  // band of the standard deviation would stay as wide for every larger
+  // subgroup.
+  if (n > 100.5) return ExactC5(WholeSize(n));
   if (n > 100) n = 100;
   if (n < 2) n = 2;
   return Row(kC5, 2, Idx(n));

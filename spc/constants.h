@@ -15,7 +15,11 @@ namespace kovex {
 // stays below 1 (up to n = 5,140), beyond it the gamma-function ratio (below 1
 // for every n).
 double GetC4(double n);
-// c5(n) = sqrt(1 - c4(n)^2) from the six-decimal c4 table; n clamped to 2..100.
+// c5(n) = sqrt(1 - c4(n)^2), the relative standard deviation of the sample
+// standard deviation. Table for 2 <= n <= 100 (from the six-decimal c4
+// table), n below 2 taken as 2 (and up to 100.5 as 100); above, n rounded half
+// to even and the exact c4 (not GetC4's approximation). A size that is not
+// finite fails with 6.
 double GetC5(double n);
 // d2(n): the mean range of n standard normal values. Table for rows 1 to 50;
 // above it RangeMeanOfNormals; a row below 1 fails with subscript out of

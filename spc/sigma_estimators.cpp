@@ -85,7 +85,6 @@ double GetSigmaPooled(const SubgroupSummary& s) {
 }
 
 double GetSigmaSbar(const SubgroupSummary& s) {
-  s.RequireVariances();
   double sw = 0.0, st = 0.0;
   for (size_t i = 0; i < s.n.size(); ++i) {
     const double c = GetC4(s.n[i]);

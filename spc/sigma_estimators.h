@@ -11,9 +11,10 @@
 // size (ties to the size seen first) and fail with subscript out of range (9)
 // when that size is 1.
 //
-// Pooled and Sbar fail with overflow (6) when a subgroup's squared deviations
-// (pooled: their sum) or variance lie beyond the float range; Rbar and the
-// moving-range forms use none of them.
+// Pooled fails with overflow (6) when the sum of the squared deviations lies
+// beyond the float range. Sbar uses only the subgroups' standard deviations,
+// which the float range holds also where their squares are not; Rbar and the
+// moving-range forms use neither.
 //
 // The span w of the moving-range forms is rounded half to even to a whole
 // number (as the constants look it up); a span below 1 fails with subscript

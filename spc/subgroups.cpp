@@ -121,10 +121,12 @@ void GetSubgroupStat(const Array<double>& data, const Array<std::string>& labels
   std::vector<double> n_1;
   if (stat == "Mean")
     pick = &s.mean;
-  else if (stat == "Variance" || stat == "Stddev") {
+  else if (stat == "Variance") {
     s.RequireVariances();
-    pick = stat == "Variance" ? &s.var : &s.sd;
-  } else if (stat == "Range")
+    pick = &s.var;
+  } else if (stat == "Stddev")
+    pick = &s.sd;
+  else if (stat == "Range")
     pick = &s.range;
   else if (stat == "N")
     pick = &s.n;

@@ -28,9 +28,9 @@ struct SubgroupSummary {
   bool vp_term_overflow = false;  // some single squared deviation overflowed
   bool vp_sum_overflow = false;   // the sum overflowed
   double df = 0.0;                // sum of n - 1
-  // Some subgroup's variance lies beyond the float range. Only what uses the
-  // variances or standard deviations fails for it (RequireVariances); the
-  // means and ranges stand.
+  // Some subgroup's variance lies beyond the float range (its standard
+  // deviation is still held). Only what uses the variances fails for it
+  // (RequireVariances); the standard deviations, means and ranges stand.
   bool var_overflow = false;
 
   // Fails with overflow (6) when some subgroup's variance overflowed.
@@ -52,8 +52,9 @@ SubgroupSummary SummariseSubgroups(const double* x, const std::string* label, lo
 // result = one statistic per subgroup (1 to k): "Mean", "Variance", "Stddev",
 // "Range", "N", "N_1"; or per row (1 to UBound(data)) for "VarPart", the
 // squared deviation of the row from its subgroup mean. Names are exact and
-// case-sensitive; any other name leaves result as passed. "Variance" and
-// "Stddev" fail with 6 when a subgroup's variance lies beyond the float range.
+// case-sensitive; any other name leaves result as passed. "Variance" fails
+// with 6 when a subgroup's variance lies beyond the float range ("VarPart"
+// where a squared deviation does); "Stddev" then still answers.
 void GetSubgroupStat(const Array<double>& data, const Array<std::string>& labels,
                      Array<double>& result, const std::string& stat);
 

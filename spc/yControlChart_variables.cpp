@@ -116,7 +116,6 @@ void yControlChart::BuildRChart(Rows data, Text estimator, Text HistSD, D& plott
 void yControlChart::BuildSChart(Rows data, Text estimator, Text HistSD, D& plotted, D& centre,
                                 D& lower, D& upper) {
   const SubgroupSummary s = data.Subgroups();
-  s.RequireVariances();  // the points are the subgroup standard deviations
   const double sigma = SpreadSigma(HistSD, estimator, s, kPooled | kSbar);
   SpreadChart(
       s, sigma, s.sd,

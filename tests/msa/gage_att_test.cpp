@@ -176,6 +176,63 @@ TEST(GageAttribute, ChecksInOrderWriteOnlyTheMessage) {
   EXPECT_EQ(nine.Refarray.UBound(), 9);
 }
 
+// The distinct reference values are counted over all of dstd, also its rows
+// beyond dy (each a reference with neither a zero nor a full row), and a
+// dstd longer than dy that passes the counts fails with 9 at the direction
+// check, nothing written. Every case but the last used to be computed over
+// rows 1..8 of dstd (the last gave the 8-references message).
+TEST(GageAttribute, ReferencesCountedOverAllOfDstd) {
+  struct Case {
+    const char* label;
+    std::vector<double> ref, acc;
+    const char* method;
+    const char* message;  // nullptr: fails with 9
+  } cases[] = {
+      {"a ninth reference, AIAG",
+       {0.70, 0.71, 0.72, 0.73, 0.74, 0.75, 0.76, 0.77, 0.78},
+       kAcc,
+       "AIAG method",
+       "Requires at exactly 6 other distinct probabilities of acceptance in between the extremes"},
+      {"a ninth reference, regression",
+       {0.70, 0.71, 0.72, 0.73, 0.74, 0.75, 0.76, 0.77, 0.78},
+       kAcc,
+       "Regression method",
+       nullptr},
+      {"a repeated reference, AIAG",
+       {0.70, 0.71, 0.72, 0.73, 0.74, 0.75, 0.76, 0.77, 0.70},
+       kAcc,
+       "AIAG method",
+       nullptr},
+      {"no full row",
+       {0.70, 0.71, 0.72, 0.73, 0.74, 0.75, 0.76, 0.77, 0.78},
+       {0, 3, 6, 9, 12, 15, 18, 19},
+       "AIAG method",
+       "Requires 2 extreme probabilities of acceptance (0 and 1) at the smallest and largest "
+       "reference values"},
+      {"seven rows and nine references",
+       {0.70, 0.71, 0.72, 0.73, 0.74, 0.75, 0.76, 0.77, 0.78},
+       {0, 3, 6, 9, 12, 15, 20},
+       "Regression method",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    Study s(c.ref, c.acc);  // dstd longer than dy, dpart and dtrial
+    s.Method = c.method;
+    const int error = ErrorOf([&] { s.Run(); });
+    EXPECT_EQ(error, c.message ? 0 : 9) << c.label;
+    EXPECT_EQ(s.ErrorCode, c.message ? c.message : "unset") << c.label;
+    EXPECT_TRUE(s.ResultsUntouched()) << c.label;
+  }
+  // No acceptances at all: no row has a 0 or 1 probability (was 9, the
+  // count then running over the rows of dy).
+  Study none(kRef, {});
+  EXPECT_EQ(ErrorOf([&] { none.Run(); }), 0);
+  EXPECT_EQ(none.ErrorCode,
+            "Requires 2 extreme probabilities of acceptance (0 and 1) at the smallest and largest "
+            "reference values");
+  EXPECT_TRUE(none.ResultsUntouched());
+}
+
 // Many distinct reference values (the base study repeated 125 times, each
 // repetition moved by 1e-6) with acceptances tied across repetitions: the
 // rows come out in the order of the exchange sort by acceptances, and the

@@ -1,5 +1,6 @@
 // Control charts and capability analyses through the command: the constants
-// beyond the tables, subgroups whose variances overflow, and the binomial and
+// beyond the tables (S charts of large subgroups), subgroups whose variances
+// overflow, and the binomial and
 // Poisson capabilities given columns of different lengths. Expected numbers:
 // chart_calls_ref.R.
 #include <gtest/gtest.h>
@@ -103,11 +104,50 @@ TEST(ChartCalls, RangeChartOfSubgroupsOfForty) {
   }
 }
 
-// Values near 1E+160, whose squared deviations lie beyond the double range:
-// the charts on ranges and moving ranges answer exactly 2^531 times the
-// chart of the same values without the factor; the S chart and the pooled
-// and Sbar estimators, which use the subgroup variances, fail with 6 and
-// write nothing. (Every chart used to fail with 6 here.)
+// S charts of subgroups beyond the c5 table: the band of each size's own
+// c5. (With c5 held at row 100 the 3-sigma limits were those in brackets in
+// chart_calls_ref.R, 2.03102 to 3.13021 at n = 1,000 for a spread of the
+// standard deviations about 0.058, so the chart could never signal.)
+TEST(ChartCalls, SChartOfLargeSubgroups) {
+  struct Case {
+    int n;
+    double centre, lcl, ucl;
+  };
+  const Case cases[] = {
+      {150, 2.5821899189587745, 2.1330739926817635, 3.0313058452357855},
+      {1000, 2.5806148620539222, 2.4074011591178373, 2.7538285649900067},
+      {100000, 2.5811273768918728, 2.5638125398565972, 2.5984422139271479},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> y;
+    std::vector<std::string> x;
+    for (int i = 1; i <= c.n; ++i) {
+      y.push_back(i % 7);
+      x.push_back("a");
+    }
+    for (int i = 1; i <= c.n; ++i) {
+      y.push_back((3 * i) % 11);
+      x.push_back("b");
+    }
+    CallOutcome o =
+        CallJson("kovex.yControlChart", "ControlChartOutput", ChartRequest("SCHART", y, x, "Sbar"));
+    ASSERT_EQ(o.status, 0) << c.n << " " << o.response.dump().substr(0, 300);
+    const json& args = o.response["args"];
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(args["CCL"][i].get<double>(), c.centre, 1e-12) << c.n;
+      EXPECT_NEAR(args["LCL"][i][0].get<double>(), c.lcl, 1e-9) << c.n;
+      EXPECT_NEAR(args["UCL"][i][0].get<double>(), c.ucl, 1e-9) << c.n;
+    }
+  }
+}
+
+// Values near 1E+160, whose squared deviations lie beyond the double range
+// while their standard deviations do not: the charts on ranges, moving
+// ranges and standard deviations, and the Sbar estimator, answer exactly
+// 2^531 times the chart of the same values without the factor; the pooled
+// estimator, which sums the squared deviations, fails with 6 and writes
+// nothing. (Every chart used to fail with 6 here; then the S chart and Sbar
+// still did, cases marked below.)
 TEST(ChartCalls, SubgroupsWithOverflowingVariances) {
   const std::vector<double> small = {1, 4, 2, 8, 5, 3, 9, 4, 7, 2, 6, 1, 8, 3, 5, 2, 7, 4, 9, 6};
   std::vector<std::string> x;
@@ -127,10 +167,10 @@ TEST(ChartCalls, SubgroupsWithOverflowingVariances) {
       {"XBAR", "Rbar", 0},
       {"MR", "Average Moving Range", 0},
       {"INDIVIDUAL", "Median Moving Range", 0},
-      {"SCHART", "Sbar", 6},
+      {"SCHART", "Sbar", 0},  // was 6
+      {"XBAR", "Sbar", 0},    // was 6
       {"SCHART", "Pooled Std Dev", 6},
       {"XBAR", "Pooled Std Dev", 6},
-      {"XBAR", "Sbar", 6},
       {"RCHART", "Pooled Std Dev", 6},
   };
   for (const Case& c : cases) {
@@ -164,15 +204,18 @@ TEST(ChartCalls, SubgroupsWithOverflowingVariances) {
 
   // The capability analysis: its within estimate as the charts', its overall
   // standard deviation as GetStdDev takes it (scaled where squares overflow).
-  CallOutcome rbar =
-      CallJson("kovex.yCapability", "CapabilityOutput", CapabilityRequest(big, x, "RBar"));
-  ASSERT_EQ(rbar.status, 0) << rbar.response.dump().substr(0, 300);
-  CallOutcome rbar_small =
-      CallJson("kovex.yCapability", "CapabilityOutput", CapabilityRequest(small, x, "RBar"));
-  for (int cell : {3, 5, 6})
-    EXPECT_EQ(rbar.response["args"]["Capability"][cell].get<double>(),
-              rbar_small.response["args"]["Capability"][cell].get<double>() * scale)
-        << cell;
+  // Sbar used to fail with 6 here.
+  for (const char* estimate : {"RBar", "Sbar"}) {
+    CallOutcome big_call =
+        CallJson("kovex.yCapability", "CapabilityOutput", CapabilityRequest(big, x, estimate));
+    ASSERT_EQ(big_call.status, 0) << estimate << " " << big_call.response.dump().substr(0, 300);
+    CallOutcome small_call =
+        CallJson("kovex.yCapability", "CapabilityOutput", CapabilityRequest(small, x, estimate));
+    for (int cell : {3, 5, 6})
+      EXPECT_EQ(big_call.response["args"]["Capability"][cell].get<double>(),
+                small_call.response["args"]["Capability"][cell].get<double>() * scale)
+          << estimate << " " << cell;
+  }
   CallOutcome pooled = CallJson("kovex.yCapability", "CapabilityOutput",
                                 CapabilityRequest(big, x, "Pooled Std Dev"));
   EXPECT_EQ(pooled.status, 1);

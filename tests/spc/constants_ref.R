@@ -49,3 +49,14 @@ cat("c4 by the gamma ratio, n = 5141, 1e4:", sprintf("%.15f", c4x(c(5141, 1e4)))
 cat("d3(40) by the cubic:", sprintf("%.15g", d3(40)), "\n")
 # An R chart of subgroups of 40 whose sigma is Rbar: centre d2(40) sigma,
 # limits d2 sigma -+ 3 d3 sigma.
+
+# c5 beyond the table: sqrt(1 - c4^2) with the exact c4 at the size itself
+# (n rounded half to even). 1 - c4^2 = -expm1(log c4^2) with log c4^2 from
+# lbeta, without forming c4 (accurate to about 1e-9 up to n = 1e5); beyond,
+# from c4's expansion 1 - 1/(4n) - 7/(32n^2) - ..., 1 - c4^2 =
+# 1/(2(n-1)) - 1/(8(n-1)^2) + O(n^-3).
+c5x <- function(n) sqrt(-expm1(log(2 / (n - 1)) + log(pi) - 2 * lbeta((n - 1) / 2, 0.5)))
+c5big <- function(n) sqrt(1 / (2 * (n - 1)) - 1 / (8 * (n - 1)^2))
+cat("c5 exact, n = 100 (table row 0.070976), 101, 150, 500, 1000, 1e4, 1e5:",
+    sprintf("%.15g", c5x(c(100, 101, 150, 500, 1000, 1e4, 1e5))), "\n")
+cat("c5 by the expansion, n = 1e6, 1e8, 1e12:", sprintf("%.15g", c5big(c(1e6, 1e8, 1e12))), "\n")

@@ -43,7 +43,9 @@ TEST(ControlChartConstants, LookupRulesAtAndBeyondTheTables) {
       {"c4(2.5) rounds half to even: row 2", GetC4(2.5), 0.797885},
       {"c4(3.5) rounds half to even: row 4", GetC4(3.5), 0.921318},
       {"c5(1) clamps to row 2", GetC5(1), 0.60281},
-      {"c5(500) clamps to row 100", GetC5(500), 0.070976},
+      // Was 0.070976, row 100 held for every larger size; now the size's own
+      // constant (BeyondTheTables).
+      {"c5(500) is its own constant", GetC5(500), 0.0316465084902201},
       {"d2(1)", GetD2(1), 1},
       {"d2(2)", GetD2(2), 1.128},
       {"d2(25)", GetD2(25), 3.931},
@@ -126,6 +128,41 @@ TEST(ControlChartConstants, BeyondTheTables) {
     EXPECT_NEAR(RangeMeanOfNormals(n), GetD2(n), n <= 25 ? 5e-4 + 1e-12 : 1e-3) << n;
   for (int n = 2; n <= 25; ++n)
     EXPECT_NEAR(RangeSDOfNormals(n), GetD3(n).ToDouble(), n == 4 ? 5e-4 : 5e-5 + 1e-12) << n;
+}
+
+// c5 above row 100 is sqrt(1 - c4^2) with the exact c4 of the size itself
+// (held at row 100, the S chart of subgroups of 1,000 had limits three times
+// too wide). Expected numbers: constants_ref.R, from R's lbeta up to 1e5 (to
+// about 1e-9) and c4's expansion beyond.
+TEST(ControlChartConstants, C5BeyondTheTable) {
+  struct Case {
+    const char* what;
+    double n, expected, relative;
+  };
+  const Case cases[] = {
+      {"c5(100.5) rounds half to even: row 100", 100.5, 0.070976, 0},
+      {"c5(100.6) rounds to 101", 100.6, 0.0706217947913697, 1e-12},
+      {"c5(101)", 101, 0.0706217947913697, 1e-12},
+      {"c5(150)", 150, 0.0578796640243016, 1e-12},
+      {"c5(1000)", 1000, 0.0223690676488306, 1e-9},
+      {"c5(10^4)", 1e4, 0.00707133298514295, 1e-9},
+      {"c5(10^5)", 1e5, 0.00223607636244774, 1e-9},
+      {"c5(10^6)", 1e6, 0.000707107046351717, 1e-11},
+      {"c5(10^8)", 1e8, 7.07106783838198e-05, 1e-14},
+      {"c5(10^12)", 1e12, 7.07106781186813e-07, 1e-14},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(GetC5(c.n), c.expected, c.relative * c.expected) << c.what;
+
+  // Falling with n from row 100 on, positive at every finite size; a size
+  // that is not finite fails with 6.
+  double last = GetC5(100);
+  for (double n : {101.0, 102.0, 1000.0, 5141.0, 1e6, 1e16, 1e300, 1.7e308}) {
+    EXPECT_LT(GetC5(n), last) << n;
+    EXPECT_GT(GetC5(n), 0) << n;
+    last = GetC5(n);
+  }
+  EXPECT_EQ(ErrorOf([] { GetC5(INFINITY); }), err::kOverflow);
 }
 
 TEST(ControlChartConstants, Failures) {

@@ -56,8 +56,10 @@ TEST(Subgroups, ShortColumnsFailWithSubscriptOutOfRange) {
 }
 
 // A subgroup whose variance is beyond the float range is an overflow, not a
-// variance of 0, but only where the variances are used: the means and ranges
-// of the same subgroups stand. (The whole summary used to fail with 6.)
+// variance of 0, but only where the variances (or the squared deviations)
+// are used: the standard deviations, means and ranges of the same subgroups
+// stand, and so does Sbar. (The whole summary used to fail with 6; then
+// "Stddev" and Sbar still did, marked below.)
 TEST(Subgroups, OverflowingVarianceFailsWhereItIsUsed) {
   const D y = D::Of({1e160, -1e160, 1, 2});
   const S g = S::Of({"A", "A", "B", "B"});
@@ -66,7 +68,7 @@ TEST(Subgroups, OverflowingVarianceFailsWhereItIsUsed) {
     int error;
   };
   for (const Case& c : {Case{"Mean", 0}, Case{"Range", 0}, Case{"N", 0}, Case{"VarPart", 6},
-                        Case{"Variance", 6}, Case{"Stddev", 6}}) {
+                        Case{"Variance", 6}, Case{"Stddev", 0} /* was 6 */}) {
     D r = D::Of({42});
     EXPECT_EQ(ErrorOf([&] { GetSubgroupStat(y, g, r, c.stat); }), c.error) << c.stat;
     if (c.error) {
@@ -76,8 +78,15 @@ TEST(Subgroups, OverflowingVarianceFailsWhereItIsUsed) {
   D range;
   GetSubgroupStat(y, g, range, "Range");
   EXPECT_EQ(range, D::Of({2e160, 1}));
+  // The standard deviation as GetStdDev takes it: sqrt(2) 1e160.
+  D sd;
+  GetSubgroupStat(y, g, sd, "Stddev");
+  EXPECT_EQ(sd(1), GetStdDev(D::Of({1e160, -1e160})));
+  EXPECT_NEAR(sd(1), std::sqrt(2.0) * 1e160, 1e146);
+  EXPECT_EQ(sd(2), std::sqrt(0.5));
   EXPECT_EQ(ErrorOf([&] { GetSigmaPooled(y, g); }), 6);
-  EXPECT_EQ(ErrorOf([&] { GetSigmaSbar(y, g); }), 6);
+  // Was 6: equal sizes, the mean standard deviation over c4(2).
+  EXPECT_NEAR(GetSigmaSbar(y, g), (sd(1) + sd(2)) / 2 / GetC4(2), 1e146);
   EXPECT_NEAR(GetSigmaRbar(y, g), 0.5 * (2e160 + 1) / 1.128, 1e147);
 }
 
