@@ -120,11 +120,6 @@ LevelIndex IndexLevels(const Array<std::string>& labels) {
   return li;
 }
 
-void RequireRows(const Array<double>& y, long rows) {
-  if (rows < 1) return;
-  if (y.LBound() > 1 || y.UBound() < rows) Raise(err::kSubscript);
-}
-
 std::vector<Array<double>> GatherByCode(const std::vector<int32_t>& code, long groups,
                                         const Array<double>& y) {
   long rows = static_cast<long>(code.size());

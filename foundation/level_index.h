@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/array.h"
+#include "foundation/error.h"
 
 namespace kovex {
 
@@ -42,7 +43,12 @@ LevelIndex IndexLevels(const Array<std::string>& labels);
 std::vector<Array<double>> GatherByCode(const std::vector<int32_t>& code, long groups,
                                         const Array<double>& y);
 
-// Raises error 9 unless y has the elements 1 to rows (rows >= 1).
-void RequireRows(const Array<double>& y, long rows);
+// Raises error 9 unless y has the elements 1 to rows (rows >= 1): a column
+// that must hold an entry for each of the rows of another.
+template <class T>
+void RequireRows(const Array<T>& y, long rows) {
+  if (rows < 1) return;
+  if (y.LBound() > 1 || y.UBound() < rows) Raise(err::kSubscript);
+}
 
 }  // namespace kovex

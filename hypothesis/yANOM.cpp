@@ -107,6 +107,9 @@ void yANOM::ANOM1Output(Array<double>& dy, Array<std::string>& dx1, double alpha
   const anom::SortedLevels lv = anom::SortLevels(dx1);
   const long k = lv.Count();
   const double N = static_cast<double>(dy.UBound());
+  // Every response needs its label: one without would enter the grand mean
+  // and the degrees of freedom but no level.
+  RequireRows(dx1, dy.UBound());
   const double K = static_cast<double>(k);
   std::vector<Array<double>> groups = GatherByCode(lv.row_level, k, dy);
   std::vector<double> n(k), mean(k), sd(k);

@@ -145,7 +145,7 @@ const bool registered =
             "Attribute agreement analysis of text ratings: within each appraiser, each "
             "appraiser with the standard, between appraisers and all with the standard; "
             "on request Fleiss' kappa and, for ordered ratings, Kendall's statistics.")
-        .SameRows({"dy", "dpart", "dop"})
+        .SameRows({"dy", "dpart", "dop", "dstd"})
         .Register();
 
 }  // namespace

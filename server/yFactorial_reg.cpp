@@ -77,7 +77,7 @@ const bool registered =
         .Summary(
             "Matrix of interaction plots, one panel per pair of factors: mean response at "
             "the low and high settings, with centre-point means.")
-        .SameRows({"dx", "dy"})
+        .SameRows({"dx", "dy", "dc"})
         .Method(
             "MainEffectsOutput", &yFactorial::MainEffectsOutput,
             {Dy, Dx, Dc, FName, FLow, FHigh,
@@ -104,7 +104,7 @@ const bool registered =
         .Summary(
             "Main-effects plot: per factor the mean response at its low and high setting "
             "and of the centre points, with the overall mean.")
-        .SameRows({"dx", "dy"})
+        .SameRows({"dx", "dy", "dc"})
         .Method(
             "CubeOutput", &yFactorial::CubeOutput,
             {Dy,
@@ -144,7 +144,7 @@ const bool registered =
         .Summary(
             "Cube plot for 3 to 8 factors: cube edges, mean response at every corner that "
             "has runs, and factor labels.")
-        .SameRows({"dx", "dy"})
+        .SameRows({"dx", "dy", "dc"})
         .Register();
 
 }  // namespace

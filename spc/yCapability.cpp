@@ -8,6 +8,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/level_index.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
 #include "spc/chart_points.h"
@@ -101,6 +102,9 @@ void yCapability::CapabilityOutput(Array<double>& dy, Array<std::string>& dx, st
 
   // One grouping pass serves the modal size and every subgroup estimator.
   const SubgroupSummary groups = SummariseSubgroups(dy, dx);
+  // Every measurement belongs to a subgroup: one past the end of the labels
+  // would enter the overall statistics but no within-subgroup estimate.
+  RequireRows(dx, dy.UBound());
   const double nbar = GetMode(Array<double>::From(groups.n));
 
   // Moving-range estimate (always made, whether used or not).
