@@ -398,44 +398,33 @@ bool StationaryMinimum(const LikelihoodObjective& objective, Array<double>& hold
                        Array<double>& P) {
   const long n = P.UBound(1);
   const LikelihoodModel model = objective.Model();
-  std::vector<long> free;
   Array<double> g(1, n), H(1, n, 1, n);
+  std::vector<double> d = NaturalScales(model, P, hold);
   double f = 0;
+  bool any_free = false;
   try {
     EvalFuncGrad(objective, P, f, g);
     for (long i = 1; i <= n; ++i) {
       if (g(i) != 0) return false;
-      if (!IsHeld(hold, i)) free.push_back(i);
+      any_free = any_free || !IsHeld(hold, i);
     }
-    if (free.empty()) return false;
+    if (!any_free) return false;
     if (const FitCoordinates* coords = objective.Coordinates()) {
       std::vector<double> mags = coords->StepMagnitudes(P);
       EvalHessian(objective, P, H, &mags);
     } else if (model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown) {
-      InformationAt(objective, hold, P, H);
+      EvalHessian(objective, P, H, &d);  // as InformationAt
     } else {
       EvalHessian(objective, P, H);
     }
   } catch (const Error&) {
     return false;
   }
-  // Cholesky over the free parameters.
-  const size_t k = free.size();
-  std::vector<double> L(k * k, 0.0);
-  for (size_t a = 0; a < k; ++a) {
-    for (size_t b = 0; b <= a; ++b) {
-      double v = 0.5 * (H(free[a], free[b]) + H(free[b], free[a]));
-      for (size_t c = 0; c < b; ++c)
-        v -= L[a * k + c] * L[b * k + c];
-      if (a == b) {
-        if (!(v > 0) || !std::isfinite(v)) return false;
-        L[a * k + a] = std::sqrt(v);
-      } else {
-        L[a * k + b] = v / L[b * k + b];
-      }
-    }
-  }
-  return true;
+  // Every free parameter curved, and the Newton step's factorisation (over
+  // the curved ones) goes through: positive definite over the free ones.
+  for (long i = 1; i <= n; ++i)
+    if (!IsHeld(hold, i) && H(i, i) == 0) return false;
+  return std::isfinite(NewtonStep(d, 0, g, H, d).largest);
 }
 
 }  // namespace
