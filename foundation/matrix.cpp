@@ -279,6 +279,35 @@ Array<double> MatInverse(const Array<double>& A) {
   return V;
 }
 
+Array<double> MatInverseBalanced(const Array<double>& A) {
+  View a = ViewOf(A);
+  long n = a.rows;
+  if (n != a.cols || !a.origin) return MatInverse(A);
+  // d(i) = 2^-e with A(i, i) = f 4^e, f in [1, 4): D A D has diagonal f.
+  std::vector<int> e(static_cast<size_t>(n), 0);
+  for (long i = 1; i <= n; ++i) {
+    double aii = a(i, i);
+    if (!(aii > 0) || !std::isfinite(aii)) continue;
+    int x = 0;
+    std::frexp(aii, &x);  // aii = m 2^x, m in [0.5, 1)
+    e[static_cast<size_t>(i - 1)] = static_cast<int>(std::floor((x - 1) / 2.0));
+  }
+  auto scale = [&](Array<double>& M, int sign) {
+    for (long i = 1; i <= n; ++i)
+      for (long j = 1; j <= n; ++j)
+        M(i, j) = std::ldexp(
+            M(i, j), sign * (e[static_cast<size_t>(i - 1)] + e[static_cast<size_t>(j - 1)]));
+  };
+  Array<double> S(1, n, 1, n);
+  for (long i = 1; i <= n; ++i)
+    for (long j = 1; j <= n; ++j)
+      S(i, j) = a(i, j);
+  scale(S, -1);
+  Array<double> V = MatInverse(S);
+  scale(V, -1);
+  return V;
+}
+
 Array<double> MatTransposeMultiply(const Array<double>& A, const Array<double>& B) {
   // MatTranspose(A) is c x r; the product needs r = rows of B.
   View a = ViewOf(A);

@@ -39,6 +39,16 @@ Array<double> MatTranspose(const Array<double>& A);
 // 1E-10. 5014 when not square, 5012 when the determinant is exactly 0; a pivot
 // still exactly 0 after the repair is a division by zero (11).
 Array<double> MatInverse(const Array<double>& A);
+// MatInverse of a symmetric matrix whose rows and columns may differ in scale
+// by many orders (an information matrix of parameters in different units):
+// D A D is inverted, with D the powers of two that bring each positive
+// diagonal entry into [1, 4), and the inverse scaled back, D (D A D)^-1 D.
+// The powers of two scale every operation exactly, so the result is
+// MatInverse's bit for bit wherever no pivot of either falls below the
+// repair's 1E-10 and nothing underflows; where a pivot of A is that small only
+// through its unit, the repair no longer mixes in the columns of other scales.
+// The same errors as MatInverse.
+Array<double> MatInverseBalanced(const Array<double>& A);
 // Elimination to upper-triangular form with exact-zero column exchanges. Once
 // the running product exceeds 1E+99 in magnitude it is returned before the
 // next pivot is multiplied in.

@@ -40,7 +40,7 @@ bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit,
         // placeholder.
         if (!InformationPositiveDefinite(FM, [&](long k) { return !(exponential && k == 1); }))
           Raise(err::kMatSingular);
-        s.V = MatInverse(FM);
+        s.V = MatInverseBalanced(FM);
         s.SE = Array<double>(1, s.m);
         for (long k = exponential ? 2 : 1; k <= s.m; ++k)
           s.SE(k) = Sqrt(s.V(k, k));

@@ -9,6 +9,7 @@
 #include "foundation/distinct.h"
 #include "foundation/error.h"
 #include "life_regression/ldr.h"
+#include "lifedata/life_distribution.h"
 
 namespace kovex {
 
@@ -131,27 +132,6 @@ void LdrPercentileTable(const LdrFitState& s, Host& host, const Array<double>& P
 
 namespace {
 
-// The survival probability S(t) of family f at location mu.
-double SurvivalAt(const LdrFitState& s, Host& host, Family f, double t, double mu) {
-  double p1 = s.P(1);
-  switch (f) {
-    case Family::Weibull:
-      return Exp(-Pow(Div(t, Exp(mu)), p1));
-    case Family::Exponential:
-      return Exp(-Div(t, Exp(mu)));
-    case Family::Sev:
-      return Exp(-Exp(Div(t - mu, p1)));
-    case Family::Normal:
-      return 1 - host.NormDist(t, mu, p1, true);
-    case Family::Lognormal:
-      return 1 - host.LogNormDist(t, mu, p1);
-    case Family::Logistic:
-      return 1 - Div(1, 1 + Exp(-Div(t - mu, p1)));
-    default:  // Loglogistic
-      return 1 - Div(1, 1 + Exp(-Div(Log(t) - mu, p1)));
-  }
-}
-
 // The gradient D(1..m) of the standardised value u of t with respect to the
 // parameters; returns u.
 double Standardised(const LdrFitState& s, Family f, double t, double mu, const Array<double>& XAnew,
@@ -163,16 +143,16 @@ double Standardised(const LdrFitState& s, Family f, double t, double mu, const A
       D[2] = -p1;
       for (long k = 3; k <= s.m; ++k)
         D[static_cast<size_t>(k)] = Mul(-p1, XAnew(i, k - 2));
-      double eta = Exp(mu);
-      return Div(Log(t) - Log(eta), Div(1, p1));
+      // ln t - mu, not ln t - ln(exp(mu)): a location beyond exp's range
+      // still gives its survival.
+      return Div(Log(t) - mu, Div(1, p1));
     }
     case Family::Exponential: {
-      double theta = Exp(mu);
-      D[1] = Log(t) - Log(theta);  // formed; the fixed shape takes no part
+      D[1] = Log(t) - mu;  // formed; the fixed shape takes no part
       D[2] = 1;
       for (long k = 3; k <= s.m; ++k)
         D[static_cast<size_t>(k)] = XAnew(i, k - 2);
-      return Log(t) - Log(theta);
+      return Log(t) - mu;
     }
     default:
       break;
@@ -186,19 +166,14 @@ double Standardised(const LdrFitState& s, Family f, double t, double mu, const A
   return Div(y - mu, p1);
 }
 
-// The family's survival function of the standardised value.
+// The family's survival function of the standardised value, from the log
+// tails (far out it is 0 or 1, not an overflow).
 double Bound(Host& host, Family f, double w) {
-  switch (f) {
-    case Family::Weibull:
-    case Family::Sev:
-    case Family::Exponential:
-      return Exp(-Exp(w));
-    case Family::Normal:
-    case Family::Lognormal:
-      return 1 - host.NormSDist(w);
-    default:
-      return 1 - Div(1, 1 + Exp(-w));
-  }
+  static constexpr LifeDist kDist[] = {
+      LifeDist::None,        LifeDist::Weibull,    LifeDist::SmallestExtremeValue,
+      LifeDist::Exponential, LifeDist::Normal,     LifeDist::Lognormal,
+      LifeDist::Logistic,    LifeDist::Loglogistic};
+  return StandardSurvival(host, kDist[static_cast<int>(f)], w);
 }
 
 }  // namespace
@@ -219,8 +194,8 @@ void LdrSurvivalTable(const LdrFitState& s, Host& host, const Array<double>& tim
       timestable(r, 1) = t;
       timestable(r, 2) = MissingValue;
       double mu = Location(s, XAnew, i);
-      timestable(r, 3) = SurvivalAt(s, host, f, t, mu);
       double u = Standardised(s, f, t, mu, XAnew, i, D);
+      timestable(r, 3) = Bound(host, f, u);
       double se = Sqrt(Variance(s, D, k0));
       double half = Mul(s.z, se);
       timestable(r, 4) = Bound(host, f, Add(u, -half));

@@ -58,7 +58,8 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
   // regression class forms them; its summary statistics are not needed here
   // and fail for a design of the constant column alone (no regression degrees
   // of freedom).
-  Array<double> coef = MatMultiplyByTransposeThen(MatInverse(MatTransposeMultiply(X, X)), X, Y);
+  Array<double> coef =
+      MatMultiplyByTransposeThen(MatInverseBalanced(MatTransposeMultiply(X, X)), X, Y);
   for (long j = 1; j <= m - 1; ++j)
     P(j + 1) = coef(j, 1);
 

@@ -1,7 +1,10 @@
 #include "lifedata/life_distribution.h"
 
+#include <cmath>
+
 #include "foundation/arith.h"
 #include "foundation/resume.h"
+#include "lifedata_engine/tails.h"
 
 namespace kovex {
 
@@ -95,18 +98,19 @@ double StandardisedVariance(LifeDist d, double u, double para1, double para2, do
   }
 }
 
-double StandardSurvival(Host& host, LifeDist d, double x) {
+double StandardSurvival(Host& /*host*/, LifeDist d, double x) {
+  if (std::isnan(x)) Raise(err::kInvalidArgument);
   switch (d) {
     case LifeDist::Weibull:
     case LifeDist::SmallestExtremeValue:
     case LifeDist::Exponential:
-      return Exp(-Exp(x));
+      return std::exp(LogExtremeUpper(x));
     case LifeDist::Normal:
     case LifeDist::Lognormal:
-      return 1 - host.NormSDist(x);
+      return NormalUpper(x);
     case LifeDist::Logistic:
     case LifeDist::Loglogistic:
-      return 1 - 1 / (1 + Exp(-x));
+      return std::exp(LogLogisticUpper(x));
     case LifeDist::None:
       break;
   }

@@ -58,8 +58,11 @@ double StandardisedValue(LifeDist d, double t, double para1, double para2);
 double StandardisedVariance(LifeDist d, double u, double para1, double para2, double var1,
                             double var2, double covar12);
 
-// The survival function of the standard form at x: exp(-exp(x)) for the
-// extreme-value family, 1 - NormSDist(x), 1 - 1 / (1 + exp(-x)).
+// The survival function of the standard form at x from the log tails
+// (lifedata_engine/tails.h): exp(-exp(x)) for the extreme-value family,
+// 1 - Phi(x) from erfc, exp(-ln(1 + e^x)) for the logistic; each keeps its
+// relative accuracy far into its upper tail, and an x beyond either end gives
+// 0 or 1, never an overflow. A NaN x is an invalid argument (5).
 double StandardSurvival(Host& host, LifeDist d, double x);
 
 // z = NormSInv((1 + CLevel) / 2); 0 when the host cannot evaluate it.

@@ -5,6 +5,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "lifedata_engine/tails.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -56,11 +57,27 @@ void ModelValueAndRaw(const std::string& dist, double mu, double t, double& M, d
   }
 }
 
+namespace {
+
+// -ln S(z) of the family from the log tails, z the standardised value.
+double MinusLogSurvival(const std::string& dist, double z) {
+  if (dist == "Weibull" || dist == "Smallest Extreme Value" || dist == "Exponential")
+    return -LogExtremeUpper(z);
+  if (dist == "Normal" || dist == "Lognormal") return -LogNormalUpper(z);
+  return -LogLogisticUpper(z);
+}
+
+}  // namespace
+
 RowResiduals ResidualsFrom(Host& host, const std::string& dist, double P1, double M, double e,
                            double t) {
   RowResiduals r;
   r.standardized = dist == "Weibull" ? Mul(e, P1) : Div(e, P1);
-  double F;
+  // A unit so far out that 1 - F rounds to 0 (or, in the logistic families,
+  // so far below that e^-z overflows) takes its residual from the log tail;
+  // every other residual is formed as -ln(1 - F).
+  bool far = false;
+  double F = 0;
   if (dist == "Weibull") {
     F = 1 - Exp(-Pow(Div(t, M), P1));
   } else if (dist == "Smallest Extreme Value") {
@@ -71,14 +88,19 @@ RowResiduals ResidualsFrom(Host& host, const std::string& dist, double P1, doubl
     F = host.NormDist(t, M, P1, true);
   } else if (dist == "Lognormal") {
     F = host.LogNormDist(t, M, P1);
-  } else if (dist == "Logistic") {
-    F = Div(1, 1 + Exp(-Div(t - M, P1)));
-  } else if (dist == "Loglogistic") {
-    F = Div(1, 1 + Exp(-Div(Log(t) - M, P1)));
+  } else if (dist == "Logistic" || dist == "Loglogistic") {
+    double z = Div((dist == "Logistic" ? t : Log(t)) - M, P1);
+    far = std::isinf(std::exp(-z));
+    if (!far) F = Div(1, 1 + Exp(-z));
   } else {
     return r;  // no family: the Cox-Snell residual stays 0
   }
-  r.cox_snell = -Log(1 - F);
+  if (far || 1 - F == 0) {
+    double z = dist == "Exponential" ? e : r.standardized;
+    r.cox_snell = Finite(MinusLogSurvival(dist, z));
+  } else {
+    r.cox_snell = -Log(1 - F);
+  }
   return r;
 }
 

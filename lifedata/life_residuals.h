@@ -49,9 +49,13 @@ void ModelValueAndRaw(const std::string& dist, double mu, double t, double& M, d
 // The residuals from M and e: standardized e * P1 ("Weibull") or e / P1;
 // Cox-Snell -ln(1 - F(t)) with F the fitted distribution function (host
 // NormDist and LogNormDist for "Normal" and "Lognormal"; F is formed before
-// 1 - F). A name outside the seven families gets a Cox-Snell residual of 0.
-// Raises the error of a value that cannot be formed (ln of a time <= 0 in a
-// log-time family, 1 - F = 0, P1 = 0, an overflow).
+// 1 - F). Only a unit so far out that 1 - F evaluates to 0, or so far below
+// a logistic location that F cannot be formed (e^-z overflows), takes
+// -ln S(z) from the log tails (lifedata_engine/tails.h) at its standardized
+// value z (e for "Exponential"). A name outside the seven families gets a
+// Cox-Snell residual of 0. Raises the error of a value that cannot be formed
+// (ln of a time <= 0 in a log-time family, P1 = 0, an overflow: a residual
+// beyond the range of a double).
 RowResiduals ResidualsFrom(Host& host, const std::string& dist, double P1, double M, double e,
                            double t);
 

@@ -40,7 +40,7 @@ double Model::Mu(double x) const {
 }
 
 void Covariance(Host& host, const Array<double>& FM, Model& m) {
-  m.V = MatInverse(FM);
+  m.V = MatInverseBalanced(FM);
   Array<double>& V = m.V;
   // A held parameter is known: no variance, no covariance.
   for (long k = 1; k <= 3; ++k) {
@@ -190,42 +190,25 @@ void ProbabilityTable(Host& host, const Model& m, Array<double>& predictT, Array
       const double t = times(j);
       T(r, 1) = t;
       T(r, 2) = s;
-      double R = 0, u = 0, d1 = 0, d2 = 0, d3 = 0;
+      // The survival and its bounds from the standardised value u through
+      // the log tails; ln t - mu rather than ln t - ln(exp(mu)), so that a
+      // location beyond exp's range still gives its survival.
+      double u = 0, d1 = 0, d2 = 0, d3 = 0;
       switch (m.d) {
-        case LifeDist::Weibull: {
-          const double eta = Exp(mu);
-          R = Exp(-Pow(Div(t, eta), P1));
-          u = Mul(P1, Log(t) - Log(eta));
+        case LifeDist::Weibull:
+          u = Mul(P1, Log(t) - mu);
           d1 = Log(t) - mu;
           d2 = -P1;
           d3 = -Mul(P1, x);
           break;
-        }
-        case LifeDist::Exponential: {
-          const double theta = Exp(mu);
-          R = Exp(-Div(t, theta));
-          u = Log(t) - Log(theta);
+        case LifeDist::Exponential:
+          u = Log(t) - mu;
           d2 = -1;
           d3 = -x;
           break;
-        }
         default: {
           const bool log_time = m.d == LifeDist::Lognormal || m.d == LifeDist::Loglogistic;
           const double y = log_time ? Log(t) : t;
-          switch (m.d) {
-            case LifeDist::SmallestExtremeValue:
-              R = Exp(-Exp(Div(Add(t, -mu), P1)));
-              break;
-            case LifeDist::Normal:
-              R = 1 - host.NormDist(t, mu, P1, true);
-              break;
-            case LifeDist::Lognormal:
-              R = 1 - host.LogNormDist(t, mu, P1);
-              break;
-            default:  // logistic on t or ln t
-              R = 1 - 1 / (1 + Exp(-Div(Add(y, -mu), P1)));
-              break;
-          }
           u = Div(Add(y, -mu), P1);
           d1 = -Div(Add(y, -mu), Mul(P1, P1));
           d2 = -Div(1, P1);
@@ -233,6 +216,7 @@ void ProbabilityTable(Host& host, const Model& m, Array<double>& predictT, Array
           break;
         }
       }
+      const double R = g(u);
       T(r, 3) = R;
       double Q;
       if (m.exponential) {

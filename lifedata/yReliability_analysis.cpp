@@ -1,6 +1,9 @@
 // yReliability: the parametric analysis (ParaAnalysis) and the curves of its
 // graphs (ParaAnalysisPlot).
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
@@ -41,6 +44,45 @@ bool IsTrue(const Variant& flag) {
 void Scale(Array<double>& P, double f) {
   for (long k = 1; k <= P.UBound(1); ++k)
     P(k) = Mul(f, P(k));
+}
+
+// The start of a location-scale family from the rows' own centre and spread:
+// the mean and standard deviation of the ends the rows use (an exact row's
+// time, a censored row's end, both ends of an interval), each by its count,
+// on the family's time scale (ln t for "Lognormal" and "Loglogistic"). False
+// for the other families and where the ends give no finite centre and
+// positive spread.
+bool CentreAndSpread(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
+                     const Array<double>& FA, double& centre, double& spread) {
+  const bool log_time = dist == "Lognormal" || dist == "Loglogistic";
+  if (!log_time && dist != "Smallest Extreme Value" && dist != "Normal" && dist != "Logistic")
+    return false;
+  std::vector<std::pair<double, double>> ends;  // (value, count)
+  auto add = [&](double t, double w) {
+    if (t == MissingValue || !(w > 0)) return;
+    if (log_time) {
+      if (!(t > 0)) return;
+      t = std::log(t);
+    }
+    ends.emplace_back(t, w);
+  };
+  for (long i = 1; i <= SA.UBound(1); ++i) {
+    const double s = SA(i), e = EA(i), w = FA(i);
+    add(s, w);
+    if (e != s) add(e, w);
+  }
+  double sw = 0, sum = 0;
+  for (const auto& [t, w] : ends) {
+    sw += w;
+    sum += w * t;
+  }
+  if (!(sw > 0)) return false;
+  centre = sum / sw;
+  double ss = 0;
+  for (const auto& [t, w] : ends)
+    ss += w * (t - centre) * (t - centre);
+  spread = std::sqrt(ss / sw);
+  return std::isfinite(centre) && spread > 0 && std::isfinite(spread);
 }
 
 }  // namespace
@@ -146,6 +188,9 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
     return;
   } else {
     Array<double> MLO, FM;
+    bool defaulted = false;  // a parameter without a least-squares start
+    for (long k = 1; k <= n; ++k)
+      defaulted = defaulted || (saved(k) == MissingValue && !held(k));
     for (int attempt = 1;; ++attempt) {
       try {
         for (long k = 1; k <= n; ++k)
@@ -160,7 +205,15 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
       } catch (const Error& e) {
         if (e.number() == err::kOutOfMemory) throw;
       }
-      if (attempt < kAttempts) {
+      double centre = 0, spread = 0;
+      if (attempt == 1 && defaulted && CentreAndSpread(dist, SA, EA, FA, centre, spread)) {
+        // Where least squares gave no start and the start of 2 failed, a
+        // location-scale family starts again from the rows' own centre and
+        // spread (2 lies hundreds of scales from data in large units).
+        P = saved;
+        P(1) = centre;
+        P(2) = spread;
+      } else if (attempt < kAttempts) {
         if (attempt == 1) {
           // The retry scales the start the first attempt used: an estimate
           // the least-squares step could not give started from 2.

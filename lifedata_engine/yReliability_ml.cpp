@@ -388,6 +388,45 @@ void MirrorSigns(const Array<double>& signed_P, const Array<double>& P, Array<do
         FM(i, j) = -FM(i, j);
 }
 
+// Whether the start P is an exact stationary point that is a minimum: the
+// gradient there, differenced as the minimiser differences it, is exactly 0
+// (so the minimiser's first step 1/|g| cannot be formed), some parameter is
+// free, and the information matrix (differenced as the fit's) is positive
+// definite over the free parameters. A flat objective (all weights 0) or a
+// fit with every parameter held is none.
+bool StationaryMinimum(const LikelihoodObjective& objective, Array<double>& hold,
+                       Array<double>& P) {
+  const long n = P.UBound(1);
+  const LikelihoodModel model = objective.Model();
+  Array<double> g(1, n), H(1, n, 1, n);
+  std::vector<double> d = NaturalScales(model, P, hold);
+  double f = 0;
+  bool any_free = false;
+  try {
+    EvalFuncGrad(objective, P, f, g);
+    for (long i = 1; i <= n; ++i) {
+      if (g(i) != 0) return false;
+      any_free = any_free || !IsHeld(hold, i);
+    }
+    if (!any_free) return false;
+    if (const FitCoordinates* coords = objective.Coordinates()) {
+      std::vector<double> mags = coords->StepMagnitudes(P);
+      EvalHessian(objective, P, H, &mags);
+    } else if (model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown) {
+      EvalHessian(objective, P, H, &d);  // as InformationAt
+    } else {
+      EvalHessian(objective, P, H);
+    }
+  } catch (const Error&) {
+    return false;
+  }
+  // Every free parameter curved, and the Newton step's factorisation (over
+  // the curved ones) goes through: positive definite over the free ones.
+  for (long i = 1; i <= n; ++i)
+    if (!IsHeld(hold, i) && H(i, i) == 0) return false;
+  return std::isfinite(NewtonStep(d, 0, g, H, d).largest);
+}
+
 }  // namespace
 
 void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,
@@ -414,8 +453,15 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   try {
     // The termination code is not examined: a fit stopped by the iteration
     // limit or by the line search is returned like a converged one.
-    LBFGSMinimize(objective, n32, n32, P, FitGradientTolerance(), FitDecreaseTolerance(),
-                  FitGradientTolerance(), 100, info, iter);
+    try {
+      LBFGSMinimize(objective, n32, n32, P, FitGradientTolerance(), FitDecreaseTolerance(),
+                    FitGradientTolerance(), 100, info, iter);
+    } catch (const Error& e) {
+      // A start at an exact minimum is the fit (no iteration); any other
+      // zero gradient keeps the minimiser's division by zero.
+      if (e.number() != err::kDivisionByZero || !StationaryMinimum(objective, hold, P)) throw;
+      iter = 0;
+    }
     int32_t iterations = iter;
     bool have_hessian = false;
     LikelihoodModel model = objective.Model();

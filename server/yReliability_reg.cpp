@@ -152,7 +152,9 @@ P StdResiduals() {
 }
 P CoxSnellResiduals() {
   return Summary13("CSResitable",
-                   "Fit summary of the Cox-Snell residuals against the Exponential distribution");
+                   "Fit summary of the Cox-Snell residuals -ln(1 - F) against the Exponential "
+                   "distribution; a unit so far out that 1 - F evaluates to 0 takes -ln S from "
+                   "the log tail");
 }
 P PlotPoints(const char* name, const char* doc) {
   return P(name).Out().Doc(doc).Layout(
@@ -296,8 +298,12 @@ const bool registered =
              Level95("CLevel")})
         .Summary(
             "Parametric analysis of life data: least-squares probability-plot fit, then "
-            "the maximum-likelihood fit (ten attempts, then the message \"Cannot Find "
-            "solution\" and a normal return), the variances of the estimates and, by four "
+            "the maximum-likelihood fit from it (ten attempts, then the message \"Cannot Find "
+            "solution\" and a normal return; a parameter without a least-squares value starts "
+            "from 2, and where that first attempt fails a Smallest Extreme Value, Normal, "
+            "Logistic, Lognormal or Loglogistic fit starts its second from the mean and "
+            "standard deviation of the rows' times, on ln t for the last two), the variances of "
+            "the estimates and, by four "
             "flags, the percentile, summary, parameter and survival tables.")
         .SameRows({"SA0", "EA0", "FA0"})
         .Method("Para_ML", &yReliability::Para_ML,
@@ -345,7 +351,11 @@ const bool registered =
                      .Required()})
         .Summary(
             "Maximum-likelihood fit of a life-data model from the start values in P; fails "
-            "with the run-time error of the step that fails (no retry of its own).")
+            "with the run-time error of the step that fails (no retry of its own). A start "
+            "at which the differenced gradient is exactly 0 is returned as the fit (0 "
+            "iterations) where the information matrix there is positive definite over the "
+            "free parameters; elsewhere (every parameter held, all weights 0, a saddle) such "
+            "a start fails with 11.")
         .SameRows({"SA", "EA", "FA"})
         .Method(
             "Para_LS", &yReliability::Para_LS,

@@ -125,6 +125,40 @@ TEST(MatrixAlgebra, InverseAndDeterminant) {
   EXPECT_EQ(ErrorOf([] { MatInverse(M({{0, 1e-11}, {1, 0}})); }), 11);
 }
 
+// The balanced inverse scales rows and columns by powers of two: the same
+// bits as MatInverse where no pivot needs the repair, and the inverse of a
+// matrix whose units differ by 1e12 where the repair mixed the columns.
+TEST(MatrixAlgebra, BalancedInverse) {
+  Array<double> a = M({{10, 2, 1}, {2, 20, 3}, {1, 3, 0.3}});
+  EXPECT_EQ(MatInverseBalanced(a), MatInverse(a));
+  // D C D with C the correlations 0.99995 (1-2), 0.5 (1-3), 0.49 (2-3) and
+  // D = (1e-7, 1e5, 1): the inverse is D^-1 C^-1 D^-1.
+  const double d[3] = {1e-7, 1e5, 1};
+  const double c[3][3] = {{1, 0.99995, 0.5}, {0.99995, 1, 0.49}, {0.5, 0.49, 1}};
+  Array<double> f(1, 3, 1, 3);
+  for (long i = 1; i <= 3; ++i)
+    for (long j = 1; j <= 3; ++j)
+      f(i, j) = d[i - 1] * c[i - 1][j - 1] * d[j - 1];
+  // C^-1 by cofactors (long double).
+  long double ci[3][3];
+  const long double det = 1.0L * c[0][0] * (1.0L * c[1][1] * c[2][2] - 1.0L * c[1][2] * c[2][1]) -
+                          1.0L * c[0][1] * (1.0L * c[1][0] * c[2][2] - 1.0L * c[1][2] * c[2][0]) +
+                          1.0L * c[0][2] * (1.0L * c[1][0] * c[2][1] - 1.0L * c[1][1] * c[2][0]);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      int r0 = (j + 1) % 3, r1 = (j + 2) % 3, c0 = (i + 1) % 3, c1 = (i + 2) % 3;
+      ci[i][j] = (1.0L * c[r0][c0] * c[r1][c1] - 1.0L * c[r0][c1] * c[r1][c0]) / det;
+    }
+  Array<double> v = MatInverseBalanced(f);
+  for (long i = 1; i <= 3; ++i)
+    for (long j = 1; j <= 3; ++j) {
+      double want = static_cast<double>(ci[i - 1][j - 1] / d[i - 1] / d[j - 1]);
+      EXPECT_NEAR(v(i, j), want, 1e-9 * std::fabs(want)) << i << "," << j;
+    }
+  EXPECT_EQ(ErrorOf([] { MatInverseBalanced(M({{0, 0}, {1, 1}})); }), 5012);
+  EXPECT_EQ(ErrorOf([] { MatInverseBalanced(M({{1, 2, 3}})); }), 5014);
+}
+
 // The running product is tested on its magnitude: a large negative product
 // is returned like a large positive one instead of overflowing into 5022.
 TEST(MatrixAlgebra, LargeNegativeDeterminantStillInverts) {

@@ -112,6 +112,39 @@ TEST(LifeResiduals, RowsEnterTheSetsByKindInBothModes) {
   }
 }
 
+// Where 1 - F evaluates to 0 (or a logistic F cannot be formed far below its
+// location) the residual is -ln S from the log tail; elsewhere it stays
+// -ln(1 - F) bit for bit. Values: far_units_ref.R.
+TEST(LifeResiduals, FarUnitsTakeTheirResidualFromTheLogTail) {
+  auto host = AttachHost();
+  struct Case {
+    std::string dist;
+    double t, c;  // location 0, scale or shape 1
+  };
+  const std::vector<Case> cases = {
+      {"Normal", 100, 5005.5242086942053},
+      {"Lognormal", std::exp(40.0), 804.6084420137538},
+      {"Smallest Extreme Value", 7, 1096.6331584284585},
+      {"Weibull", std::exp(7.0), 1096.6331584284585},
+      {"Exponential", 800, 800},
+      {"Logistic", 40, 40},
+      {"Logistic", -720, 2.0322308024183599e-313},
+      {"Loglogistic", std::exp(-720.0), 2.0322308024183599e-313},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dist + " at " + std::to_string(c.t));
+    double M = 0, e = 0;
+    ModelValueAndRaw(c.dist, 0, c.t, M, e);
+    RowResiduals r = ResidualsFrom(*host, c.dist, 1, M, e, c.t);
+    EXPECT_NEAR(r.cox_snell, c.c, 1e-13 * c.c);
+  }
+  // Just inside: 1 - F > 0 keeps its own digits.
+  for (double t : {8.2, -38.0}) {
+    RowResiduals r = ResidualsFrom(*host, "Normal", 1, 0, t, t);
+    EXPECT_EQ(r.cox_snell, -std::log(1 - host->NormDist(t, 0, 1, true))) << t;
+  }
+}
+
 TEST(LifeResiduals, ValuesThatCannotBeFormedFailTheSets) {
   auto host = AttachHost();
   struct Case {
@@ -122,7 +155,9 @@ TEST(LifeResiduals, ValuesThatCannotBeFormedFailTheSets) {
   };
   const std::vector<Case> cases = {
       {"time 0 in a log family", "Weibull", 0, 4, 1, err::kInvalidArgument},
-      {"normal far in the upper tail: 1 - F = 0", "Normal", 100, 0, 1, err::kInvalidArgument},
+      // Was {"normal far in the upper tail: 1 - F = 0", "Normal", 100, 0, 1, 5}: such a unit
+      // now takes its residual from the log tail (FarUnitsTakeTheirResidualFromTheLogTail).
+      {"residual beyond a double: e^800", "Smallest Extreme Value", 800, 0, 1, err::kOverflow},
       {"scale 0", "Smallest Extreme Value", 5, 4, 0, err::kDivisionByZero},
   };
   for (const Case& c : cases) {
