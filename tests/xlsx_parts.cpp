@@ -1,10 +1,9 @@
 #include "tests/xlsx_parts.h"
 
-#include <unistd.h>
+#include <zlib.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -155,21 +154,44 @@ std::string XmlFault(const std::string& x) {
   return "";
 }
 
+// The zip file's central directory lists every part: its name, method
+// (stored or deflated), sizes and the offset of its local header.
 std::map<std::string, std::string> WorkbookParts(const std::string& path) {
-  static std::atomic<int> count{0};
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("kovex_parts_" + std::to_string(getpid()) + "_" + std::to_string(count++));
-  std::filesystem::remove_all(dir);
+  std::ifstream in(path, std::ios::binary);
+  const std::string z((std::istreambuf_iterator<char>(in)), {});
+  const auto u16 = [&](size_t at) -> uint32_t {
+    return at + 2 <= z.size() ? static_cast<uint8_t>(z[at]) | static_cast<uint8_t>(z[at + 1]) << 8
+                              : 0;
+  };
+  const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
   std::map<std::string, std::string> parts;
-  const std::string unzip = "unzip -q -o '" + path + "' -d '" + dir.string() + "' >/dev/null 2>&1";
-  if (std::system(unzip.c_str()) == 0)
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-      if (e.is_regular_file()) {
-        std::ifstream in(e.path(), std::ios::binary);
-        parts[std::filesystem::relative(e.path(), dir).string()] =
-            std::string(std::istreambuf_iterator<char>(in), {});
-      }
-  std::filesystem::remove_all(dir);
+  const size_t end = z.size() < 22 ? std::string::npos : z.rfind("PK\x05\x06", z.size() - 22);
+  if (end == std::string::npos) return parts;
+  size_t at = u32(end + 16);
+  for (uint32_t n = u16(end + 10); n > 0; --n) {
+    if (u32(at) != 0x02014b50) return {};
+    const uint32_t method = u16(at + 10), packed = u32(at + 20), size = u32(at + 24),
+                   local = u32(at + 42);
+    const std::string name = z.substr(std::min<size_t>(at + 46, z.size()), u16(at + 28));
+    at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
+    const size_t data = local + 30 + u16(local + 26) + u16(local + 28);
+    if (u32(local) != 0x04034b50 || data + packed > z.size()) return {};
+    std::string& part = parts[name];
+    if (method == 0) {
+      part = z.substr(data, packed);
+      continue;
+    }
+    part.resize(size);
+    z_stream s{};
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(z.data() + data));
+    s.avail_in = packed;
+    s.next_out = reinterpret_cast<Bytef*>(part.data());
+    s.avail_out = size;
+    const bool inflated = method == 8 && inflateInit2(&s, -MAX_WBITS) == Z_OK &&
+                          inflate(&s, Z_FINISH) == Z_STREAM_END && s.total_out == size;
+    inflateEnd(&s);
+    if (!inflated) return {};
+  }
   return parts;
 }
 

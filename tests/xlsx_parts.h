@@ -13,7 +13,7 @@ namespace kovex::testing {
 // character XML allows.
 std::string XmlFault(const std::string& xml);
 
-// Every part of the workbook at path, by name (unpacked with unzip); empty
+// Every part of the workbook at path, by name (read in process); empty
 // when it is no zip file.
 std::map<std::string, std::string> WorkbookParts(const std::string& path);
 
