@@ -220,6 +220,8 @@ TEST(Cli, WorkbookLimitsAreAnsweredNotCrashedOn) {
                      TempFile("limits.json", c.request) + " --xlsx " + out.string());
     if (c.refusal == nullptr) {
       EXPECT_EQ(r.status, 0) << r.out;
+      // Was EXPECT_TRUE(exists(out)): a file whose parts are not XML was
+      // taken for saved.
       EXPECT_EQ(kovex::testing::IllFormedPart(out.string()), "") << c.request;
       continue;
     }

@@ -146,6 +146,8 @@ Variant BaseValue(const ParamInfo& p, const Plain& plain, bool sheet) {
     case PType::Bool:
       return Variant(plain.truth);
     case PType::String:
+      // A worksheet method's texts were the plain texts too ("Not equals"),
+      // which are no address: its calls never wrote in the sheet.
       return Variant(std::string(sheet ? "B2" : plain.text));
     case PType::Object:
       return Variant(std::shared_ptr<Object>(std::make_shared<Worksheet>()));
