@@ -13,6 +13,7 @@
 #include "foundation/formula_eval.h"
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
+#include "foundation/xml_text.h"
 
 namespace kovex {
 
@@ -72,30 +73,6 @@ lxw_format* MakeFormat(lxw_workbook* wb, const CellFormat& f) {
   return x;
 }
 
-// One workbook format per distinct cell format.
-class FormatCache {
- public:
-  explicit FormatCache(lxw_workbook* wb) : wb_(wb) {}
-  lxw_format* Get(const CellFormat& f) {
-    std::string key = f.font_name + '\x1f' + f.number_format + '\x1f';
-    auto add = [&](double v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
-    for (double v :
-         {f.font_size, double(f.bold), double(f.font_color_index), double(f.wrap), double(f.halign),
-          double(f.valign), double(f.interior_color_index), double(f.orientation)})
-      add(v);
-    for (const BorderLine* b : {&f.left, &f.top, &f.bottom, &f.right, &f.diag_down, &f.diag_up})
-      for (int v : {b->line_style, b->weight, b->color_index})
-        add(v);
-    auto [it, fresh] = cache_.try_emplace(std::move(key), nullptr);
-    if (fresh) it->second = MakeFormat(wb_, f);
-    return it->second;
-  }
-
- private:
-  lxw_workbook* wb_;
-  std::unordered_map<std::string, lxw_format*> cache_;
-};
-
 std::string CellName(int row, int col) {
   return Worksheet::ColumnName(col) + std::to_string(row);
 }
@@ -106,18 +83,75 @@ void Check(lxw_error e, const std::string& where) {
   if (e != LXW_NO_ERROR) throw Error(75, where + ": " + lxw_strerror(e));
 }
 
+void Within(bool fits, const std::string& where, const char* what) {
+  if (!fits) throw Error(75, where + ": " + what);
+}
+
+// What no part of the file can carry fails the save: a NUL (the writer would
+// cut the value there) and bytes that are not UTF-8.
+void CheckSaveable(const XmlTextScan& scan, const std::string& where) {
+  Within(!scan.nul, where, "a NUL character, which the file format cannot hold");
+  Within(scan.utf8, where, "a text that is not UTF-8, which the file format cannot hold");
+}
+
+// Formulas, lists, font names and number formats go out as they are, so a
+// character that XML cannot hold fails the save there too.
+void CheckVerbatim(const std::string& s, const std::string& where, const char* in) {
+  const XmlTextScan scan = ScanXmlText(s);
+  CheckSaveable(scan, where);
+  if (scan.unsafe != 0)
+    throw Error(75, where + ": the character " + CodePointName(scan.unsafe) +
+                        ", which the file format cannot hold in " + in);
+}
+
+// One workbook format per distinct cell format; a new one is checked first,
+// on behalf of the cell (row, col) that asks for it.
+class FormatCache {
+ public:
+  explicit FormatCache(lxw_workbook* wb) : wb_(wb) {}
+  lxw_format* Get(const CellFormat& f, int row, int col) {
+    std::string key = f.font_name + '\x1f' + f.number_format + '\x1f';
+    auto add = [&](double v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    for (double v :
+         {f.font_size, double(f.bold), double(f.font_color_index), double(f.wrap), double(f.halign),
+          double(f.valign), double(f.interior_color_index), double(f.orientation)})
+      add(v);
+    for (const BorderLine* b : {&f.left, &f.top, &f.bottom, &f.right, &f.diag_down, &f.diag_up})
+      for (int v : {b->line_style, b->weight, b->color_index})
+        add(v);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    const std::string where = "the format of cell " + CellName(row, col);
+    CheckVerbatim(f.font_name, where, "a font name");
+    CheckVerbatim(f.number_format, where, "a number format");
+    return cache_[std::move(key)] = MakeFormat(wb_, f);
+  }
+
+ private:
+  lxw_workbook* wb_;
+  std::unordered_map<std::string, lxw_format*> cache_;
+};
+
 // The file format's limits, counted as the format counts them (in UTF-16
 // units, so that a character outside the basic plane counts 2). The writer
 // checks some of them itself, but counts characters.
 constexpr size_t kMaxText = 32767, kMaxFormula = 8192, kMaxList = 255;
 constexpr int kMaxFunctionNesting = 64;
+// The writer counts a list's items in 8 bits: a list of more items (256
+// empty ones fit in 255 characters) overruns its buffer.
+constexpr size_t kMaxListItems = 255;
 
-void Within(bool fits, const std::string& where, const char* what) {
-  if (!fits) throw Error(75, where + ": " + what);
-}
-void CheckText(const std::string& text, const std::string& where) {
+// A text as the file carries it: in the format's escapes (with controls
+// false, the writer escapes the control characters itself), within the
+// format's length before and after them.
+std::string SavedText(const std::string& text, const std::string& where, bool controls = true) {
+  CheckSaveable(ScanXmlText(text), where);
   Within(Utf16Length(text) <= kMaxText, where,
          "a text longer than the file format's limit of 32,767 characters (UTF-16 units)");
+  std::string saved = EscapeXmlText(text, controls);
+  Within(Utf16Length(saved) <= kMaxText, where,
+         "a text longer than the file format's limit of 32,767 characters once the characters "
+         "XML cannot hold are written as _xHHHH_");
+  return saved;
 }
 
 // A formula goes out with its result where the sheet computes one, and with
@@ -132,21 +166,29 @@ void WriteValue(lxw_worksheet* ws, int row, int col, const std::string& v, lxw_f
     e = worksheet_write_blank(ws, r, c, f);
   } else if (v[0] == '=') {
     const std::string where = "cell " + CellName(row, col);
+    CheckVerbatim(v, where, "a formula");
     Within(Utf16Length(v) <= kMaxFormula, where,
            "a formula longer than the file format's limit of 8,192 characters");
     Within(FunctionNesting(v) <= kMaxFunctionNesting, where,
            "functions nested deeper than the file format's limit of 64 levels");
+    // A text result goes out escaped as a text; one the file cannot carry,
+    // or that is too long, is left out.
     std::optional<FormulaResult> result = results.Of(row, col);
-    if (result && result->is_text && Utf16Length(result->text) > kMaxText) result.reset();
+    std::string shown;
+    if (result && result->is_text) {
+      const bool saveable = ScanXmlText(result->text).Saveable();
+      if (saveable) shown = EscapeXmlText(result->text);
+      if (!saveable || Utf16Length(shown) > kMaxText) result.reset();
+    }
     if (result && !result->is_text)
       e = worksheet_write_formula_num(ws, r, c, v.c_str(), f, result->number);
     else
-      e = worksheet_write_formula_str(ws, r, c, v.c_str(), f, result ? result->text.c_str() : "");
+      e = worksheet_write_formula_str(ws, r, c, v.c_str(), f, shown.c_str());
   } else if (TryTextToNumber(v, num)) {
     e = worksheet_write_number(ws, r, c, num, f);
   } else {
-    CheckText(v, "cell " + CellName(row, col));
-    e = worksheet_write_string(ws, r, c, v.c_str(), f);
+    const std::string text = SavedText(v, "cell " + CellName(row, col), false);
+    e = worksheet_write_string(ws, r, c, text.c_str(), f);
   }
   Check(e, "cell " + CellName(row, col));
 }
@@ -164,6 +206,7 @@ bool SameValidation(const ListValidation& a, const ListValidation& b) {
 void WriteValidation(lxw_worksheet* ws, int row, int c1, int c2, const ListValidation& v) {
   const std::string where =
       "the list of cell " + CellName(row, c1) + (c2 > c1 ? ":" + CellName(row, c2) : std::string());
+  CheckVerbatim(v.formula1, where, "a list");
   Within(Utf16Length(v.formula1) <= kMaxList, where,
          "a list longer than the file format's limit of 255 characters");
   // The list goes out as one quoted text, a quotation mark in it doubled.
@@ -182,6 +225,8 @@ void WriteValidation(lxw_worksheet* ws, int row, int c1, int c2, const ListValid
   Within(bytes <= kMaxList, where,
          "a list of more than 255 bytes (UTF-8, quotation marks counted twice), which the "
          "workbook writer cannot hold");
+  Within(items.size() <= kMaxListItems, where,
+         "a list of more than 255 items, which the workbook writer cannot hold");
   std::vector<char*> list;
   for (std::string& item : items)
     list.push_back(item.data());
@@ -194,7 +239,8 @@ void WriteValidation(lxw_worksheet* ws, int row, int c1, int c2, const ListValid
   dv.show_input = v.show_input ? LXW_VALIDATION_ON : LXW_VALIDATION_OFF;
   dv.show_error = v.show_error ? LXW_VALIDATION_ON : LXW_VALIDATION_OFF;
   dv.error_type = LXW_VALIDATION_ERROR_TYPE_STOP;
-  std::string et = v.error_title, em = v.error_message, it = v.input_title, im = v.input_message;
+  std::string et = SavedText(v.error_title, where), em = SavedText(v.error_message, where),
+              it = SavedText(v.input_title, where), im = SavedText(v.input_message, where);
   if (!et.empty()) dv.error_title = et.data();
   if (!em.empty()) dv.error_message = em.data();
   if (!it.empty()) dv.input_title = it.data();
@@ -248,19 +294,21 @@ void Worksheet::SaveXlsx(const std::string& path) const {
     run = nullptr;
   };
   for (const auto& [rc, cell] : cells_) {
-    WriteValue(ws, rc.first, rc.second, cell.value, formats.Get(cell.format), results);
+    WriteValue(ws, rc.first, rc.second, cell.value, formats.Get(cell.format, rc.first, rc.second),
+               results);
     if (cell.comment) {
+      const std::string where = "the comment of cell " + CellName(rc.first, rc.second);
       lxw_comment_options o{};
       o.width = static_cast<uint16_t>(std::clamp(cell.comment->width * 4 / 3, 1.0, 65535.0));
       o.height = static_cast<uint16_t>(std::clamp(cell.comment->height * 4 / 3, 1.0, 65535.0));
-      CheckText(cell.comment->text, "the comment of cell " + CellName(rc.first, rc.second));
+      const std::string text = SavedText(cell.comment->text, where);
       std::string font = cell.comment->font_name;
+      CheckVerbatim(font, where, "a font name");
       o.font_name = font.data();
       o.font_size = cell.comment->font_size;
       Check(worksheet_write_comment_opt(ws, static_cast<lxw_row_t>(rc.first - 1),
-                                        static_cast<lxw_col_t>(rc.second - 1),
-                                        cell.comment->text.c_str(), &o),
-            "the comment of cell " + CellName(rc.first, rc.second));
+                                        static_cast<lxw_col_t>(rc.second - 1), text.c_str(), &o),
+            where);
     }
     if (cell.validation) {
       if (run && rc.first == runRow && rc.second == runLast + 1 &&
@@ -279,7 +327,7 @@ void Worksheet::SaveXlsx(const std::string& path) const {
   // of it keeps its own format, so that the borders set on it stay.
   for (const CellRange& m : merges_) {
     const Cell* first = Find(m.r1, m.c1);
-    lxw_format* f = first ? formats.Get(first->format) : nullptr;
+    lxw_format* f = first ? formats.Get(first->format, m.r1, m.c1) : nullptr;
     const std::string where =
         "the merged range " + CellName(m.r1, m.c1) + ":" + CellName(m.r2, m.c2);
     Check(worksheet_merge_range(ws, static_cast<lxw_row_t>(m.r1 - 1),
@@ -290,7 +338,8 @@ void Worksheet::SaveXlsx(const std::string& path) const {
       for (int c = m.c1; c <= m.c2; ++c)
         if (const Cell* other = Find(r, c); other && other != first)
           Check(worksheet_write_blank(ws, static_cast<lxw_row_t>(r - 1),
-                                      static_cast<lxw_col_t>(c - 1), formats.Get(other->format)),
+                                      static_cast<lxw_col_t>(c - 1),
+                                      formats.Get(other->format, r, c)),
                 where);
     if (first && !first->value.empty()) WriteValue(ws, m.r1, m.c1, first->value, f, results);
   }

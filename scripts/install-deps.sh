@@ -3,7 +3,7 @@
 # missing and refreshes the package lists only when something must be installed.
 set -euo pipefail
 packages=(build-essential cmake ninja-build libboost-dev nlohmann-json3-dev libxlsxwriter-dev
-          googletest libgtest-dev libbenchmark-dev unzip jq)
+          googletest libgtest-dev libbenchmark-dev zlib1g-dev unzip jq)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

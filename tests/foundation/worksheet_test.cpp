@@ -14,6 +14,7 @@
 #include "server/dispatch.h"
 #include "server/json_bridge.h"
 #include "tests/test_support.h"
+#include "tests/xlsx_parts.h"
 
 namespace kovex {
 namespace {
@@ -270,6 +271,37 @@ TEST(Worksheet, ValuesTheFormatCannotHoldFailTheSave) {
        "8,192"},
       {[](Worksheet& ws) { ws.SetValue("E5", "=SUM(1)+" + Astral(4093)); }, "cell E5", "8,192"},
       {[](Worksheet& ws) { ws.SetValue("E5", "=" + Calls(65, "1")); }, "cell E5", "64 levels"},
+      // The writer counts a list's items in 8 bits: 256 empty items fit in
+      // 255 characters but not in the writer.
+      {[](Worksheet& ws) { ws.AddListValidation("B2", 1, 1, std::string(255, ',')); },
+       "list of cell B2", "255 items"},
+      // The file cannot carry a NUL (the writer would cut the value there),
+      // nor bytes that are not UTF-8.
+      {[](Worksheet& ws) { ws.SetValue("C7", std::string("ab\0cd", 5)); }, "cell C7", "NUL"},
+      {[](Worksheet& ws) { ws.SetValue("E5", std::string("=1\0+2", 5)); }, "cell E5", "NUL"},
+      {[](Worksheet& ws) { ws.SetValue("E5", std::string("=\"ab\0cd\"", 8)); }, "cell E5", "NUL"},
+      {[](Worksheet& ws) { ws.AddListValidation("B2", 1, 1, std::string("a\0b", 3)); },
+       "list of cell B2", "NUL"},
+      {[](Worksheet& ws) { ws.AddComment("D4", std::string("a\0b", 3)); }, "comment of cell D4",
+       "NUL"},
+      {[](Worksheet& ws) { ws.SetValue("C7", "caf\xC3"); }, "cell C7", "not UTF-8"},
+      // Formulas, lists and font names go out as they are: a control
+      // character or U+FFFE / U+FFFF in them cannot be saved.
+      {[](Worksheet& ws) { ws.SetValue("E5", "=\"a\x01\"&\"b\""); }, "cell E5", "U+0001"},
+      {[](Worksheet& ws) { ws.SetValue("E5", "=\"\xEF\xBF\xBF\""); }, "cell E5", "U+FFFF"},
+      {[](Worksheet& ws) { ws.AddListValidation("B2", 1, 1, "a,b\x1F"); }, "list of cell B2",
+       "U+001F"},
+      {[](Worksheet& ws) { ws.AddListValidation("B2", 1, 1, "a\xEF\xBF\xBE,b"); },
+       "list of cell B2", "U+FFFE"},
+      {[](Worksheet& ws) {
+         ws.SetFontName("C7",
+                        "Ari\x02"
+                        "al");
+       },
+       "format of cell C7", "font name"},
+      // A comment's control characters are escaped, 7 characters each.
+      {[](Worksheet& ws) { ws.AddComment("D4", std::string(5000, '\x01')); }, "comment of cell D4",
+       "_xHHHH_"},
   };
   for (const Case& c : cases) {
     Worksheet ws;
@@ -306,6 +338,7 @@ TEST(Worksheet, ValuesAtTheLimitsAreSaved) {
     accents += "\xC3\xA9";
   ws.AddListValidation("F2", 1, 1, accents + "a");
   ws.AddListValidation("G1", 1, 1, "say \"yes\",no");
+  ws.AddListValidation("H1", 1, 1, std::string(254, ','));  // 255 empty items
   const std::string path = TempXlsx("atlimits");
   ws.SaveXlsx(path);
   const std::string xml = SheetXml(path);
@@ -315,6 +348,49 @@ TEST(Worksheet, ValuesAtTheLimitsAreSaved) {
   EXPECT_NE(xml.find("(3" + std::string(4000, ')') + "</f><v></v>"), std::string::npos);
   EXPECT_NE(xml.find("-3</f><v></v>"), std::string::npos);
   EXPECT_NE(xml.find("<formula1>\"say \"\"yes\"\",no\"</formula1>"), std::string::npos);
+}
+
+// A text, a comment and a formula's text result carry the characters XML
+// cannot hold (and a carriage return, which XML reads as a line feed) in the
+// format's escapes, a literal escape guarded; tab and line feed stay as they
+// are, also in formulas and lists. Every part stays well-formed.
+TEST(Worksheet, CharactersXmlCannotHoldAreEscapedInTexts) {
+  Worksheet ws;
+  const std::string odd =
+      "a\x01"
+      "b\r\xEF\xBF\xBE"
+      "c\xEF\xBF\xBF"
+      "d_x0041_e";
+  ws.SetValue("A1", odd);
+  ws.AddComment("A1", odd);
+  ws.SetValue("B1", "=\"<\"&A1");
+  ws.SetValue("C1", "=\"tab\tline\n\"&1");
+  ws.AddListValidation("D1", 1, 1, "tab\t,line\n");
+  ws.SetValue("A2", std::string(32767, '\x02'));  // 32,767 characters before the writer's escape
+  const std::string path = TempXlsx("escapes");
+  ws.SaveXlsx(path);
+  EXPECT_EQ(kovex::testing::IllFormedPart(path), "");
+  auto parts = kovex::testing::WorkbookParts(path);
+  std::filesystem::remove(path);
+  const std::string escaped = "a_x0001_b_x000D__xFFFE_c_xFFFF_d_x005F_x0041_e";
+  EXPECT_NE(parts["xl/sharedStrings.xml"].find(escaped), std::string::npos);
+  EXPECT_NE(parts["xl/comments1.xml"].find(escaped), std::string::npos);
+  const std::string& sheet = parts["xl/worksheets/sheet1.xml"];
+  EXPECT_NE(sheet.find("<v>&lt;" + escaped + "</v>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<f>\"tab\tline\n\"&amp;1</f><v>tab\tline\n1</v>"), std::string::npos);
+  EXPECT_NE(sheet.find("<formula1>\"tab\t,line\n\"</formula1>"), std::string::npos);
+}
+
+// The tests' check of well-formed XML finds what the writer was seen to
+// write wrong.
+TEST(Worksheet, XmlCheckFindsIllFormedParts) {
+  using kovex::testing::XmlFault;
+  EXPECT_EQ(XmlFault("<?xml version=\"1.0\"?>\n<a x=\"1\" y='&amp;'><b/>t&#9;&#x1F600;</a>"), "");
+  for (const char* bad :
+       {"<a>\x01</a>", "<a>\xEF\xBF\xBE</a>", "<a>\xC3</a>", "<a>&#1;</a>", "<a>&nbsp;</a>",
+        "<a x=\"\x02\"/>", "<a x=\"<\"/>", "<a><b></a></b>", "<a>", "<a/><b/>", "<a x=1/>",
+        "<a x=\"1\" x=\"2\"/>", "<a>&</a>", "t<a/>", ""})
+    EXPECT_NE(XmlFault(bad), "") << bad;
 }
 
 // A class that takes a worksheet, to exercise the command's --xlsx path.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/xlsx_parts.h"
+
 namespace {
 
 struct CliRun {
@@ -157,12 +159,16 @@ TEST(Cli, WorkbookOptionIsCheckedBeforeTheCall) {
 }
 
 // A formula nested past what the evaluator follows is saved without a
-// result; a value past the file format's limits fails the save with 75,
-// naming the cell and the limit, and no file is written.
+// result, a text's control characters and U+FFFE / U+FFFF in the format's
+// escapes, and every part saved is well-formed XML; a value past the file
+// format's limits (a list of more items than the workbook writer holds, a NUL
+// anywhere, a control character in a formula or a list) fails the save with
+// 75, naming the cell and the limit, and no file is written.
 TEST(Cli, WorkbookLimitsAreAnsweredNotCrashedOn) {
   std::string astral;
   for (int k = 0; k < 20000; ++k)
     astral += "\xF0\x9F\x98\x80";
+  const std::string commas(127, ',');
   struct {
     const char* method;
     std::string request;
@@ -179,6 +185,33 @@ TEST(Cli, WorkbookLimitsAreAnsweredNotCrashedOn) {
        "cell B2: a text longer than the file format's limit of 32,767 characters"},
       {"AddListVad", R"({"tcell": "C3", "v1": ")" + std::string(300, 'x') + "\"}",
        "the list of cell C3: a list longer than the file format's limit of 255 characters"},
+      // 256 empty items: 255 characters, but past the writer's item count
+      // (which aborted the command).
+      {"AddListVad", R"({"tcell": "C3", "v1": ")" + std::string(255, ',') + "\"}",
+       "the list of cell C3: a list of more than 255 items"},
+      {"AddListVad", R"({"tcell": "C3", "v1": ")" + commas + R"(", "v2": ")" + commas + "\"}",
+       "the list of cell C3: a list of more than 255 items"},
+      {"SuperFormat", R"({"selectedcells": "B2", "inputtext": "ab\u0000cd"})",
+       "cell B2: a NUL character"},
+      {"SuperFormat", R"({"selectedcells": "B2", "inputtext": "=\"ab\u0000cd\""})",
+       "cell B2: a NUL character"},
+      {"SuperFormat", R"({"selectedcells": "B2", "inputtext": "=1\u0000+2"})",
+       "cell B2: a NUL character"},
+      {"AddComment", R"({"tcell": "B2", "stext": "a\u0000b", "dwidth": 96, "dheight": 40})",
+       "the comment of cell B2: a NUL character"},
+      {"AddListVad", R"({"tcell": "C3", "v1": "a", "v2": "b\u0000c"})",
+       "the list of cell C3: a NUL character"},
+      {"SuperFormat", R"({"selectedcells": "B2", "inputtext": "=\"a\u0001\"&\"b\""})",
+       "cell B2: the character U+0001, which the file format cannot hold in a formula"},
+      {"SuperFormat", R"({"selectedcells": "B2", "inputtext": "=\"\uFFFE\""})",
+       "cell B2: the character U+FFFE"},
+      {"AddListVad", R"({"tcell": "C3", "v1": "a\u001Fb"})",
+       "the list of cell C3: the character U+001F, which the file format cannot hold in a list"},
+      {"SuperFormat", R"({"selectedcells": "B2", "inputtext": "a\u0001b\u000Bc\uFFFEd\uFFFF"})",
+       nullptr},
+      {"AddComment",
+       R"({"tcell": "B2", "stext": "a\u0002b\u001Bc\uFFFEd\uFFFF", "dwidth": 96, "dheight": 40})",
+       nullptr},
   };
   const auto out = std::filesystem::temp_directory_path() / "kovex_cli_limits.xlsx";
   for (const auto& c : cases) {
@@ -187,7 +220,9 @@ TEST(Cli, WorkbookLimitsAreAnsweredNotCrashedOn) {
                      TempFile("limits.json", c.request) + " --xlsx " + out.string());
     if (c.refusal == nullptr) {
       EXPECT_EQ(r.status, 0) << r.out;
-      EXPECT_TRUE(std::filesystem::exists(out));
+      // Was EXPECT_TRUE(exists(out)): a file whose parts are not XML was
+      // taken for saved.
+      EXPECT_EQ(kovex::testing::IllFormedPart(out.string()), "") << c.request;
       continue;
     }
     ExpectError(r, 1, 75, c.refusal);

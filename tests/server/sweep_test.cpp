@@ -12,9 +12,13 @@
 // in a parameter declared a result gives the same answer, and a result array
 // comes back with its declared rank. A method that formats a worksheet gets
 // a sheet of its own, and the sheet is saved after every call with a text
-// argument as the command saves it: written, or refused with 75 and no file
-// left (the texts include the formulas and lengths past the file format's
-// limits).
+// argument as the command saves it: written with every part well-formed XML,
+// or refused with 75 and no file left (the texts include the formulas and
+// lengths past the file format's limits, NULs, control characters and lists
+// of more items than the workbook writer holds). Such a method's plain texts
+// are an address, so that its plain call writes in the sheet and a hostile
+// text lands in a cell; a hostile text of characters is given also with the
+// other optional texts at their defaults (a list of that text alone).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,6 +38,7 @@
 #include "server/dispatch.h"
 #include "server/type_library.h"
 #include "tests/test_support.h"
+#include "tests/xlsx_parts.h"
 
 namespace kovex {
 namespace {
@@ -121,7 +126,14 @@ struct Plain {
 };
 const Plain kPlain[] = {{0.95, "Not equals", false}, {3, "3", true}, {10, "Normal", false}};
 
-Variant BaseValue(const ParamInfo& p, const Plain& plain) {
+// A method that formats a worksheet (one handed over as an argument).
+bool FormatsSheet(const MethodInfo& m) {
+  for (const ParamInfo& p : m.params)
+    if (p.type == PType::Object) return true;
+  return false;
+}
+
+Variant BaseValue(const ParamInfo& p, const Plain& plain, bool sheet) {
   if (p.out) return Variant();
   switch (p.type) {
     case PType::Double:
@@ -134,7 +146,9 @@ Variant BaseValue(const ParamInfo& p, const Plain& plain) {
     case PType::Bool:
       return Variant(plain.truth);
     case PType::String:
-      return Variant(std::string(plain.text));
+      // A worksheet method's texts were the plain texts too ("Not equals"),
+      // which are no address: its calls never wrote in the sheet.
+      return Variant(std::string(sheet ? "B2" : plain.text));
     case PType::Object:
       return Variant(std::shared_ptr<Object>(std::make_shared<Worksheet>()));
     default:
@@ -147,6 +161,7 @@ struct Hostile {
   Variant value;
   bool same_as_base = false;  // the lower-bound cases: the base answer is due
   bool refused = false;       // the boundary refuses it before the method runs
+  bool characters = false;    // a text of characters the workbook's XML cannot carry as they are
 };
 
 std::vector<Hostile> HostileValues(const ParamInfo& p) {
@@ -178,6 +193,20 @@ std::vector<Hostile> HostileValues(const ParamInfo& p) {
              {"a formula of 8,193 characters", "=" + std::string(8192, '1')},
              {"20,000 characters outside the basic plane", astral}})
       h.push_back({label, Variant(text)});
+    // Characters XML cannot carry as they are, and 256 empty list items.
+    for (auto& [label, text] : std::vector<std::pair<const char*, std::string>>{
+             {"a NUL", std::string("ab\0cd", 5)},
+             {"a formula holding a NUL", std::string("=1\0+2", 5)},
+             {"control characters",
+              "a\x01"
+              "b\x0B"
+              "c\x1F"},
+             {"a formula's text holding a control character", "=\"a\x01\"&\"b\""},
+             {"U+FFFE and U+FFFF",
+              "a\xEF\xBF\xBE"
+              "b\xEF\xBF\xBF"},
+             {"255 commas", std::string(255, ',')}})
+      h.push_back({label, Variant(text), false, false, true});
     return h;
   }
   const long cols = Cols(p), depth = Depth(p);
@@ -278,15 +307,31 @@ Variant AsSeen(const ParamInfo& p, const Variant& v, bool* converts = nullptr) {
   }
 }
 
-// A worksheet saved as the command saves it: the file is written, or the
-// save fails with 75 and leaves none.
+// Whether the sheet holds a NUL in a value, a comment or a list (which no
+// file can carry: a save that succeeds has cut it there).
+bool HoldsNul(const Worksheet& sheet) {
+  const auto nul = [](const std::string& s) { return s.find('\0') != std::string::npos; };
+  for (const auto& [rc, cell] : sheet.Cells())
+    if (nul(cell.value) || (cell.comment && nul(cell.comment->text)) ||
+        (cell.validation && nul(cell.validation->formula1)))
+      return true;
+  return false;
+}
+
+// A worksheet saved as the command saves it: the file is written with every
+// part well-formed XML and nothing cut, or the save fails with 75 and leaves
+// none.
 void CheckSave(const Worksheet& sheet, const std::string& where, Findings& found) {
   const auto path = std::filesystem::temp_directory_path() /
                     ("kovex_sweep_" + std::to_string(getpid()) + ".xlsx");
   std::filesystem::remove(path);
   try {
     sheet.SaveXlsx(path.string());
-    if (!std::filesystem::exists(path)) found.push_back({Method(where), where, "saved no file"});
+    if (!std::filesystem::exists(path))
+      found.push_back({Method(where), where, "saved no file"});
+    else if (std::string part = testing::IllFormedPart(path.string()); !part.empty())
+      found.push_back({Method(where), where, "saved a part that is not well-formed: " + part});
+    if (HoldsNul(sheet)) found.push_back({Method(where), where, "saved a value cut at a NUL"});
   } catch (const Error& e) {
     if (e.number() != 75)
       found.push_back({Method(where), where, "the save failed with " + std::to_string(e.number())});
@@ -408,7 +453,7 @@ Findings SweepClass(const ClassInfo& cls) {
     for (const Plain& plain : kPlain) {
       base.clear();
       for (const ParamInfo& p : m.params)
-        base.push_back(BaseValue(p, plain));
+        base.push_back(BaseValue(p, plain, FormatsSheet(m)));
       expected = Call(cls, m, base, name + " (plain arguments)", found, true);
       if (expected.error == 0) break;
     }
@@ -422,6 +467,13 @@ Findings SweepClass(const ClassInfo& cls) {
         args[k] = h.value;
         const std::string where = name + ", " + pk.name + ": " + h.label;
         Outcome got = Call(cls, m, args, where, found, pk.type == PType::String);
+        if (h.characters && FormatsSheet(m)) {
+          std::vector<Variant> alone = args;
+          for (size_t i = 0; i < args.size(); ++i)
+            if (i != k && m.params[i].type == PType::String && m.params[i].optional)
+              alone[i] = m.params[i].def;
+          Call(cls, m, alone, where + " (other optional texts at their defaults)", found, true);
+        }
         if (h.refused) {
           if (got.error != 9) found.push_back({Method(where), where, "not refused with 9"});
           for (size_t i = 0; i < args.size(); ++i)
