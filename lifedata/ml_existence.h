@@ -33,7 +33,12 @@
 //      of the left-censored rows is at or below the weighted mean lower end
 //      of the running rows; with no free coefficient, when
 //      (1 - F(0)) * sum(w U) <= F(0) * sum(w L) (F the standard
-//      distribution function).
+//      distribution function); with free predictors, when at the maximum g
+//      of the binary likelihood the rows have at an infinite scale
+//      (F(-x'g) for a left-censored row, 1 - F(-x'g) for a running one) the
+//      log-likelihood does not rise towards a finite scale:
+//      sum(w U f/F) - sum(w L f/(1 - F)) <= 0 (undecided when Newton's
+//      method does not find that maximum).
 //
 // The held coefficients move the rows' ends by their part of the location;
 // a held scale leaves (a) only. All rows of weight 0 (or none) have no
@@ -54,6 +59,7 @@ namespace kovex {
 struct ExistenceModel {
   bool log_time = false;  // y = ln t
   double f0 = 0.5;        // the standard distribution function at 0
+  int family = 0;         // 0 extreme value, 1 normal, 2 logistic
   bool scale_free = true;
   // Per design column: MissingValue where the coefficient is free, else its
   // held value. The size is the number of columns.

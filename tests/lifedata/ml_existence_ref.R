@@ -33,3 +33,9 @@ d <- data.frame(t = c(3, 5, 7, 9, 6), s = c(1, 1, 1, 1, 0), x = c(1, 2, 3, 4, 3)
 m <- try(survreg(Surv(t, s) ~ x, data = d, dist = "gaussian"))
 if (!inherits(m, "try-error")) print(c(m$scale, coef(m)))
 options(op)
+
+# Current status with a group predictor and an estimate (ml_existence_test.cpp).
+d <- data.frame(l = c(NA, NA, 5, 20, NA, NA, 60, 110), r = c(10, 30, NA, NA, 100, 150, NA, NA),
+                g = c(0, 0, 0, 0, 1, 1, 1, 1))
+m <- survreg(Surv(l, r, type = "interval2") ~ g, data = d, dist = "gaussian")
+print(c(m$scale, coef(m), m$iter))

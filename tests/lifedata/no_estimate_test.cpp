@@ -166,6 +166,22 @@ TEST(NoEstimate, SupremumAtABoundary) {
   }
 }
 
+// ALTOutput under "Least squares" fits its levels by least squares first:
+// where a level has no least-squares estimate, that message and error 11
+// end the call, as for ParaAnalysis and LDROutput (the test for a
+// maximum-likelihood estimate comes after the separate fits).
+TEST(NoEstimate, AltLeastSquaresKeepsItsOwnFailure) {
+  for (const Kind& k : kKinds) {
+    json r = AltRequest(k);
+    r["estimate"] = "Least squares";
+    CallOutcome o = CallJson("kovex.yReliability", "ALTOutput", r);
+    ASSERT_EQ(o.status, 1) << k.name;
+    EXPECT_EQ(o.response["error"]["number"], 11) << k.name;
+    EXPECT_EQ(o.response["messages"], json::array({"Least square estimates cannot be calculated"}))
+        << k.name;
+  }
+}
+
 // One-parameter and held fits on interval and current-status data have an
 // estimate, and the analyses fit it.
 TEST(NoEstimate, EstimatesThatExist) {
