@@ -53,7 +53,14 @@ bool ReadRows(const Array<double>& SA, const Array<double>& EA,
   for (size_t j = 0; j < cols; ++j)
     if (m.held[j] == MissingValue) free.push_back(j);
   r.X.assign(free.size(), {});
-  if (n > 0) GuardMemory(static_cast<size_t>(n), (3 + free.size()) * sizeof(double));
+  if (n > 0) {
+    const size_t rows = static_cast<size_t>(n);
+    GuardMemory(rows, (3 + free.size()) * sizeof(double));
+    for (std::vector<double>* v : {&r.L, &r.U, &r.w})
+      v->reserve(rows);
+    for (std::vector<double>& c : r.X)
+      c.reserve(rows);
+  }
   for (long i = 1; i <= n; ++i) {
     const double w = weight(i);
     if (!(w >= 0) || !std::isfinite(w)) return false;
@@ -441,6 +448,21 @@ bool PlainFitHasNoEstimate(const Array<double>& SA, const Array<double>& EA,
                            const Array<double>& hold) {
   ExistenceModel m = ExistenceModelOf(dist);
   auto held = [&](long k) { return k <= hold.UBound(1) ? hold(k) : MissingValue; };
+  // Most samples settle it at once: with the scale free, two exact rows at
+  // different times leave no case of the rule; with it held (or for the
+  // Exponential), one exact row.
+  const bool scale_held = dist == "Exponential" || held(2) != MissingValue;
+  try {
+    double first = MissingValue;
+    for (long i = 1; i <= SA.UBound(1); ++i) {
+      if (!(FA(i) > 0) || SA(i) != EA(i) || SA(i) == MissingValue) continue;
+      if (scale_held || (first != MissingValue && SA(i) != first)) return false;
+      first = SA(i);
+    }
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return false;
+  }
   if (dist != "Exponential") {
     // (location or Weibull scale, scale or Weibull shape)
     const double h1 = held(1);
