@@ -158,6 +158,28 @@ TEST(MlExistence, Table) {
        {150},
        true,
        false},
+      // Location held at 50, only running and left-censored rows: at an
+      // infinite scale every row has probability 1/2; the log-likelihood
+      // rises towards a finite scale only where
+      // 0.5 * sum(U - 50) > 0.5 * sum(L - 50).
+      {"location held, failed before 40, running at 60",
+       {MV, MV, 60, 60},
+       {40, 40, MV, MV},
+       {1, 1, 1, 1},
+       {},
+       "Normal",
+       {50},
+       true,
+       true},
+      {"location held, failed before 70 and 45, running at 55",
+       {MV, MV, 55},
+       {70, 45, MV},
+       {1, 1, 1},
+       {},
+       "Normal",
+       {50},
+       true,
+       false},
       // With a predictor.
       {"a group whose units are all running",
        {5, 6, 7, 8, 9, 10},
