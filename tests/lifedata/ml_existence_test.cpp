@@ -60,7 +60,8 @@ TEST(MlExistence, Table) {
        {},
        true,
        true},
-      // The supremum 1/4 is approached only as the scale shrinks to 0.
+      // The supremum 1/4 is approached only as the scale shrinks to 0 (the
+      // earlier test of failure information said false here: an estimate).
       {"intervals that touch", {1, 5}, {5, 9}, {1, 1}, {}, "Normal", {}, true, true},
       {"an interval that ends below its start", {6}, {2}, {1}, {}, "Normal", {}, true, false},
       {"all exact failures at one time",
@@ -73,7 +74,8 @@ TEST(MlExistence, Table) {
        true,
        true},
       // Only running and left-censored rows: the scale heads to infinity when
-      // the left-censored rows' mean end is at or below the running ones'.
+      // the left-censored rows' mean end is at or below the running ones' (the
+      // earlier test said false for "failed before 4, running at 8").
       {"failed before 5, running at 10, 20, 30",
        {MV, MV, 10, 20, 30},
        {5, 5, MV, MV, MV},
