@@ -11,6 +11,7 @@
 #include "life_regression/ldr.h"
 #include "lifedata/fit_retry.h"
 #include "lifedata/life_residuals.h"
+#include "lifedata/ml_existence.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/yReliability.h"
 
@@ -123,15 +124,18 @@ void yReliability::LDROutput(
   Array<double> H = hold;  // the caller's hold is never changed
   Array<double> start =
       LdrStartValues(*this, SA, EA, FA, XA, Distribution, pMtd, estimate, Percent, H, CLevel);
-  // Data from which no fit can be estimated end before the fit, with one
+  // Data without an estimate (ml_existence.h) end before the fit, with one
   // message: the pooled fit of the start values has shown it already when
-  // its rows (by FA) carry no failure information either and it had a
-  // parameter to fit.
-  if (NoFailureInformation(SA, EA, [&](long i) { return XA(i, 1); })) {
+  // it had a parameter to fit and its rows (by FA) have no estimate either.
+  ExistenceModel model = ExistenceModelOf(Distribution);
+  model.held.assign(static_cast<size_t>(s.m - 1), MissingValue);
+  if (NoMaximumLikelihood(
+          SA, EA, [&](long i) { return XA(i, 1); }, [&](long i, long j) { return XA(i, j + 1); },
+          model)) {
     bool pooled_free = false;
     for (long k = H.LBound(1); k <= H.UBound(1); ++k)
       pooled_free = pooled_free || H(k) == MissingValue;
-    if (!(pooled_free && NoFailureInformation(SA, EA, [&](long i) { return FA(i); }))) GiveUpFit();
+    if (!(pooled_free && PlainFitHasNoEstimate(SA, EA, FA, Distribution, H))) GiveUpFit();
     return;
   }
   // The fit and every phase after it under one retry; after the last failure

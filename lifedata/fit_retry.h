@@ -14,9 +14,9 @@
 // the start (an input of a table that no fit can cure) ends in the message
 // like any other; the callers tell FitRetry so, and it gives up after the
 // first pass that got that far instead of refitting nine more times to the
-// same end. Data that carry no failure information have no estimate at all:
-// the analyses give up at once, before any fit (NoFailureInformation), and
-// never report a fit whose information matrix is not positive definite
+// same end. Data without a maximum-likelihood estimate make the analyses
+// give up at once, before any fit (ml_existence.h), and no analysis reports
+// a fit whose information matrix is not positive definite
 // (InformationPositiveDefinite).
 #pragma once
 
@@ -82,44 +82,6 @@ bool StepFails(F&& f) {
     return true;
   }
   return false;
-}
-
-// Whether the rows i = 1 .. UBound(SA) with weight(i) > 0 carry no failure
-// information: no exact failure among them, and the sets of times they allow
-// ((s, infinity) for a unit still running, up to e for a left-censored one,
-// (s, e] for an interval) share a stretch of time. Every unit running, every
-// unit left-censored, and every unit inside one interval are such data (and
-// so are rows none of which has a positive weight): a distribution
-// concentrated in the common stretch gives every row probability 1, so the
-// likelihood has no maximum. An exact row, an interval that does not end
-// above its start, or a row that cannot be read leaves the question to the
-// fit (false).
-template <class Weight>
-bool NoFailureInformation(const Array<double>& SA, const Array<double>& EA, Weight&& weight) {
-  if (!SA.IsDimmed() || SA.Rank() != 1) return false;
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  double lo = -kInf, hi = kInf;
-  try {
-    for (long i = 1; i <= SA.UBound(1); ++i) {
-      if (!(weight(i) > 0)) continue;
-      const double s = SA(i), e = EA(i);
-      if (s == e) return false;
-      double a = s, b = e;
-      if (e == MissingValue) {
-        b = kInf;
-      } else if (s == MissingValue) {
-        a = -kInf;
-      } else if (!(s < e)) {
-        return false;
-      }
-      lo = std::max(lo, a);
-      hi = std::min(hi, b);
-    }
-  } catch (const Error& e) {
-    if (e.number() == err::kOutOfMemory) throw;
-    return false;
-  }
-  return lo < hi;
 }
 
 // Whether the information matrix FM (1 to n, 1 to n) is positive definite

@@ -10,8 +10,9 @@
 // plot. Steps 5 to 12 are retried together (FitRetry); a failure before them
 // fails the call with its error, what was written before it staying. A later
 // step that fails whatever the fit (an input of a table) ends in the retry's
-// message after the first pass that reaches it. Data without failure
-// information end in that message at once, before the separate fits.
+// message after the first pass that reaches it. Data without a
+// maximum-likelihood estimate (ml_existence.h) end in that message at once,
+// before the separate fits (under "Least squares" after step 4).
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "foundation/memory.h"
 #include "lifedata/alt_model.h"
 #include "lifedata/fit_retry.h"
+#include "lifedata/ml_existence.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/yReliability.h"
 
@@ -150,9 +152,20 @@ void yReliability::ALTOutput(
   m.rel = StressRelationshipNamed(accf);
   m.exponential = dist == "Exponential";
 
-  // Step 1; then data from which no fit can be estimated end here.
+  // Step 1; then data from which no fit can be estimated end here (under
+  // "Least squares" after the separate fits, whose own failure comes first).
   alt::Levels lv = alt::GroupLevels(AA);
-  if (NoFailureInformation(SA, EA, [&](long i) { return FA(i); })) {
+  const bool least_squares = estimate == "Least squares";
+  auto no_estimate = [&] {
+    ExistenceModel e = ExistenceModelOf(dist);
+    e.scale_free = !m.exponential && held[1] == MV;
+    const double b1 = hold.IsDimmed() && hold.UBound(1) >= 3 ? hold(3) : MV;
+    e.held = {held[2], b1};
+    return NoMaximumLikelihood(
+        SA, EA, [&](long i) { return FA(i); },
+        [&](long i, long j) { return j == 1 ? 1.0 : m.X(AA(i)); }, e);
+  };
+  if (!least_squares && no_estimate()) {
     GiveUpFit();
     return;
   }
@@ -178,6 +191,10 @@ void yReliability::ALTOutput(
     p1 = Div(sum, static_cast<double>(count));
   }
   const double P0[4] = {0, p1, b0, b1};
+  if (least_squares && no_estimate()) {
+    GiveUpFit();
+    return;
+  }
 
   // The model's rows: (weight, x), so that a row counts by its FA; the fit
   // runs on the stress transformed here, as "<dist>|Linear". A stress that

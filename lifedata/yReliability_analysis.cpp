@@ -13,6 +13,7 @@
 #include "foundation/matrix.h"
 #include "foundation/resume.h"
 #include "lifedata/fit_retry.h"
+#include "lifedata/ml_existence.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/yReliability.h"
 
@@ -180,10 +181,9 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
     for (long k = 1; k <= n; ++k)
       P(k) = hold(k);
     report(nullptr);
-  } else if (NoFailureInformation(SA, EA, [&](long i) { return FA(i); })) {
-    // No estimate exists (every unit running, every unit left-censored, every
-    // unit inside one interval): no attempt can find one. P keeps what the
-    // least-squares step wrote.
+  } else if (PlainFitHasNoEstimate(SA, EA, FA, dist, hold)) {
+    // No estimate exists (ml_existence.h): no attempt can find one. P keeps
+    // what the least-squares step wrote.
     MsgBox("Cannot Find solution");
     return;
   } else {

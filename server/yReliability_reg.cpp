@@ -50,6 +50,53 @@ const char* const kPlotCols =
     "confidence bound of the time at p, 4 upper bound, 5 fitted time at p";
 const char* const kBoundCols = "1 estimate, 2 standard error, 3 lower bound, 4 upper bound";
 const char* const kCurve15 = "15 cells, one per probability of the probability-plot rows";
+// When the fits of ParaAnalysis, ALTOutput and LDROutput have no estimate;
+// `predictor` names the analysis's predictors (empty: none).
+std::string ExistenceRule(const std::string& predictor) {
+  const bool plain = predictor.empty();
+  std::string a = plain ? "every unit running, or every unit left-censored"
+                        : "every unit running, every unit left-censored, or a value of one " +
+                              predictor +
+                              " that parts every row with a finite end (failed, interval or "
+                              "exact) from every row with a finite start (running, interval or "
+                              "exact), exact and interval rows lying at that value (a group "
+                              "whose units are all running; failures before an inspection on "
+                              "one side, units running on the other)";
+  std::string b =
+      plain ? "one value lies in every row's set (all rows inside one interval, one inspection "
+              "time, all exact rows at one time with the censored rows consistent)"
+            : "one location line lies inside every row's set (all rows inside one interval, one "
+              "inspection time, exact rows on one line with the censored rows consistent with "
+              "it); decided exactly for the constant with at most one predictor of up to 100 "
+              "distinct values, otherwise by the constant location and the least-squares line "
+              "of the exact rows (on it to 1e-9 of their size)";
+  return " Where the likelihood has no maximum the analysis shows \"Cannot Find solution\" at "
+         "once, without a fit. It reads the rows of positive weight on the model's time scale y "
+         "(ln t for Weibull, Exponential, Lognormal, Loglogistic; t otherwise): an exact row "
+         "allows y one value, a running unit [start, inf), a left-censored unit (-inf, end] (a "
+         "log-time row (0, end] too), an interval [start, end]; held values shift the ends by "
+         "their part of the location. There is no estimate when (a) a coefficient can grow "
+         "without bound: " +
+         a + "; (b) with the shape or scale free, the scale can shrink to 0: " + b +
+         "; (c) with the shape or scale free and no exact or interval row, the supremum lies "
+         "at an infinite scale: with the location's constant the only free coefficient, when "
+         "the left-censored rows' weighted mean end is at or below the running rows' weighted "
+         "mean start (with the location held: (1 - F(0)) times the weighted sum of the ends "
+         "at or below F(0) times that of the starts, both less the location, F the standard "
+         "distribution function)" +
+         (plain ? std::string()
+                : "; with free predictors, when at the maximum g of the likelihood of an "
+                  "infinite scale (a binary response: F(-x'g) for a failed row, 1 - F(-x'g) "
+                  "for a running one) the log-likelihood does not rise towards a finite scale "
+                  "(the weighted sum of end * f/F over the failed rows less that of start * "
+                  "f/(1 - F) over the running rows at or below 0; where Newton's method does "
+                  "not reach that maximum the data are fitted)") +
+         ". A held shape or scale, and the Exponential, leave (a) only, so their "
+         "fits on interval or current-status data are estimated. Other data are fitted; a fit "
+         "whose information matrix is not positive definite over the free parameters is a "
+         "failed attempt.";
+}
+
 const char* const kTableCols =
     "1 time, 2 survival probability, 3 lower confidence bound, 4 upper confidence bound";
 
@@ -303,8 +350,10 @@ const bool registered =
             "from 2, and where that first attempt fails a Smallest Extreme Value, Normal, "
             "Logistic, Lognormal or Loglogistic fit starts its second from the mean and "
             "standard deviation of the rows' times, on ln t for the last two), the variances of "
-            "the estimates and, by four "
-            "flags, the percentile, summary, parameter and survival tables.")
+            "the estimates and, by four flags, the percentile, summary, parameter and survival "
+            "tables. Under \"Least squares\" a sample without least-squares estimates fails "
+            "first (11)." +
+            ExistenceRule(""))
         .SameRows({"SA0", "EA0", "FA0"})
         .Method("Para_ML", &yReliability::Para_ML,
                 {Start("SA"), End("EA"),
@@ -826,7 +875,10 @@ const bool registered =
             "b0 + b1 x(stress) with one shape or scale fitted by maximum likelihood (ten "
             "attempts, then the message \"Cannot Find solution\" and a normal return), its "
             "coefficient table, percentiles and survival at new stresses, residual plots "
-            "and the relation plot.")
+            "and the relation plot. The rows count by FA; the predictor is x(stress). Under "
+            "\"Least squares\" the separate fits come first (a level without least-squares "
+            "estimates fails with 11), then the test below." +
+            ExistenceRule("predictor x(stress)"))
         .SameRows({"SA", "EA", "FA", "AA"})
         .Method(
             "LDROutput", &yReliability::LDROutput,
@@ -914,7 +966,9 @@ const bool registered =
             "Life-data regression: the location depends linearly on the predictors in XA "
             "(maximum likelihood, ten attempts, then the message \"Cannot Find solution\" "
             "and a normal return); coefficient table, percentiles and survival at new "
-            "settings, and residual plots.")
+            "settings, and residual plots. The rows count by XA column 1; the columns 2 to m "
+            "are the design (column 2 the constant)." +
+            ExistenceRule("XA column (alone, or with the constant)"))
         .SameRows({"SA", "EA", "FA", "XA"})
         .Register();
 

@@ -115,35 +115,6 @@ TEST(FitRetry, SettledFailureGivesUpAfterThatPass) {
   ClearMessages();
 }
 
-// Rows with no failure information: nothing but sets of times that share a
-// stretch. Rows of weight 0 or below are not data.
-TEST(FitRetry, NoFailureInformation) {
-  struct Rows {
-    const char* name;
-    std::vector<double> sa, ea, w;
-    bool none;
-  };
-  const std::vector<Rows> cases = {
-      {"every unit running", {5, 8, 3}, {MV, MV, MV}, {1, 2, 1}, true},
-      {"every unit left-censored", {MV, MV}, {4, 9}, {1, 1}, true},
-      {"every unit inside one interval", {2, 2, 2}, {6, 6, 6}, {1, 3, 1}, true},
-      {"running from 3, failed by 10", {3, MV}, {MV, 10}, {1, 1}, true},
-      {"nested intervals", {1, 2}, {5, 4}, {1, 1}, true},
-      {"no row of positive weight", {5}, {5}, {0}, true},
-      {"one exact failure", {5, 8}, {5, MV}, {1, 1}, false},
-      {"an exact failure of weight 0 is no data", {5, 8}, {5, MV}, {0, 1}, true},
-      {"left-censored before a unit still running", {MV, 8}, {4, MV}, {1, 1}, false},
-      {"intervals that touch", {1, 5}, {5, 9}, {1, 1}, false},
-      {"an interval that ends below its start", {6}, {2}, {1}, false},
-      {"a weight row missing", {5, 8}, {MV, MV}, {1}, false},
-  };
-  for (const Rows& c : cases) {
-    Array<double> SA = Array<double>::From(c.sa), EA = Array<double>::From(c.ea),
-                  W = Array<double>::From(c.w);
-    EXPECT_EQ(NoFailureInformation(SA, EA, [&](long i) { return W(i); }), c.none) << c.name;
-  }
-}
-
 TEST(FitRetry, InformationPositiveDefinite) {
   struct Matrix {
     const char* name;

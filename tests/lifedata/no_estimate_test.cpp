@@ -1,10 +1,15 @@
-// Data that carry no failure information have no estimate: every unit still
-// running, every unit left-censored, every unit inside one interval. The
-// analyses give up at once ("Cannot Find solution", a normal return, no
-// fit reported), and none reports a fit whose information matrix is not
-// positive definite.
+// Data without a maximum-likelihood estimate: every unit still running, every
+// unit left-censored, every unit inside one interval (with the shape or scale
+// free), only left-censored rows at or before the running ones, a group
+// whose units are all running, exact rows on a line. The analyses give up at
+// once ("Cannot Find solution", a normal return, no fit reported), and none
+// reports a fit whose information matrix is not positive definite. Where an
+// estimate exists (one-parameter and held fits on interval data) they fit
+// it. References: ml_existence_ref.R.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -86,8 +91,12 @@ TEST(NoEstimate, AnalysesGiveUpAtOnce) {
   };
   for (const Kind& k : kKinds) {
     std::vector<Call> calls;
-    for (const char* dist : {"Weibull", "Exponential", "Normal", "Lognormal", "Loglogistic"})
+    for (const char* dist : {"Weibull", "Exponential", "Normal", "Lognormal", "Loglogistic"}) {
+      // The Exponential inside one interval has an estimate (it gave the
+      // message here before): see EstimatesThatExist.
+      if (std::string(dist) == "Exponential" && k.sa[0] == 2) continue;
       calls.push_back({"ParaAnalysis", ParaAnalysisRequest(k, dist), {"Para", "ParaEst"}});
+    }
     calls.push_back({"ALTOutput", AltRequest(k), {"idvl", "regtable", "ptiletable", "RelX"}});
     for (const char* dist : {"Weibull", "Normal", "Loglogistic"})
       calls.push_back({"LDROutput", LdrRequest(k, dist), {"regtable", "SResitable"}});
@@ -104,6 +113,163 @@ TEST(NoEstimate, AnalysesGiveUpAtOnce) {
         EXPECT_EQ(o.response["args"]["var2"], 7) << what;
       }
     }
+  }
+}
+
+// Data whose likelihood rises without bound towards a boundary, through the
+// command: one message, no table.
+TEST(NoEstimate, SupremumAtABoundary) {
+  struct Call {
+    const char* what;
+    const char* member;
+    json request;
+    const char* unwritten;
+  };
+  std::vector<Call> calls;
+  // Two failed before 5, three running at 10, 20, 30: the scale grows
+  // without bound (survreg's lognormal scale 12960 after its last iteration).
+  Kind apart{"", {MV, MV, 10, 20, 30, 30}, {5, 5, MV, MV, MV, MV}};
+  // One inspection time: 3 failed before 100, 97 running at 100.
+  Kind inspected{"", {MV, 100}, {100, MV}};
+  for (const char* dist :
+       {"Lognormal", "Smallest Extreme Value", "Normal", "Logistic", "Loglogistic", "Weibull"}) {
+    calls.push_back(
+        {"left before running", "ParaAnalysis", ParaAnalysisRequest(apart, dist), "Para"});
+    json r = ParaAnalysisRequest(inspected, dist);
+    r["FA0"] = {3, 97};
+    calls.push_back({"one inspection time", "ParaAnalysis", r, "Para"});
+  }
+  // A group (x = 2) whose units are all running: the slope grows (survreg
+  // Weibull: 3.85 with SE 6785).
+  Kind group{"", {5, 6, 7, 8, 9, 10}, {5, 6, 7, MV, MV, MV}};
+  // Exact rows on the line t = 1 + 2x, the unit at x = 3 running from 6:
+  // the scale shrinks to 0.
+  Kind line{"", {3, 5, 7, 9, 6, 8}, {3, 5, 7, 9, MV, MV}};
+  for (const char* dist : {"Weibull", "Normal", "Logistic", "Lognormal", "Exponential"}) {
+    calls.push_back({"a group all running", "LDROutput", LdrRequest(group, dist), "regtable"});
+  }
+  json on_line = LdrRequest(line, "Normal");
+  on_line["XA"] = {{1, 1, 1}, {1, 1, 2}, {1, 1, 3}, {1, 1, 4}, {1, 1, 3}, {1, 1, 4}};
+  calls.push_back({"exact rows on a line", "LDROutput", on_line, "regtable"});
+  // One inspection time per stress level: a line of the model through them.
+  json per_level = AltRequest({"", {MV, 40, MV, 20, MV, 20}, {40, MV, 40, MV, 20, MV}});
+  calls.push_back({"one inspection time per level", "ALTOutput", per_level, "regtable"});
+  json level_group = AltRequest({"", {5, 6, 7, 8, 9, 10}, {5, 6, 7, MV, MV, MV}});
+  calls.push_back({"a level all running", "ALTOutput", level_group, "regtable"});
+  for (const Call& c : calls) {
+    std::string what = std::string(c.what) + ", " + c.member + " " +
+                       c.request.value("dist", c.request.value("Distribution", ""));
+    CallOutcome o = CallJson("kovex.yReliability", c.member, c.request);
+    ASSERT_EQ(o.status, 0) << what << " " << o.response.dump().substr(0, 300);
+    EXPECT_EQ(o.response["messages"], json::array({"Cannot Find solution"})) << what;
+    EXPECT_TRUE(o.response["args"][c.unwritten].is_null()) << what << ": " << c.unwritten;
+  }
+}
+
+// ALTOutput under "Least squares" fits its levels by least squares first:
+// where a level has no least-squares estimate, that message and error 11
+// end the call, as for ParaAnalysis and LDROutput (the test for a
+// maximum-likelihood estimate comes after the separate fits).
+TEST(NoEstimate, AltLeastSquaresKeepsItsOwnFailure) {
+  for (const Kind& k : kKinds) {
+    json r = AltRequest(k);
+    r["estimate"] = "Least squares";
+    CallOutcome o = CallJson("kovex.yReliability", "ALTOutput", r);
+    ASSERT_EQ(o.status, 1) << k.name;
+    EXPECT_EQ(o.response["error"]["number"], 11) << k.name;
+    EXPECT_EQ(o.response["messages"], json::array({"Least square estimates cannot be calculated"}))
+        << k.name;
+  }
+}
+
+// One-parameter and held fits on interval and current-status data have an
+// estimate, and the analyses fit it.
+TEST(NoEstimate, EstimatesThatExist) {
+  struct Fit {
+    const char* what;
+    const char* member;
+    json request;
+    const char* result;
+    std::vector<double> expected;  // leading entries of the result (row 1..)
+    double tol;
+    // The residuals of a fit to one common interval are all equal: their own
+    // plain fit has no estimate and shows the message (the model's tables
+    // are written).
+    bool residual_message = false;
+  };
+  std::vector<Fit> fits;
+  json exp5 = ParaAnalysisRequest({"", {100, 100, 100, 100, 100}, {200, 200, 200, 200, 200}},
+                                  "Exponential");
+  exp5["FA0"] = {1, 1, 1, 1, 1};
+  fits.push_back(
+      {"Exponential, five in (100, 200]", "ParaAnalysis", exp5, "P", {144.269504088896}, 1e-5});
+  json cs = ParaAnalysisRequest({"", {50, MV}, {MV, 200}}, "Exponential");
+  cs["FA0"] = {3, 3};
+  fits.push_back({"Exponential, 3 running at 50, 3 failed by 200",
+                  "ParaAnalysis",
+                  cs,
+                  "P",
+                  {124.266986911922},
+                  1e-5});
+  json held = ParaAnalysisRequest({"", {100}, {200}}, "Weibull");
+  held["FA0"] = {5};
+  held["hold"] = {MV, 2};
+  fits.push_back({"Weibull, shape held at 2, one interval",
+                  "ParaAnalysis",
+                  held,
+                  "P",
+                  {147.106851007472, 2},
+                  1e-5});
+  // survreg, interval2, exponential: intercept 5.09669332219061, x 0.0217328304975582
+  // (SEs 1.06981309117813, 0.32153771446386).
+  json ldr = LdrRequest({"", {100, 150, 120, 90, 160}, {200, 300, 250, 180, 260}}, "Exponential");
+  ldr["FA"] = {1, 1, 1, 1, 1};
+  ldr["XA"] = {{1, 1, 1}, {1, 1, 2}, {1, 1, 3}, {1, 1, 4}, {1, 1, 5}};
+  fits.push_back({"LDR Exponential, overlapping intervals",
+                  "LDROutput",
+                  ldr,
+                  "regtable",
+                  {1, 5.09669332219061, 0.0217328304975582, 0, 1.06981309117813, 0.32153771446386},
+                  1e-5});
+  // ALT on one common interval: b1 = 0, b0 = ln(100 / ln 2) (Exponential) or
+  // ln 147.106851007472 (Weibull with the shape held at 2).
+  json alt_exp = AltRequest({"", {100, 100, 100, 100, 100, 100}, {200, 200, 200, 200, 200, 200}});
+  alt_exp["dist"] = "Exponential";
+  fits.push_back({"ALT Exponential, one interval",
+                  "ALTOutput",
+                  alt_exp,
+                  "regtable",
+                  {1, std::log(144.269504088896), 0},
+                  1e-5,
+                  true});
+  json alt_weib = AltRequest({"", {100, 100, 100, 100, 100, 100}, {200, 200, 200, 200, 200, 200}});
+  alt_weib["hold"] = {2, MV, MV};
+  fits.push_back({"ALT Weibull, shape held at 2, one interval",
+                  "ALTOutput",
+                  alt_weib,
+                  "regtable",
+                  {2, std::log(147.106851007472), 0},
+                  1e-5,
+                  true});
+  for (const Fit& f : fits) {
+    CallOutcome o = CallJson("kovex.yReliability", f.member, f.request);
+    ASSERT_EQ(o.status, 0) << f.what << " " << o.response.dump().substr(0, 300);
+    EXPECT_EQ(o.response["messages"].size(), f.residual_message ? 1u : 0u) << f.what;
+    const json& r = o.response["args"][f.result];
+    ASSERT_TRUE(r.is_array()) << f.what;
+    // A table's first column, then its second (regtable: estimates, SEs).
+    std::vector<double> got;
+    if (r[0].is_array()) {
+      for (size_t c = 0; c < 2; ++c)
+        for (const json& row : r)
+          got.push_back(row[c].get<double>());
+    } else {
+      for (const json& v : r)
+        got.push_back(v.get<double>());
+    }
+    for (size_t k = 0; k < f.expected.size() && k < got.size(); ++k)
+      EXPECT_NEAR(got[k], f.expected[k], f.tol * std::max(1.0, std::fabs(f.expected[k])))
+          << f.what << " entry " << k;
   }
 }
 

@@ -1,0 +1,258 @@
+# Random check of the life-data fits at the edge of existence, against
+# survreg: data with an estimate (mixed censoring, one-parameter and held fits
+# on interval and current-status data) and data without one (separated by a
+# predictor, a group whose units are all running, one inspection time, every
+# left-censored row at or before every running one). Not run by CI.
+#
+#   Rscript bench/ml_existence_check.R OUT.jsonl [SETS] [SEED]
+#   python3 bench/ml_existence_check.py OUT.jsonl build/kovex
+#
+# Each line of OUT.jsonl is one call: the analysis, its request, "fit" or
+# "none", and for a fit survreg's estimates and standard errors in the
+# analysis's own layout (ParaAnalysis: P and the square roots of var1,
+# var2; LDROutput and ALTOutput: regtable columns 1 and 2) with the scale
+# of the location (sigma on the model's time scale).
+suppressMessages(library(survival))
+args <- commandArgs(trailingOnly = TRUE)
+out <- if (length(args) >= 1) args[1] else "ml_existence_cases.jsonl"
+sets <- if (length(args) >= 2) as.integer(args[2]) else 300
+set.seed(if (length(args) >= 3) as.integer(args[3]) else 5701)
+
+MV <- 1e99
+num <- function(x) {
+  x[is.na(x)] <- MV
+  paste0("[", paste(sprintf("%.17g", x), collapse = ","), "]")
+}
+mat <- function(m) paste0("[", paste(apply(m, 1, num), collapse = ","), "]")
+str <- function(s) paste0("\"", s, "\"")
+obj <- function(...) {
+  a <- list(...)
+  paste0("{", paste(sprintf("\"%s\":%s", names(a), unlist(a)), collapse = ","), "}")
+}
+
+families <- c("Weibull", "Exponential", "Normal", "Lognormal", "Logistic", "Loglogistic",
+              "Smallest Extreme Value")
+survdist <- c(Weibull = "weibull", Exponential = "exponential", Normal = "gaussian",
+              Lognormal = "lognormal", Logistic = "logistic", Loglogistic = "loglogistic",
+              "Smallest Extreme Value" = "extreme")
+logfam <- function(f) f %in% c("Weibull", "Exponential", "Lognormal", "Loglogistic")
+rerr <- function(n, f) switch(f, Weibull = , Exponential = , "Smallest Extreme Value" =
+                                log(-log(runif(n))), Normal = , Lognormal = rnorm(n), rlogis(n))
+
+# Rows around y (model scale): exact, right, left and interval by the mix.
+censor <- function(y, f, mix) {
+  n <- length(y)
+  kind <- sample(c("e", "r", "l", "i"), n, TRUE, prob = mix)
+  d <- abs(rnorm(n)) + 0.05
+  lo <- ifelse(kind %in% c("e", "i"), y - ifelse(kind == "i", d, 0), ifelse(kind == "r", y - d, NA))
+  hi <- ifelse(kind %in% c("e"), y, ifelse(kind == "l", y + d, ifelse(kind == "i", y + d / 2, NA)))
+  if (logfam(f)) { lo <- exp(lo); hi <- exp(hi) }
+  list(l = lo, r = hi)
+}
+
+surv_of <- function(l, r) Surv(l, r, type = "interval2")
+
+fit_ref <- function(f, l, r, X, w, fixed_scale = NULL) {
+  d <- data.frame(l = l, r = r, w = w)
+  if (ncol(X) > 0) d <- cbind(d, X)
+  form <- if (ncol(X) > 0) as.formula(paste("surv_of(l, r) ~", paste(colnames(X), collapse = "+")))
+          else surv_of(l, r) ~ 1
+  ctl <- survreg.control(rel.tolerance = 1e-13, maxiter = 200)
+  m <- tryCatch(if (is.null(fixed_scale))
+                  survreg(form, data = d, weights = w, dist = survdist[[f]], control = ctl)
+                else survreg(form, data = d, weights = w, dist = survdist[[f]], control = ctl,
+                             scale = fixed_scale),
+                warning = function(e) NULL, error = function(e) NULL)
+  if (is.null(m) || m$iter >= 200) return(NULL)
+  m
+}
+
+# survreg's fit in the layout of a regression table: row 1 shape or scale,
+# then the coefficients; column 2 their standard errors.
+reg_layout <- function(m, f, held_scale) {
+  b <- coef(m); V <- vcov(m); k <- length(b)
+  se <- sqrt(diag(V))[seq_len(k)]
+  s <- m$scale
+  sls <- if (held_scale || f == "Exponential") NA else sqrt(V[k + 1, k + 1])
+  p1 <- if (f == "Weibull") 1 / s else if (f == "Exponential") 1 else s
+  se1 <- if (is.na(sls)) NA else p1 * sls
+  list(est = c(p1, b), se = c(se1, se), scale = s)
+}
+
+plain_layout <- function(m, f, held_scale) {
+  b <- coef(m)[[1]]; V <- vcov(m); s <- m$scale
+  se_mu <- sqrt(V[1, 1])
+  sls <- if (held_scale || f == "Exponential") NA else sqrt(V[2, 2])
+  if (f == "Exponential") return(list(est = exp(b), se = exp(b) * se_mu, scale = 1))
+  if (f == "Weibull") return(list(est = c(exp(b), 1 / s), se = c(exp(b) * se_mu, (1 / s) * sls),
+                                  scale = s))
+  list(est = c(b, s), se = c(se_mu, s * sls), scale = s)
+}
+
+lines <- character(0)
+# Each unit inspected once at a random time: failed before it or running.
+current_status <- function(y, f) {
+  C <- y + rnorm(length(y)) * 1.5
+  fail <- y < C
+  if (logfam(f)) C <- exp(C)
+  list(l = ifelse(fail, NA, C), r = ifelse(fail, C, NA))
+}
+# survreg decides: a converged fit is a reference; where it does not
+# converge the call is listed as "unsure" (no estimate expected).
+emit_survreg <- function(member, req, f, m, layout, kind) {
+  if (is.null(m) || m$scale > 1e4) emit(member, req, "unsure", kind = kind)
+  else emit(member, req, "fit", layout(m), kind)
+}
+emit <- function(member, request, expect, ref = NULL, kind = "") {
+  r <- if (is.null(ref)) "null" else obj(est = num(ref$est), se = num(ref$se), scale = sprintf("%.17g", ref$scale))
+  lines[length(lines) + 1] <<- obj(member = str(member), kind = str(kind), expect = str(expect),
+                                   request = request, ref = r)
+}
+sa_ea <- function(l, r) {  # kovex rows from survreg's interval2 ends
+  sa <- ifelse(is.na(l), MV, l); ea <- ifelse(is.na(r), MV, r)
+  list(sa = sa, ea = ea)
+}
+
+para_request <- function(f, l, r, w, hold) {
+  e <- sa_ea(l, r)
+  obj(SA0 = num(e$sa), EA0 = num(e$ea), FA0 = num(w), dist = str(f), pMtd = str("Median rank"),
+      estimate = str("Maximum likelihood"), hold = num(hold), BCalPara = "true")
+}
+ldr_request <- function(f, l, r, w, X) {
+  e <- sa_ea(l, r)
+  XA <- cbind(w, 1, X)
+  obj(SA = num(e$sa), EA = num(e$ea), FA = num(rep(1, length(w))), XA = mat(XA),
+      XALabel = paste0("[", paste(str(c("w", "c", colnames(X))), collapse = ","), "]"),
+      CLevel = "0.95", Distribution = str(f), pMtd = str("Median rank"),
+      estimate = str("Maximum likelihood"), hold = num(c(NA, NA)))
+}
+alt_request <- function(f, l, r, w, s, hold) {
+  e <- sa_ea(l, r)
+  obj(SA = num(e$sa), EA = num(e$ea), FA = num(w), AA = num(s), CLevel = "0.95", dist = str(f),
+      pMtd = str("Median rank"), estimate = str("Maximum likelihood"), accf = str("Linear"),
+      Percent = num(c(10, 50)), relpercent = num(c(50)), hold = num(hold))
+}
+
+true_y <- function(f, mu, n) mu + (if (logfam(f)) 0.5 else 1) * rerr(n, f)
+
+for (k in seq_len(sets)) {
+  f <- sample(families, 1)
+  member <- sample(c("ParaAnalysis", "LDROutput", "ALTOutput"), 1)
+  kind <- sample(c("mixed", "mixed", "interval one-parameter", "separated", "group running",
+                   "one inspection time", "left before running", "current status"), 1)
+  n <- sample(20:80, 1)
+  w <- sample(1:2, n, TRUE)
+  base <- if (logfam(f)) 3 else 10
+  if (member == "ParaAnalysis") {
+    if (kind %in% c("separated", "group running")) kind <- "left before running"
+    held_shape <- kind == "interval one-parameter" && f != "Exponential"
+    if (kind == "interval one-parameter" && !(f %in% c("Exponential", "Weibull"))) f <- "Weibull"
+    y <- true_y(f, base, n)
+    if (kind == "mixed") {
+      cr <- censor(y, f, c(0.4, 0.3, 0.15, 0.15))
+    } else if (kind == "interval one-parameter") {
+      cr <- censor(y, f, c(0, 0.3, 0.3, 0.4)); cr$r[!is.na(cr$l) & !is.na(cr$r) & cr$l == cr$r] <- NA
+    } else if (kind == "one inspection time") {
+      T <- if (logfam(f)) exp(base) else base
+      fail <- runif(n) < 0.4
+      cr <- list(l = ifelse(fail, NA, T), r = ifelse(fail, T, NA))
+    } else if (kind == "current status") {
+      cr <- current_status(y, f)
+    } else {  # left before running
+      T <- if (logfam(f)) exp(base) else base
+      fail <- runif(n) < 0.4
+      cr <- list(l = ifelse(fail, NA, T + abs(rnorm(n))), r = ifelse(fail, T - abs(rnorm(n)), NA))
+    }
+    hold <- if (held_shape) c(NA, 2) else c(NA, NA)
+    req <- para_request(f, cr$l, cr$r, w, hold)
+    if (kind %in% c("one inspection time", "left before running") && f != "Exponential") {
+      emit(member, req, "none", kind = kind)
+    } else if (kind == "current status") {
+      m <- fit_ref(f, cr$l, cr$r, matrix(nrow = n, ncol = 0), w)
+      emit_survreg(member, req, f, m, function(m) plain_layout(m, f, FALSE), kind)
+    } else {
+      m <- fit_ref(f, cr$l, cr$r, matrix(nrow = n, ncol = 0), w, if (held_shape) 0.5 else NULL)
+      if (!is.null(m)) emit(member, req, "fit", plain_layout(m, f, held_shape), kind)
+    }
+    next
+  }
+  if (member == "LDROutput") {
+    p <- sample(1:3, 1)
+    X <- matrix(rnorm(n * p), n, p, dimnames = list(NULL, paste0("x", 1:p)))
+    y <- true_y(f, base + X %*% rep(0.3, p), n)
+    if (kind == "mixed") {
+      cr <- censor(y, f, c(0.4, 0.3, 0.15, 0.15))
+    } else if (kind == "interval one-parameter") {
+      f <- "Exponential"
+      y <- true_y(f, base + X %*% rep(0.3, p), n)
+      cr <- censor(y, f, c(0, 0.2, 0.2, 0.6))
+    } else if (kind == "separated") {
+      # Left-censored below a value of x1, running above it (exact failures
+      # at several values of x1 would hold the slope).
+      cut <- median(X[, 1])
+      cr <- censor(y, f, c(0, 0, 1, 0))
+      up <- X[, 1] > cut
+      cr$l[up] <- cr$r[up]; cr$r[up] <- NA
+    } else if (kind == "group running") {
+      X[, 1] <- as.numeric(runif(n) < 0.4)
+      cr <- censor(y, f, c(0.6, 0.4, 0, 0))
+      cr$r[X[, 1] == 1] <- NA
+    } else if (kind == "current status") {
+      cr <- current_status(y, f)
+    } else {  # one inspection time (and left before running as such)
+      T <- if (logfam(f)) exp(base) else base
+      fail <- runif(n) < 0.4
+      cr <- list(l = ifelse(fail, NA, T), r = ifelse(fail, T, NA))
+      kind <- "one inspection time"
+    }
+    req <- ldr_request(f, cr$l, cr$r, w, X)
+    # With the scale fixed (Exponential), one inspection time has an estimate.
+    if (kind %in% c("separated", "group running") || (kind == "one inspection time" && f != "Exponential")) {
+      emit(member, req, "none", kind = kind)
+    } else if (kind == "current status") {
+      emit_survreg(member, req, f, fit_ref(f, cr$l, cr$r, X, w),
+                   function(m) reg_layout(m, f, FALSE), kind)
+    } else {
+      m <- fit_ref(f, cr$l, cr$r, X, w)
+      if (!is.null(m)) emit(member, req, "fit", reg_layout(m, f, FALSE), kind)
+    }
+    next
+  }
+  # ALTOutput, stresses 1 to 3 (the "Linear" relationship: x = stress).
+  s <- sample(1:3, n, TRUE)
+  held_shape <- FALSE
+  if (kind == "interval one-parameter") {
+    if (f != "Exponential") { f <- "Weibull"; held_shape <- TRUE }
+  }
+  y <- true_y(f, base + 0.4 * s, n)
+  if (kind == "mixed") {
+    cr <- censor(y, f, c(0.4, 0.3, 0.15, 0.15))
+  } else if (kind == "interval one-parameter") {
+    cr <- censor(y, f, c(0, 0.2, 0.2, 0.6))
+  } else if (kind %in% c("separated", "group running")) {
+    # Failed before their inspection at stresses 1 and 2, running at 3.
+    cr <- censor(y, f, c(0, 0, 1, 0))
+    cr$l[s == 3] <- cr$r[s == 3]; cr$r[s == 3] <- NA
+    kind <- "separated"
+  } else if (kind == "current status") {
+    cr <- current_status(y, f)
+  } else {  # one inspection time per level, on a line
+    T <- if (logfam(f)) exp(base + 0.2 * s) else base + 0.2 * s
+    fail <- runif(n) < 0.4
+    cr <- list(l = ifelse(fail, NA, T), r = ifelse(fail, T, NA))
+    kind <- "one inspection time"
+  }
+  hold <- if (held_shape) c(2, NA, NA) else c(NA, NA, NA)
+  req <- alt_request(f, cr$l, cr$r, w, s, hold)
+  if (kind == "separated" || (kind == "one inspection time" && f != "Exponential")) {
+    emit(member, req, "none", kind = kind)
+  } else if (kind == "current status") {
+    emit_survreg(member, req, f, fit_ref(f, cr$l, cr$r, data.frame(s = s), w, NULL),
+                 function(m) reg_layout(m, f, FALSE), kind)
+  } else {
+    m <- fit_ref(f, cr$l, cr$r, data.frame(s = s), w, if (held_shape) 0.5 else NULL)
+    if (!is.null(m)) emit(member, req, "fit", reg_layout(m, f, held_shape), kind)
+  }
+}
+writeLines(lines, out)
+cat(length(lines), "calls written to", out, "\n")

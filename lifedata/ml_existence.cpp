@@ -1,0 +1,496 @@
+// The existence test of maximum-likelihood fits (ml_existence.h). Every test
+// is a pass over the rows (a few per free column); only the one-predictor
+// line test groups the rows by predictor value (a hash table) and compares
+// candidate lines of at most 100 distinct values.
+#include "lifedata/ml_existence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "foundation/constants.h"
+#include "foundation/error.h"
+#include "foundation/memory.h"
+#include "lifedata_engine/tails.h"
+
+namespace kovex {
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+// Most distinct predictor values the exact one-predictor line test compares.
+constexpr size_t kMostLineGroups = 100;
+// Exact rows this close to a line (relative to their size) lie on it.
+constexpr double kOnLine = 1e-9;
+// A candidate line computed through two ends meets a third to within this.
+constexpr double kLineRounding = 1e-12;
+
+// The rows of positive weight on the model's y scale, each end less the held
+// coefficients' part of its location, with the free columns.
+struct Rows {
+  std::vector<double> L, U, w;
+  std::vector<std::vector<double>> X;  // per free column
+  size_t n = 0;
+  bool exact = false, interval = false;  // an exact row; a row with two finite, distinct ends
+};
+
+// ln of an end on a log-time scale: 0 is -infinity (an open start), a
+// negative end cannot be read.
+bool LogEnd(double v, double& out) {
+  if (v < 0) return false;
+  out = v == 0 ? -kInf : std::log(v);
+  return true;
+}
+
+bool ReadRows(const Array<double>& SA, const Array<double>& EA,
+              const std::function<double(long)>& weight, const std::function<double(long, long)>& x,
+              const ExistenceModel& m, Rows& r) {
+  if (!SA.IsDimmed() || SA.Rank() != 1) return false;
+  const long n = SA.UBound(1);
+  const size_t cols = m.held.size();
+  std::vector<size_t> free;
+  for (size_t j = 0; j < cols; ++j)
+    if (m.held[j] == MissingValue) free.push_back(j);
+  r.X.assign(free.size(), {});
+  if (n > 0) {
+    const size_t rows = static_cast<size_t>(n);
+    GuardMemory(rows, (3 + free.size()) * sizeof(double));
+    for (std::vector<double>* v : {&r.L, &r.U, &r.w})
+      v->reserve(rows);
+    for (std::vector<double>& c : r.X)
+      c.reserve(rows);
+  }
+  for (long i = 1; i <= n; ++i) {
+    const double w = weight(i);
+    if (!(w >= 0) || !std::isfinite(w)) return false;
+    if (w == 0) continue;
+    const double s = SA(i), e = EA(i);
+    double lo, hi;
+    if (s == MissingValue && e == MissingValue) return false;
+    if (s == e) {
+      if (m.log_time && !(s > 0)) return false;
+      lo = hi = m.log_time ? std::log(s) : s;
+      r.exact = true;
+    } else if (e == MissingValue) {
+      hi = kInf;
+      if (m.log_time) {
+        if (!LogEnd(s, lo)) return false;
+      } else {
+        lo = s;
+      }
+    } else if (s == MissingValue) {
+      lo = -kInf;
+      if (m.log_time) {
+        if (!(e > 0)) return false;
+        hi = std::log(e);
+      } else {
+        hi = e;
+      }
+    } else {
+      if (!(s < e)) return false;
+      if (m.log_time) {
+        if (!LogEnd(s, lo)) return false;
+        hi = std::log(e);
+      } else {
+        lo = s;
+        hi = e;
+      }
+      r.interval = r.interval || std::isfinite(lo);
+    }
+    double offset = 0;
+    for (size_t j = 0; j < cols; ++j)
+      if (m.held[j] != MissingValue) offset += m.held[j] * x(i, static_cast<long>(j + 1));
+    if (!std::isfinite(offset)) return false;
+    r.L.push_back(lo - offset);
+    r.U.push_back(hi - offset);
+    r.w.push_back(w);
+    for (size_t k = 0; k < free.size(); ++k) {
+      const double v = x(i, static_cast<long>(free[k] + 1));
+      if (!std::isfinite(v)) return false;
+      r.X[k].push_back(v);
+    }
+  }
+  r.n = r.w.size();
+  return true;
+}
+
+// The free column that holds one nonzero value on every row (the constant),
+// or -1.
+long ConstantColumn(const Rows& r) {
+  for (size_t k = 0; k < r.X.size(); ++k) {
+    const std::vector<double>& c = r.X[k];
+    if (c.empty() || c[0] == 0) continue;
+    if (std::all_of(c.begin(), c.end(), [&](double v) { return v == c[0]; }))
+      return static_cast<long>(k);
+  }
+  return -1;
+}
+
+// (a): a free column alone, or with the constant, along which the
+// coefficient grows without bound.
+bool Separated(const Rows& r, long constant) {
+  bool finite_u = false, finite_l = false;
+  for (size_t i = 0; i < r.n; ++i) {
+    finite_u = finite_u || std::isfinite(r.U[i]);
+    finite_l = finite_l || std::isfinite(r.L[i]);
+  }
+  if (constant >= 0 && (!finite_u || !finite_l)) return true;
+  for (size_t k = 0; k < r.X.size(); ++k) {
+    if (static_cast<long>(k) == constant) continue;
+    // The column's range over the rows with a finite upper end and over the
+    // rows with a finite lower end.
+    double u_min = kInf, u_max = -kInf, l_min = kInf, l_max = -kInf;
+    for (size_t i = 0; i < r.n; ++i) {
+      const double v = r.X[k][i];
+      if (std::isfinite(r.U[i])) {
+        u_min = std::min(u_min, v);
+        u_max = std::max(u_max, v);
+      }
+      if (std::isfinite(r.L[i])) {
+        l_min = std::min(l_min, v);
+        l_max = std::max(l_max, v);
+      }
+    }
+    if (constant >= 0) {
+      if (u_max <= l_min || l_max <= u_min) return true;
+    } else if ((u_max <= 0 && 0 <= l_min) || (l_max <= 0 && 0 <= u_min)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether a + b v lies in [lo, hi] to within the rounding of the line.
+bool OnLineWithin(double a, double b, double v, double lo, double hi, double size) {
+  const double y = a + b * v;
+  const double tol = kLineRounding * std::max({size, std::fabs(y), std::fabs(a)});
+  return y >= lo - tol && y <= hi + tol;
+}
+
+// (b) for the constant and one predictor: a line a + b v inside every row's
+// set. 1 yes, 0 no, -1 not decided (too many distinct values).
+int LineThroughAll(const Rows& r, const std::vector<double>& c, const std::vector<double>& v) {
+  // Per distinct predictor value, the common part of its rows' sets; the
+  // constant column's value c0 scales the intercept, which is free.
+  struct Group {
+    double v, lo, hi;
+  };
+  std::vector<Group> groups;
+  std::unordered_map<double, size_t> index;
+  for (size_t i = 0; i < r.n; ++i) {
+    const double x = v[i] / c[i];  // c is the constant: one nonzero value
+    auto [it, added] = index.try_emplace(x, groups.size());
+    if (added) groups.push_back({x, -kInf, kInf});
+    Group& g = groups[it->second];
+    g.lo = std::max(g.lo, r.L[i]);
+    g.hi = std::min(g.hi, r.U[i]);
+    if (g.lo > g.hi) return 0;
+  }
+  std::vector<Group> bounded;
+  double size = 0;
+  for (const Group& g : groups) {
+    if (!std::isfinite(g.lo) && !std::isfinite(g.hi)) continue;
+    bounded.push_back(g);
+    if (std::isfinite(g.lo)) size = std::max(size, std::fabs(g.lo));
+    if (std::isfinite(g.hi)) size = std::max(size, std::fabs(g.hi));
+  }
+  if (bounded.size() <= 1) return 1;
+  if (bounded.size() > kMostLineGroups) return -1;
+  // A nonempty set of lines has a vertex: a line through two ends at
+  // distinct values.
+  for (size_t p = 0; p < bounded.size(); ++p)
+    for (size_t q = p + 1; q < bounded.size(); ++q)
+      for (double yp : {bounded[p].lo, bounded[p].hi})
+        for (double yq : {bounded[q].lo, bounded[q].hi}) {
+          if (!std::isfinite(yp) || !std::isfinite(yq)) continue;
+          const double b = (yq - yp) / (bounded[q].v - bounded[p].v);
+          const double a = yp - b * bounded[p].v;
+          if (!std::isfinite(a) || !std::isfinite(b)) continue;
+          bool all = true;
+          for (const Group& g : bounded)
+            if (!(all = OnLineWithin(a, b, g.v, g.lo, g.hi, size))) break;
+          if (all) return 1;
+        }
+  return 0;
+}
+
+// (b) for one free column that is not the constant: b v inside every row's
+// set.
+bool SlopeThroughAll(const Rows& r, const std::vector<double>& v) {
+  double lo = -kInf, hi = kInf;
+  for (size_t i = 0; i < r.n; ++i) {
+    const double x = v[i];
+    if (x == 0) {
+      if (r.L[i] > 0 || r.U[i] < 0) return false;
+      continue;
+    }
+    const double a = r.L[i] / x, b = r.U[i] / x;
+    lo = std::max(lo, std::min(a, b));
+    hi = std::min(hi, std::max(a, b));
+  }
+  return lo <= hi;
+}
+
+// Solves L L' x = b in place, L the lower Cholesky factor of the p x p
+// matrix A (rows j * p + k, k <= j); returns b' A^-1 b, or -1 when A is not
+// positive definite (a pivot below 1e-12 of its diagonal entry counts).
+double CholeskySolve(std::vector<double>& A, std::vector<double>& b, size_t p) {
+  for (size_t j = 0; j < p; ++j) {
+    double v = A[j * p + j];
+    for (size_t k = 0; k < j; ++k)
+      v -= A[j * p + k] * A[j * p + k];
+    if (!(v > 1e-12 * std::fabs(A[j * p + j])) || !std::isfinite(v)) return -1;
+    A[j * p + j] = std::sqrt(v);
+    for (size_t i = j + 1; i < p; ++i) {
+      double u = A[i * p + j];
+      for (size_t k = 0; k < j; ++k)
+        u -= A[i * p + k] * A[j * p + k];
+      A[i * p + j] = u / A[j * p + j];
+    }
+  }
+  double quad = 0;
+  for (size_t j = 0; j < p; ++j) {
+    for (size_t k = 0; k < j; ++k)
+      b[j] -= A[j * p + k] * b[k];
+    b[j] /= A[j * p + j];
+    quad += b[j] * b[j];
+  }
+  for (size_t j = p; j-- > 0;) {
+    for (size_t k = j + 1; k < p; ++k)
+      b[j] -= A[k * p + j] * b[k];
+    b[j] /= A[j * p + j];
+  }
+  return quad;
+}
+
+// (b) by the line of the exact rows: least squares on them (normal
+// equations, Cholesky), then every row inside its set. False when the exact
+// rows do not fix the line or do not lie on it.
+bool ExactRowsOnOneLine(const Rows& r) {
+  const size_t p = r.X.size();
+  std::vector<double> A(p * p, 0.0), b(p, 0.0);
+  size_t count = 0;
+  double size = 0;
+  for (size_t i = 0; i < r.n; ++i) {
+    if (r.L[i] != r.U[i]) continue;
+    ++count;
+    size = std::max(size, std::fabs(r.L[i]));
+    for (size_t j = 0; j < p; ++j) {
+      b[j] += r.X[j][i] * r.L[i];
+      for (size_t k = 0; k <= j; ++k)
+        A[j * p + k] += r.X[j][i] * r.X[k][i];
+    }
+  }
+  if (count < p || p == 0 || CholeskySolve(A, b, p) < 0) return false;
+  for (size_t i = 0; i < r.n; ++i) {
+    double y = 0;
+    for (size_t j = 0; j < p; ++j)
+      y += r.X[j][i] * b[j];
+    const double tol = kOnLine * std::max(size, std::fabs(y));
+    if (!std::isfinite(y) || y < r.L[i] - tol || y > r.U[i] + tol) return false;
+  }
+  return true;
+}
+
+// (b): the scale can shrink to 0.
+bool ScaleToZero(const Rows& r, long constant) {
+  const size_t p = r.X.size();
+  if (p == 0) {
+    for (size_t i = 0; i < r.n; ++i)
+      if (r.L[i] > 0 || r.U[i] < 0) return false;
+    return true;
+  }
+  if (p == 1) {
+    if (constant == 0)
+      return *std::max_element(r.L.begin(), r.L.end()) <= *std::min_element(r.U.begin(), r.U.end());
+    return SlopeThroughAll(r, r.X[0]);
+  }
+  if (constant >= 0) {
+    // The constant location (the other coefficients at 0).
+    if (*std::max_element(r.L.begin(), r.L.end()) <= *std::min_element(r.U.begin(), r.U.end()))
+      return true;
+    if (p == 2) {
+      const int line =
+          LineThroughAll(r, r.X[static_cast<size_t>(constant)], r.X[constant == 0 ? 1 : 0]);
+      if (line >= 0) return line == 1;
+    }
+  }
+  return ExactRowsOnOneLine(r);
+}
+
+// The standard distribution of the model's family at z: ln F, ln(1 - F),
+// ln f and f'/f.
+struct Standard {
+  int family = 0;  // 0 extreme value, 1 normal, 2 logistic
+  double LogF(double z) const {
+    return family == 0 ? LogExtremeLower(z) : family == 1 ? LogNormalLower(z) : LogLogisticLower(z);
+  }
+  double LogS(double z) const {
+    return family == 0 ? LogExtremeUpper(z) : family == 1 ? LogNormalUpper(z) : LogLogisticUpper(z);
+  }
+  double LogDensity(double z) const {
+    if (family == 0) return z - std::exp(z);
+    if (family == 1) return -0.5 * z * z - 0.91893853320467274178;
+    return -std::fabs(z) - 2 * std::log1p(std::exp(-std::fabs(z)));
+  }
+  double Slope(double z) const {  // f'(z) / f(z)
+    if (family == 0) return 1 - std::exp(z);
+    if (family == 1) return -z;
+    return std::exp(LogS(z)) - std::exp(LogF(z));
+  }
+};
+
+// At an infinite scale a left-censored row has probability F(-x'g) and a
+// running one 1 - F(-x'g), g the free coefficients over the scale: the
+// likelihood of a binary response. Its maximum g (Newton's method with
+// halved steps) and there the derivative of the log-likelihood towards a
+// finite scale, sum(w U f/F) - sum(w L f/(1 - F)) over the left-censored and
+// running rows. False when the maximum is not found.
+bool InfiniteScaleSlope(const Rows& r, const Standard& d, double& slope) {
+  const size_t p = r.X.size();
+  std::vector<double> g(p, 0.0), step(p), H(p * p), next(p);
+  auto eta = [&](const std::vector<double>& c, size_t i) {
+    double v = 0;
+    for (size_t j = 0; j < p; ++j)
+      v += r.X[j][i] * c[j];
+    return v;
+  };
+  auto loglik = [&](const std::vector<double>& c) {
+    double sum = 0;
+    for (size_t i = 0; i < r.n; ++i) {
+      if (std::isfinite(r.U[i]))
+        sum += r.w[i] * d.LogF(-eta(c, i));
+      else if (std::isfinite(r.L[i]))
+        sum += r.w[i] * d.LogS(-eta(c, i));
+    }
+    return sum;
+  };
+  double current = loglik(g);
+  for (int iter = 0; iter < 100 && std::isfinite(current); ++iter) {
+    std::fill(step.begin(), step.end(), 0.0);
+    std::fill(H.begin(), H.end(), 0.0);
+    slope = 0;
+    for (size_t i = 0; i < r.n; ++i) {
+      const bool left = std::isfinite(r.U[i]);
+      if (!left && !std::isfinite(r.L[i])) continue;
+      const double z = -eta(g, i);
+      // d ln P / dz and d2 ln P / dz2 of the row's probability P.
+      const double ratio = std::exp(d.LogDensity(z) - (left ? d.LogF(z) : d.LogS(z)));
+      const double first = left ? ratio : -ratio;
+      const double second = first * d.Slope(z) - ratio * ratio;
+      slope += r.w[i] * first * (left ? r.U[i] : r.L[i]);
+      for (size_t j = 0; j < p; ++j) {
+        step[j] -= r.w[i] * first * r.X[j][i];  // the gradient in g
+        for (size_t k = 0; k <= j; ++k)
+          H[j * p + k] -= r.w[i] * second * r.X[j][i] * r.X[k][i];
+      }
+    }
+    if (!std::isfinite(slope)) return false;
+    const double decrement = CholeskySolve(H, step, p);
+    if (decrement < 0) return false;
+    if (decrement < 1e-20 * (1 + std::fabs(current))) return true;
+    double t = 1, value = -INFINITY;
+    for (int half = 0; half < 60; ++half, t /= 2) {
+      for (size_t j = 0; j < p; ++j)
+        next[j] = g[j] + t * step[j];
+      value = loglik(next);
+      if (value >= current) break;
+    }
+    if (!(value >= current)) return false;
+    g = next;
+    current = value;
+  }
+  return false;
+}
+
+// (c): every row running or left-censored: the supremum at an infinite
+// scale. With the constant the only free coefficient, or none, in closed
+// form; with free predictors at the binary response's maximum.
+bool ScaleToInfinity(const Rows& r, long constant, double f0, int family) {
+  if (r.exact || r.interval) return false;
+  if (r.X.size() > 1 || (r.X.size() == 1 && constant != 0)) {
+    double slope = 0;
+    return InfiniteScaleSlope(r, Standard{family}, slope) && slope <= 0;
+  }
+  // Weighted means, formed without overflow.
+  double wl = 0, wr = 0, ml = 0, mr = 0;
+  for (size_t i = 0; i < r.n; ++i) {
+    if (std::isfinite(r.U[i])) {
+      wl += r.w[i];
+      ml += (r.U[i] - ml) * (r.w[i] / wl);
+    } else if (std::isfinite(r.L[i])) {
+      wr += r.w[i];
+      mr += (r.L[i] - mr) * (r.w[i] / wr);
+    }
+  }
+  if (constant == 0) return wl > 0 && wr > 0 && ml <= mr;
+  return (1 - f0) * wl * ml <= f0 * wr * mr;
+}
+
+}  // namespace
+
+ExistenceModel ExistenceModelOf(const std::string& dist) {
+  ExistenceModel m;
+  m.log_time =
+      dist == "Weibull" || dist == "Exponential" || dist == "Lognormal" || dist == "Loglogistic";
+  const bool extreme =
+      dist == "Weibull" || dist == "Exponential" || dist == "Smallest Extreme Value";
+  m.f0 = extreme ? 1 - std::exp(-1.0) : 0.5;
+  m.family = extreme ? 0 : dist == "Normal" || dist == "Lognormal" ? 1 : 2;
+  m.scale_free = dist != "Exponential";
+  m.held = {MissingValue};
+  return m;
+}
+
+bool PlainFitHasNoEstimate(const Array<double>& SA, const Array<double>& EA,
+                           const Array<double>& FA, const std::string& dist,
+                           const Array<double>& hold) {
+  ExistenceModel m = ExistenceModelOf(dist);
+  auto held = [&](long k) { return k <= hold.UBound(1) ? hold(k) : MissingValue; };
+  // Most samples settle it at once: with the scale free, two exact rows at
+  // different times leave no case of the rule; with it held (or for the
+  // Exponential), one exact row.
+  const bool scale_held = dist == "Exponential" || held(2) != MissingValue;
+  try {
+    double first = MissingValue;
+    for (long i = 1; i <= SA.UBound(1); ++i) {
+      if (!(FA(i) > 0) || SA(i) != EA(i) || SA(i) == MissingValue) continue;
+      if (scale_held || (first != MissingValue && SA(i) != first)) return false;
+      first = SA(i);
+    }
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return false;
+  }
+  if (dist != "Exponential") {
+    // (location or Weibull scale, scale or Weibull shape)
+    const double h1 = held(1);
+    if (h1 != MissingValue) {
+      if (dist == "Weibull" && !(h1 > 0)) return false;  // the fit decides
+      m.held[0] = dist == "Weibull" ? std::log(h1) : h1;
+    }
+    m.scale_free = held(2) == MissingValue;
+  }
+  return NoMaximumLikelihood(
+      SA, EA, [&](long i) { return FA(i); }, [](long, long) { return 1.0; }, m);
+}
+
+bool NoMaximumLikelihood(const Array<double>& SA, const Array<double>& EA,
+                         const std::function<double(long)>& weight,
+                         const std::function<double(long, long)>& x, const ExistenceModel& m) {
+  Rows r;
+  try {
+    if (!ReadRows(SA, EA, weight, x, m, r)) return false;
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return false;
+  }
+  if (r.n == 0) return true;
+  const long constant = ConstantColumn(r);
+  if (Separated(r, constant)) return true;
+  if (!m.scale_free) return false;
+  return ScaleToZero(r, constant) || ScaleToInfinity(r, constant, m.f0, m.family);
+}
+
+}  // namespace kovex

@@ -1,0 +1,41 @@
+# References of ml_existence_test.cpp and no_estimate_test.cpp: fits that
+# exist (closed forms and survreg) and data whose likelihood has no maximum.
+library(survival)
+op <- options(digits = 15)
+
+# Exponential, five units failed in (100, 200]: theta = 100 / ln 2.
+print(100 / log(2))
+# Exponential, 3 running at 50 and 3 failed by 200: the likelihood
+# (3 * -50 / theta + 3 * ln(1 - exp(-200 / theta))) is highest at 200 / ln 5.
+f <- function(th) -150 / th + 3 * log1p(-exp(-200 / th))
+print(optimize(f, c(1, 1e4), maximum = TRUE, tol = 1e-12)$maximum); print(200 / log(5))
+# Weibull with the shape held at 2 on (100, 200]: eta = 100 / sqrt(ln 4 / 3).
+print(100 / sqrt(log(4) / 3))
+
+# LDR Exponential on overlapping intervals, predictor x.
+d <- data.frame(l = c(100, 150, 120, 90, 160), r = c(200, 300, 250, 180, 260), x = c(1, 2, 3, 4, 5))
+m <- survreg(Surv(l, r, type = "interval2") ~ x, data = d, dist = "exponential",
+             control = survreg.control(rel.tolerance = 1e-13))
+print(coef(m)); print(sqrt(diag(vcov(m))))
+
+# Data without an estimate: the fit runs off towards a boundary.
+# Two failed before 5, three running at 10, 20, 30 (lognormal): the scale grows.
+d <- data.frame(l = c(NA, NA, 10, 20, 30), r = c(5, 5, NA, NA, NA))
+m <- survreg(Surv(l, r, type = "interval2") ~ 1, data = d, dist = "lognormal")
+print(c(m$scale, m$loglik[2], 2 * log(2/5) + 3 * log(3/5)))
+# A group whose units are all running (Weibull): the slope grows.
+d <- data.frame(t = c(5, 6, 7, 8, 9, 10, 11, 12), s = c(1, 1, 1, 1, 0, 0, 0, 0),
+                g = c(0, 0, 0, 0, 1, 1, 1, 1))
+m <- survreg(Surv(t, s) ~ g, data = d, dist = "weibull")
+print(c(coef(m), sqrt(diag(vcov(m)))))
+# Exact rows on the line y = 1 + 2 x, a unit running below it (Normal): the scale shrinks.
+d <- data.frame(t = c(3, 5, 7, 9, 6), s = c(1, 1, 1, 1, 0), x = c(1, 2, 3, 4, 3))
+m <- try(survreg(Surv(t, s) ~ x, data = d, dist = "gaussian"))
+if (!inherits(m, "try-error")) print(c(m$scale, coef(m)))
+options(op)
+
+# Current status with a group predictor and an estimate (ml_existence_test.cpp).
+d <- data.frame(l = c(NA, NA, 5, 20, NA, NA, 60, 110), r = c(10, 30, NA, NA, 100, 150, NA, NA),
+                g = c(0, 0, 0, 0, 1, 1, 1, 1))
+m <- survreg(Surv(l, r, type = "interval2") ~ g, data = d, dist = "gaussian")
+print(c(m$scale, coef(m), m$iter))
