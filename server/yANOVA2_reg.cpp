@@ -41,6 +41,7 @@ const bool registered =
                 {Response(), Factor("dx1", "1"), Factor("dx2", "2"), AdditiveModel(),
                  P("dCLevel")
                      .Fraction(0.95)
+                     .Outside("the intervals have no width: both bounds equal the mean")
                      .Doc("Confidence level of the intervals of the level means")
                      .Unit("fraction (0.95)"),
                  P("TANVValue")

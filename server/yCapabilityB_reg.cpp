@@ -35,7 +35,8 @@ const bool registered =
                  P("HistP")
                      .Doc("Historical proportion defective; replaces the estimate")
                      .Unit("fraction, 0 to 1")
-                     .Empty("estimated as total defectives / total inspected"),
+                     .Empty("estimated as total defectives / total inspected")
+                     .MayLeaveOut(),
                  P("Capability")
                      .Out()
                      .Doc("The results, 13 cells")
@@ -63,7 +64,8 @@ const bool registered =
              P("HistP")
                  .Doc("Historical proportion defective")
                  .Unit("fraction, 0 to 1")
-                 .Empty("estimated from the data"),
+                 .Empty("estimated from the data")
+                 .MayLeaveOut(),
              P("CumPDefX").Out().Doc("Sample number").Layout(kPerSample),
              P("CumPDefY").Out().Doc("Cumulative % defective up to each sample").Layout(kPerSample),
              P("CumPDefAve").Out().Doc("Overall % defective (every cell)").Layout(kPerSample),

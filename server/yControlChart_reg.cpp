@@ -229,10 +229,14 @@ const bool registered =
                  P("Zone3").Doc("Score of zone 3, between 2 and 3 sigma (usually 4)"),
                  P("Zone4").Doc("Score of zone 4, beyond 3 sigma (usually 8); also the signal "
                                 "threshold"),
-                 P("HistMean").Doc("Historical centre").Empty("the mean of each phase"),
+                 P("HistMean")
+                     .Doc("Historical centre")
+                     .Empty("the mean of each phase")
+                     .MayLeaveOut(),
                  P("HistSD")
                      .Doc("Historical sigma of individual values")
-                     .Empty("estimated by SigmaType"),
+                     .Empty("estimated by SigmaType")
+                     .MayLeaveOut(),
                  P("LimitPos")
                      .Doc("Multiples at which the lines are drawn (\"1,2,3\" draws the zone "
                           "boundaries)")
@@ -297,7 +301,8 @@ const bool registered =
                  .Texts({"By runs", "By parts", "Constant", "Relative to size"})
                  .FallsBack("all rows share one sigma, as with \"Constant\"")
                  .OrEmpty()
-                 .Empty("as \"Constant\" (any text not listed pools all rows)"),
+                 .Empty("as \"Constant\" (any text not listed pools all rows)")
+                 .MayLeaveOut(),
              P("SigmaType")
                  .Doc("Estimator of each group's sigma from the moving ranges of the deviations")
                  .Texts({kMovingRangeNames[0], kMovingRangeNames[1]})

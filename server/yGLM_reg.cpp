@@ -28,7 +28,7 @@ const bool registered =
                  .Doc("The response as a matrix of n rows and one column ([[12.1], [13.4], ...])")
                  .Empty("not given: the fit fails (\"Error: Collinearity\"); []: fails with 9")
                  .Required(),
-             P("dyn").Doc("Name of the response (not used)"),
+             P("dyn").Doc("Name of the response (not used)").Empty("not read").MayLeaveOut(),
              P("df")
                  .Rank(2)
                  .Doc("Factor columns: n rows, column j holds the level texts of factor j "

@@ -25,7 +25,8 @@ const bool registered =
                  P("PVar")
                      .Doc("Process variation (e.g. 6 x process SD), to express linearity and bias "
                           "as fractions of it; blanks trimmed")
-                     .Empty("none: cells 9 and 10 of Linearity and column 3 of Bias are 1E+99"),
+                     .Empty("none: cells 9 and 10 of Linearity and column 3 of Bias are 1E+99")
+                     .MayLeaveOut(),
                  P("Linearity")
                      .Out()
                      .Doc("The linearity fit of bias on reference value, 10 cells")

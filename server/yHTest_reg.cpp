@@ -326,6 +326,7 @@ const bool registered =
                 {Sample("dy", "The sample"), P("TestMedian").Doc("The hypothesised median"),
                  P("CLevel")
                      .Fraction(0.95)
+                     .Outside("the interval cells come out 1E+99 or meaningless")
                      .Doc("Confidence level of the interpolated interval of the median")
                      .Unit("fraction (0.95)"),
                  Alternative(),

@@ -25,7 +25,8 @@ const bool registered =
              P("HistPara1")
                  .Doc("Given value of the first parameter, as text: Weibull shape, Exponential "
                       "mean, location (of ln t for Lognormal and Loglogistic)")
-                 .Empty("\"\": estimated from the data (a blank is not empty and fails with 13)"),
+                 .Empty("\"\": estimated from the data (a blank is not empty and fails with 13)")
+                 .MayLeaveOut(),
              P("HistPara2")
                  .InOut()
                  .Doc("Given value of the second parameter, as text: Weibull scale, scale for "
@@ -34,6 +35,7 @@ const bool registered =
                  .Empty("\"\": estimated from the data"),
              P("CLevel")
                  .Fraction(0.95)
+                 .Outside("the band has no width: both bounds equal the fitted line")
                  .Doc("Confidence level of the band of PlotHVLU")
                  .Unit("fraction (0.95)"),
              P("pp")

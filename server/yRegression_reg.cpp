@@ -123,7 +123,7 @@ const bool registered =
             "residuals are all (nearly) 0")
         .Method("GetPRESS", &yRegression::GetPRESS,
                 {P("Residual").Doc("Residuals of the fit on M_X, in observation order"), X,
-                 Intercept.Doc("Not used")})
+                 Intercept.Doc("Not used").Empty("not read").MayLeaveOut()})
         .Summary(
             "Prediction error sum of squares: the sum of (residual / (1 - leverage))^2; "
             "observations of leverage 1 are left out.")
@@ -201,7 +201,8 @@ const bool registered =
                      .Texts({"Quadratic", "Cubic"})
                      .FallsBack("the linear design")
                      .OrEmpty()
-                     .Empty("any other text gives the linear design"),
+                     .Empty("any other text gives the linear design")
+                     .MayLeaveOut(),
                  P("dx")
                      .Out()
                      .Rank(2)

@@ -96,7 +96,8 @@ P Estimate(const char* name, const char* doc) {
       .Texts({"Least squares", "Maximum likelihood"})
       .FallsBack("maximum likelihood")
       .OrEmpty()
-      .Empty("maximum likelihood (any text but \"Least squares\")");
+      .Empty("maximum likelihood (any text but \"Least squares\")")
+      .MayLeaveOut();
 }
 P Level(const char* name) {
   return P(name)
@@ -194,7 +195,7 @@ const bool registered =
                  Flag("BProbPlot", "Fills PlotHVLU"),
                  Flag("BSurvFailPlot", "Fills the eight survival and failure arrays"),
                  Flag("BHarzPDF", "Fills HarzX, HarzY, PDFX, PDFY"),
-                 Level95("CLevel")})
+                 Level95("CLevel").Outside("the bands equal the fitted curves")})
         .Summary(
             "Plot curves of a fitted distribution: the probability-plot line and band, the "
             "survival and failure curves with bounds, the hazard and density curves; each "
@@ -293,7 +294,7 @@ const bool registered =
              Flag("BCalPara", "Fills Para"),
              Flag("BEstPara", "Fills ParaEst"),
              Flag("BCalTimes", "Fills SurvTable"),
-             Level95("CLevel")})
+             Level95("CLevel").Outside("the bounds equal the estimates")})
         .Summary(
             "Parametric analysis of life data: least-squares probability-plot fit, then "
             "the maximum-likelihood fit (ten attempts, then the message \"Cannot Find "
@@ -647,7 +648,9 @@ const bool registered =
                       "\"Arrhenius\" and \"Inverse Temp\")")
                  .Empty("not given or []: fails with 9; it needs one entry per row")
                  .Required(),
-             Level("CLevel"),
+             Level("CLevel").Outside(
+                 "1 or more: no fit, the message \"Cannot Find solution\" and the results are not "
+                 "written; 0 or less: the bounds equal the estimates"),
              Dist("dist", "the call fails (after \"Cannot Find solution\" messages)",
                   /*fallback=*/false),
              PMtd("pMtd"),
@@ -837,7 +840,9 @@ const bool registered =
                  .Empty("not given or []: no fit (\"Cannot Find solution\"); it needs one entry "
                         "per XA column")
                  .Required(),
-             Level("CLevel"),
+             Level("CLevel").Outside(
+                 "1 or more: no fit, the message \"Cannot Find solution\" and the results are not "
+                 "written; 0 or less: the bounds equal the estimates"),
              Dist("Distribution", "no fit, \"Cannot Find solution\", the results are not written"),
              PMtd("pMtd"),
              Estimate("estimate",
