@@ -538,6 +538,11 @@ class ClassBuilder {
     info_.summary = std::move(text);
     return *this;
   }
+  // The header a C++ caller includes for the class ("hypothesis/yHTest.h").
+  ClassBuilder& Header(std::string path) {
+    info_.header = std::move(path);
+    return *this;
+  }
 
   // Procedures that take dispatch ids without being on the interface
   // (private procedures declared between public ones).

@@ -224,6 +224,10 @@ void WriteClass(Writer& w, const ClassInfo& cls, bool full) {
   w.Title(cls.progid());
   if (!cls.summary.empty()) w.Para(cls.summary);
   w.Para(ClassLine(cls));
+  if (!cls.header.empty())
+    w.Para("C++: `#include \"" + cls.header +
+           "\"` (under include/kovex once installed), class `kovex::" + cls.name +
+           "`; docs/cpp.md shows how to call it.");
   if (full) {
     w.Contents(cls);
     for (const MethodInfo& m : cls.methods)

@@ -155,6 +155,7 @@ struct ClassInfo {
   std::vector<MethodInfo> methods;  // slot order
   std::function<std::shared_ptr<Object>()> create;
   std::string summary;  // what the class is for
+  std::string header;   // the header a C++ caller includes ("hypothesis/yHTest.h")
 
   std::string progid() const { return "kovex." + name; }
   std::string iface() const { return "_" + name; }

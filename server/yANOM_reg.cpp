@@ -42,6 +42,7 @@ P Alpha() {
 // The private GetANOMCritical follows the four public operations.
 const bool registered =
     ClassBuilder<yANOM>("yANOM", /*attaches=*/true)
+        .Header("hypothesis/yANOM.h")
         .About(
             "Analysis of means: each group's statistic against the overall centre line with "
             "decision limits at the significance level alpha; one factor, two factors, "
@@ -63,11 +64,11 @@ const bool registered =
                 {P("dy").Doc("The response").Empty("not given: fails with 9").Required(),
                  P("dx1")
                      .Doc("The level of factor 1 of each row (compared exactly)")
-                     .Empty("not given or []: required")
+                     .Empty("not given: required")
                      .Required(),
                  P("dx2")
                      .Doc("The level of factor 2 of each row (compared exactly)")
-                     .Empty("not given or []: required")
+                     .Empty("not given: required")
                      .Required(),
                  Alpha(),
                  PanelLabels("1", "the levels of factor 1, sorted"),

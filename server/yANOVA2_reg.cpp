@@ -34,6 +34,7 @@ P LevelMeans(const char* name, const char* which) {
 
 const bool registered =
     ClassBuilder<yANOVA2>("yANOVA2", /*attaches=*/true)
+        .Header("hypothesis/yANOVA2.h")
         .About(
             "Two-way analysis of variance: one numeric response by two crossed text factors "
             "in a balanced design, with or without interaction.")

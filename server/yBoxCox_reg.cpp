@@ -6,6 +6,7 @@ namespace {
 
 const bool registered =
     ClassBuilder<yBoxCox>("yBoxCox", /*attaches=*/true)
+        .Header("descriptive/yBoxCox.h")
         .About(
             "Box-Cox transformation: the power lambda that makes the within-subgroup spread "
             "smallest.")

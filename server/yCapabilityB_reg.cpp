@@ -17,6 +17,7 @@ const char* const kPlotOnly = "1 to k distinct counts when all sample sizes are 
 
 const bool registered =
     ClassBuilder<yCapabilityB>("yCapabilityB", /*attaches=*/true)
+        .Header("spc/yCapabilityB.h")
         .About(
             "Binomial capability, for defective items counted in samples: the proportion "
             "defective with exact 95% bounds, in percent and PPM, the process Z, and the "

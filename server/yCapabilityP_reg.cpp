@@ -16,6 +16,7 @@ const char* const kPlotOnly = "1 to k distinct counts when all sample sizes are 
 
 const bool registered =
     ClassBuilder<yCapabilityP>("yCapabilityP", /*attaches=*/true)
+        .Header("spc/yCapabilityP.h")
         .About(
             "Poisson capability, for defects counted on units: defects per unit (DPU) with "
             "95% bounds, and the coordinates of its charts.")

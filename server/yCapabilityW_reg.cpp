@@ -7,6 +7,7 @@ namespace {
 
 const bool registered =
     ClassBuilder<yCapabilityW>("yCapabilityW", /*attaches=*/true)
+        .Header("spc/yCapabilityW.h")
         .About(
             "Capability of a Weibull-distributed characteristic (maximum-likelihood fit): "
             "percentile-based Pp/Ppk or Z values and the fractions out of specification; "

@@ -42,6 +42,7 @@ using CapabilityFull = void (yCapability::*)(Array<double>&, Array<std::string>&
 
 const bool registered =
     ClassBuilder<yCapability>("yCapability", /*attaches=*/true)
+        .Header("spc/yCapability.h")
         .About(
             "Capability of a normally distributed characteristic: within and overall "
             "standard deviations, Cp/Cpk/Pp/Ppk/Cpm or Z values, and the fractions out of "

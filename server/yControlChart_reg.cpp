@@ -35,6 +35,7 @@ P KText(const char* name, int test) {
 
 const bool registered =
     ClassBuilder<yControlChart>("yControlChart", /*attaches=*/false)
+        .Header("spc/yControlChart.h")
         .About(
             "Control charts: variables, attribute, moving-average, EWMA and between/within "
             "charts with phases, sigma multiples, bounds and the eight tests for special "

@@ -61,6 +61,7 @@ const P DOE_F =
 
 const bool registered =
     ClassBuilder<yDOEGenerate>("yDOEGenerate", /*attaches=*/true)
+        .Header("doe/yDOEGenerate.h")
         .About(
             "Generates the worksheet of a two-level full or fractional factorial design, or "
             "of a Plackett-Burman screening design, with replicates, blocks, centre points and "

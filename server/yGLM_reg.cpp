@@ -16,6 +16,7 @@ const char* const kKeptOnFailure = "left as passed when the call ends with a mes
 
 const bool registered =
     ClassBuilder<yGLM>("yGLM", /*attaches=*/true)
+        .Header("models/yGLM.h")
         .About(
             "General linear model: one response on factors (effect coded), covariates, "
             "their interactions and nested factors, with the ANOVA table of sequential and "

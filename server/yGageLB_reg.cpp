@@ -12,6 +12,7 @@ const char* const kPerRow = "1 to number of rows, in input order";
 
 const bool registered =
     ClassBuilder<yGageLB>("yGageLB", /*attaches=*/true)
+        .Header("msa/yGageLB.h")
         .About(
             "Gage linearity and bias study: the fit of bias on reference value and t-tests of "
             "the average bias, overall and at each reference value.")

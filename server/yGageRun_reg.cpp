@@ -12,6 +12,7 @@ using GageRunFull = void (yGageRun::*)(Array<double>&, Array<std::string>&, Arra
 // ErrorCode is optional.
 const bool registered =
     ClassBuilder<yGageRun>("yGageRun", /*attaches=*/false)
+        .Header("msa/yGageRun.h")
         .About(
             "Gage run chart: the measurements of each operator on each part in trial order, "
             "one panel per part, with a reference line. Needs no host.")

@@ -10,6 +10,7 @@ const char* const kOperator = "Operator of each row (texts compared exactly)";
 
 const bool registered =
     ClassBuilder<yGage>("yGage", /*attaches=*/true)
+        .Header("msa/yGage.h")
         .About(
             "Crossed gage R&R study: ANOVA and variance-component tables by two-way ANOVA "
             "with interaction or by averages and ranges, and the coordinates of its graphs.")

@@ -96,6 +96,7 @@ const char* kBoundMissing =
 // skipped so that every later method keeps its dispatch id.
 const bool registered =
     ClassBuilder<yHTest>("yHTest", /*attaches=*/true)
+        .Header("hypothesis/yHTest.h")
         .About(
             "Hypothesis tests: z, t and proportion tests, chi-square, correlation, "
             "nonparametric tests and tests for equal variances.")

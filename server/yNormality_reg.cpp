@@ -10,6 +10,7 @@ P Data() {
 
 const bool registered =
     ClassBuilder<yNormality>("yNormality", /*attaches=*/true)
+        .Header("descriptive/yNormality.h")
         .About("Anderson-Darling normality test and normal probability plot.")
         .Method(
             "NormTestOutput", &yNormality::NormTestOutput,

@@ -111,6 +111,7 @@ P ProportionTable(const char* name) {
 
 const bool registered =
     ClassBuilder<yPASS>("yPASS", /*attaches=*/true)
+        .Header("power/yPASS.h")
         .About(
             "Power and sample size for the one-sample z and t tests, the two-sample t test, "
             "one and two proportions and one-way ANOVA: solves for the sample size, the "

@@ -7,6 +7,7 @@ namespace {
 // One method; the p-value text routine is private.
 const bool registered =
     ClassBuilder<yProbability>("yProbability", /*attaches=*/true)
+        .Header("lifedata/yProbability.h")
         .About(
             "Probability plot of one column of measurements against a life distribution, "
             "with the Anderson-Darling goodness-of-fit statistic and its p-value.")
@@ -14,7 +15,7 @@ const bool registered =
             "ProbPlotOutput", &yProbability::ProbPlotOutput,
             {P("dataarrayY")
                  .Doc("The sample; every value is taken as an exact failure (complete data)")
-                 .Empty("not given or []: required")
+                 .Empty("not given: required; []: fails with 11")
                  .Required(),
              P("Distribution")
                  .Doc("The distribution to plot against")

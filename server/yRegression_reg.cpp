@@ -39,6 +39,7 @@ P PerRow(const char* name, const char* what) {
 // The interface in slot order.
 const bool registered =
     ClassBuilder<yRegression>("yRegression", /*attaches=*/true)
+        .Header("foundation/yRegression.h")
         .About(
             "Least-squares regression: the fit with its coefficient table and summary, "
             "residuals, variance inflation, PRESS, sequential and adjusted sums of squares, "

@@ -53,27 +53,34 @@ const char* const kCurve15 = "15 cells, one per probability of the probability-p
 const char* const kTableCols =
     "1 time, 2 survival probability, 3 lower confidence bound, 4 upper confidence bound";
 
-P Start(const char* name) {
+// The statement of an array a request must give, with what [] does where
+// it is known ("" where the method's outcome depends on the rest).
+std::string NeededRows(const char* per_start, const char* none) {
+  std::string s = std::string("not given: required") + per_start;
+  if (*none != '\0') s += std::string("; []: ") + none;
+  return s;
+}
+P Start(const char* name, const char* none = "") {
   return P(name)
       .Doc(
           "Start of each life-data row: the failure time (exact), the time the unit was "
           "still running (right-censored), the start of the interval; 1E+99 for a "
           "left-censored row")
-      .Empty("not given or []: required")
+      .Empty(NeededRows("", none))
       .Required();
 }
-P End(const char* name) {
+P End(const char* name, const char* none = "") {
   return P(name)
       .Doc(
           "End of each row: equal to the start for an exact failure, 1E+99 for a "
           "right-censored unit, the end of the interval otherwise")
-      .Empty("not given or []: required, one entry per start")
+      .Empty(NeededRows(", one entry per start", none))
       .Required();
 }
-P Freq(const char* name) {
+P Freq(const char* name, const char* none = "") {
   return P(name)
       .Doc("Number of units each row stands for (fractions accepted)")
-      .Empty("not given or []: required, one entry per start")
+      .Empty(NeededRows(", one entry per start", none))
       .Required();
 }
 // unknown: what another text (or "") does; fallback: the call still succeeds.
@@ -162,6 +169,7 @@ P PlotPoints(const char* name, const char* doc) {
 
 const bool registered =
     ClassBuilder<yReliability>("yReliability", /*attaches=*/true)
+        .Header("lifedata_engine/yReliability.h")
         .About(
             "Life-data (reliability) analysis of exact, right-, left- and interval-censored "
             "times: parametric fits of seven life distributions with percentile, survival "
@@ -311,7 +319,7 @@ const bool registered =
                           "\"<distribution>|<relationship>\"; the design matrix (column 1 "
                           "weight, column 2 ones, then predictors) for \"LDR<distribution>\"; "
                           "the frequencies for \"ArbTurnbull\"")
-                     .Empty("not given or []: required, one entry (row) per start")
+                     .Empty("not given: required, one entry (row) per start")
                      .Required(),
                  P("dist")
                      .Doc("The model: a distribution, \"ArbTurnbull\" (interval masses), a "
@@ -325,7 +333,7 @@ const bool registered =
                           "parameters. Distribution: as ParaAnalysis; accelerated: 1 shape or "
                           "scale, 2 intercept, 3 slope; regression: 1 shape or scale, 2 "
                           "intercept, then one coefficient per predictor")
-                     .Empty("not given or []: required")
+                     .Empty("not given: required")
                      .Required(),
                  P("MLO")
                      .Out()
@@ -342,7 +350,7 @@ const bool registered =
                  P("hold")
                      .Doc("Values at which to hold parameters, in the order of P; 1E+99 leaves "
                           "one free")
-                     .Empty("not given or []: required, one entry per parameter")
+                     .Empty("not given: required, one entry per parameter")
                      .Required()})
         .Summary(
             "Maximum-likelihood fit of a life-data model from the start values in P; fails "
@@ -378,7 +386,7 @@ const bool registered =
              P("Percent")
                  .Doc("Percents of the percentile table (10 = 10th percentile)")
                  .Unit("percent, between 0 and 100")
-                 .Empty("not given or []: required, at least one percent")
+                 .Empty("not given: required, at least one percent")
                  .Required(),
              Para1("Para1"), Para2("Para2"), Var("var1", "Variance of Para1 (1E+99 counts as 0)"),
              Var("var2", "Variance of Para2 (1E+99 counts as 0)"),
@@ -483,7 +491,7 @@ const bool registered =
                  Var("covar12", "Covariance of Para1 and Para2"),
                  P("times")
                      .Doc("Times at which to give the survival probability")
-                     .Empty("not given or []: required")
+                     .Empty("not given: required")
                      .Required(),
                  P("SurvTable")
                      .Rank(2)
@@ -497,12 +505,15 @@ const bool registered =
             "Never fails.")
         .Method(
             "NonParaR", &yReliability::NonParaR,
-            {Start("SA").InOut().Doc(
-                 "Time of each row (failure or censoring); the rows are sorted by it in "
-                 "place"),
-             End("EA").InOut().Doc("1E+99 marks a censored row (still running at SA); any "
-                                   "other value a failure at SA"),
-             Freq("FA").InOut(), Level("CLevel"),
+            {Start("SA", "fails with 9")
+                 .InOut()
+                 .Doc("Time of each row (failure or censoring); the rows are sorted by it in "
+                      "place"),
+             End("EA", "fails with 9")
+                 .InOut()
+                 .Doc("1E+99 marks a censored row (still running at SA); any "
+                      "other value a failure at SA"),
+             Freq("FA", "fails with 9").InOut(), Level("CLevel"),
              P("NonPR")
                  .Rank(2)
                  .Out()
@@ -572,7 +583,7 @@ const bool registered =
         .SameRows({"SA", "EA", "FA"})
         .Method(
             "NonParaA", &yReliability::NonParaA,
-            {Start("SA"), End("EA"),
+            {Start("SA", "fails with 9"), End("EA", "fails with 9"),
              Freq("FA")
                  .Doc("Number of units each row stands for")
                  .Empty("not given or []: fails with 9; it needs one positive entry per start")
@@ -631,7 +642,8 @@ const bool registered =
             "fails with 9 for a single row.")
         .SameRows({"SA", "EA", "FA"})
         .Method("HandleOverlap", &yReliability::HandleOverlap,
-                {Start("SA").InOut(), End("EA").InOut(), Freq("FA").InOut()})
+                {Start("SA").InOut(), End("EA", "fails with 9").InOut(),
+                 Freq("FA", "fails with 9").InOut()})
         .Summary(
             "Merges the rows whose intervals overlap into one row spanning their common "
             "part with their total frequency, placed last; the other rows keep their "
@@ -639,10 +651,11 @@ const bool registered =
         .SameRows({"SA", "EA", "FA"})
         .Method(
             "ALTOutput", &yReliability::ALTOutput,
-            {Start("SA"),
-             End("EA"),
-             Freq("FA").Doc("Number of units each row stands for; used only by the separate fit "
-                            "of each stress level (the model fit counts every row once)"),
+            {Start("SA", "no fit, the message \"Cannot Find solution\""),
+             End("EA", "fails with 9"),
+             Freq("FA", "fails with 9")
+                 .Doc("Number of units each row stands for; used only by the separate fit "
+                      "of each stress level (the model fit counts every row once)"),
              P("AA")
                  .Doc("Stress of each row, in the caller's units (degrees Celsius for "
                       "\"Arrhenius\" and \"Inverse Temp\")")
@@ -823,8 +836,9 @@ const bool registered =
         .SameRows({"SA", "EA", "FA", "AA"})
         .Method(
             "LDROutput", &yReliability::LDROutput,
-            {Start("SA").Doc("Start of each row, as for ParaAnalysis; must be positive"),
-             End("EA"),
+            {Start("SA", "fails with 5012")
+                 .Doc("Start of each row, as for ParaAnalysis; must be positive"),
+             End("EA", "fails with 9"),
              Freq("FA").Doc("Number of units each row stands for; used only by the pooled fit "
                             "that gives the start value of the shape or scale"),
              P("XA")
