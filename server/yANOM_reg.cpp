@@ -32,6 +32,10 @@ P CentreLine(const std::string& suffix, const char* centre) {
       .Out()
       .Doc(std::string("Centre line at the needle positions (3k values): ") + centre);
 }
+// What the attribute charts do with an alpha outside (0, 1).
+const char* const kAlphaOutside =
+    "some values fail with 1004 (0, 95); others (5) go on, with decision limits drawn in "
+    "towards the centre line that no alpha gives";
 P Alpha() {
   return P("alpha")
       .Fraction(0.05)
@@ -102,7 +106,8 @@ const bool registered =
                      .Doc("The number of items counted (defective) in each sample")
                      .Empty("not given: fails with 9")
                      .Required(),
-                 P("SSize").Doc("The common sample size").Empty("0 fails with 11"), Alpha(),
+                 P("SSize").Doc("The common sample size").Empty("0 fails with 11"),
+                 Alpha().Outside(kAlphaOutside),
                  PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
                  PanelPoints("", "the proportions dy / SSize"), LowerLimits(""), UpperLimits(""),
                  NeedleX(""), NeedleY(""), CentreLine("", "the mean proportion")})
@@ -112,7 +117,8 @@ const bool registered =
                      .Doc("The count (defects) observed in each sample")
                      .Empty("not given: fails with 9")
                      .Required(),
-                 Alpha(), PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
+                 Alpha().Outside(kAlphaOutside),
+                 PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
                  PanelPoints("", "the counts (a copy of dy)"), LowerLimits(""), UpperLimits(""),
                  NeedleX(""), NeedleY(""), CentreLine("", "the mean count")})
         .Summary("Analysis of means for counts (Poisson), lower limits clamped at 0.")

@@ -382,7 +382,8 @@ const bool registered =
         .SameRows({"SA", "EA", "FA"})
         .Method(
             "PercMTTF", &yReliability::PercMTTF,
-            {Level("CLevel"), Dist("dist", "every cell stays 1E+99"),
+            {Level("CLevel").Outside("the bounds equal the estimates"),
+             Dist("dist", "every cell stays 1E+99"),
              P("Percent")
                  .Doc("Percents of the percentile table (10 = 10th percentile)")
                  .Unit("percent, between 0 and 100")
@@ -417,20 +418,23 @@ const bool registered =
             "Percentiles and characteristics (mean, standard deviation, median, quartiles) "
             "of a fitted distribution with delta-method standard errors and bounds. Never "
             "fails.")
-        .Method("ProbPlot", &yReliability::ProbPlot,
-                {Level("CLevel"), Para1("Para1"), Para2("Para2"),
-                 Dist("dist",
-                      "columns 2 to 5 "
-                      "stay 1E+99"),
-                 Var("var1", "Variance of Para1; 1E+99 leaves the band out"),
-                 Var("var2", "Variance of Para2; 1E+99 leaves the band out"),
-                 Var("covar12", "Covariance; 1E+99 leaves the band out"),
-                 PlotHVLU("PlotHVLU", "Fitted line of the probability plot with its band")})
+        .Method(
+            "ProbPlot", &yReliability::ProbPlot,
+            {Level("CLevel").Outside("the band has no width: both bounds equal the fitted line"),
+             Para1("Para1"), Para2("Para2"),
+             Dist("dist",
+                  "columns 2 to 5 "
+                  "stay 1E+99"),
+             Var("var1", "Variance of Para1; 1E+99 leaves the band out"),
+             Var("var2", "Variance of Para2; 1E+99 leaves the band out"),
+             Var("covar12", "Covariance; 1E+99 leaves the band out"),
+             PlotHVLU("PlotHVLU", "Fitted line of the probability plot with its band")})
         .Summary(
             "Fitted line of a probability plot with its pointwise confidence band at 15 "
             "fixed probabilities. Never fails.")
         .Method("SurvFailPlot", &yReliability::SurvFailPlot,
-                {Level("CLevel"), Para1("Para1"), Para2("Para2"),
+                {Level("CLevel").Outside("the bands equal the fitted curves"), Para1("Para1"),
+                 Para2("Para2"),
                  Dist("dist",
                       "every cell stays "
                       "1E+99"),
@@ -466,7 +470,8 @@ const bool registered =
             "Anderson-Darling statistic; sorts SA, EA and FA in place. Never fails.")
         .SameRows({"SA", "EA", "FA"})
         .Method("EstPara", &yReliability::EstPara,
-                {Level("CLevel"), Para1("Para1"), Para2("Para2"),
+                {Level("CLevel").Outside("the bounds equal the estimates"), Para1("Para1"),
+                 Para2("Para2"),
                  Dist("dist",
                       "every cell stays "
                       "1E+99"),
@@ -482,7 +487,8 @@ const bool registered =
             "Parameter table of a fitted distribution: estimate, standard error and "
             "bounds of each parameter. Never fails.")
         .Method("CalTimes", &yReliability::CalTimes,
-                {Level("CLevel"), Para1("Para1"), Para2("Para2"),
+                {Level("CLevel").Outside("the bounds equal the estimates"), Para1("Para1"),
+                 Para2("Para2"),
                  Dist("dist",
                       "every cell but "
                       "the time stays "
