@@ -51,6 +51,7 @@ namespace kovex {
 //   P("LCLBound").MayLeaveOut()             a by-value parameter a request may
 //                                           leave out: it is then passed empty
 //   P("CLevel").Fraction(0.95)              a number strictly between 0 and 1
+//       .Outside("the bounds equal ...")    what the method does with another
 // and, after a method, ClassBuilder::SameRows({"dy", "dx"}).
 struct P {
   P(const char* n) : name(n) {}
@@ -136,6 +137,16 @@ struct P {
   // A fraction strictly between 0 and 1, such as a confidence or
   // significance level; example is a usual value (0.95).
   P Fraction(double example) const;
+  // After Within or Fraction, for a method that goes on with a number
+  // outside the range: what it does then ("the bounds equal the estimates").
+  // A call that succeeds with such a number gets a warning ending with it
+  // (without: "the method went on with it as given"); a call that fails, the
+  // range as its hint.
+  P Outside(std::string does) const {
+    P p = *this;
+    p.needs.outside = std::move(does);
+    return p;
+  }
 
   std::string name;
   bool optional = false;
@@ -525,6 +536,11 @@ class ClassBuilder {
   }
   ClassBuilder& About(std::string text) {
     info_.summary = std::move(text);
+    return *this;
+  }
+  // The header a C++ caller includes for the class ("hypothesis/yHTest.h").
+  ClassBuilder& Header(std::string path) {
+    info_.header = std::move(path);
     return *this;
   }
 

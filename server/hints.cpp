@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "foundation/error.h"
 #include "foundation/text.h"
 
 namespace kovex {
@@ -52,7 +53,9 @@ std::string RequiredHint(const ParamInfo& p, const Variant& v) {
          " (it was given " + how + ")";
 }
 
-std::string RangeHint(const ParamInfo& p, const Variant& v) {
+// A number outside the declared range, in words ("" when inside or no
+// number): the hint of a failed call, or the warning of one that went on.
+std::string RangeNote(const ParamInfo& p, const Variant& v) {
   if (!p.needs.ranged) return "";
   double x = 0;
   if (v.type() == VType::Double || v.type() == VType::Int16 || v.type() == VType::Int32)
@@ -63,6 +66,9 @@ std::string RangeHint(const ParamInfo& p, const Variant& v) {
   return p.name + " is " + p.needs.range + " (it was " + NumToText(x) + ")";
 }
 
+// A same-rows group read over the rows of its first array: another array
+// of the group that is shorter (or not dimensioned) is read past its end.
+// A longer one is not: its extra rows are not read.
 std::string RowsHint(const MethodInfo& m, const std::vector<Variant>& args,
                      const std::vector<std::string>& group) {
   auto arg = [&](const std::string& name) -> const Variant* {
@@ -86,10 +92,30 @@ std::string RowsHint(const MethodInfo& m, const std::vector<Variant>& args,
     if (!s.dimmed)
       return name + " is not dimensioned; it needs one entry per row of " + first + " (" +
              rows(ref.rows) + ")";
-    if (s.rows != ref.rows)
+    if (s.rows < ref.rows)
       return name + " has " + rows(s.rows) + ", " + first + " " + std::to_string(ref.rows);
   }
   return "";
+}
+
+// Whether a character shows as itself: not a control (C0, DEL, C1), a
+// format character (soft hyphen, zero-width and direction marks, the byte
+// order mark, tags, ...), a line or paragraph separator, a space other
+// than the plain blank, a variation selector or a noncharacter.
+bool Printing(unsigned cp) {
+  struct Range {
+    unsigned from, to;
+  };
+  static constexpr Range kHidden[] = {
+      {0x0000, 0x001F},   {0x007F, 0x00A0},   {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C},
+      {0x115F, 0x1160},   {0x1680, 0x1680},   {0x17B4, 0x17B5}, {0x180B, 0x180F}, {0x2000, 0x200F},
+      {0x2028, 0x202F},   {0x205F, 0x206F},   {0x3000, 0x3000}, {0x3164, 0x3164}, {0xD800, 0xDFFF},
+      {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFFB}, {0xFFFE, 0xFFFF},
+      {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+  };
+  for (const Range& r : kHidden)
+    if (cp >= r.from && cp <= r.to) return false;
+  return (cp & 0xFFFEu) != 0xFFFEu && !(cp >= 0xFDD0 && cp <= 0xFDEF) && cp <= 0x10FFFF;
 }
 
 char Lower(char c) {
@@ -125,23 +151,27 @@ std::string NameList(const std::vector<std::string>& names) {
 
 }  // namespace
 
-std::string DeclaredHint(const MethodInfo& m, const std::vector<Variant>& args) {
+DeclaredNotes::DeclaredNotes(const MethodInfo& m, const std::vector<Variant>& args) {
   const size_t n = std::min(m.params.size(), args.size());
   for (size_t i = 0; i < n; ++i) {
-    if (m.params[i].out) continue;
-    std::string h = RequiredHint(m.params[i], args[i]);
-    if (!h.empty()) return h;
+    const ParamInfo& p = m.params[i];
+    if (p.out) continue;
+    if (required_.empty()) required_ = RequiredHint(p, args[i]);
+    std::string note = RangeNote(p, args[i]);
+    if (note.empty()) continue;
+    if (range_.empty()) range_ = note;
+    warnings_.push_back(
+        note + "; " +
+        (p.needs.outside.empty() ? "the method went on with it as given" : p.needs.outside));
   }
-  for (size_t i = 0; i < n; ++i) {
-    if (m.params[i].out) continue;
-    std::string h = RangeHint(m.params[i], args[i]);
-    if (!h.empty()) return h;
-  }
-  for (const std::vector<std::string>& group : m.same_rows) {
-    std::string h = RowsHint(m, args, group);
-    if (!h.empty()) return h;
-  }
-  return "";
+  for (const std::vector<std::string>& group : m.same_rows)
+    if (rows_.empty()) rows_ = RowsHint(m, args, group);
+}
+
+std::string DeclaredNotes::Hint(int error) const {
+  if (!required_.empty()) return required_;
+  if (!range_.empty()) return range_;
+  return error == err::kSubscript ? rows_ : "";
 }
 
 std::string NearestName(const std::string& typed, const std::vector<std::string>& names,
@@ -164,7 +194,8 @@ std::string UnknownClass(const std::string& progid) {
     names.push_back(c->progid());
   std::string near = NearestName(progid, names, "kovex.");
   return "unknown class: " + ShownName(progid) +
-         (near.empty() ? "" : " (did you mean " + near + "?)") + "; `kovex help` lists the classes";
+         (near.empty() ? "" : " (did you mean " + ShownName(near) + "?)") +
+         "; `kovex help` lists the classes";
 }
 
 std::string UnknownMember(const ClassInfo& cls, const std::string& member) {
@@ -173,7 +204,7 @@ std::string UnknownMember(const ClassInfo& cls, const std::string& member) {
     names.push_back(m.name);
   std::string near = NearestName(member, names);
   return "unknown member of " + cls.name + ": " + ShownName(member) +
-         (near.empty() ? "" : " (did you mean " + near + "?)") +
+         (near.empty() ? "" : " (did you mean " + ShownName(near) + "?)") +
          " (its methods: " + NameList(names) + ")";
 }
 
@@ -183,23 +214,49 @@ std::string UnknownParameter(const MethodInfo& m, const std::string& name) {
     names.push_back(p.name);
   std::string near = NearestName(name, names);
   return "unknown parameter of " + m.name + ": " + ShownName(name) +
-         (near.empty() ? "" : " (did you mean " + near + "?)") +
+         (near.empty() ? "" : " (did you mean " + ShownName(near) + "?)") +
          " (its parameters: " + NameList(names) + ")";
 }
 
 std::string ShownName(const std::string& name) {
-  std::string s;
-  for (char c : name) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\u%04x", u);
-      s += esc;
-    } else {
-      s += c;
+  std::string s = "\"";
+  auto escape = [&](unsigned u) {
+    char esc[16];
+    std::snprintf(esc, sizeof esc, "\\u%04x", u);
+    s += esc;
+  };
+  const size_t n = name.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char b = static_cast<unsigned char>(name[i]);
+    const size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+    unsigned cp = len == 4 ? b & 0x07u : len == 3 ? b & 0x0Fu : len == 2 ? b & 0x1Fu : b;
+    bool whole = len != 0 && i + len <= n;
+    for (size_t k = 1; whole && k < len; ++k) {
+      const unsigned char c = static_cast<unsigned char>(name[i + k]);
+      whole = (c & 0xC0u) == 0x80u;
+      cp = cp << 6 | (c & 0x3Fu);
     }
+    if (!whole) {           // a byte that is no part of a whole character
+      s += "\xEF\xBF\xBD";  // U+FFFD
+      ++i;
+      continue;
+    }
+    if (cp == '"' || cp == '\\') {
+      s += '\\';
+      s += static_cast<char>(cp);
+    } else if (!Printing(cp)) {
+      if (cp > 0xFFFF) {  // as a surrogate pair, the way JSON writes it
+        escape(0xD800 + ((cp - 0x10000) >> 10));
+        escape(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      } else {
+        escape(cp);
+      }
+    } else {
+      s.append(name, i, len);
+    }
+    i += len;
   }
-  return s;
+  return s + "\"";
 }
 
 }  // namespace kovex

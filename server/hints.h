@@ -12,12 +12,26 @@
 
 namespace kovex {
 
-// After a call has failed: the first declaration its arguments break, in
-// words ("CLevel is a fraction between 0 and 1: 0.95 for 95 % (it was 95)"),
-// or "" when they break none. Checked in turn: required parameters passed
-// empty, numbers outside their declared range, arrays declared of equal rows
-// that differ.
-std::string DeclaredHint(const MethodInfo& m, const std::vector<Variant>& args);
+// What the declarations of a method's parameters say of one call's
+// arguments, taken before the call (which may write them).
+class DeclaredNotes {
+ public:
+  DeclaredNotes(const MethodInfo& m, const std::vector<Variant>& args);
+  // After the call failed with error: the first declaration its arguments
+  // break that can be the cause, in words ("CLevel is a fraction between 0
+  // and 1: 0.95 for 95 % (it was 95)"), or "". Checked in turn: required
+  // parameters passed empty, numbers outside their range, and (for error 9
+  // only, the error of a read past an array's end) an array of a same-rows
+  // group shorter than the first given.
+  std::string Hint(int error) const;
+  // After the call succeeded: one line for each number outside its range
+  // (the method went on with it), ending with what the method then does.
+  const std::vector<std::string>& Warnings() const { return warnings_; }
+
+ private:
+  std::string required_, range_, rows_;
+  std::vector<std::string> warnings_;
+};
 
 // The name of the list nearest to typed: the same without regard to case,
 // with the prefix added, or one edit away (a letter added, dropped, changed
@@ -25,15 +39,18 @@ std::string DeclaredHint(const MethodInfo& m, const std::vector<Variant>& args);
 std::string NearestName(const std::string& typed, const std::vector<std::string>& names,
                         const std::string& prefix = "");
 
-// The texts of a name that is not known: the name as given (control
-// characters escaped), the nearest known one, and (for a member or a
+// The texts of a name that is not known: the name as given (quoted, what
+// does not print escaped), the nearest known one, and (for a member or a
 // parameter) the names to choose from.
 std::string UnknownClass(const std::string& progid);
 std::string UnknownMember(const ClassInfo& cls, const std::string& member);
 std::string UnknownParameter(const MethodInfo& m, const std::string& name);
 
-// A name as it may be shown in an error text: control characters (NUL
-// among them) written as \u00XX, so the name stays whole and visible.
+// A name as it may be shown in an error text: in double quotes, so that a
+// blank at either end shows, with every character that does not print
+// (controls, format characters and invisible spaces, NUL among them)
+// written as \uXXXX, a byte that is no part of a UTF-8 character as U+FFFD,
+// and a quote or backslash of the name behind a backslash.
 std::string ShownName(const std::string& name);
 
 }  // namespace kovex

@@ -321,6 +321,7 @@ json ParamJson(const ParamInfo& p) {
   if (!p.needs.holds.empty()) j["holds"] = p.needs.holds;
   if (p.needs.ranged)
     j["range"] = json{{"above", p.needs.low}, {"below", p.needs.high}, {"doc", p.needs.range}};
+  if (p.needs.ranged && !p.needs.outside.empty()) j["range"]["outside"] = p.needs.outside;
   return j;
 }
 
@@ -470,9 +471,9 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
         known = known || UCase(p.name) == UCase(it.key());
       if (!known) throw RequestError(448, UnknownParameter(*m, it.key()));
     }
-    // A parameter left out is passed empty, unless it is required.
-    std::string missing;
-    int missing_count = 0;
+    // A parameter left out is passed empty, unless it is required (and
+    // read by this call).
+    std::vector<size_t> left_out;
     for (const ParamInfo& p : m->params) {
       const json* value = nullptr;
       for (auto it = request.begin(); it != request.end(); ++it)
@@ -485,15 +486,22 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
         args.push_back(p.def);
       } else if (p.type == PType::Object && sheet) {
         args.push_back(Variant(sheet));
-      } else if (p.Required()) {
-        missing += (missing.empty() ? "" : ", ") + p.name;
-        ++missing_count;
-        args.push_back(Variant());
       } else if (is_array || p.type == PType::Object || p.type == PType::Variant) {
+        if (p.Required()) left_out.push_back(args.size());
         args.push_back(Variant());
       } else {
+        if (p.Required()) left_out.push_back(args.size());
         args.push_back(JsonToVariant(p.type == PType::String ? json("") : json(0), p.type, p.name));
       }
+    }
+    std::string missing;
+    int missing_count = 0;
+    const CallArgs call{m->params, args};
+    for (size_t i : left_out) {
+      const ParamInfo& p = m->params[i];
+      if (p.help.unread_if && p.help.unread_if(call)) continue;
+      missing += (missing.empty() ? "" : ", ") + p.name;
+      ++missing_count;
     }
     if (missing_count > 0)
       throw RequestError(
@@ -512,8 +520,9 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
 
   // The option texts are checked as the caller passed them.
   const std::vector<UnknownText> unknown = UnknownTexts(*m, args);
-  // So are the other declarations (a failed call names the first broken).
-  const std::string declared = DeclaredHint(*m, args);
+  // So are the other declarations (a failed call names the first broken
+  // that can have failed it, a call that succeeds every level it went on with).
+  const DeclaredNotes declared(*m, args);
 
   ClearMessages();
   try {
@@ -544,7 +553,12 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
       if (out.status != 0) hint += (hint.empty() ? "" : "; ") + u.hint;
       if (out.status == 0 && u.fallback) warnings.push_back(u.hint);
     }
-    if (out.status != 0 && !declared.empty()) hint += (hint.empty() ? "" : "; ") + declared;
+    const std::string declared_hint =
+        out.status == 0 ? "" : declared.Hint(out.response["error"].value("number", 0));
+    if (!declared_hint.empty()) hint += (hint.empty() ? "" : "; ") + declared_hint;
+    if (out.status == 0)
+      for (const std::string& w : declared.Warnings())
+        warnings.push_back(w);
     if (!hint.empty()) out.response["hint"] = hint;
     if (!warnings.empty()) out.response["warnings"] = std::move(warnings);
     json jargs = json::object();

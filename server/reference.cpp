@@ -103,7 +103,7 @@ class TextWriter : public Writer {
   void Items(const std::string& label, const std::vector<std::string>& items) override {
     out += "      " + label + ":\n";
     for (size_t i = 0; i < items.size(); ++i) {
-      char n[16];
+      char n[32];
       std::snprintf(n, sizeof n, "%8zu. ", i + 1);
       out += n + items[i] + "\n";
     }
@@ -178,7 +178,10 @@ void WriteParam(Writer& w, const ParamInfo& p) {
                                          : "; another text is no error: " + d.falls_back + ")"));
   if (!d.unread.empty()) w.Detail("Not read", d.unread);
   if (!d.unit.empty()) w.Detail("Unit", d.unit);
-  if (p.needs.ranged) w.Detail("Range", p.needs.range);
+  if (p.needs.ranged)
+    w.Detail("Range", p.needs.range + (p.needs.outside.empty()
+                                           ? ""
+                                           : "; another number is no error: " + p.needs.outside));
   if (!p.needs.holds.empty()) w.Detail("Required", p.name + " " + p.needs.holds);
   if (!d.empty.empty()) w.Detail("Left empty", d.empty);
   if (!d.cells.empty()) w.Items("Cells", d.cells);
@@ -199,11 +202,14 @@ void WriteMethod(Writer& w, const ClassInfo& cls, const MethodInfo& m) {
     w.Para("Returns a " + std::string(PTypeName(m.ret)) +
            (m.returns.empty() ? "" : ": " + m.returns));
   for (const std::vector<std::string>& group : m.same_rows) {
-    std::string names;
+    std::string names, others;
     for (size_t i = 0; i < group.size(); ++i)
       names += (i == 0 ? "" : i + 1 == group.size() ? " and " : ", ") + group[i];
-    w.Para("Same rows: " + names + " hold one entry per row each, so they must have as many " +
-           "rows as one another.");
+    for (size_t i = 1; i < group.size(); ++i)
+      others += (i == 1 ? "" : i + 1 == group.size() ? " and " : ", ") + group[i];
+    w.Para("Same rows: " + names + " hold one entry per row each; " + group[0] +
+           " sets the number of rows (the first of them given, where it is not), and " + others +
+           (group.size() > 2 ? " need" : " needs") + " at least as many.");
   }
   for (const ParamInfo& p : m.params)
     WriteParam(w, p);
@@ -218,6 +224,10 @@ void WriteClass(Writer& w, const ClassInfo& cls, bool full) {
   w.Title(cls.progid());
   if (!cls.summary.empty()) w.Para(cls.summary);
   w.Para(ClassLine(cls));
+  if (!cls.header.empty())
+    w.Para("C++: `#include \"" + cls.header +
+           "\"` (under include/kovex once installed), class `kovex::" + cls.name +
+           "`; docs/cpp.md shows how to call it.");
   if (full) {
     w.Contents(cls);
     for (const MethodInfo& m : cls.methods)

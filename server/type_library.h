@@ -90,6 +90,10 @@ struct ParamNeeds {
   bool ranged = false;
   double low = 0, high = 0;
   std::string range;
+  // A method that goes on with a number outside the range: what it then
+  // does, in words ("the bounds equal the estimates"). Such a call gets a
+  // warning instead of a hint; "" where the method fails there.
+  std::string outside;
 };
 
 struct ParamInfo {
@@ -151,6 +155,7 @@ struct ClassInfo {
   std::vector<MethodInfo> methods;  // slot order
   std::function<std::shared_ptr<Object>()> create;
   std::string summary;  // what the class is for
+  std::string header;   // the header a C++ caller includes ("hypothesis/yHTest.h")
 
   std::string progid() const { return "kovex." + name; }
   std::string iface() const { return "_" + name; }

@@ -59,6 +59,7 @@ P KendallTable(const char* name, const char* doc, const char* const cells[4]) {
 // take no slot on the interface.
 const bool registered =
     ClassBuilder<yAAA>("yAAA", /*attaches=*/true)
+        .Header("msa/yAAA.h")
         .About(
             "Attribute agreement analysis: how often appraisers agree with themselves, with "
             "each other and with a standard, with exact 95% bounds, and kappa and Kendall "

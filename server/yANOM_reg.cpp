@@ -32,6 +32,10 @@ P CentreLine(const std::string& suffix, const char* centre) {
       .Out()
       .Doc(std::string("Centre line at the needle positions (3k values): ") + centre);
 }
+// What the attribute charts do with an alpha outside (0, 1).
+const char* const kAlphaOutside =
+    "some values fail with 1004 (0, 95); others (5) go on, with decision limits drawn in "
+    "towards the centre line that no alpha gives";
 P Alpha() {
   return P("alpha")
       .Fraction(0.05)
@@ -42,6 +46,7 @@ P Alpha() {
 // The private GetANOMCritical follows the four public operations.
 const bool registered =
     ClassBuilder<yANOM>("yANOM", /*attaches=*/true)
+        .Header("hypothesis/yANOM.h")
         .About(
             "Analysis of means: each group's statistic against the overall centre line with "
             "decision limits at the significance level alpha; one factor, two factors, "
@@ -63,11 +68,11 @@ const bool registered =
                 {P("dy").Doc("The response").Empty("not given: fails with 9").Required(),
                  P("dx1")
                      .Doc("The level of factor 1 of each row (compared exactly)")
-                     .Empty("not given or []: required")
+                     .Empty("not given: required")
                      .Required(),
                  P("dx2")
                      .Doc("The level of factor 2 of each row (compared exactly)")
-                     .Empty("not given or []: required")
+                     .Empty("not given: required")
                      .Required(),
                  Alpha(),
                  PanelLabels("1", "the levels of factor 1, sorted"),
@@ -101,7 +106,8 @@ const bool registered =
                      .Doc("The number of items counted (defective) in each sample")
                      .Empty("not given: fails with 9")
                      .Required(),
-                 P("SSize").Doc("The common sample size").Empty("0 fails with 11"), Alpha(),
+                 P("SSize").Doc("The common sample size").Empty("0 fails with 11"),
+                 Alpha().Outside(kAlphaOutside),
                  PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
                  PanelPoints("", "the proportions dy / SSize"), LowerLimits(""), UpperLimits(""),
                  NeedleX(""), NeedleY(""), CentreLine("", "the mean proportion")})
@@ -111,7 +117,8 @@ const bool registered =
                      .Doc("The count (defects) observed in each sample")
                      .Empty("not given: fails with 9")
                      .Required(),
-                 Alpha(), PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
+                 Alpha().Outside(kAlphaOutside),
+                 PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
                  PanelPoints("", "the counts (a copy of dy)"), LowerLimits(""), UpperLimits(""),
                  NeedleX(""), NeedleY(""), CentreLine("", "the mean count")})
         .Summary("Analysis of means for counts (Poisson), lower limits clamped at 0.")

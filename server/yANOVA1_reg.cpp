@@ -16,6 +16,7 @@ P Levels() {
 
 const bool registered =
     ClassBuilder<yANOVA1>("yANOVA1", /*attaches=*/true)
+        .Header("hypothesis/yANOVA1.h")
         .About("One-way analysis of variance: one numeric response by one text factor.")
         .Method("OneANOVAOutput", &yANOVA1::OneANOVAOutput,
                 {Response(), Levels(),

@@ -34,6 +34,7 @@ P LevelMeans(const char* name, const char* which) {
 
 const bool registered =
     ClassBuilder<yANOVA2>("yANOVA2", /*attaches=*/true)
+        .Header("hypothesis/yANOVA2.h")
         .About(
             "Two-way analysis of variance: one numeric response by two crossed text factors "
             "in a balanced design, with or without interaction.")
@@ -41,6 +42,7 @@ const bool registered =
                 {Response(), Factor("dx1", "1"), Factor("dx2", "2"), AdditiveModel(),
                  P("dCLevel")
                      .Fraction(0.95)
+                     .Outside("the intervals have no width: both bounds equal the mean")
                      .Doc("Confidence level of the intervals of the level means")
                      .Unit("fraction (0.95)"),
                  P("TANVValue")

@@ -6,6 +6,7 @@ namespace {
 
 const bool registered =
     ClassBuilder<yBoxCox>("yBoxCox", /*attaches=*/true)
+        .Header("descriptive/yBoxCox.h")
         .About(
             "Box-Cox transformation: the power lambda that makes the within-subgroup spread "
             "smallest.")
@@ -19,11 +20,12 @@ const bool registered =
                           "a label, every observation is its own subgroup (moving ranges)")
                      .Empty("not given: fails with 9")
                      .Required(),
-                 P("Transform").Doc("Not used"),
+                 P("Transform").Doc("Not used").Empty("not read").MayLeaveOut(),
                  P("SpecifyLamda")
                      .Doc("The power for Transformed, a number given as text; the search runs "
                           "anyway")
-                     .Empty("blank: Transformed uses the lambda found"),
+                     .Empty("blank: Transformed uses the lambda found")
+                     .MayLeaveOut(),
                  P("lambda")
                      .InOut()
                      .Doc("The best lambda; 1E+99 when the search does not converge in 1000 "

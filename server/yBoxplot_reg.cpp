@@ -6,6 +6,7 @@ namespace {
 
 const bool registered =
     ClassBuilder<yBoxplot>("yBoxplot", /*attaches=*/false)
+        .Header("descriptive/yBoxplot.h")
         .About("Side-by-side box plots, one per group of a label column.")
         .Method("BoxplotOutput", &yBoxplot::BoxplotOutput,
                 {P("dy").Doc("The data column").Empty("not given: fails with 9").Required(),

@@ -17,6 +17,7 @@ const char* const kPlotOnly = "1 to k distinct counts when all sample sizes are 
 
 const bool registered =
     ClassBuilder<yCapabilityB>("yCapabilityB", /*attaches=*/true)
+        .Header("spc/yCapabilityB.h")
         .About(
             "Binomial capability, for defective items counted in samples: the proportion "
             "defective with exact 95% bounds, in percent and PPM, the process Z, and the "
@@ -35,7 +36,8 @@ const bool registered =
                  P("HistP")
                      .Doc("Historical proportion defective; replaces the estimate")
                      .Unit("fraction, 0 to 1")
-                     .Empty("estimated as total defectives / total inspected"),
+                     .Empty("estimated as total defectives / total inspected")
+                     .MayLeaveOut(),
                  P("Capability")
                      .Out()
                      .Doc("The results, 13 cells")
@@ -63,7 +65,8 @@ const bool registered =
              P("HistP")
                  .Doc("Historical proportion defective")
                  .Unit("fraction, 0 to 1")
-                 .Empty("estimated from the data"),
+                 .Empty("estimated from the data")
+                 .MayLeaveOut(),
              P("CumPDefX").Out().Doc("Sample number").Layout(kPerSample),
              P("CumPDefY").Out().Doc("Cumulative % defective up to each sample").Layout(kPerSample),
              P("CumPDefAve").Out().Doc("Overall % defective (every cell)").Layout(kPerSample),

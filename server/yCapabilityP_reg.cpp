@@ -16,6 +16,7 @@ const char* const kPlotOnly = "1 to k distinct counts when all sample sizes are 
 
 const bool registered =
     ClassBuilder<yCapabilityP>("yCapabilityP", /*attaches=*/true)
+        .Header("spc/yCapabilityP.h")
         .About(
             "Poisson capability, for defects counted on units: defects per unit (DPU) with "
             "95% bounds, and the coordinates of its charts.")
@@ -32,7 +33,8 @@ const bool registered =
                  P("HistMu")
                      .Doc("Historical DPU; replaces the estimate (not its bounds)")
                      .Unit("defects per unit")
-                     .Empty("estimated as total defects / total units"),
+                     .Empty("estimated as total defects / total units")
+                     .MayLeaveOut(),
                  P("Capability")
                      .Out()
                      .Doc("The results, 6 cells")
@@ -51,7 +53,7 @@ const bool registered =
                  .Empty(kDxNEmpty)
                  .Required(),
              P("Target").Doc("Target DPU; blanks trimmed").Empty("not given").MayLeaveOut(),
-             P("HistMu").Doc("Historical DPU").Empty("estimated from the data"),
+             P("HistMu").Doc("Historical DPU").Empty("estimated from the data").MayLeaveOut(),
              P("CumDPUX").Out().Doc("Sample number").Layout(kPerSample),
              P("CumDPUY").Out().Doc("Cumulative DPU up to each sample").Layout(kPerSample),
              P("CumDPUAve").Out().Doc("Mean DPU (every cell)").Layout(kPerSample),

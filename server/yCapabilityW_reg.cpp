@@ -7,6 +7,7 @@ namespace {
 
 const bool registered =
     ClassBuilder<yCapabilityW>("yCapabilityW", /*attaches=*/true)
+        .Header("spc/yCapabilityW.h")
         .About(
             "Capability of a Weibull-distributed characteristic (maximum-likelihood fit): "
             "percentile-based Pp/Ppk or Z values and the fractions out of specification; "
@@ -34,11 +35,13 @@ const bool registered =
                  .Doc("Number of normal standard deviations spanned by the two reference "
                       "percentiles (6: the 0.135% and 99.865% points); not trimmed")
                  .Unit("sigma multiple")
-                 .Empty("takes 6"),
+                 .Empty("takes 6")
+                 .MayLeaveOut(),
              P("HistShape")
                  .Doc("Historical Weibull shape; the fit then holds the shape at it; blanks "
                       "trimmed")
-                 .Empty("the shape is estimated"),
+                 .Empty("the shape is estimated")
+                 .MayLeaveOut(),
              P("DisplayC")
                  .Doc("What cells 8 to 10 hold: the indices or the Z values")
                  .Texts({"Pp", "Z & Sigma"})
@@ -50,7 +53,8 @@ const bool registered =
                  .Texts({"Parts per million", "Percentage"})
                  .FallsBack("the fractions are in percent")
                  .OrEmpty()
-                 .Empty("percent"),
+                 .Empty("percent")
+                 .MayLeaveOut(),
              P("Capability")
                  .Out()
                  .Doc("The results, 17 cells; the second meaning applies with DisplayC \"Z & "

@@ -42,6 +42,7 @@ using CapabilityFull = void (yCapability::*)(Array<double>&, Array<std::string>&
 
 const bool registered =
     ClassBuilder<yCapability>("yCapability", /*attaches=*/true)
+        .Header("spc/yCapability.h")
         .About(
             "Capability of a normally distributed characteristic: within and overall "
             "standard deviations, Cp/Cpk/Pp/Ppk/Cpm or Z values, and the fractions out of "
@@ -61,10 +62,12 @@ const bool registered =
              P("dMean").Doc("Centre of both curves: the mean, Capability cell 4"),
              P("dSD1")
                  .Doc("SD of the within curve: Capability cell 6 (cell 26 with BW)")
-                 .Empty("0 or 1E+99: no within curve"),
+                 .Empty("0 or 1E+99: no within curve")
+                 .MayLeaveOut(),
              P("dSD2")
                  .Doc("SD of the overall curve: Capability cell 7 (cell 27 with BW)")
-                 .Empty("0 or 1E+99: no overall curve"),
+                 .Empty("0 or 1E+99: no overall curve")
+                 .MayLeaveOut(),
              P("PlotX").Out().Doc("Class midpoints of the histogram").Layout("1 to m classes"),
              P("PlotY").Out().Doc("Number of measurements in each class").Layout("1 to m"),
              P("PlotWithin")
@@ -118,7 +121,8 @@ const bool registered =
              P("MRLength")
                  .Doc("Span of the moving ranges (\"2\" = consecutive pairs); not trimmed")
                  .Unit("number of values")
-                 .Empty("takes 2"),
+                 .Empty("takes 2")
+                 .MayLeaveOut(),
              P("USL")
                  .Doc("Upper specification limit; blanks trimmed")
                  .Empty("not given: the upper-side cells are 1E+99")
@@ -135,31 +139,38 @@ const bool registered =
                  .Doc("Number of standard deviations the specification width is measured "
                       "against (Cp = (USL - LSL) / (Tolerance x sigma))")
                  .Unit("sigma multiple")
-                 .Empty("takes 6"),
+                 .Empty("takes 6")
+                 .MayLeaveOut(),
              P("HistMean")
                  .Doc("Historical mean; replaces the data mean in the indices")
-                 .Empty("the mean of dy"),
+                 .Empty("the mean of dy")
+                 .MayLeaveOut(),
              P("HistSD")
                  .Doc("Historical within standard deviation (BW false)")
-                 .Empty("estimated by estimate1/estimate2"),
+                 .Empty("estimated by estimate1/estimate2")
+                 .MayLeaveOut(),
              P("HistSDB")
                  .Doc("Historical between-subgroup standard deviation (BW true)")
-                 .Empty("estimated from the moving ranges of the subgroup means"),
+                 .Empty("estimated from the moving ranges of the subgroup means")
+                 .MayLeaveOut(),
              P("HistSDW")
                  .Doc("Historical within-subgroup standard deviation (BW true)")
-                 .Empty("estimated by estimate2"),
+                 .Empty("estimated by estimate2")
+                 .MayLeaveOut(),
              P("DisplayC")
                  .Doc("What cells 8 to 16 hold: the indices or the Z values")
                  .Texts({"Cp & Pp", "Z & Sigma"})
                  .FallsBack("cells 8 to 16 stay 0")
                  .OrEmpty()
-                 .Empty("takes \"Cp & Pp\"; any other text leaves cells 8 to 16 at 0"),
+                 .Empty("takes \"Cp & Pp\"; any other text leaves cells 8 to 16 at 0")
+                 .MayLeaveOut(),
              P("DisplayP")
                  .Doc("Unit of the fractions out of specification in cells 17 to 25")
                  .Texts({"Parts per million", "Percentage"})
                  .FallsBack("cells 17 to 25 stay 0")
                  .OrEmpty()
-                 .Empty("takes \"Parts per million\"; any other text leaves cells 17 to 25 at 0"),
+                 .Empty("takes \"Parts per million\"; any other text leaves cells 17 to 25 at 0")
+                 .MayLeaveOut(),
              P("Capability")
                  .Out()
                  .Doc("The results, 27 cells; the second meaning of a cell applies with "

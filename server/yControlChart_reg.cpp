@@ -35,6 +35,7 @@ P KText(const char* name, int test) {
 
 const bool registered =
     ClassBuilder<yControlChart>("yControlChart", /*attaches=*/false)
+        .Header("spc/yControlChart.h")
         .About(
             "Control charts: variables, attribute, moving-average, EWMA and between/within "
             "charts with phases, sigma multiples, bounds and the eight tests for special "
@@ -229,10 +230,14 @@ const bool registered =
                  P("Zone3").Doc("Score of zone 3, between 2 and 3 sigma (usually 4)"),
                  P("Zone4").Doc("Score of zone 4, beyond 3 sigma (usually 8); also the signal "
                                 "threshold"),
-                 P("HistMean").Doc("Historical centre").Empty("the mean of each phase"),
+                 P("HistMean")
+                     .Doc("Historical centre")
+                     .Empty("the mean of each phase")
+                     .MayLeaveOut(),
                  P("HistSD")
                      .Doc("Historical sigma of individual values")
-                     .Empty("estimated by SigmaType"),
+                     .Empty("estimated by SigmaType")
+                     .MayLeaveOut(),
                  P("LimitPos")
                      .Doc("Multiples at which the lines are drawn (\"1,2,3\" draws the zone "
                           "boundaries)")
@@ -297,7 +302,8 @@ const bool registered =
                  .Texts({"By runs", "By parts", "Constant", "Relative to size"})
                  .FallsBack("all rows share one sigma, as with \"Constant\"")
                  .OrEmpty()
-                 .Empty("as \"Constant\" (any text not listed pools all rows)"),
+                 .Empty("as \"Constant\" (any text not listed pools all rows)")
+                 .MayLeaveOut(),
              P("SigmaType")
                  .Doc("Estimator of each group's sigma from the moving ranges of the deviations")
                  .Texts({kMovingRangeNames[0], kMovingRangeNames[1]})

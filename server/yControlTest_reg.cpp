@@ -16,6 +16,7 @@ P KText(const char* name, const char* test) {
 
 const bool registered =
     ClassBuilder<yControlTest>("yControlTest", /*attaches=*/false)
+        .Header("spc/yControlTest.h")
         .About(
             "The eight tests for special causes on the points of one control chart "
             "(ControlChartOutput runs them itself). Needs no host.")

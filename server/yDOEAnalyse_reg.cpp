@@ -23,6 +23,7 @@ P Table(const char* name, const char* what, const char* layout) {
 
 const bool registered =
     ClassBuilder<yDOEAnalyse>("yDOEAnalyse", /*attaches=*/true)
+        .Header("doe/yDOEAnalyse.h")
         .About(
             "Analyses a two-level factorial or Plackett-Burman experiment from its worksheet "
             "(as kovex.yDOEGenerate made it) and the measured responses: effects and coded "

@@ -35,7 +35,8 @@ const P Center =
         .Doc(
             "Centre points per block (per combination of the text factors' settings); a "
             "numeric factor's centre is the mean of its low and high settings")
-        .Empty("0: no centre points (also when every factor is \"Text\")");
+        .Empty("0: no centre points (also when every factor is \"Text\")")
+        .MayLeaveOut();
 const P Randomize =
     P("Randomize")
         .Doc(
@@ -60,6 +61,7 @@ const P DOE_F =
 
 const bool registered =
     ClassBuilder<yDOEGenerate>("yDOEGenerate", /*attaches=*/true)
+        .Header("doe/yDOEGenerate.h")
         .About(
             "Generates the worksheet of a two-level full or fractional factorial design, or "
             "of a Plackett-Burman screening design, with replicates, blocks, centre points and "

@@ -6,6 +6,7 @@ namespace {
 
 const bool registered =
     ClassBuilder<yDStat>("yDStat", /*attaches=*/false)
+        .Header("descriptive/yDStat.h")
         .About("Descriptive summary of one data column.")
         .Method("DesStatOutput", &yDStat::DesStatOutput,
                 {P("dy")

@@ -6,6 +6,7 @@ namespace {
 
 const bool registered =
     ClassBuilder<yDotplot>("yDotplot", /*attaches=*/false)
+        .Header("descriptive/yDotplot.h")
         .About("Dot plot coordinates, one horizontal band per group.")
         .Method("DotplotOutput", &yDotplot::DotplotOutput,
                 {P("dy").Doc("The data column").Empty("not given: fails with 9").Required(),

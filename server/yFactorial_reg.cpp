@@ -23,6 +23,7 @@ P Points(const char* name, const char* what) {
 
 const bool registered =
     ClassBuilder<yFactorial>("yFactorial", /*attaches=*/false)
+        .Header("doe/yFactorial.h")
         .About(
             "Plot coordinates for two-level factorial experiments: main-effects plot, matrix "
             "of interaction plots and cube plot. Coordinates of the interaction and cube "

@@ -16,6 +16,7 @@ const char* const kKeptOnFailure = "left as passed when the call ends with a mes
 
 const bool registered =
     ClassBuilder<yGLM>("yGLM", /*attaches=*/true)
+        .Header("models/yGLM.h")
         .About(
             "General linear model: one response on factors (effect coded), covariates, "
             "their interactions and nested factors, with the ANOVA table of sequential and "
@@ -28,7 +29,7 @@ const bool registered =
                  .Doc("The response as a matrix of n rows and one column ([[12.1], [13.4], ...])")
                  .Empty("not given: the fit fails (\"Error: Collinearity\"); []: fails with 9")
                  .Required(),
-             P("dyn").Doc("Name of the response (not used)"),
+             P("dyn").Doc("Name of the response (not used)").Empty("not read").MayLeaveOut(),
              P("df")
                  .Rank(2)
                  .Doc("Factor columns: n rows, column j holds the level texts of factor j "

@@ -10,6 +10,7 @@ const char* const kPerFitted =
 
 const bool registered =
     ClassBuilder<yGageAtt>("yGageAtt", /*attaches=*/true)
+        .Header("msa/yGageAtt.h")
         .About(
             "Attribute gage study by the analytic method: the gage performance curve of a "
             "pass/fail gage, its bias at the tolerance limit and its repeatability.")

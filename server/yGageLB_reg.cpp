@@ -12,6 +12,7 @@ const char* const kPerRow = "1 to number of rows, in input order";
 
 const bool registered =
     ClassBuilder<yGageLB>("yGageLB", /*attaches=*/true)
+        .Header("msa/yGageLB.h")
         .About(
             "Gage linearity and bias study: the fit of bias on reference value and t-tests of "
             "the average bias, overall and at each reference value.")
@@ -25,7 +26,8 @@ const bool registered =
                  P("PVar")
                      .Doc("Process variation (e.g. 6 x process SD), to express linearity and bias "
                           "as fractions of it; blanks trimmed")
-                     .Empty("none: cells 9 and 10 of Linearity and column 3 of Bias are 1E+99"),
+                     .Empty("none: cells 9 and 10 of Linearity and column 3 of Bias are 1E+99")
+                     .MayLeaveOut(),
                  P("Linearity")
                      .Out()
                      .Doc("The linearity fit of bias on reference value, 10 cells")

@@ -12,6 +12,7 @@ using GageRunFull = void (yGageRun::*)(Array<double>&, Array<std::string>&, Arra
 // ErrorCode is optional.
 const bool registered =
     ClassBuilder<yGageRun>("yGageRun", /*attaches=*/false)
+        .Header("msa/yGageRun.h")
         .About(
             "Gage run chart: the measurements of each operator on each part in trial order, "
             "one panel per part, with a reference line. Needs no host.")
@@ -26,7 +27,8 @@ const bool registered =
              P("dtrial").Doc("Trial label of each row; orders the measurements of a cell"),
              P("HistMean")
                  .Doc("Historical mean for the reference line; blanks trimmed")
-                 .Empty("the mean of dy (also for a text that is not a number)"),
+                 .Empty("the mean of dy (also for a text that is not a number)")
+                 .MayLeaveOut(),
              P("RunX")
                  .Out()
                  .Doc("Horizontal position (0 to 1) of each slot: part i owns slots 10(i-1)+1 "

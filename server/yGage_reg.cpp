@@ -10,6 +10,7 @@ const char* const kOperator = "Operator of each row (texts compared exactly)";
 
 const bool registered =
     ClassBuilder<yGage>("yGage", /*attaches=*/true)
+        .Header("msa/yGage.h")
         .About(
             "Crossed gage R&R study: ANOVA and variance-component tables by two-way ANOVA "
             "with interaction or by averages and ranges, and the coordinates of its graphs.")
@@ -28,12 +29,14 @@ const bool registered =
                  .Doc("Number of standard deviations in the study variation (5.15 or 6 are "
                       "also common); blanks trimmed")
                  .Unit("sigma multiple")
-                 .Empty("takes 5"),
+                 .Empty("takes 5")
+                 .MayLeaveOut(),
              P("PTol")
                  .Doc("Tolerance width (USL - LSL), for the fraction of tolerance; blanks "
                       "trimmed")
                  .Unit("unit of the measurements")
-                 .Empty("no tolerance: column 6 of GCrossed_VC is 1E+99"),
+                 .Empty("no tolerance: column 6 of GCrossed_VC is 1E+99")
+                 .MayLeaveOut(),
              P("AMethod")
                  .Doc("Estimation method: \"ANOVA\" two-way ANOVA with interaction (one operator "
                       "allowed); \"Xbar-R\" or any other text averages and ranges (needs 2 or "
@@ -41,7 +44,8 @@ const bool registered =
                  .Texts({"ANOVA", "Xbar-R"})
                  .FallsBack("averages and ranges, as \"Xbar-R\"")
                  .OrEmpty()
-                 .Empty("averages and ranges"),
+                 .Empty("averages and ranges")
+                 .MayLeaveOut(),
              P("GCrossed_AN")
                  .Out()
                  .Doc("The ANOVA table as one array (averages and ranges: only cell 21)")

@@ -96,6 +96,7 @@ const char* kBoundMissing =
 // skipped so that every later method keeps its dispatch id.
 const bool registered =
     ClassBuilder<yHTest>("yHTest", /*attaches=*/true)
+        .Header("hypothesis/yHTest.h")
         .About(
             "Hypothesis tests: z, t and proportion tests, chi-square, correlation, "
             "nonparametric tests and tests for equal variances.")
@@ -326,6 +327,7 @@ const bool registered =
                 {Sample("dy", "The sample"), P("TestMedian").Doc("The hypothesised median"),
                  P("CLevel")
                      .Fraction(0.95)
+                     .Outside("the interval cells come out 1E+99 or meaningless")
                      .Doc("Confidence level of the interpolated interval of the median")
                      .Unit("fraction (0.95)"),
                  Alternative(),

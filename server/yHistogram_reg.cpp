@@ -6,6 +6,7 @@ namespace {
 
 const bool registered =
     ClassBuilder<yHistogram>("yHistogram", /*attaches=*/true)
+        .Header("descriptive/yHistogram.h")
         .About("Histogram bars with a fitted normal curve.")
         .Method(
             "HistogramOutput", &yHistogram::HistogramOutput,

@@ -41,12 +41,16 @@ P Measures() {
   return P("SumMeasure")
       .Out()
       .Doc("Measures of association")
-      .Cells({"Somers' D", "Goodman-Kruskal gamma", "Kendall's tau-a"})
+      .Cells({"Somers' D = (C - D) / (C + D + T), from the concordant, discordant and tied "
+              "pairs of Associationtable",
+              "Goodman-Kruskal gamma = (C - D) / (C + D)",
+              "Kendall's tau-a = 2 (C - D) / (n (n - 1)), n the number of rows"})
       .Missing("1E+99");
 }
 
 const bool registered =
     ClassBuilder<yLogistic>("yLogistic", /*attaches=*/true)
+        .Header("models/yLogistic.h")
         .About(
             "Logistic regression for a binary, an ordinal or a nominal response: maximum-"
             "likelihood coefficients with odds ratios, log-likelihood, goodness-of-fit tests "
@@ -96,16 +100,25 @@ const bool registered =
                  P("regtable")
                      .Out()
                      .Rank(2)
-                     .Doc("Coefficient table")
-                     .Rows("rows 1 to K - 1 the intercepts of the splits between levels, then one "
-                           "per column of x")
+                     .Doc("Coefficient table of the model F^-1(P(Y <= level j)) = theta_j + x b "
+                          "(F the link's distribution): the slopes b have the opposite sign of "
+                          "the form theta_j - x b, so a positive slope moves the response "
+                          "towards the lower levels; standard errors from the inverse of the "
+                          "expected (Fisher) information of the last scoring step")
+                     .Rows("rows 1 to K - 1 the intercepts theta_j of the splits between levels "
+                           "(level j and below against the levels above), then one per column of "
+                           "x")
                      .Cols(kOddsCols)
                      .Missing("1E+99 (columns 5 to 7 of the intercept rows)"),
                  LogLik, PearsonDeviance(), Association(), Measures(),
                  P("numresponseorder").Out().Doc("K, the number of response levels")})
         .Summary(
             "Ordinal logistic regression (cumulative link, common slopes) of an ordered "
-            "response with 3 or more levels.")
+            "response with 3 or more levels, fitted by Fisher scoring. In the association "
+            "measures a pair of observations at levels a < b compares the fitted probabilities "
+            "of level a or below: concordant when the lower-level observation's is larger by "
+            "at least 0.001 / (b - a), discordant when smaller by that much, tied otherwise; "
+            "pairs at one level are not counted, except in the n (n - 1) / 2 of tau-a.")
         .Method("Nominal_regression", &yLogistic::Nominal_regression,
                 {P("Y").Doc("The response as a matrix of n rows and one column, numbers or texts "
                             "(levels equal when equal ignoring case)"),

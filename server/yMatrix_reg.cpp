@@ -6,6 +6,7 @@ namespace {
 
 const bool registered =
     ClassBuilder<yMatrix>("yMatrix", /*attaches=*/false)
+        .Header("descriptive/yMatrix.h")
         .About("Scatter-plot matrix coordinates in the unit square.")
         .Method("MatrixOutput", &yMatrix::MatrixOutput,
                 {P("dy")

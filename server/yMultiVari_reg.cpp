@@ -37,6 +37,7 @@ P DepthMeans(const char* name, const char* which) {
 
 const bool registered =
     ClassBuilder<yMultiVari>("yMultiVari", /*attaches=*/false)
+        .Header("descriptive/yMultiVari.h")
         .About("Multi-vari chart coordinates for one to four nested factors.")
         .Method("MultivariOutput", &yMultiVari::MultivariOutput,
                 {P("dataarrayY").Doc("The response").Empty("not given: fails with 9").Required(),

@@ -10,6 +10,7 @@ P Data() {
 
 const bool registered =
     ClassBuilder<yNormality>("yNormality", /*attaches=*/true)
+        .Header("descriptive/yNormality.h")
         .About("Anderson-Darling normality test and normal probability plot.")
         .Method(
             "NormTestOutput", &yNormality::NormTestOutput,
@@ -22,7 +23,11 @@ const bool registered =
             "Anderson-Darling test of dy against the normal distribution with the sample "
             "mean and SD; constant data fail with 1004.")
         .Method("NormTestPlotOutput", &yNormality::NormTestPlotOutput,
-                {Data(), P("NTNormPlotX").Out().Doc("The data, sorted ascending"),
+                {P("dataarray")
+                     .Doc("The data column")
+                     .Empty("not given: no error, NTNormPlotX is not dimensioned (null) and the "
+                            "two scores have no element; []: all three have no element"),
+                 P("NTNormPlotX").Out().Doc("The data, sorted ascending"),
                  P("NTNormPlotY")
                      .Out()
                      .Doc("The fitted line: standard normal score of each sorted value")

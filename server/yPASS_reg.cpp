@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "power/yPASS.h"
 #include "server/dispatch.h"
 
@@ -15,34 +17,48 @@ const P Obj = P("obj")
                       "What to solve for: \"1\" the sample size, \"2\" the difference (the "
                       "proportions: the alternative proportion), \"3\" the power")
                   .Texts({"1", "2", "3"})
-                  .FallsBack("nothing is solved: the result has no element")
-                  .Empty("any other text (also \" 1\"): no row, the result has no element");
-const P SSize = P("SSize")
-                    .Doc(std::string("Sample sizes (per group for two samples, per level for "
-                                     "ANOVA): ") +
-                         kList)
-                    .Empty(
-                        "read for obj \"2\" and \"3\" (an empty text then fails with 13); "
-                        "ignored for \"1\"");
-const P Diff = P("Diff")
-                   .Doc(std::string("Differences to detect (alternative mean - test mean; "
-                                    "two samples: mean 1 - mean 2): ") +
-                        kList)
-                   .Empty(
-                       "read for obj \"1\" and \"3\" (an empty text then fails with 13); "
-                       "ignored for \"2\"");
-const P AP = P("aP")
-                 .Doc(std::string("Alternative proportions: ") + kFractions)
-                 .Unit("fraction (0.6)")
-                 .Empty(
-                     "read for obj \"1\" and \"3\" (an empty text then fails with 13); "
-                     "ignored for \"2\"");
-const P Power = P("Power")
-                    .Doc(std::string("Target powers: ") + kFractions)
-                    .Unit("fraction (0.8, 0.9)")
-                    .Empty(
-                        "read for obj \"1\" and \"2\" (an empty text then fails with 13); "
-                        "ignored for \"3\"");
+                  .FallsBack("nothing is solved: the result is not dimensioned (null)")
+                  .Empty(
+                      "any other text (also \" 1\"): nothing is solved, the result is not "
+                      "dimensioned (null)");
+// A list that only some objectives read: the others (and an obj that is not
+// listed) leave it unread, so a request for them may leave it out.
+P ReadFor(P p, std::vector<std::string> objs, const char* words) {
+  return p.NotReadWhen(words, [objs = std::move(objs)](const CallArgs& a) {
+    const Variant* v = a.Find("obj");
+    const std::string obj = v != nullptr && v->type() == VType::String ? v->ToString() : "";
+    return std::find(objs.begin(), objs.end(), obj) == objs.end();
+  });
+}
+const P SSize =
+    ReadFor(P("SSize")
+                .Doc(std::string("Sample sizes (per group for two samples, per level for "
+                                 "ANOVA): ") +
+                     kList)
+                .Empty("read for obj \"2\" and \"3\" (an empty text then fails with 13); "
+                       "ignored for \"1\""),
+            {"2", "3"}, "for obj \"1\" (and an obj not listed)");
+const P Diff =
+    ReadFor(P("Diff")
+                .Doc(std::string("Differences to detect (alternative mean - test mean; "
+                                 "two samples: mean 1 - mean 2): ") +
+                     kList)
+                .Empty("read for obj \"1\" and \"3\" (an empty text then fails with 13); "
+                       "ignored for \"2\""),
+            {"1", "3"}, "for obj \"2\" (and an obj not listed)");
+const P AP = ReadFor(P("aP")
+                         .Doc(std::string("Alternative proportions: ") + kFractions)
+                         .Unit("fraction (0.6)")
+                         .Empty("read for obj \"1\" and \"3\" (an empty text then fails with 13); "
+                                "ignored for \"2\""),
+                     {"1", "3"}, "for obj \"2\" (and an obj not listed)");
+const P Power =
+    ReadFor(P("Power")
+                .Doc(std::string("Target powers: ") + kFractions)
+                .Unit("fraction (0.8, 0.9)")
+                .Empty("read for obj \"1\" and \"2\" (an empty text then fails with 13); "
+                       "ignored for \"3\""),
+            {"1", "2"}, "for obj \"3\" (and an obj not listed)");
 const P Sigma = P("dSigma").Doc("Standard deviation of the observations");
 const P TestType = P("TestType")
                        .Doc("The alternative hypothesis")
@@ -95,6 +111,7 @@ P ProportionTable(const char* name) {
 
 const bool registered =
     ClassBuilder<yPASS>("yPASS", /*attaches=*/true)
+        .Header("power/yPASS.h")
         .About(
             "Power and sample size for the one-sample z and t tests, the two-sample t test, "
             "one and two proportions and one-way ANOVA: solves for the sample size, the "
@@ -110,7 +127,9 @@ const bool registered =
         .Summary("One-sample t test: sample size, detectable difference or power.")
         .Method("PASSTwoTOutput", &yPASS::PASSTwoTOutput,
                 {Obj, SSize, Diff, Power, Sigma.Doc("Common standard deviation of both groups"),
-                 TestType, SLevel,
+                 TestType,
+                 SLevel.Outside("1 or more: every cell of the rows is 1E+99; 0 or less: fails "
+                                "with 1004"),
                  MeanTable("PASSTwoTValue")
                      .Doc("One row per combination of the two lists read; sample sizes are per "
                           "group; an invalid row holds 1E+99 in every cell")})

@@ -5,6 +5,7 @@ namespace kovex {
 namespace {
 
 const bool registered = ClassBuilder<yPath>("yPath", false)
+        .Header("foundation/yPath.h")
                             .About("Where the library is installed.")
                             .Method("AppPath", &yPath::AppPath)
                             .Summary(

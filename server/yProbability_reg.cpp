@@ -7,6 +7,7 @@ namespace {
 // One method; the p-value text routine is private.
 const bool registered =
     ClassBuilder<yProbability>("yProbability", /*attaches=*/true)
+        .Header("lifedata/yProbability.h")
         .About(
             "Probability plot of one column of measurements against a life distribution, "
             "with the Anderson-Darling goodness-of-fit statistic and its p-value.")
@@ -14,7 +15,7 @@ const bool registered =
             "ProbPlotOutput", &yProbability::ProbPlotOutput,
             {P("dataarrayY")
                  .Doc("The sample; every value is taken as an exact failure (complete data)")
-                 .Empty("not given or []: required")
+                 .Empty("not given: required; []: fails with 11")
                  .Required(),
              P("Distribution")
                  .Doc("The distribution to plot against")
@@ -25,7 +26,8 @@ const bool registered =
              P("HistPara1")
                  .Doc("Given value of the first parameter, as text: Weibull shape, Exponential "
                       "mean, location (of ln t for Lognormal and Loglogistic)")
-                 .Empty("\"\": estimated from the data (a blank is not empty and fails with 13)"),
+                 .Empty("\"\": estimated from the data (a blank is not empty and fails with 13)")
+                 .MayLeaveOut(),
              P("HistPara2")
                  .InOut()
                  .Doc("Given value of the second parameter, as text: Weibull scale, scale for "
@@ -34,6 +36,7 @@ const bool registered =
                  .Empty("\"\": estimated from the data"),
              P("CLevel")
                  .Fraction(0.95)
+                 .Outside("the band has no width: both bounds equal the fitted line")
                  .Doc("Confidence level of the band of PlotHVLU")
                  .Unit("fraction (0.95)"),
              P("pp")

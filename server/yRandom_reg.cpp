@@ -15,6 +15,7 @@ P Setting(const char* name, const char* doc) {
 // procedure list, so they take no slot before it.
 const bool registered =
     ClassBuilder<yRandom>("yRandom", /*attaches=*/true)
+        .Header("descriptive/yRandom.h")
         .About("Tables of random numbers from named distributions.")
         .Method("RandomOutput", &yRandom::RandomOutput,
                 {P("Distribution")

@@ -39,6 +39,7 @@ P PerRow(const char* name, const char* what) {
 // The interface in slot order.
 const bool registered =
     ClassBuilder<yRegression>("yRegression", /*attaches=*/true)
+        .Header("foundation/yRegression.h")
         .About(
             "Least-squares regression: the fit with its coefficient table and summary, "
             "residuals, variance inflation, PRESS, sequential and adjusted sums of squares, "
@@ -123,7 +124,7 @@ const bool registered =
             "residuals are all (nearly) 0")
         .Method("GetPRESS", &yRegression::GetPRESS,
                 {P("Residual").Doc("Residuals of the fit on M_X, in observation order"), X,
-                 Intercept.Doc("Not used")})
+                 Intercept.Doc("Not used").Empty("not read").MayLeaveOut()})
         .Summary(
             "Prediction error sum of squares: the sum of (residual / (1 - leverage))^2; "
             "observations of leverage 1 are left out.")
@@ -179,8 +180,9 @@ const bool registered =
                 {Y,
                  X.Doc("The design; column 1 must be the constant column (the fit always "
                        "has an intercept)"),
-                 CLevel, PerRow("FV", "Fitted values"),
-                 PerRow("Resi", "Residuals, rounded to 7 decimals"),
+                 CLevel.Outside("1 or more: the limits are left at 0; 0 or less: both limits "
+                                "equal the fitted value"),
+                 PerRow("FV", "Fitted values"), PerRow("Resi", "Residuals, rounded to 7 decimals"),
                  PerRow("order", "Observation number 1, 2, ..., n"),
                  PerRow("LCL", "Lower confidence limit of the mean at each observation")
                      .Missing("1E+99 for a perfect fit; 0 when no error DF is left"),
@@ -201,7 +203,8 @@ const bool registered =
                      .Texts({"Quadratic", "Cubic"})
                      .FallsBack("the linear design")
                      .OrEmpty()
-                     .Empty("any other text gives the linear design"),
+                     .Empty("any other text gives the linear design")
+                     .MayLeaveOut(),
                  P("dx")
                      .Out()
                      .Rank(2)

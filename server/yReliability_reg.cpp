@@ -100,27 +100,34 @@ std::string ExistenceRule(const std::string& predictor) {
 const char* const kTableCols =
     "1 time, 2 survival probability, 3 lower confidence bound, 4 upper confidence bound";
 
-P Start(const char* name) {
+// The statement of an array a request must give, with what [] does where
+// it is known ("" where the method's outcome depends on the rest).
+std::string NeededRows(const char* per_start, const char* none) {
+  std::string s = std::string("not given: required") + per_start;
+  if (*none != '\0') s += std::string("; []: ") + none;
+  return s;
+}
+P Start(const char* name, const char* none = "") {
   return P(name)
       .Doc(
           "Start of each life-data row: the failure time (exact), the time the unit was "
           "still running (right-censored), the start of the interval; 1E+99 for a "
           "left-censored row")
-      .Empty("not given or []: required")
+      .Empty(NeededRows("", none))
       .Required();
 }
-P End(const char* name) {
+P End(const char* name, const char* none = "") {
   return P(name)
       .Doc(
           "End of each row: equal to the start for an exact failure, 1E+99 for a "
           "right-censored unit, the end of the interval otherwise")
-      .Empty("not given or []: required, one entry per start")
+      .Empty(NeededRows(", one entry per start", none))
       .Required();
 }
-P Freq(const char* name) {
+P Freq(const char* name, const char* none = "") {
   return P(name)
       .Doc("Number of units each row stands for (fractions accepted)")
-      .Empty("not given or []: required, one entry per start")
+      .Empty(NeededRows(", one entry per start", none))
       .Required();
 }
 // unknown: what another text (or "") does; fallback: the call still succeeds.
@@ -143,7 +150,8 @@ P Estimate(const char* name, const char* doc) {
       .Texts({"Least squares", "Maximum likelihood"})
       .FallsBack("maximum likelihood")
       .OrEmpty()
-      .Empty("maximum likelihood (any text but \"Least squares\")");
+      .Empty("maximum likelihood (any text but \"Least squares\")")
+      .MayLeaveOut();
 }
 P Level(const char* name) {
   return P(name)
@@ -210,6 +218,7 @@ P PlotPoints(const char* name, const char* doc) {
 
 const bool registered =
     ClassBuilder<yReliability>("yReliability", /*attaches=*/true)
+        .Header("lifedata_engine/yReliability.h")
         .About(
             "Life-data (reliability) analysis of exact, right-, left- and interval-censored "
             "times: parametric fits of seven life distributions with percentile, survival "
@@ -243,7 +252,7 @@ const bool registered =
                  Flag("BProbPlot", "Fills PlotHVLU"),
                  Flag("BSurvFailPlot", "Fills the eight survival and failure arrays"),
                  Flag("BHarzPDF", "Fills HarzX, HarzY, PDFX, PDFY"),
-                 Level95("CLevel")})
+                 Level95("CLevel").Outside("the bands equal the fitted curves")})
         .Summary(
             "Plot curves of a fitted distribution: the probability-plot line and band, the "
             "survival and failure curves with bounds, the hazard and density curves; each "
@@ -342,7 +351,7 @@ const bool registered =
              Flag("BCalPara", "Fills Para"),
              Flag("BEstPara", "Fills ParaEst"),
              Flag("BCalTimes", "Fills SurvTable"),
-             Level95("CLevel")})
+             Level95("CLevel").Outside("the bounds equal the estimates")})
         .Summary(
             "Parametric analysis of life data: least-squares probability-plot fit, then "
             "the maximum-likelihood fit from it (ten attempts, then the message \"Cannot Find "
@@ -365,7 +374,7 @@ const bool registered =
                           "\"<distribution>|<relationship>\"; the design matrix (column 1 "
                           "weight, column 2 ones, then predictors) for \"LDR<distribution>\"; "
                           "the frequencies for \"ArbTurnbull\"")
-                     .Empty("not given or []: required, one entry (row) per start")
+                     .Empty("not given: required, one entry (row) per start")
                      .Required(),
                  P("dist")
                      .Doc("The model: a distribution, \"ArbTurnbull\" (interval masses), a "
@@ -379,7 +388,7 @@ const bool registered =
                           "parameters. Distribution: as ParaAnalysis; accelerated: 1 shape or "
                           "scale, 2 intercept, 3 slope; regression: 1 shape or scale, 2 "
                           "intercept, then one coefficient per predictor")
-                     .Empty("not given or []: required")
+                     .Empty("not given: required")
                      .Required(),
                  P("MLO")
                      .Out()
@@ -396,7 +405,7 @@ const bool registered =
                  P("hold")
                      .Doc("Values at which to hold parameters, in the order of P; 1E+99 leaves "
                           "one free")
-                     .Empty("not given or []: required, one entry per parameter")
+                     .Empty("not given: required, one entry per parameter")
                      .Required()})
         .Summary(
             "Maximum-likelihood fit of a life-data model from the start values in P; fails "
@@ -432,11 +441,12 @@ const bool registered =
         .SameRows({"SA", "EA", "FA"})
         .Method(
             "PercMTTF", &yReliability::PercMTTF,
-            {Level("CLevel"), Dist("dist", "every cell stays 1E+99"),
+            {Level("CLevel").Outside("the bounds equal the estimates"),
+             Dist("dist", "every cell stays 1E+99"),
              P("Percent")
                  .Doc("Percents of the percentile table (10 = 10th percentile)")
                  .Unit("percent, between 0 and 100")
-                 .Empty("not given or []: required, at least one percent")
+                 .Empty("not given: required, at least one percent")
                  .Required(),
              Para1("Para1"), Para2("Para2"), Var("var1", "Variance of Para1 (1E+99 counts as 0)"),
              Var("var2", "Variance of Para2 (1E+99 counts as 0)"),
@@ -467,20 +477,23 @@ const bool registered =
             "Percentiles and characteristics (mean, standard deviation, median, quartiles) "
             "of a fitted distribution with delta-method standard errors and bounds. Never "
             "fails.")
-        .Method("ProbPlot", &yReliability::ProbPlot,
-                {Level("CLevel"), Para1("Para1"), Para2("Para2"),
-                 Dist("dist",
-                      "columns 2 to 5 "
-                      "stay 1E+99"),
-                 Var("var1", "Variance of Para1; 1E+99 leaves the band out"),
-                 Var("var2", "Variance of Para2; 1E+99 leaves the band out"),
-                 Var("covar12", "Covariance; 1E+99 leaves the band out"),
-                 PlotHVLU("PlotHVLU", "Fitted line of the probability plot with its band")})
+        .Method(
+            "ProbPlot", &yReliability::ProbPlot,
+            {Level("CLevel").Outside("the band has no width: both bounds equal the fitted line"),
+             Para1("Para1"), Para2("Para2"),
+             Dist("dist",
+                  "columns 2 to 5 "
+                  "stay 1E+99"),
+             Var("var1", "Variance of Para1; 1E+99 leaves the band out"),
+             Var("var2", "Variance of Para2; 1E+99 leaves the band out"),
+             Var("covar12", "Covariance; 1E+99 leaves the band out"),
+             PlotHVLU("PlotHVLU", "Fitted line of the probability plot with its band")})
         .Summary(
             "Fitted line of a probability plot with its pointwise confidence band at 15 "
             "fixed probabilities. Never fails.")
         .Method("SurvFailPlot", &yReliability::SurvFailPlot,
-                {Level("CLevel"), Para1("Para1"), Para2("Para2"),
+                {Level("CLevel").Outside("the bands equal the fitted curves"), Para1("Para1"),
+                 Para2("Para2"),
                  Dist("dist",
                       "every cell stays "
                       "1E+99"),
@@ -516,7 +529,8 @@ const bool registered =
             "Anderson-Darling statistic; sorts SA, EA and FA in place. Never fails.")
         .SameRows({"SA", "EA", "FA"})
         .Method("EstPara", &yReliability::EstPara,
-                {Level("CLevel"), Para1("Para1"), Para2("Para2"),
+                {Level("CLevel").Outside("the bounds equal the estimates"), Para1("Para1"),
+                 Para2("Para2"),
                  Dist("dist",
                       "every cell stays "
                       "1E+99"),
@@ -532,7 +546,8 @@ const bool registered =
             "Parameter table of a fitted distribution: estimate, standard error and "
             "bounds of each parameter. Never fails.")
         .Method("CalTimes", &yReliability::CalTimes,
-                {Level("CLevel"), Para1("Para1"), Para2("Para2"),
+                {Level("CLevel").Outside("the bounds equal the estimates"), Para1("Para1"),
+                 Para2("Para2"),
                  Dist("dist",
                       "every cell but "
                       "the time stays "
@@ -541,7 +556,7 @@ const bool registered =
                  Var("covar12", "Covariance of Para1 and Para2"),
                  P("times")
                      .Doc("Times at which to give the survival probability")
-                     .Empty("not given or []: required")
+                     .Empty("not given: required")
                      .Required(),
                  P("SurvTable")
                      .Rank(2)
@@ -555,12 +570,15 @@ const bool registered =
             "Never fails.")
         .Method(
             "NonParaR", &yReliability::NonParaR,
-            {Start("SA").InOut().Doc(
-                 "Time of each row (failure or censoring); the rows are sorted by it in "
-                 "place"),
-             End("EA").InOut().Doc("1E+99 marks a censored row (still running at SA); any "
-                                   "other value a failure at SA"),
-             Freq("FA").InOut(), Level("CLevel"),
+            {Start("SA", "fails with 9")
+                 .InOut()
+                 .Doc("Time of each row (failure or censoring); the rows are sorted by it in "
+                      "place"),
+             End("EA", "fails with 9")
+                 .InOut()
+                 .Doc("1E+99 marks a censored row (still running at SA); any "
+                      "other value a failure at SA"),
+             Freq("FA", "fails with 9").InOut(), Level("CLevel"),
              P("NonPR")
                  .Rank(2)
                  .Out()
@@ -630,7 +648,7 @@ const bool registered =
         .SameRows({"SA", "EA", "FA"})
         .Method(
             "NonParaA", &yReliability::NonParaA,
-            {Start("SA"), End("EA"),
+            {Start("SA", "fails with 9"), End("EA", "fails with 9"),
              Freq("FA")
                  .Doc("Number of units each row stands for")
                  .Empty("not given or []: fails with 9; it needs one positive entry per start")
@@ -689,7 +707,8 @@ const bool registered =
             "fails with 9 for a single row.")
         .SameRows({"SA", "EA", "FA"})
         .Method("HandleOverlap", &yReliability::HandleOverlap,
-                {Start("SA").InOut(), End("EA").InOut(), Freq("FA").InOut()})
+                {Start("SA").InOut(), End("EA", "fails with 9").InOut(),
+                 Freq("FA", "fails with 9").InOut()})
         .Summary(
             "Merges the rows whose intervals overlap into one row spanning their common "
             "part with their total frequency, placed last; the other rows keep their "
@@ -697,16 +716,19 @@ const bool registered =
         .SameRows({"SA", "EA", "FA"})
         .Method(
             "ALTOutput", &yReliability::ALTOutput,
-            {Start("SA"),
-             End("EA"),
-             Freq("FA").Doc("Number of units each row stands for; used only by the separate fit "
-                            "of each stress level (the model fit counts every row once)"),
+            {Start("SA", "no fit, the message \"Cannot Find solution\""),
+             End("EA", "fails with 9"),
+             Freq("FA", "fails with 9")
+                 .Doc("Number of units each row stands for; used only by the separate fit "
+                      "of each stress level (the model fit counts every row once)"),
              P("AA")
                  .Doc("Stress of each row, in the caller's units (degrees Celsius for "
                       "\"Arrhenius\" and \"Inverse Temp\")")
                  .Empty("not given or []: fails with 9; it needs one entry per row")
                  .Required(),
-             Level("CLevel"),
+             Level("CLevel").Outside(
+                 "1 or more: no fit, the message \"Cannot Find solution\" and the results are not "
+                 "written; 0 or less: the bounds equal the estimates"),
              Dist("dist", "the call fails (after \"Cannot Find solution\" messages)",
                   /*fallback=*/false),
              PMtd("pMtd"),
@@ -882,8 +904,9 @@ const bool registered =
         .SameRows({"SA", "EA", "FA", "AA"})
         .Method(
             "LDROutput", &yReliability::LDROutput,
-            {Start("SA").Doc("Start of each row, as for ParaAnalysis; must be positive"),
-             End("EA"),
+            {Start("SA", "fails with 5012")
+                 .Doc("Start of each row, as for ParaAnalysis; must be positive"),
+             End("EA", "fails with 9"),
              Freq("FA").Doc("Number of units each row stands for; used only by the pooled fit "
                             "that gives the start value of the shape or scale"),
              P("XA")
@@ -899,7 +922,9 @@ const bool registered =
                  .Empty("not given or []: no fit (\"Cannot Find solution\"); it needs one entry "
                         "per XA column")
                  .Required(),
-             Level("CLevel"),
+             Level("CLevel").Outside(
+                 "1 or more: no fit, the message \"Cannot Find solution\" and the results are not "
+                 "written; 0 or less: the bounds equal the estimates"),
              Dist("Distribution", "no fit, \"Cannot Find solution\", the results are not written"),
              PMtd("pMtd"),
              Estimate("estimate",

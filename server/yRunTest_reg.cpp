@@ -6,6 +6,7 @@ namespace {
 
 const bool registered =
     ClassBuilder<yRunTest>("yRunTest", /*attaches=*/true)
+        .Header("descriptive/yRunTest.h")
         .About("Run tests of a series in its recorded order.")
         .Method("RunTestOutput", &yRunTest::RunTestOutput,
                 {P("dy")

@@ -12,6 +12,7 @@ const P Colour = P("interiorColour", int16_t{-1})
 
 const bool registered =
     ClassBuilder<yTemplate>("yTemplate", /*attaches=*/false)
+        .Header("templates/yTemplate.h")
         .About(
             "Improvement-tool planning sheets built in a worksheet: cause-and-effect matrix, "
             "pairwise comparison, Pugh matrix and house of quality, with the formatting "

@@ -73,7 +73,7 @@ void yCapabilityW::CapabilityWeibullOutput(Array<double>& dy, std::string USL, s
                                            std::string HistShape, std::string DisplayC,
                                            std::string DisplayP, Array<double>& Capability) {
   Host& xl = *ExcelApp;
-  if (Tolerance.empty()) Tolerance = "6";  // not trimmed: blanks fail to convert
+  if (Tolerance.empty()) Tolerance.push_back('6');  // not trimmed: blanks fail to convert
   HistShape = Trim(HistShape);
 
   const Fit fit = FitWeibull(dy, HistShape);

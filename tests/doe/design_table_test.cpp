@@ -93,7 +93,9 @@ TEST(DesignTable, EveryDesignAndBlockCountIsSound) {
           if (v > 0) block |= 1 << w;
         }
         EXPECT_EQ(block, (i - 1) / per) << "position " << i;
-        if ((i - 1) % per) EXPECT_GT(r, o(i - 1));
+        if ((i - 1) % per) {
+          EXPECT_GT(r, o(i - 1));
+        }
       }
       // Each listed word is the shortest of its alias set.
       for (Word w : words)

@@ -248,3 +248,24 @@ TEST(Declarations, TextsAreRecognisedByTheirMatchingRule) {
 
 }  // namespace
 }  // namespace kovex
+
+namespace kovex {
+namespace {
+
+// Every class of the library names the header a C++ caller includes, and the
+// header declares the class (the pages show it).
+TEST(Declarations, EveryClassNamesItsHeader) {
+  size_t named = 0;
+  for (const ClassInfo* c : TypeLibrary::Get().Classes()) {
+    if (c->header.empty()) continue;  // classes the tests register
+    ++named;
+    std::ifstream in(std::filesystem::path(KOVEX_SOURCE_DIR) / c->header);
+    ASSERT_TRUE(in.good()) << c->name << ": " << c->header;
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("class " + c->name), std::string::npos) << c->header;
+  }
+  EXPECT_GE(named, 35u);
+}
+
+}  // namespace
+}  // namespace kovex

@@ -73,6 +73,14 @@ TEST(Hints, EachSlipIsNamedInOneAnswer) {
       // named together.
       {"bounds left out", "kovex.yControlChart", "ControlChartOutput",
        Without(Xbar(), {"LCLBound", "UCLBound", "kvar5", "kvar6"}), 0, 0, nullptr},
+      // A required parameter the call does not read may be left out too
+      // (both answered 449 before).
+      {"sigma estimator of a u chart left out", "kovex.yControlChart", "ControlChartOutput",
+       With(With(Without(Xbar(), {"EstimateType"}), "ChartType", "UChart"), "dx",
+            json::array_t(100, 5)),
+       0, 0, nullptr},
+      {"sample sizes left out when solving for them", "kovex.yPASS", "PASSTwoTOutput",
+       Without(pass, {"SSize"}), 0, 0, nullptr},
       {"two required texts left out", "kovex.yControlChart", "ControlChartOutput",
        Without(Xbar(), {"LimitPos", "EstimateType", "LCLBound"}), 2, 449,
        "missing parameters of ControlChartOutput: LimitPos, EstimateType ("},
@@ -93,14 +101,19 @@ TEST(Hints, EachSlipIsNamedInOneAnswer) {
       {"sample null", "kovex.yHTest", "OneTOutput", With(onet, "dy", nullptr), 1, 9,
        "dy is required (it was given not dimensioned)"},
       // Names mistyped: the nearest one, and what there is to choose from.
-      {"no prefix", "yHTest", "OneTOutput", onet, 2, 429, "(did you mean kovex.yHTest?)"},
+      // Names are quoted (was unquoted: "dy " read as "dy (did you mean dy?)").
+      {"no prefix", "yHTest", "OneTOutput", onet, 2, 429, "(did you mean \"kovex.yHTest\"?)"},
       {"one letter more", "kovex.yHTests", "OneTOutput", onet, 2, 429,
-       "(did you mean kovex.yHTest?)"},
+       "(did you mean \"kovex.yHTest\"?)"},
       {"unknown method", "kovex.yHTest", "OneTOutpt", onet, 2, 438,
-       "(did you mean OneTOutput?) (its methods: OneZOutput, OneTOutput, "},
+       "(did you mean \"OneTOutput\"?) (its methods: OneZOutput, OneTOutput, "},
       {"name with a NUL", "kovex.yDStat", "DesStatOutput", json::parse(R"({"dy\u0000": [1, 2]})"),
        2, 448,
-       "unknown parameter of DesStatOutput: dy\\u0000 (did you mean dy?) (its parameters: dy, "},
+       "unknown parameter of DesStatOutput: \"dy\\u0000\" (did you mean \"dy\"?) (its parameters: "
+       "dy, "},
+      {"name with a trailing blank", "kovex.yDStat", "DesStatOutput",
+       json::parse(R"({"dy ": [1, 2]})"), 2, 448,
+       "unknown parameter of DesStatOutput: \"dy \" (did you mean \"dy\"?)"},
   };
   for (const auto& c : cases) {
     Answer a = Call(c.progid, c.method, c.request);
@@ -116,6 +129,68 @@ TEST(Hints, EachSlipIsNamedInOneAnswer) {
     std::string where = a.out.contains("hint") ? a.out["hint"].get<std::string>()
                                                : a.out["error"]["description"].get<std::string>();
     EXPECT_NE(where.find(c.text), std::string::npos) << c.what << "\n" << a.out.dump();
+  }
+}
+
+// A hint names the cause of the failure or nothing: a companion column
+// longer than the one it goes with is not read past the rows of that one,
+// so a failure of another cause gets no "rows" hint (it had one before:
+// "dpart has 9 rows, dy 8", "CCL has 21 rows, plotdata 20").
+TEST(Hints, NoneWhereTheFailureHasAnotherCause) {
+  json gage = Example("yGageAtt.GageAttributeOutput.lowerlimit.json");
+  gage["dtrial"][7] = gage["dy"][7] = 0;  // 0 of 0: fails with 6
+  gage["dpart"].push_back("9");
+  json cc = Example("yControlTest.CCTest.morley.json");
+  cc["kvar1s"] = "x";
+  cc["CCL"].push_back(1);
+  struct {
+    const char* what;
+    const char* progid;
+    const char* method;
+    json request;
+    int number;
+  } cases[] = {
+      {"no trials, one label more", "kovex.yGageAtt", "GageAttributeOutput", gage, 6},
+      {"K not a number, one centre more", "kovex.yControlTest", "CCTest", cc, 13},
+  };
+  for (const auto& c : cases) {
+    Answer a = Call(c.progid, c.method, c.request);
+    EXPECT_EQ(a.out["error"]["number"], c.number) << c.what << "\n" << a.out.dump();
+    EXPECT_FALSE(a.out.contains("hint")) << c.what << "\n" << a.out.dump();
+  }
+}
+
+// A level given in percent where the method goes on: the call keeps its
+// answer and a warning names the parameter, its scale and what the method
+// did (before: no word of it).
+TEST(Hints, LevelOutsideItsRangeWarnsWhereTheMethodGoesOn) {
+  struct {
+    const char* file;
+    const char* name;
+    double value;
+    const char* text;
+  } cases[] = {
+      {"yANOVA2.TwoANOVAOutput.warpbreaks.json", "dCLevel", 95,
+       "dCLevel is a fraction between 0 and 1: 0.95 for 95 % (it was 95); the intervals have no "
+       "width: both bounds equal the mean"},
+      {"yReliability.ParaAnalysis.aml.json", "CLevel", 95,
+       "CLevel is a fraction between 0 and 1: 0.95 for 95 % (it was 95); the bounds equal the "
+       "estimates"},
+      {"yReliability.ALTOutput.motorettes.json", "CLevel", 95,
+       "(it was 95); 1 or more: no fit, the message \"Cannot Find solution\""},
+      {"yANOVA1.OneANOVAOutput.plantgrowth.json", "CLevel", 0,
+       "(it was 0); the method went on with it as given"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = c.file;
+    const std::string cls = file.substr(0, file.find('.'));
+    const std::string method =
+        file.substr(cls.size() + 1, file.find('.', cls.size() + 1) - cls.size() - 1);
+    Answer a = Call("kovex." + cls, method, With(Example(c.file), c.name, c.value));
+    ASSERT_EQ(a.status, 0) << c.file << "\n" << a.out.dump();
+    ASSERT_TRUE(a.out.contains("warnings")) << c.file;
+    EXPECT_NE(a.out["warnings"][0].get<std::string>().find(c.text), std::string::npos)
+        << a.out["warnings"].dump();
   }
 }
 
@@ -165,8 +240,28 @@ TEST(Hints, NearestNameAndShownName) {
                {"kovex.yHTestXY", ""}};
   for (const auto& c : cases)
     EXPECT_EQ(NearestName(c.typed, names, "kovex."), c.want) << c.typed;
-  EXPECT_EQ(ShownName(std::string("dy\0\x1f\x7f", 5)), "dy\\u0000\\u001f\\u007f");
-  EXPECT_EQ(ShownName("d\xc3\xa9"), "d\xc3\xa9");
+  // Quoted, and whatever does not print escaped (was: unquoted, and only
+  // bytes below 0x20 and 0x7F escaped).
+  struct {
+    std::string name, shown;
+  } shown[] = {
+      {std::string("dy\0\x1f\x7f", 5), R"("dy\u0000\u001f\u007f")"},
+      {"d\xc3\xa9", "\"d\xc3\xa9\""},  // a letter that prints
+      {"dy ", "\"dy \""},              // a trailing blank shows
+      {"a\xc2\x85"
+       "b",
+       R"("a\u0085b")"},                            // C1 control
+      {"a\xc2\xa0\xc2\xad", R"("a\u00a0\u00ad")"},  // no-break space, soft hyphen
+      {"\xe2\x80\x8b\xe2\x80\xa8\xe2\x80\xa9", R"("\u200b\u2028\u2029")"},
+      {"\xef\xbb\xbf"
+       "dy\xe2\x80\xae",
+       R"("\ufeffdy\u202e")"},                    // BOM, direction override
+      {"\xf3\xa0\x80\x81", R"("\udb40\udc01")"},  // a tag character
+      {"say \"hi\"\\", R"("say \"hi\"\\")"},
+      {"x\xff", "\"x\xef\xbf\xbd\""},  // a byte that is no UTF-8: U+FFFD
+  };
+  for (const auto& c : shown)
+    EXPECT_EQ(ShownName(c.name), c.shown) << c.shown;
 }
 
 }  // namespace

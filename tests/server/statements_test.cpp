@@ -1,8 +1,11 @@
-// The reference's statements of what an empty input does, checked by calling
-// the methods: on each example request, an array input whose "Left empty"
-// says that not giving it (or giving it as []) fails with an error number
-// fails with that number, and a text input whose "Left empty" says nothing
-// of failing does not fail when it is "".
+// The reference's statements, checked by calling the methods on each example
+// request and on a request of tests/data/requests.json for each method that
+// has no example: an array input whose "Left empty" says that not giving it
+// (or giving it as []) fails with an error number fails with that number; a
+// text input whose "Left empty" says nothing of failing does not fail when it
+// is ""; a required number or text given empty fails or changes the answer;
+// a level given in percent fails with the range as its hint, or, where the
+// range says what the method does outside it, succeeds with that warning.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,6 +46,16 @@ std::vector<Example> Examples() {
     x.request = json::parse(in);
     all.push_back(std::move(x));
   }
+  std::ifstream in(fs::path(KOVEX_SOURCE_DIR) / "tests" / "data" / "requests.json");
+  const json more = json::parse(in);
+  for (auto it = more.begin(); it != more.end(); ++it) {
+    Example x;
+    x.file = "requests.json: " + it.key();
+    x.cls = it.key().substr(0, it.key().find('.'));
+    x.method = it.key().substr(x.cls.size() + 1);
+    x.request = it.value();
+    all.push_back(std::move(x));
+  }
   return all;
 }
 
@@ -75,9 +88,39 @@ std::vector<std::string> Contradicted(const Example& x) {
     CallOutcome out = CallJson("kovex." + x.cls, x.method, request);
     return out.status == 0 ? 0 : out.response["error"].value("number", -1);
   };
+  const CallOutcome given = CallJson("kovex." + x.cls, x.method, x.request);
+  bool writes_sheet = cls->Find("PassSheet") != nullptr;
+  for (const ParamInfo& p : m->params)
+    writes_sheet = writes_sheet || p.type == PType::Object;
   for (const ParamInfo& p : m->params) {
     const std::string& empty = p.help.empty;
-    if (p.out || empty.empty()) continue;
+    if (p.out) continue;
+    // (Not where the request already passes it empty, where another
+    // argument decides whether it is read, nor for a worksheet the answer
+    // does not show.)
+    const json blank = p.type == PType::String ? json("") : json(0);
+    if (p.Required() && !p.byref && p.type != PType::Bool && p.help.unread.empty() &&
+        x.request.value(p.name, blank) != blank && !writes_sheet) {
+      json request = x.request;
+      request[p.name] = blank;
+      const CallOutcome out = CallJson("kovex." + x.cls, x.method, request);
+      if (out.status == 0 && given.status == 0 && out.response == given.response)
+        found.push_back(x.file + ", " + p.name + ": required, yet given empty it changes nothing");
+    }
+    if (p.needs.ranged && x.request.contains(p.name) && x.request[p.name].is_number()) {
+      json request = x.request;
+      request[p.name] = x.request[p.name].get<double>() * 100;  // in percent
+      const CallOutcome out = CallJson("kovex." + x.cls, x.method, request);
+      std::string note = out.response.value("hint", std::string());
+      if (out.status == 0)
+        for (const json& w : out.response.value("warnings", json::array()))
+          note += w.get<std::string>() + "\n";
+      const std::string want = p.needs.outside.empty() ? p.needs.range : p.needs.outside;
+      if ((out.status == 0) != !p.needs.outside.empty() || note.find(want) == std::string::npos)
+        found.push_back(x.file + ", " + p.name + " in percent: " +
+                        (out.status == 0 ? "succeeds" : "fails") + " with " + note);
+    }
+    if (empty.empty()) continue;
     const std::string where = x.file + ", " + p.name + " (\"" + empty + "\"): ";
     if (p.IsArrayInput()) {
       const EmptyErrors said = Stated(empty);

@@ -103,7 +103,9 @@ TEST(TemplateCNEM, ColumnsPastIVAreSkipped) {
   for (const auto& [rc, cell] : b.ws->Cells()) {
     EXPECT_NE(cell.value, "Total");
     EXPECT_TRUE(cell.value.rfind("=SUMPRODUCT", 0) != 0);
-    if (cell.comment) EXPECT_EQ(cell.comment->text.rfind("Total", 0), std::string::npos);
+    if (cell.comment) {
+      EXPECT_EQ(cell.comment->text.rfind("Total", 0), std::string::npos);
+    }
   }
 }
 
@@ -267,8 +269,9 @@ TEST(TemplateQFD, RoomsRemoved) {
   EXPECT_EQ(b.Value("K5"), "=SUM(E5:J5)*D5");
   EXPECT_EQ(b.Value("E7"), "=SUMPRODUCT(D5:D6,E5:E6)");
   for (const auto& [rc, cell] : b.ws->Cells())
-    if (rc.second >= Col("L") && rc.second <= Col("P"))
+    if (rc.second >= Col("L") && rc.second <= Col("P")) {
       EXPECT_EQ(cell.value, "") << rc.first << "," << rc.second;
+    }
   EXPECT_EQ(b.ws->RowHeight(3), 195);
 }
 
