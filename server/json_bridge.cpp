@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <unordered_map>
 
 #include "foundation/error.h"
 #include "foundation/host.h"
@@ -464,19 +465,25 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
   // Arguments in parameter order.
   std::vector<Variant> args;
   try {
-    for (auto it = request.begin(); it != request.end(); ++it) {
-      bool known = false;
-      for (const ParamInfo& p : m->params)
-        known = known || UCase(p.name) == UCase(it.key());
-      if (!known) throw RequestError(448, UnknownParameter(*m, it.key()));
+    // Each member names a parameter, without regard to case; of several
+    // that name the same one, the last counts.
+    std::vector<const json*> given(m->params.size(), nullptr);
+    {
+      std::unordered_map<std::string, size_t> index;
+      for (size_t i = 0; i < m->params.size(); ++i)
+        index.emplace(UCase(m->params[i].name), i);
+      for (auto it = request.begin(); it != request.end(); ++it) {
+        auto at = index.find(UCase(it.key()));
+        if (at == index.end()) throw RequestError(448, UnknownParameter(*m, it.key()));
+        given[at->second] = &it.value();
+      }
     }
     // A parameter left out is passed empty, unless it is required.
     std::string missing;
     int missing_count = 0;
-    for (const ParamInfo& p : m->params) {
-      const json* value = nullptr;
-      for (auto it = request.begin(); it != request.end(); ++it)
-        if (UCase(it.key()) == UCase(p.name)) value = &it.value();
+    for (size_t i = 0; i < m->params.size(); ++i) {
+      const ParamInfo& p = m->params[i];
+      const json* value = given[i];
       bool is_array = p.type >= PType::DoubleArray;
       if (value != nullptr) {
         args.push_back(JsonToVariant(*value, p.type, p.name));

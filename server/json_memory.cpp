@@ -1,5 +1,7 @@
 #include "server/json_memory.h"
 
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -76,6 +78,10 @@ class Builder {
     std::vector<std::string> keys;
   };
 
+  static void Replace(json& old, json& with) {
+    ReleaseJson(old);
+    old = std::move(with);
+  }
   bool Put(json v) {
     if (open_.empty())
       root_ = std::move(v);
@@ -87,11 +93,30 @@ class Builder {
     Level& l = open_.back();
     json v;
     if (l.object) {
+      // A repeated key keeps the place where it first came and takes the
+      // last value; the keys are looked up by hash, so that an object of
+      // many keys is built in time linear in their number.
+      const size_t n = l.values.size();
+      std::vector<size_t> slot(n);
+      size_t unique = 0;
+      {
+        std::unordered_map<std::string_view, size_t> first;
+        first.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+          auto [it, fresh] = first.try_emplace(l.keys[i], unique);
+          slot[i] = it->second;
+          if (fresh) ++unique;
+        }
+      }
       v = json::object();
       auto& members = v.get_ref<json::object_t&>();
-      members.reserve(l.values.size());
-      for (size_t i = 0; i < l.values.size(); ++i)
-        members[l.keys[i]] = std::move(l.values[i]);  // a repeated key: the last value
+      members.reserve(unique);
+      for (size_t i = 0; i < n; ++i) {
+        if (slot[i] == members.size())
+          members.emplace_back(std::move(l.keys[i]), std::move(l.values[i]));
+        else
+          Replace(members.begin()[static_cast<std::ptrdiff_t>(slot[i])].second, l.values[i]);
+      }
     } else {
       v = json::array();
       v.get_ref<json::array_t&>().swap(l.values);
