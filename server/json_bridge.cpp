@@ -530,7 +530,9 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
       std::vector<Variant> put = {Variant(sheet)};
       d.Invoke(*pass, put);
     }
-    Variant ret = d.Invoke(*m, args);
+    // The arguments passed by value are not read after the call: with
+    // release, the method is handed them instead of a copy.
+    Variant ret = release ? d.InvokeTaking(*m, args) : d.Invoke(*m, args);
     out.response["return"] = VariantToJson(ret);
   } catch (const Error& e) {
     out.response["error"] = json{{"number", e.number()}, {"description", e.description()}};

@@ -272,7 +272,7 @@ TEST(ServerEntryPoints, SharedLibraryExportsThem) {
   {
     std::shared_ptr<Object> obj = info->create();
     std::vector<Variant> none;
-    std::string folder = info->methods.at(0).invoke(*obj, none).ToString();
+    std::string folder = info->methods.at(0).invoke(*obj, none, false).ToString();
     EXPECT_EQ(folder, std::filesystem::canonical(KOVEX_SHARED_LIB).parent_path().string());
   }
   EXPECT_NE(get_cls("kovex.yNothing", &cls), 0);
