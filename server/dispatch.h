@@ -435,6 +435,7 @@ decltype(auto) Handed(T& value) {
 template <class C, class R, class... A, size_t... I>
 Variant Call(C& obj, R (C::*fn)(A...), const CallSite& site, std::vector<Variant>& args, bool take,
              std::index_sequence<I...>) {
+  (void)take;  // a method without parameters takes nothing
   std::tuple<std::decay_t<A>...> st{ArgumentValue<A>(args[I], take)...};
   Rebased rebased[sizeof...(A) + 1];
   (Rebase(std::get<I>(st), site.rebase[I], rebased[I]), ...);
