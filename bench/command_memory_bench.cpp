@@ -6,6 +6,7 @@
 // arguments as doubles, the request's text, and the bound the command keeps
 // to: the in-process peak plus twice the text.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,6 +98,9 @@ long ChildPeakKiB(const std::function<bool()>& f) {
 }
 
 void BM_CommandMemory(benchmark::State& state, const Case& c) {
+  // A child starts from this process's resident size: give back what
+  // earlier benchmarks left.
+  malloc_trim(0);
   const long n = state.range(0);
   const auto dir = std::filesystem::temp_directory_path();
   const std::string tag = std::to_string(getpid()) + "_" + c.method;
