@@ -171,24 +171,18 @@ int Call(int argc, char** argv) {
   } catch (const kovex::RequestError& e) {
     return Fail(2, e.number(), e.what());
   }
-  json request = json::object();
-  kovex::ReleaseOnUnwind release_request(request);
-  if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
-    try {
-      request = kovex::ParseRequest(text);
-    } catch (const kovex::RequestError& e) {
-      return Fail(2, e.number(), e.what());
-    }
-  }
-  text.clear();
-  text.shrink_to_fit();
   std::shared_ptr<kovex::Worksheet> sheet;
   if (xlsx) sheet = std::make_shared<kovex::Worksheet>();
-  kovex::CallOutcome out = kovex::CallJson(progid, member, std::move(request), sheet);
+  kovex::CallOutcome out;
+  try {
+    out = kovex::CallJsonText(progid, member, text, sheet);
+  } catch (const kovex::RequestError& e) {
+    return Fail(2, e.number(), e.what());
+  }
   kovex::ReleaseOnUnwind release_response(out.response);
   if (sheet && out.status != 2) kovex::SaveWorkbook(out, *sheet, *xlsx);
   std::fflush(stdout);
-  kovex::PrintResponse(stdout, std::move(out.response));
+  kovex::PrintOutcome(stdout, std::move(out));
   std::fflush(stdout);
   return out.status;
 }

@@ -329,6 +329,19 @@ bool OnHeldArray(const Variant& v, F f) {
   }
 }
 
+// Whether the array a variant holds (if any) has every lower bound 1, read
+// in place.
+inline bool HeldFromOne(const Variant& v) {
+  auto ones = [](const auto* a) {
+    if (a == nullptr || !a->IsDimmed()) return true;
+    for (int d = 1; d <= a->Rank(); ++d)
+      if (a->LBound(d) != 1) return false;
+    return true;
+  };
+  return ones(v.HeldArray<double>()) && ones(v.HeldArray<std::string>()) &&
+         ones(v.HeldArray<Variant>());
+}
+
 template <class E>
 bool RebaseArray(Array<E>& a, Rebased& r) {
   if (!a.IsDimmed()) return false;
@@ -353,6 +366,7 @@ void Rebase(T& a, bool wanted, Rebased& r) {
   if constexpr (IsArray<T>::value) {
     RebaseArray(a, r);
   } else if constexpr (std::is_same_v<T, Variant>) {
+    if (HeldFromOne(a)) return;  // nothing to rebase: no copy
     OnHeldArray(a, [&](auto held) {
       if (RebaseArray(held, r)) a = Variant(std::move(held));
     });
@@ -387,13 +401,15 @@ Variant Returned(T& value, const Rebased& r, const Variant& passed) {
     if constexpr (std::is_constructible_v<Variant, T&&>) return Variant(std::move(value));
   } else if constexpr (std::is_same_v<T, Variant>) {
     Variant back;
-    OnHeldArray(value, [&](auto held) {
-      if (!SameShapeFromOne(held, r)) return;
-      held.SetLBounds(r.lb[0], r.lb[1], r.lb[2]);
-      Variant v(std::move(held));
-      if (v == passed) back = std::move(v);
-    });
+    if (r.done)  // only a rebased array goes back with the caller's bounds
+      OnHeldArray(value, [&](auto held) {
+        if (!SameShapeFromOne(held, r)) return;
+        held.SetLBounds(r.lb[0], r.lb[1], r.lb[2]);
+        Variant v(std::move(held));
+        if (v == passed) back = std::move(v);
+      });
     if (!back.IsEmpty()) return back;
+    return std::move(value);
   }
   return Conv<T>::To(value);
 }
@@ -403,10 +419,35 @@ Variant Returned(T& value, const Rebased& r, const Variant& passed) {
               "Overflow: " + site.method + " would return a number that is not finite in " + what);
 }
 
+// The value of a parameter from its argument. With take, a variant passed by
+// value is moved out of the argument (left empty) instead of copied.
+template <class A>
+std::decay_t<A> ArgumentValue(Variant& arg, bool take) {
+  if constexpr (std::is_same_v<A, Variant>) {
+    if (take) {
+      Variant v = std::move(arg);
+      arg = Variant();
+      return v;
+    }
+  }
+  return Conv<std::decay_t<A>>::From(arg);
+}
+
+// A parameter taken by value gets the converted value moved into it; a
+// reference parameter refers to it.
+template <class A, class T>
+decltype(auto) Handed(T& value) {
+  if constexpr (std::is_reference_v<A>)
+    return (value);
+  else
+    return std::move(value);
+}
+
 template <class C, class R, class... A, size_t... I>
-Variant Call(C& obj, R (C::*fn)(A...), const CallSite& site, std::vector<Variant>& args,
+Variant Call(C& obj, R (C::*fn)(A...), const CallSite& site, std::vector<Variant>& args, bool take,
              std::index_sequence<I...>) {
-  std::tuple<std::decay_t<A>...> st{Conv<std::decay_t<A>>::From(args[I])...};
+  (void)take;  // a method without parameters takes nothing
+  std::tuple<std::decay_t<A>...> st{ArgumentValue<A>(args[I], take)...};
   Rebased rebased[sizeof...(A) + 1];
   (Rebase(std::get<I>(st), site.rebase[I], rebased[I]), ...);
   // A by-reference argument goes back to the caller unless it holds a number
@@ -427,12 +468,12 @@ Variant Call(C& obj, R (C::*fn)(A...), const CallSite& site, std::vector<Variant
   };
   try {
     if constexpr (std::is_void_v<R>) {
-      (obj.*fn)(std::get<I>(st)...);
+      (obj.*fn)(Handed<A>(std::get<I>(st))...);
       write_back();
       if (!bad.empty()) NotFinite(site, bad);
       return Variant();
     } else {
-      R r = (obj.*fn)(std::get<I>(st)...);
+      R r = (obj.*fn)(Handed<A>(std::get<I>(st))...);
       write_back();
       if (!bad.empty()) NotFinite(site, bad);
       Variant ret = Conv<std::decay_t<R>>::To(r);
@@ -500,8 +541,9 @@ class ClassBuilder {
       site->rebase.push_back(p.IsArrayInput() || (p.type == PType::Variant && !p.out));
       m.params.push_back(std::move(p));
     }
-    m.invoke = [fn, site](Object& o, std::vector<Variant>& args) {
-      return detail::Call(static_cast<C&>(o), fn, *site, args, std::index_sequence_for<A...>{});
+    m.invoke = [fn, site](Object& o, std::vector<Variant>& args, bool take) {
+      return detail::Call(static_cast<C&>(o), fn, *site, args, take,
+                          std::index_sequence_for<A...>{});
     };
     info_.methods.push_back(std::move(m));
     return *this;

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <unordered_map>
 
 #include "foundation/error.h"
 #include "foundation/host.h"
@@ -327,7 +329,9 @@ json ParamJson(const ParamInfo& p) {
 
 }  // namespace
 
-json ParseRequest(const std::string& text) {
+namespace {
+
+json ParseRequestText(const std::string& text, const MemberHook& hook, bool free_read) {
   // The text is checked (nesting included) before the parser builds
   // anything from it.
   RequestScanner(std::numeric_limits<size_t>::max()).Feed(text.data(), text.size());
@@ -336,7 +340,7 @@ json ParseRequest(const std::string& text) {
   json result;
   ReleaseOnUnwind release(result);
   try {
-    ParseJsonText(text, result);
+    ParseJsonText(text, result, hook, free_read);
     return result;
   } catch (const std::bad_alloc&) {
     throw RequestError(err::kOutOfMemory,
@@ -351,6 +355,12 @@ json ParseRequest(const std::string& text) {
   } catch (const json::exception&) {
     throw RequestError(err::kInvalidArgument, "the request is not valid JSON text in UTF-8");
   }
+}
+
+}  // namespace
+
+json ParseRequest(const std::string& text) {
+  return ParseRequestText(text, nullptr, false);
 }
 
 std::string DumpResponse(const json& response) {
@@ -441,10 +451,28 @@ json ClassesJson() {
 
 namespace {
 
+// Frees a request as its call ends, however it ends.
+struct ReleaseAtExit {
+  json& j;
+  ~ReleaseAtExit() { ReleaseJson(j); }
+};
+
+// An argument decoded while its request was read: the value, or what
+// decoding it raised.
+struct Decoded {
+  Variant value;
+  std::exception_ptr error;
+};
+
 // The call; with release, each argument's JSON is freed as soon as it is
-// decoded, so that a large request is not held twice.
+// decoded, so that a large request is not held twice. With decoded, the
+// request's members hold no values: their arguments were decoded as they
+// were read.
 CallOutcome CallImpl(const std::string& progid, const std::string& member, const json& request,
-                     std::shared_ptr<Object> sheet, bool release) {
+                     std::shared_ptr<Object> sheet, bool release,
+                     std::vector<Decoded>* decoded = nullptr) {
+  // Decoded as read, the request is printed from its variants too.
+  const bool defer = decoded != nullptr;
   CallOutcome out;
   // Room for every top-level member, so that adding one never copies the
   // arguments already in place.
@@ -465,21 +493,30 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
   // Arguments in parameter order.
   std::vector<Variant> args;
   try {
-    for (auto it = request.begin(); it != request.end(); ++it) {
-      bool known = false;
-      for (const ParamInfo& p : m->params)
-        known = known || UCase(p.name) == UCase(it.key());
-      if (!known) throw RequestError(448, UnknownParameter(*m, it.key()));
+    // Each member names a parameter, without regard to case; of several
+    // that name the same one, the last counts.
+    std::vector<const json*> given(m->params.size(), nullptr);
+    {
+      std::unordered_map<std::string, size_t> index;
+      for (size_t i = 0; i < m->params.size(); ++i)
+        index.emplace(UCase(m->params[i].name), i);
+      for (auto it = request.begin(); it != request.end(); ++it) {
+        auto at = index.find(UCase(it.key()));
+        if (at == index.end()) throw RequestError(448, UnknownParameter(*m, it.key()));
+        given[at->second] = &it.value();
+      }
     }
     // A parameter left out is passed empty, unless it is required (and
     // read by this call).
     std::vector<size_t> left_out;
-    for (const ParamInfo& p : m->params) {
-      const json* value = nullptr;
-      for (auto it = request.begin(); it != request.end(); ++it)
-        if (UCase(it.key()) == UCase(p.name)) value = &it.value();
+    for (size_t i = 0; i < m->params.size(); ++i) {
+      const ParamInfo& p = m->params[i];
+      const json* value = given[i];
       bool is_array = p.type >= PType::DoubleArray;
-      if (value != nullptr) {
+      if (value != nullptr && decoded != nullptr) {
+        if ((*decoded)[i].error) std::rethrow_exception((*decoded)[i].error);
+        args.push_back(std::move((*decoded)[i].value));
+      } else if (value != nullptr) {
         args.push_back(JsonToVariant(*value, p.type, p.name));
         if (release) ReleaseJson(*const_cast<json*>(value));
       } else if (p.optional) {
@@ -532,7 +569,9 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
       std::vector<Variant> put = {Variant(sheet)};
       d.Invoke(*pass, put);
     }
-    Variant ret = d.Invoke(*m, args);
+    // The arguments passed by value are not read after the call: with
+    // release, the method is handed them instead of a copy.
+    Variant ret = release ? d.InvokeTaking(*m, args) : d.Invoke(*m, args);
     out.response["return"] = VariantToJson(ret);
   } catch (const Error& e) {
     out.response["error"] = json{{"number", e.number()}, {"description", e.description()}};
@@ -567,12 +606,18 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
     jargs.get_ref<json::object_t&>().reserve(m->params.size());
     for (size_t i = 0; i < m->params.size(); ++i)
       if (m->params[i].byref) {
+        if (defer) {
+          out.args.push_back(std::move(args[i]));
+          jargs[m->params[i].name] = nullptr;
+          continue;
+        }
         jargs[m->params[i].name] = VariantToJson(args[i]);
         if (release) args[i] = Variant();
       }
     out.response["args"] = std::move(jargs);
     out.response["messages"] = Messages();
   } catch (const std::exception&) {
+    out.args.clear();
     ReleaseJson(out.response);
     out.response = json{{"error", {{"number", err::kOutOfMemory}, {"description", ErrorText(7)}}}};
     out.status = 1;
@@ -590,11 +635,45 @@ CallOutcome CallJson(const std::string& progid, const std::string& member, const
 CallOutcome CallJson(const std::string& progid, const std::string& member, json&& request,
                      std::shared_ptr<Object> sheet) {
   json owned = std::move(request);
-  struct Release {
-    json& j;
-    ~Release() { ReleaseJson(j); }
-  } release{owned};
+  ReleaseAtExit release{owned};
   return CallImpl(progid, member, owned, std::move(sheet), true);
+}
+
+CallOutcome CallJsonText(const std::string& progid, const std::string& member, std::string& text,
+                         std::shared_ptr<Object> sheet) {
+  const ClassInfo* cls = TypeLibrary::Get().FindProgId(progid);
+  const MethodInfo* m = cls != nullptr ? cls->Find(member) : nullptr;
+  const size_t count = m != nullptr ? m->params.size() : 0;
+  std::vector<Decoded> decoded(count);
+  std::unordered_map<std::string, size_t> index, place;
+  for (size_t i = 0; i < count; ++i)
+    index.emplace(UCase(m->params[i].name), i);
+  // The argument of a parameter comes from the last of the members that
+  // name it in the order of the request's keys (a repeated key keeps its
+  // first place and takes its last value), as CallJson reads them.
+  std::vector<size_t> chosen(count, std::numeric_limits<size_t>::max());
+  auto take = [&](const std::string& key, json& value) {
+    auto at = index.find(UCase(key));
+    if (at == index.end()) return;  // an unknown parameter fails the call later
+    const size_t i = at->second;
+    const size_t key_place = place.try_emplace(key, place.size()).first->second;
+    if (chosen[i] != std::numeric_limits<size_t>::max() && key_place < chosen[i]) return;
+    chosen[i] = key_place;
+    decoded[i] = Decoded();
+    try {
+      decoded[i].value = JsonToVariant(value, m->params[i].type, m->params[i].name);
+    } catch (...) {
+      decoded[i].error = std::current_exception();
+    }
+  };
+  json request = json::object();
+  ReleaseAtExit release{request};
+  if (text.find_first_not_of(" \t\r\n") != std::string::npos)
+    request = ParseRequestText(text, take, true);
+  text.clear();
+  text.shrink_to_fit();
+  return CallImpl(progid, member, request, std::move(sheet), true,
+                  request.is_object() ? &decoded : nullptr);
 }
 
 namespace {
@@ -610,9 +689,93 @@ class FileOutput : public nlohmann::detail::output_adapter_protocol<char> {
   std::FILE* to_;
 };
 
-}  // namespace
+// A variant printed as the text of VariantToJson(v) at the indent, an
+// array element by element.
+class VariantPrinter {
+ public:
+  VariantPrinter(std::FILE* to, nlohmann::detail::serializer<json>& out) : to_(to), out_(out) {}
 
-void PrintResponse(std::FILE* to, json&& response) {
+  void Print(const Variant& v, unsigned indent) {
+    if (const auto* a = v.HeldArray<double>())
+      PrintArray(*a, indent, [](const double& d) { return json(d); });
+    else if (const auto* s = v.HeldArray<std::string>())
+      PrintArray(*s, indent, [](const std::string& t) { return json(t); });
+    else if (const auto* e = v.HeldArray<Variant>())
+      PrintArray(*e, indent, [](const Variant& x) { return VariantToJson(x); });
+    else
+      Piece(VariantToJson(v), indent);
+  }
+
+ private:
+  void Piece(const json& value, unsigned indent) { out_.dump(value, true, false, 2, indent); }
+  void Spaces(unsigned n) {
+    for (unsigned k = 0; k < n; ++k)
+      std::fputc(' ', to_);
+  }
+
+  template <class T, class Conv>
+  void PrintArray(const Array<T>& a, unsigned indent, Conv conv) {
+    if (!a.IsDimmed()) {
+      std::fputs("null", to_);
+      return;
+    }
+    const int rank = a.Rank();
+    bool ones = true;
+    json lb = json::array();
+    for (int d = 1; d <= rank; ++d) {
+      lb.push_back(a.LBound(d));
+      ones = ones && a.LBound(d) == 1;
+    }
+    if (ones) {
+      Data(a, indent, conv);
+      return;
+    }
+    std::fputs("{\n", to_);
+    Spaces(indent + 2);
+    std::fputs("\"lbound\": ", to_);
+    Piece(rank == 1 ? lb[0] : lb, indent + 2);
+    std::fputs(",\n", to_);
+    Spaces(indent + 2);
+    std::fputs("\"data\": ", to_);
+    Data(a, indent + 2, conv);
+    std::fputc('\n', to_);
+    Spaces(indent);
+    std::fputc('}', to_);
+  }
+
+  // Nested lists, first index outermost: element (i, j, k) sits at offset
+  // (k n2 + j) n1 + i of the storage.
+  template <class T, class Conv>
+  void Data(const Array<T>& a, unsigned indent, Conv conv) {
+    const int rank = a.Rank();
+    const long n[3] = {a.Extent(1), rank > 1 ? a.Extent(2) : 1, rank > 2 ? a.Extent(3) : 1};
+    const T* v = a.data();
+    // The list of dimension d (0-based) at the indices fixed so far.
+    auto list = [&](auto& self, int d, long offset, long stride, unsigned at) -> void {
+      if (n[d] == 0) {
+        std::fputs("[]", to_);
+        return;
+      }
+      std::fputs("[\n", to_);
+      for (long i = 0; i < n[d]; ++i) {
+        Spaces(at + 2);
+        if (d + 1 == rank)
+          Piece(conv(v[offset + i * stride]), at + 2);
+        else
+          self(self, d + 1, offset + i * stride, stride * n[d], at + 2);
+        std::fputs(i + 1 < n[d] ? ",\n" : "\n", to_);
+      }
+      Spaces(at);
+      std::fputc(']', to_);
+    };
+    list(list, 0, 0, 1, indent);
+  }
+
+  std::FILE* to_;
+  nlohmann::detail::serializer<json>& out_;
+};
+
+void Print(std::FILE* to, json&& response, std::vector<Variant>* args) {
   // The same text as DumpResponse, written one top-level member (and one
   // argument) at a time, each freed once printed.
   json r = std::move(response);
@@ -638,9 +801,16 @@ void PrintResponse(std::FILE* to, json&& response) {
     if (v.is_object() && !v.empty()) {
       std::fputs("{\n", to);
       size_t inner = v.size();
-      for (auto a = v.begin(); a != v.end(); ++a) {
+      const bool held = args != nullptr && it.key() == "args" && args->size() == v.size();
+      size_t k = 0;
+      for (auto a = v.begin(); a != v.end(); ++a, ++k) {
         key(a.key(), 4);
-        piece(a.value(), 4);
+        if (held) {
+          VariantPrinter(to, out).Print((*args)[k], 4);
+          (*args)[k] = Variant();
+        } else {
+          piece(a.value(), 4);
+        }
         ReleaseJson(a.value());
         std::fputs(--inner ? ",\n" : "\n", to);
       }
@@ -652,6 +822,17 @@ void PrintResponse(std::FILE* to, json&& response) {
     std::fputs(--left ? ",\n" : "\n", to);
   }
   std::fputs("}\n", to);
+}
+
+}  // namespace
+
+void PrintResponse(std::FILE* to, json&& response) {
+  Print(to, std::move(response), nullptr);
+}
+
+void PrintOutcome(std::FILE* to, CallOutcome&& outcome) {
+  std::vector<Variant> args = std::move(outcome.args);
+  Print(to, std::move(outcome.response), &args);
 }
 
 void SaveWorkbook(CallOutcome& out, const Worksheet& sheet, const std::string& path) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "foundation/variant.h"
 #include "server/request_text.h"
@@ -47,6 +48,10 @@ nlohmann::ordered_json ClassJson(const ClassInfo& cls);
 struct CallOutcome {
   nlohmann::ordered_json response;
   int status = 0;  // 0 success, 1 the method failed, 2 the request could not be read
+  // From CallJsonText: the by-reference arguments as the call left them, in
+  // the order of the members of "args", which stay null until PrintOutcome
+  // prints them.
+  std::vector<Variant> args;
 };
 
 // Creates the class, calls the member with the request's arguments and
@@ -60,9 +65,20 @@ CallOutcome CallJson(const std::string& progid, const std::string& member,
 CallOutcome CallJson(const std::string& progid, const std::string& member,
                      nlohmann::ordered_json&& request, std::shared_ptr<Object> sheet = nullptr);
 
+// The call of a request text, as CallJson(progid, member, ParseRequest(text))
+// with the same outcome (the arguments in args until printed), but each argument is decoded as soon
+// as its member is read and its JSON freed at once, and the text is released before the call: the
+// request's values are never held whole beside their arguments. A text of blanks is the empty
+// request; one that cannot be read throws RequestError as ParseRequest does.
+CallOutcome CallJsonText(const std::string& progid, const std::string& member, std::string& text,
+                         std::shared_ptr<Object> sheet = nullptr);
+
 // Prints a response as DumpResponse does, followed by a new line, writing it
 // piece by piece and freeing each piece once written.
 void PrintResponse(std::FILE* to, nlohmann::ordered_json&& response);
+// The same for an outcome: the arguments it holds as variants are printed
+// straight from them, one element at a time, each freed once printed.
+void PrintOutcome(std::FILE* to, CallOutcome&& outcome);
 
 // Saves the worksheet a call was handed to path. A failed save after a
 // successful call fails the call with 75 (no "return"); after a failed call

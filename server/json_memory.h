@@ -8,6 +8,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -16,10 +17,19 @@ namespace kovex {
 // Sets j to null, freeing what it held without allocating.
 void ReleaseJson(nlohmann::ordered_json& j) noexcept;
 
+// Takes each member of a top-level object as soon as its value is read.
+using MemberHook = std::function<void(const std::string& key, nlohmann::ordered_json& value)>;
+
 // Parses JSON text into result as the library's parser does (the same
 // values, the last of repeated keys, the same exceptions); on any failure
-// result holds what was built so far, for ReleaseJson.
-void ParseJsonText(const std::string& text, nlohmann::ordered_json& result);
+// result holds what was built so far, for ReleaseJson. With a hook, each
+// member of a top-level object is handed to it once read and then freed:
+// the object keeps the member's key with a null value.
+// With free_read, the text is given up to the parse: the memory of what has
+// been read is returned to the system as parsing goes on (its bytes are lost
+// to the caller, who may only free the text afterwards).
+void ParseJsonText(const std::string& text, nlohmann::ordered_json& result,
+                   const MemberHook& hook = nullptr, bool free_read = false);
 
 // Releases a value as an exception leaves the scope (on a normal exit the
 // value stays, so a returned or moved value is not touched).

@@ -178,6 +178,14 @@ void CheckArguments(const MethodInfo& m, const std::vector<Variant>& args) {
 }  // namespace
 
 Variant Dispatch::Invoke(const MethodInfo& m, std::vector<Variant>& args) {
+  return Call(m, args, false);
+}
+
+Variant Dispatch::InvokeTaking(const MethodInfo& m, std::vector<Variant>& args) {
+  return Call(m, args, true);
+}
+
+Variant Dispatch::Call(const MethodInfo& m, std::vector<Variant>& args, bool take) {
   if (args.size() > m.params.size())
     throw Error(450, "Wrong number of arguments or invalid property assignment");
   for (size_t i = args.size(); i < m.params.size(); ++i) {
@@ -186,7 +194,7 @@ Variant Dispatch::Invoke(const MethodInfo& m, std::vector<Variant>& args) {
   }
   CheckArguments(m, args);
   try {
-    return m.invoke(*obj_, args);
+    return m.invoke(*obj_, args, take);
   } catch (const Error&) {
     throw;
   } catch (const std::bad_alloc&) {

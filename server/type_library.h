@@ -132,8 +132,10 @@ enum class MemberKind { Method, PropertyPut };
 // arguments are written back into args, also when the method fails. Array
 // inputs reach the method with lower bounds 1 and go back to the caller with
 // the caller's bounds when the method leaves their shape alone; no NaN or
-// infinity is written back (the call then fails with 6).
-using Invoker = std::function<Variant(Object& obj, std::vector<Variant>& args)>;
+// infinity is written back (the call then fails with 6). With take, the
+// variants passed by value are moved to the method (left empty) instead of
+// copied.
+using Invoker = std::function<Variant(Object& obj, std::vector<Variant>& args, bool take)>;
 
 struct MethodInfo {
   std::string name;
@@ -206,8 +208,14 @@ class Dispatch {
   Variant Invoke(const std::string& member, std::vector<Variant>& args);
   Variant Invoke(int32_t dispid, std::vector<Variant>& args);
   Variant Invoke(const MethodInfo& m, std::vector<Variant>& args);
+  // The same for a caller that does not read its arguments passed by value
+  // again: those holding variants are handed to the method instead of
+  // copied, and are left empty.
+  Variant InvokeTaking(const MethodInfo& m, std::vector<Variant>& args);
 
  private:
+  Variant Call(const MethodInfo& m, std::vector<Variant>& args, bool take);
+
   const ClassInfo* cls_ = nullptr;
   std::shared_ptr<Object> obj_;
 };

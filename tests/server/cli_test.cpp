@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/server/large_request.h"
 #include "tests/xlsx_parts.h"
 
 namespace {
@@ -347,6 +348,41 @@ TEST(Cli, LargeRequestUnderAddressSpaceLimits) {
                       " call kovex.yDStat DesStatOutput " + file + c.option),
                 2, 7, std::string(c.limit) + c.option);
   std::filesystem::remove(file);
+#endif
+}
+
+}  // namespace
+
+namespace {
+
+// The 10^6-row binary logistic request (five predictors, about 112 MB of
+// text) peaks through the command at no more than the fit needs in process
+// (about 350 MB) plus twice its text: the request's text and its arguments
+// are not held in copies beside the method.
+TEST(Cli, LargeLogisticRequestMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer holds freed blocks back";
+#else
+  const auto dir = std::filesystem::temp_directory_path();
+  const std::string req =
+      (dir / ("kovex_cli_" + std::to_string(getpid()) + "_logit.json")).string();
+  const std::string out = (dir / ("kovex_cli_" + std::to_string(getpid()) + "_logit.out")).string();
+  const size_t size = kovex::testing::WriteLogisticRequest(req, 1000000, 5);
+  ASSERT_GT(size, size_t{100} << 20);
+  int status = -1;
+  const long peak =
+      kovex::testing::CommandPeakKiB("call kovex.yLogistic Binary_regression " + req, out, status);
+  std::filesystem::remove(req);
+  EXPECT_EQ(status, 0);
+  std::ifstream in(out);
+  nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
+  std::filesystem::remove(out);
+  ASSERT_TRUE(r.contains("args"));
+  EXPECT_EQ(r["args"]["leverage"].size(), 1000000u);
+  EXPECT_NEAR(r["args"]["regtable"][1][0].get<double>(), 0.5, 0.01);
+  // 1,063 MB before the arguments were handed to the method instead of
+  // copied there.
+  EXPECT_LT(peak, 650 * 1024) << "peak resident KiB";
 #endif
 }
 

@@ -37,6 +37,11 @@ class yProbe : public HostAttached {
           out(i, j) = Add(out(i, j), cube(i, j, k));
     sums = out;
   }
+  // A variant taken by value: its elements and a copy of it back.
+  double Count(Variant data, Variant& copy) {
+    copy = data;
+    return static_cast<double>(data.ToVariantArray().size());
+  }
 };
 
 const bool probe_registered =
@@ -46,6 +51,7 @@ const bool probe_registered =
         .Method("WriteThenFail", &yProbe::WriteThenFail, {P("result").Out()})
         .Method("Half", &yProbe::Half, {P("x")})
         .Method("Layers", &yProbe::Layers, {P("cube").Rank(3), P("sums").Out().Rank(2)})
+        .Method("Count", &yProbe::Count, {P("data"), P("copy").Out()})
         .Register();
 
 TEST(TypeLibrary, DispatchIdsFollowTheProcedureList) {
@@ -166,6 +172,73 @@ TEST(JsonBridge, PrintedPieceByPieceAsDumped) {
   }
 }
 
+// The command's path (arguments decoded as their members are read, the
+// text freed as it is read, the arguments printed from their variants) gives
+// the text the parsed request's call gives: repeated keys and names that
+// differ in case, errors in parameter order, bounds echoed, failures.
+TEST(JsonBridge, TextCallsAnswerAsParsedCalls) {
+  const struct {
+    const char* member;
+    std::string text;
+  } cases[] = {
+      {"Scale", R"({"dy": [1, 2], "factor": 2, "DY": [3], "dy": [4, 5, 6]})"},
+      {"Scale", R"({"dy": {"lbound": 0, "data": [1, 2]}, "factor": 1.5, "twice": true})"},
+      {"Scale", R"({"factor": "abc", "dy": [[1]]})"},
+      {"Scale", R"({"dy": [[1]], "factor": 1})"},
+      {"Half", R"({"x": "abc", "y": 1})"},
+      {"Half", "  \n"},
+      {"WriteThenFail", ""},
+      {"Layers",
+       R"({"cube": {"lbound": [0, 1, -1], "data": [[[1, 2], [3, 4]], [[5, 6], [7, 8]]]}})"},
+      {"Layers", R"({"cube": [[[]]]})"},
+      {"Count", R"({"data": [[1, "a\u00e9\n"], [true, null]], "copy": 5})"},
+      {"Count", R"({"data": {"lbound": [0, -2], "data": [[1.5], [-0.0]]}})"},
+      {"Count", R"({"data": []})"},
+      {"Nothing", R"({"a": 1})"},
+      {"Half", "[1]"},
+      {"Scale", "{\"dy\": [" + std::string(20 << 20, ' ') + "1], \"factor\": 3}"},
+  };
+  auto printed = [](auto print) {
+    char* buf = nullptr;
+    size_t size = 0;
+    std::FILE* f = open_memstream(&buf, &size);
+    print(f);
+    std::fclose(f);
+    std::string text(buf, size);
+    std::free(buf);
+    return text;
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    CallOutcome got = CallJsonText("kovex.yProbe", c.member, text);
+    EXPECT_TRUE(text.empty());
+    const nlohmann::ordered_json request = c.text.find_first_not_of(" \n") == std::string::npos
+                                               ? nlohmann::ordered_json::object()
+                                               : ParseRequest(c.text);
+    CallOutcome want = CallJson("kovex.yProbe", c.member, request);
+    EXPECT_EQ(got.status, want.status) << c.text;
+    EXPECT_EQ(printed([&](std::FILE* f) { PrintOutcome(f, std::move(got)); }),
+              printed([&](std::FILE* f) { PrintResponse(f, std::move(want.response)); }))
+        << c.text;
+  }
+  for (const char* bad : {R"({"x": })", R"({"x": 1e400})", "{\"x\": \"\xff\"}"}) {
+    std::string text = bad;
+    int got = 0, want = 0;
+    try {
+      CallJsonText("kovex.yProbe", "Half", text);
+    } catch (const RequestError& e) {
+      got = e.number();
+    }
+    try {
+      ParseRequest(bad);
+    } catch (const RequestError& e) {
+      want = e.number();
+    }
+    EXPECT_NE(got, 0) << bad;
+    EXPECT_EQ(got, want) << bad;
+  }
+}
+
 // Requests are built member by member in place (no member of a growing
 // object is copied): the value is the one the library's parser gives, key
 // order and the last of repeated keys included.
@@ -272,7 +345,7 @@ TEST(ServerEntryPoints, SharedLibraryExportsThem) {
   {
     std::shared_ptr<Object> obj = info->create();
     std::vector<Variant> none;
-    std::string folder = info->methods.at(0).invoke(*obj, none).ToString();
+    std::string folder = info->methods.at(0).invoke(*obj, none, false).ToString();
     EXPECT_EQ(folder, std::filesystem::canonical(KOVEX_SHARED_LIB).parent_path().string());
   }
   EXPECT_NE(get_cls("kovex.yNothing", &cls), 0);
