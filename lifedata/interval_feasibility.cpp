@@ -54,19 +54,51 @@ class Simplex {
     double artificial = 0;
     for (size_t k = 0; k < m_; ++k)
       if (basis_[k] >= Artificial(0)) artificial += xb_[k];
-    // No multipliers: the largest violation is unbounded below.
-    if (artificial > kArtificial) return Feasibility::kFeasible;
+    // No multipliers: the largest violation is unbounded below, along the
+    // direction the phase-1 prices give.
+    if (artificial > kArtificial) return Certified(tolerance, true);
     if (!DriveOutArtificials()) return Feasibility::kUndecided;
     // Phase 2: the largest least violation.
     for (;;) {
       if (Objective() > tolerance * inv_bound_) return Feasibility::kInfeasible;
       const long j = Entering(false);
-      if (j < 0) return Feasibility::kFeasible;
+      if (j < 0) return Certified(tolerance, false);
       if (--most_pivots < 0 || !Pivot(j)) return Feasibility::kUndecided;
     }
   }
 
  private:
+  // The prices of the final basis are the coefficients b (scaled) at the
+  // least largest violation, or with `ray` a direction that lowers it
+  // without bound; a "feasible" answer stands only when some b taken from
+  // them meets every row to within the tolerance (and the rounding of x'b).
+  Feasibility Certified(double tolerance, bool ray) const {
+    const std::vector<double> pi = Prices(ray);
+    double step = 1;
+    if (ray) {
+      // From b = 0, far enough along the direction to remove the largest
+      // violation there (the direction lowers it by -pi[p] per unit).
+      if (!(pi[p_] < 0)) return Feasibility::kUndecided;
+      double worst = 0;
+      for (size_t i = 0; i < rows_; ++i)
+        worst = std::max({worst, Lo(i), -Hi(i)});
+      step = 2 * (worst + 1) / -pi[p_];
+    }
+    const double tol = tolerance * inv_bound_;
+    for (size_t i = 0; i < rows_; ++i) {
+      double v = 0, size = 0;
+      for (size_t k = 0; k < p_; ++k) {
+        const double term = X(i, k) * pi[k] * step;
+        v += term;
+        size = std::max(size, std::fabs(term));
+      }
+      const double slack = tol + 2 * kPrice + 1e-12 * size;
+      if (!std::isfinite(v) || v < Lo(i) - slack || v > Hi(i) + slack)
+        return Feasibility::kUndecided;
+    }
+    return Feasibility::kFeasible;
+  }
+
   long Artificial(size_t k) const { return static_cast<long>(2 * rows_ + k); }
 
   double X(size_t i, size_t k) const {
@@ -104,8 +136,8 @@ class Simplex {
     return v;
   }
 
-  // Bland's rule: the first column whose reduced cost is positive, or -1.
-  long Entering(bool phase1) const {
+  // The simplex multipliers c_B' B^-1 of the phase's costs.
+  std::vector<double> Prices(bool phase1) const {
     std::vector<double> pi(m_, 0.0);
     for (size_t k = 0; k < m_; ++k) {
       const double c = Cost(basis_[k], phase1);
@@ -113,6 +145,12 @@ class Simplex {
       for (size_t l = 0; l < m_; ++l)
         pi[l] += c * binv_[k * m_ + l];
     }
+    return pi;
+  }
+
+  // Bland's rule: the first column whose reduced cost is positive, or -1.
+  long Entering(bool phase1) const {
+    const std::vector<double> pi = Prices(phase1);
     for (size_t i = 0; i < rows_; ++i) {
       double z = 0;
       for (size_t k = 0; k < p_; ++k)

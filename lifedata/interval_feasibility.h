@@ -9,7 +9,9 @@
 // is unbounded below) or its maximum is at most the tolerance; the dual is
 // solved by a two-phase revised simplex with Bland's rule (deterministic,
 // finite), whose basis is one row more than the columns and whose pricing
-// is one pass over the rows per pivot.
+// is one pass over the rows per pivot. A "feasible" answer is certified: the
+// final prices give a b (or a direction from 0) that is checked against
+// every row; one that fails the check is kUndecided.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +32,7 @@ struct IntervalRows {
 
 // `tolerance` is the largest violation that still counts as inside, in the
 // bounds' units. kUndecided when the simplex does not finish within its
-// pivot limit.
+// pivot limit or its answer "feasible" does not pass the check.
 Feasibility IntervalFeasible(const IntervalRows& rows, double tolerance);
 
 }  // namespace kovex
