@@ -12,6 +12,7 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/memory.h"
+#include "lifedata/interval_feasibility.h"
 #include "lifedata_engine/tails.h"
 
 namespace kovex {
@@ -25,6 +26,9 @@ constexpr size_t kMostLineGroups = 100;
 constexpr double kOnLine = 1e-9;
 // A candidate line computed through two ends meets a third to within this.
 constexpr double kLineRounding = 1e-12;
+// A direction of (a) may miss a row's side by this much (its forms scaled to
+// the largest magnitude 1 per column, its progress on the rows summing to 1).
+constexpr double kDirectionRounding = 1e-9;
 
 // The rows of positive weight on the model's y scale, each end less the held
 // coefficients' part of its location, with the free columns.
@@ -264,10 +268,67 @@ double CholeskySolve(std::vector<double>& A, std::vector<double>& b, size_t p) {
   return quad;
 }
 
+// The largest finite magnitude of the rows' ends.
+double EndSize(const Rows& r) {
+  double size = 0;
+  for (size_t i = 0; i < r.n; ++i)
+    for (double v : {r.L[i], r.U[i]})
+      if (std::isfinite(v)) size = std::max(size, std::fabs(v));
+  return size;
+}
+
+// Whether the rows of both ends finite (exact and interval) fix the free
+// coefficients: their cross-product matrix is positive definite.
+bool TwoSidedRowsFixCoefficients(const Rows& r) {
+  const size_t p = r.X.size();
+  std::vector<double> A(p * p, 0.0), b(p, 0.0);
+  for (size_t i = 0; i < r.n; ++i) {
+    if (!std::isfinite(r.L[i]) || !std::isfinite(r.U[i])) continue;
+    for (size_t j = 0; j < p; ++j)
+      for (size_t k = 0; k <= j; ++k)
+        A[j * p + k] += r.X[j][i] * r.X[k][i];
+  }
+  return CholeskySolve(A, b, p) >= 0;
+}
+
+// (a) over every free column together, where the one-column tests do not
+// find a direction: d with x'd >= 0 on the running rows, x'd <= 0 on the
+// left-censored ones, x'd = 0 on the exact and interval rows, and their sum
+// of s x'd (s = 1 running, -1 left-censored) at 1, which makes one of them
+// nonzero. None when the exact and interval rows alone fix the coefficients.
+bool SeparatedJointly(const Rows& r) {
+  const size_t p = r.X.size();
+  if (p < 2 || TwoSidedRowsFixCoefficients(r)) return false;
+  GuardMemory(r.n, 2 * sizeof(double));
+  std::vector<double> lo(r.n), hi(r.n);
+  IntervalRows rows;
+  rows.extra.assign(p, 0.0);
+  size_t one_sided = 0;
+  for (size_t i = 0; i < r.n; ++i) {
+    const bool low = std::isfinite(r.L[i]), high = std::isfinite(r.U[i]);
+    lo[i] = low ? 0 : -kInf;
+    hi[i] = high ? 0 : kInf;
+    if (low == high) continue;
+    ++one_sided;
+    for (size_t k = 0; k < p; ++k)
+      rows.extra[k] += ((low ? r.X[k][i] : -r.X[k][i]) - rows.extra[k]) / static_cast<double>(one_sided);
+  }
+  // The mean of s x over the one-sided rows: 0 leaves no direction that
+  // moves one of them.
+  if (std::all_of(rows.extra.begin(), rows.extra.end(), [](double v) { return v == 0; }))
+    return false;
+  rows.X = &r.X;
+  rows.lo = &lo;
+  rows.hi = &hi;
+  rows.extra_lo = 1;
+  rows.extra_hi = kInf;
+  return IntervalFeasible(rows, kDirectionRounding) == Feasibility::kFeasible;
+}
+
 // (b) by the line of the exact rows: least squares on them (normal
-// equations, Cholesky), then every row inside its set. False when the exact
-// rows do not fix the line or do not lie on it.
-bool ExactRowsOnOneLine(const Rows& r) {
+// equations, Cholesky), then every row inside its set. 1 on it, 0 not, -1
+// when the exact rows do not fix the line.
+int ExactRowsOnOneLine(const Rows& r) {
   const size_t p = r.X.size();
   std::vector<double> A(p * p, 0.0), b(p, 0.0);
   size_t count = 0;
@@ -282,15 +343,25 @@ bool ExactRowsOnOneLine(const Rows& r) {
         A[j * p + k] += r.X[j][i] * r.X[k][i];
     }
   }
-  if (count < p || p == 0 || CholeskySolve(A, b, p) < 0) return false;
+  if (count < p || p == 0 || CholeskySolve(A, b, p) < 0) return -1;
   for (size_t i = 0; i < r.n; ++i) {
     double y = 0;
     for (size_t j = 0; j < p; ++j)
       y += r.X[j][i] * b[j];
     const double tol = kOnLine * std::max(size, std::fabs(y));
-    if (!std::isfinite(y) || y < r.L[i] - tol || y > r.U[i] + tol) return false;
+    if (!std::isfinite(y) || y < r.L[i] - tol || y > r.U[i] + tol) return 0;
   }
-  return true;
+  return 1;
+}
+
+// (b) over every free column together: a location x'b inside every row's
+// set to within 1e-9 of the ends' size.
+bool HyperplaneThroughAll(const Rows& r) {
+  IntervalRows rows;
+  rows.X = &r.X;
+  rows.lo = &r.L;
+  rows.hi = &r.U;
+  return IntervalFeasible(rows, kOnLine * EndSize(r)) == Feasibility::kFeasible;
 }
 
 // (b): the scale can shrink to 0.
@@ -316,7 +387,8 @@ bool ScaleToZero(const Rows& r, long constant) {
       if (line >= 0) return line == 1;
     }
   }
-  return ExactRowsOnOneLine(r);
+  const int on_line = ExactRowsOnOneLine(r);
+  return on_line >= 0 ? on_line == 1 : HyperplaneThroughAll(r);
 }
 
 // The standard distribution of the model's family at z: ln F, ln(1 - F),
@@ -488,7 +560,7 @@ bool NoMaximumLikelihood(const Array<double>& SA, const Array<double>& EA,
   }
   if (r.n == 0) return true;
   const long constant = ConstantColumn(r);
-  if (Separated(r, constant)) return true;
+  if (Separated(r, constant) || SeparatedJointly(r)) return true;
   if (!m.scale_free) return false;
   return ScaleToZero(r, constant) || ScaleToInfinity(r, constant, m.f0, m.family);
 }

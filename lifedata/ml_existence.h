@@ -16,17 +16,24 @@
 //  (a) a coefficient can grow without bound: a direction d of the free
 //      coefficients with x'd <= 0 on every row with a finite upper end and
 //      x'd >= 0 on every row with a finite lower end (so x'd = 0 on exact
-//      and interval rows). Tested for the constant column alone (every unit
-//      running, every unit left-censored) and for every other free column
-//      alone or with the constant (a threshold of that column that parts
-//      the rows ending above from the rows ending below: a group whose units
-//      are all running, or all failed before the others' running times);
-//  (b) with the scale free, the scale can shrink to 0: one location line
+//      and interval rows), nonzero on one running or left-censored row.
+//      Tested first for the constant column alone (every unit running,
+//      every unit left-censored) and for every other free column alone or
+//      with the constant (a threshold of that column that parts the rows
+//      ending above from the rows ending below: a group whose units are all
+//      running, or all failed before the others' running times); then, with
+//      two or more free columns whose exact and interval rows do not fix
+//      the coefficients, over all of them together by a linear program
+//      (interval_feasibility.h; a row may miss its side by 1e-9 of the
+//      direction's mean progress over the one-sided rows);
+//  (b) with the scale free, the scale can shrink to 0: one location x'b
 //      lies inside every row's set (exact rows on it). Tested exactly for
 //      the constant alone, for one predictor with or without the constant
-//      (up to 100 distinct predictor values), and otherwise for the line of
-//      the exact rows (on it to 1e-9 of their size, with every censored row
-//      consistent with it);
+//      (up to 100 distinct predictor values), by the least-squares line of
+//      the exact rows where they fix it (on it to 1e-9 of their size, with
+//      every censored row consistent with it), and otherwise by a linear
+//      program (every row's set met to within 1e-9 of the ends' largest
+//      magnitude);
 //  (c) with the scale free and no exact or interval row (every row running
 //      or left-censored), the supremum lies at an infinite scale: with the
 //      constant the only free coefficient, when the weighted mean upper end
@@ -44,8 +51,8 @@
 // a held scale leaves (a) only. All rows of weight 0 (or none) have no
 // estimate either. A row that cannot be read (an end the model's time scale
 // does not take, an interval that does not end above its start, a negative
-// weight) leaves the question to the fit (false), as does every case not
-// listed above.
+// weight) leaves the question to the fit (false), as does a linear program
+// that does not end within its pivot limit and every case not listed above.
 #pragma once
 
 #include <functional>

@@ -54,22 +54,30 @@ const char* const kCurve15 = "15 cells, one per probability of the probability-p
 // `predictor` names the analysis's predictors (empty: none).
 std::string ExistenceRule(const std::string& predictor) {
   const bool plain = predictor.empty();
-  std::string a = plain ? "every unit running, or every unit left-censored"
-                        : "every unit running, every unit left-censored, or a value of one " +
-                              predictor +
-                              " that parts every row with a finite end (failed, interval or "
-                              "exact) from every row with a finite start (running, interval or "
-                              "exact), exact and interval rows lying at that value (a group "
-                              "whose units are all running; failures before an inspection on "
-                              "one side, units running on the other)";
+  std::string a =
+      plain ? "every unit running, or every unit left-censored"
+            : "a direction of the location's coefficients (the constant and " + predictor +
+                  " together) that raises the location of every running row or leaves it, "
+                  "lowers that of every left-censored row or leaves it, leaves that of every "
+                  "exact and interval row, and moves at least one row (every unit running or "
+                  "every unit left-censored; a group whose units are all running; failures "
+                  "before an inspection on one side of a value, units running on the other). "
+                  "It is decided exactly: one column at a time (alone or with the constant) by "
+                  "its values, and with two or more columns free, unless the exact and interval "
+                  "rows alone fix the coefficients, by a linear program over all of them (a row "
+                  "may miss its side by 1e-9 of the direction's mean move of the running and "
+                  "left-censored rows)";
   std::string b =
       plain ? "one value lies in every row's set (all rows inside one interval, one inspection "
               "time, all exact rows at one time with the censored rows consistent)"
-            : "one location line lies inside every row's set (all rows inside one interval, one "
-              "inspection time, exact rows on one line with the censored rows consistent with "
-              "it); decided exactly for the constant with at most one predictor of up to 100 "
-              "distinct values, otherwise by the constant location and the least-squares line "
-              "of the exact rows (on it to 1e-9 of their size)";
+            : "one location (a value of the constant and the predictors) lies inside every "
+              "row's set (all rows inside one interval, one inspection time, exact rows on one "
+              "line or plane with the censored rows consistent with it, a plane through every "
+              "interval); decided exactly for the constant with at most one predictor of up to "
+              "100 distinct values, by the least-squares location of the exact rows where they "
+              "fix it (on it to 1e-9 of their size), and otherwise by a linear program (every "
+              "row's set met to within 1e-9 of the largest end); data a linear program does not "
+              "settle within its pivot limit are fitted";
   return " Where the likelihood has no maximum the analysis shows \"Cannot Find solution\" at "
          "once, without a fit. It reads the rows of positive weight on the model's time scale y "
          "(ln t for Weibull, Exponential, Lognormal, Loglogistic; t otherwise): an exact row "
@@ -900,7 +908,7 @@ const bool registered =
             "and the relation plot. The rows count by FA; the predictor is x(stress). Under "
             "\"Least squares\" the separate fits come first (a level without least-squares "
             "estimates fails with 11), then the test below." +
-            ExistenceRule("predictor x(stress)"))
+            ExistenceRule("x(stress)"))
         .SameRows({"SA", "EA", "FA", "AA"})
         .Method(
             "LDROutput", &yReliability::LDROutput,
@@ -993,7 +1001,7 @@ const bool registered =
             "and a normal return); coefficient table, percentiles and survival at new "
             "settings, and residual plots. The rows count by XA column 1; the columns 2 to m "
             "are the design (column 2 the constant)." +
-            ExistenceRule("XA column (alone, or with the constant)"))
+            ExistenceRule("the XA columns"))
         .SameRows({"SA", "EA", "FA", "XA"})
         .Register();
 

@@ -39,3 +39,40 @@ d <- data.frame(l = c(NA, NA, 5, 20, NA, NA, 60, 110), r = c(10, 30, NA, NA, 100
                 g = c(0, 0, 0, 0, 1, 1, 1, 1))
 m <- survreg(Surv(l, r, type = "interval2") ~ g, data = d, dist = "gaussian")
 print(c(m$scale, coef(m), m$iter))
+
+# Two predictors beside the constant (ml_existence_test.cpp, TwoPredictorsTogether;
+# no_estimate_test.cpp).
+fit2 <- function(d, dist) {
+  m <- suppressWarnings(survreg(Surv(l, r, type = "interval2") ~ x1 + x2, data = d, dist = dist,
+                                control = survreg.control(maxiter = 200, rel.tolerance = 1e-13)))
+  print(c(coef(m), scale = m$scale, iter = m$iter, loglik = m$loglik[2]))
+  invisible(m)
+}
+op <- options(digits = 15)
+# Exact rows on x1 + x2 = 2, running units beyond it (Weibull): along
+# b + k (-2, 1, 1) the log-likelihood keeps rising towards a supremum it
+# reaches only as k grows without bound.
+d <- data.frame(l = c(5, 8, 9, 6, 10, 12, 4), r = c(5, 8, 9, 6, NA, NA, NA),
+                x1 = c(0, 1, 2, 0.5, 2, 3, 1), x2 = c(2, 1, 0, 1.5, 2, 1, 3))
+fit2(d, "weibull")
+ll <- function(b, s) {
+  mu <- b[1] + b[2] * d$x1 + b[3] * d$x2; z <- (log(d$l) - mu) / s
+  sum(ifelse(is.na(d$r), -exp(z), z - exp(z) - log(s) - log(d$l)))
+}
+print(sapply(c(0, 1, 10, 100), function(k) ll(c(2, 0, 0) + k * c(-2, 1, 1), 0.3)))
+# Near miss: one more unit running at x1 + x2 = 1: an estimate.
+m <- fit2(rbind(d, data.frame(l = 20, r = NA, x1 = 0.5, x2 = 0.5)), "weibull")
+print(c(1 / m$scale, sqrt(diag(vcov(m)))))
+# Left-censored rows where x1 < x2, running rows where x1 > x2 (Normal): the
+# coefficients run away (no convergence).
+fit2(data.frame(l = c(NA, NA, NA, 5, 15, 25), r = c(10, 20, 30, NA, NA, NA),
+                x1 = c(0, 2, 1, 1, 3, 4), x2 = c(1, 3, 4, 0, 2, 1)), "gaussian")
+# Intervals around 1 + x1 + 2 x2, a unit running above it (Normal): the scale
+# shrinks towards 0 (no convergence).
+d <- data.frame(l = c(0.8, 1.7, 2.9, 3.6, 4.9, 5.7, 5), r = c(1.3, 2.4, 3.1, 4.2, 5.4, 6.1, NA),
+                x1 = c(0, 1, 0, 1, 2, 1, 2), x2 = c(0, 0, 1, 1, 1, 2, 2))
+fit2(d, "gaussian")
+# Near miss: the row at (1, 1) moved to (4.5, 4.7), off every plane: an estimate.
+d$l[4] <- 4.5; d$r[4] <- 4.7
+fit2(d, "gaussian")
+options(op)

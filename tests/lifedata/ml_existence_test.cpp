@@ -328,5 +328,82 @@ TEST(MlExistence, Table) {
   }
 }
 
+// Two predictors beside the constant, where no column alone (with or without
+// the constant) decides: the direction or the location needs both.
+struct JointCase {
+  const char* name;
+  std::vector<double> sa, ea;
+  std::vector<std::vector<double>> x;  // per row: x1, x2
+  std::string dist;
+  bool none;
+};
+
+TEST(MlExistence, TwoPredictorsTogether) {
+  const std::vector<JointCase> cases = {
+      // Exact rows on x1 + x2 = 2, running units beyond it: the location
+      // grows without bound along x1 + x2 - 2 (survreg runs away).
+      {"running units beyond the exact rows' line",
+       {5, 8, 9, 6, 10, 12, 4},
+       {5, 8, 9, 6, MV, MV, MV},
+       {{0, 2}, {1, 1}, {2, 0}, {0.5, 1.5}, {2, 2}, {3, 1}, {1, 3}},
+       "Weibull",
+       true},
+      {"and one unit running short of it (survreg: scale 0.5238)",
+       {5, 8, 9, 6, 10, 12, 4, 20},
+       {5, 8, 9, 6, MV, MV, MV, MV},
+       {{0, 2}, {1, 1}, {2, 0}, {0.5, 1.5}, {2, 2}, {3, 1}, {1, 3}, {0.5, 0.5}},
+       "Weibull",
+       false},
+      // Failed before the inspection where x1 < x2, running where x1 > x2.
+      {"left-censored and running rows parted by x1 = x2",
+       {MV, MV, MV, 5, 15, 25},
+       {10, 20, 30, MV, MV, MV},
+       {{0, 1}, {2, 3}, {1, 4}, {1, 0}, {3, 2}, {4, 1}},
+       "Normal",
+       true},
+      // Every interval holds 1 + x1 + 2 x2 (a running unit above it): the
+      // scale shrinks to 0 (survreg: scale 0.013 after 200 iterations).
+      {"a plane through every interval",
+       {0.8, 1.7, 2.9, 3.6, 4.9, 5.7, 5},
+       {1.3, 2.4, 3.1, 4.2, 5.4, 6.1, MV},
+       {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}, {2, 2}},
+       "Normal",
+       true},
+      {"one interval off every plane (survreg: scale 0.2131)",
+       {0.8, 1.7, 2.9, 4.5, 4.9, 5.7, 5},
+       {1.3, 2.4, 3.1, 4.7, 5.4, 6.1, MV},
+       {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}, {2, 2}},
+       "Normal",
+       false},
+  };
+  for (const JointCase& c : cases) {
+    Array<double> SA = Array<double>::From(c.sa), EA = Array<double>::From(c.ea);
+    ExistenceModel m = ExistenceModelOf(c.dist);
+    m.held.assign(3, MV);
+    const auto x = [&](long i, long j) {
+      return j == 1 ? 1.0 : c.x[static_cast<size_t>(i - 1)][static_cast<size_t>(j - 2)];
+    };
+    EXPECT_EQ(NoMaximumLikelihood(
+                  SA, EA, [](long) { return 1.0; }, x, m),
+              c.none)
+        << c.name;
+    // The same data in other units of the predictors and the times.
+    for (double unit : {1e-6, 1e6}) {
+      std::vector<double> sa = c.sa, ea = c.ea;
+      if (m.log_time) continue;  // a unit shifts ln t: covered by the constant
+      for (double& v : sa)
+        if (v != MV) v *= unit;
+      for (double& v : ea)
+        if (v != MV) v *= unit;
+      Array<double> S2 = Array<double>::From(sa), E2 = Array<double>::From(ea);
+      EXPECT_EQ(NoMaximumLikelihood(
+                    S2, E2, [](long) { return 1.0; },
+                    [&](long i, long j) { return j == 1 ? 1.0 : x(i, j) / unit; }, m),
+                c.none)
+          << c.name << " in unit " << unit;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kovex

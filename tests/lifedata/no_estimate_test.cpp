@@ -151,6 +151,23 @@ TEST(NoEstimate, SupremumAtABoundary) {
   json on_line = LdrRequest(line, "Normal");
   on_line["XA"] = {{1, 1, 1}, {1, 1, 2}, {1, 1, 3}, {1, 1, 4}, {1, 1, 3}, {1, 1, 4}};
   calls.push_back({"exact rows on a line", "LDROutput", on_line, "regtable"});
+  // Two predictors needed together: exact rows on x1 + x2 = 2 with units
+  // running beyond it (Weibull: a coefficient grows without bound), and
+  // intervals that all hold 1 + x1 + 2 x2 (Normal: the scale shrinks to 0).
+  json joint = LdrRequest({"", {5, 8, 9, 6, 10, 12, 4}, {5, 8, 9, 6, MV, MV, MV}}, "Weibull");
+  joint["FA"] = {1, 1, 1, 1, 1, 1, 1};
+  joint["XALabel"] = {"Weight", "Intercept", "x1", "x2"};
+  joint["hold"] = {MV, MV, MV};
+  joint["XA"] = {{1, 1, 0, 2}, {1, 1, 1, 1},   {1, 1, 2, 0}, {1, 1, 0.5, 1.5},
+                 {1, 1, 2, 2}, {1, 1, 3, 1}, {1, 1, 1, 3}};
+  calls.push_back({"running beyond the exact rows' line", "LDROutput", joint, "regtable"});
+  json plane = joint;
+  plane["Distribution"] = "Normal";
+  plane["SA"] = {0.8, 1.7, 2.9, 3.6, 4.9, 5.7, 5};
+  plane["EA"] = {1.3, 2.4, 3.1, 4.2, 5.4, 6.1, MV};
+  plane["XA"] = {{1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 0, 1}, {1, 1, 1, 1},
+                 {1, 1, 2, 1}, {1, 1, 1, 2}, {1, 1, 2, 2}};
+  calls.push_back({"a plane through every interval", "LDROutput", plane, "regtable"});
   // One inspection time per stress level: a line of the model through them.
   json per_level = AltRequest({"", {MV, 40, MV, 20, MV, 20}, {40, MV, 40, MV, 20, MV}});
   calls.push_back({"one inspection time per level", "ALTOutput", per_level, "regtable"});
@@ -230,6 +247,25 @@ TEST(NoEstimate, EstimatesThatExist) {
                   ldr,
                   "regtable",
                   {1, 5.09669332219061, 0.0217328304975582, 0, 1.06981309117813, 0.32153771446386},
+                  1e-5});
+  // The first of those with one more unit running short of the line
+  // (survreg weibull: 1 / scale 1.909243634610192, coefficients
+  // 2.655557486697467, 0.313006090051460, -0.291388255841049; SEs: the
+  // shape's 1 / scale times that of ln scale, 0.428925167523829, then
+  // 0.550537702209464, 0.366516259921447, 0.361571421222068).
+  json near = LdrRequest({"", {5, 8, 9, 6, 10, 12, 4, 20}, {5, 8, 9, 6, MV, MV, MV, MV}}, "Weibull");
+  near["FA"] = {1, 1, 1, 1, 1, 1, 1, 1};
+  near["XALabel"] = {"Weight", "Intercept", "x1", "x2"};
+  near["hold"] = {MV, MV, MV};
+  near["XA"] = {{1, 1, 0, 2}, {1, 1, 1, 1}, {1, 1, 2, 0}, {1, 1, 0.5, 1.5},
+                {1, 1, 2, 2}, {1, 1, 3, 1}, {1, 1, 1, 3}, {1, 1, 0.5, 0.5}};
+  fits.push_back({"LDR Weibull, two predictors, a unit running short of the exact rows' line",
+                  "LDROutput",
+                  near,
+                  "regtable",
+                  {1.909243634610192, 2.655557486697467, 0.313006090051460, -0.291388255841049,
+                   1.909243634610192 * 0.428925167523829, 0.550537702209464, 0.366516259921447,
+                   0.361571421222068},
                   1e-5});
   // ALT on one common interval: b1 = 0, b0 = ln(100 / ln 2) (Exponential) or
   // ln 147.106851007472 (Weibull with the shape held at 2).
