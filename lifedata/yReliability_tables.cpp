@@ -291,10 +291,13 @@ void yReliability::CalTimes(double CLevel, double Para1, double Para2, std::stri
     if (!ResumeAssign(t, [&] { return times(i); })) continue;
     SurvTable(i, 1) = t;
     if (d == LifeDist::None) continue;
-    ResumeAssign(SurvTable(i, 2), [&] { return FittedSurvival(host, d, t, Para1, Para2); });
+    const bool fitted =
+        ResumeAssign(SurvTable(i, 2), [&] { return FittedSurvival(host, d, t, Para1, Para2); });
     // u and V belong to this row: without them (or with V < 0) no bounds.
     double u, s;
     if (!ResumeAssign(u, [&] { return StandardisedValue(d, t, Para1, Para2); })) continue;
+    // Far in a tail the fitted form overflows; the tail form still has the value.
+    if (!fitted) ResumeAssign(SurvTable(i, 2), [&] { return StandardSurvival(host, d, u); });
     if (!ResumeAssign(
             s, [&] { return Sqrt(StandardisedVariance(d, u, Para1, Para2, var1, var2, covar12)); }))
       continue;

@@ -173,6 +173,25 @@ TEST(FarUnits, SurvivalTablesFarFromTheLocation) {
       EXPECT_EQ(a["timestable"][1][c], far_above) << c;
     }
   }
+  {
+    SCOPED_TRACE("ParaAnalysis Logistic, times 1400 scales below the location");
+    json r = {{"SA0", {8, 9, 10, 11, 12, 13, 14, 15}},
+              {"EA0", {8, 9, 10, 11, 12, 13, 14, 15}},
+              {"FA0", std::vector<double>(8, 1)},
+              {"dist", "Logistic"},
+              {"pMtd", "Median rank"},
+              {"estimate", "Maximum likelihood"},
+              {"times", {-2000, 11.5}},
+              {"BCalTimes", true},
+              {"CLevel", 0.95},
+              {"hold", {MV, MV}}};
+    CallOutcome o = Call("ParaAnalysis", r);
+    const json& a = o.response["args"];
+    EXPECT_EQ(o.response["messages"], json::array());
+    // The fitted form's exp overflowed here and left the cell at 1E+99.
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(a["SurvTable"][0][c], far_below) << c;
+    EXPECT_NEAR(a["SurvTable"][1][1].get<double>(), 0.5, 1e-8);
+  }
 }
 
 // One failure at 3000 h and three units running at 4000, 5000 and 6000 h:
