@@ -13,6 +13,7 @@
 #include "server/dispatch.h"
 #include "server/json_bridge.h"
 #include "server/reference.h"
+#include "tests/example_requests.h"
 
 namespace kovex {
 namespace {
@@ -95,10 +96,7 @@ TEST(Declarations, AnUnknownOptionTextGetsAHint) {
   EXPECT_NE(fine.response["args"], fell.response["args"]);
 }
 
-json Example(const std::string& file) {
-  std::ifstream in(std::string(KOVEX_SOURCE_DIR) + "/examples/" + file);
-  return json::parse(in);
-}
+json Example(const std::string& file) { return testing::LoadExample(file); }
 
 // Values the reference allows get no warning: a parameter the call does not
 // read, an empty text that means a choice, every text the method takes. A
@@ -160,15 +158,12 @@ TEST(Declarations, NoWarningOnAValueTheReferenceAllows) {
 // Every example, and every text its method declares (and the empty text
 // where declared), passed in place of the example's: no warning.
 TEST(Declarations, NoExampleAndNoDeclaredTextGetsAWarning) {
-  namespace fs = std::filesystem;
   size_t calls = 0;
-  for (const auto& e : fs::directory_iterator(fs::path(KOVEX_SOURCE_DIR) / "examples")) {
-    const std::string file = e.path().filename().string();
-    if (e.path().extension() != ".json") continue;
-    const std::string cls = file.substr(0, file.find('.'));
-    const std::string method =
-        file.substr(cls.size() + 1, file.find('.', cls.size() + 1) - cls.size() - 1);
-    const json base = Example(file);
+  for (const testing::ExampleRequest& x : testing::ExampleRequests()) {
+    const std::string& file = x.file;
+    const std::string& cls = x.cls;
+    const std::string& method = x.method;
+    const json& base = x.request;
     const MethodInfo* m = TypeLibrary::Get().FindClass(cls)->Find(method);
     ASSERT_NE(m, nullptr) << file;
     std::vector<std::pair<std::string, std::string>> tries = {{"", ""}};

@@ -15,17 +15,14 @@
 #include "foundation/host.h"
 #include "server/json_bridge.h"
 #include "server/type_library.h"
+#include "tests/example_requests.h"
 
 namespace kovex {
 namespace {
 
 using json = nlohmann::ordered_json;
-namespace fs = std::filesystem;
 
-json Load(const std::string& file) {
-  std::ifstream in(fs::path(KOVEX_SOURCE_DIR) / "examples" / file);
-  return json::parse(in);
-}
+using testing::LoadExample;
 
 struct Request {
   std::string cls, method, from;
@@ -36,16 +33,11 @@ struct Request {
 // no example (taken from the data of a neighbour's example).
 std::vector<Request> Requests() {
   std::vector<Request> all;
-  for (const auto& e : fs::directory_iterator(fs::path(KOVEX_SOURCE_DIR) / "examples")) {
-    const std::string file = e.path().filename().string();
-    if (e.path().extension() != ".json") continue;
-    const std::string cls = file.substr(0, file.find('.'));
-    const size_t from = cls.size() + 1;
-    all.push_back({cls, file.substr(from, file.find('.', from) - from), file, Load(file)});
-  }
-  const json two = Load("yANOVA2.TwoANOVAOutput.warpbreaks.json");
-  const json fact = Load("yFactorial.MainEffectsOutput.filtration.json");
-  const json aml = Load("yReliability.ParaAnalysis.aml.json");
+  for (testing::ExampleRequest& x : testing::ExampleRequests())
+    all.push_back({x.cls, x.method, x.file, std::move(x.request)});
+  const json two = LoadExample("yANOVA2.TwoANOVAOutput.warpbreaks.json");
+  const json fact = LoadExample("yFactorial.MainEffectsOutput.filtration.json");
+  const json aml = LoadExample("yReliability.ParaAnalysis.aml.json");
   const json rows = {{"SA", aml["SA0"]}, {"EA", aml["EA0"]}, {"FA", aml["FA0"]}};
   auto with = [](json base, const json& more) {
     base.update(more);

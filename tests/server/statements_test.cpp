@@ -21,6 +21,7 @@
 #include "server/dispatch.h"
 #include "server/json_bridge.h"
 #include "server/type_library.h"
+#include "tests/example_requests.h"
 
 namespace kovex {
 namespace {
@@ -28,24 +29,12 @@ namespace {
 using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-struct Example {
-  std::string file, cls, method;
-  json request;
-};
+using Example = testing::ExampleRequest;
 
+// Every example request, and the working requests of tests/data/requests.json
+// for methods without an example.
 std::vector<Example> Examples() {
-  std::vector<Example> all;
-  for (const auto& e : fs::directory_iterator(fs::path(KOVEX_SOURCE_DIR) / "examples")) {
-    if (e.path().extension() != ".json") continue;
-    Example x;
-    x.file = e.path().filename().string();
-    x.cls = x.file.substr(0, x.file.find('.'));
-    const size_t from = x.cls.size() + 1;
-    x.method = x.file.substr(from, x.file.find('.', from) - from);
-    std::ifstream in(e.path());
-    x.request = json::parse(in);
-    all.push_back(std::move(x));
-  }
+  std::vector<Example> all = testing::ExampleRequests();
   std::ifstream in(fs::path(KOVEX_SOURCE_DIR) / "tests" / "data" / "requests.json");
   const json more = json::parse(in);
   for (auto it = more.begin(); it != more.end(); ++it) {
