@@ -21,44 +21,37 @@ const P Obj = P("obj")
                   .Empty(
                       "any other text (also \" 1\"): nothing is solved, the result is not "
                       "dimensioned (null)");
-// A list that only some objectives read: the others (and an obj that is not
-// listed) leave it unread, so a request for them may leave it out.
-P ReadFor(P p, std::vector<std::string> objs, const char* words) {
-  return p.NotReadWhen(words, [objs = std::move(objs)](const CallArgs& a) {
-    const Variant* v = a.Find("obj");
-    const std::string obj = v != nullptr && v->type() == VType::String ? v->ToString() : "";
-    return std::find(objs.begin(), objs.end(), obj) == objs.end();
-  });
+// A list that only objectives a and b read: the third (and an obj that is
+// not listed) leaves it unread, so a request for it may leave it out.
+P ReadFor(P p, const std::string& a, const std::string& b, const std::string& other) {
+  const std::string q = "\"";
+  return p
+      .Empty("read for obj " + q + a + q + " and " + q + b + q +
+             " (an empty text then fails with 13); ignored for " + q + other + q)
+      .NotReadWhen("for obj " + q + other + q + " (and an obj not listed)",
+                   [a, b](const CallArgs& args) {
+                     const Variant* v = args.Find("obj");
+                     const std::string obj =
+                         v != nullptr && v->type() == VType::String ? v->ToString() : "";
+                     return obj != a && obj != b;
+                   });
 }
-const P SSize =
-    ReadFor(P("SSize")
-                .Doc(std::string("Sample sizes (per group for two samples, per level for "
-                                 "ANOVA): ") +
-                     kList)
-                .Empty("read for obj \"2\" and \"3\" (an empty text then fails with 13); "
-                       "ignored for \"1\""),
-            {"2", "3"}, "for obj \"1\" (and an obj not listed)");
-const P Diff =
-    ReadFor(P("Diff")
-                .Doc(std::string("Differences to detect (alternative mean - test mean; "
-                                 "two samples: mean 1 - mean 2): ") +
-                     kList)
-                .Empty("read for obj \"1\" and \"3\" (an empty text then fails with 13); "
-                       "ignored for \"2\""),
-            {"1", "3"}, "for obj \"2\" (and an obj not listed)");
+const P SSize = ReadFor(P("SSize").Doc(std::string("Sample sizes (per group for two samples, "
+                                                   "per level for ANOVA): ") +
+                                       kList),
+                        "2", "3", "1");
+const P Diff = ReadFor(P("Diff").Doc(std::string("Differences to detect (alternative mean - "
+                                                 "test mean; two samples: mean 1 - mean 2): ") +
+                                     kList),
+                       "1", "3", "2");
 const P AP = ReadFor(P("aP")
                          .Doc(std::string("Alternative proportions: ") + kFractions)
-                         .Unit("fraction (0.6)")
-                         .Empty("read for obj \"1\" and \"3\" (an empty text then fails with 13); "
-                                "ignored for \"2\""),
-                     {"1", "3"}, "for obj \"2\" (and an obj not listed)");
-const P Power =
-    ReadFor(P("Power")
-                .Doc(std::string("Target powers: ") + kFractions)
-                .Unit("fraction (0.8, 0.9)")
-                .Empty("read for obj \"1\" and \"2\" (an empty text then fails with 13); "
-                       "ignored for \"3\""),
-            {"1", "2"}, "for obj \"3\" (and an obj not listed)");
+                         .Unit("fraction (0.6)"),
+                     "1", "3", "2");
+const P Power = ReadFor(P("Power")
+                            .Doc(std::string("Target powers: ") + kFractions)
+                            .Unit("fraction (0.8, 0.9)"),
+                        "1", "2", "3");
 const P Sigma = P("dSigma").Doc("Standard deviation of the observations");
 const P TestType = P("TestType")
                        .Doc("The alternative hypothesis")
