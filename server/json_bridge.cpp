@@ -451,6 +451,15 @@ json ClassesJson() {
 
 namespace {
 
+// The parameters of a method by their upper-case names (members are matched
+// without regard to case).
+std::unordered_map<std::string, size_t> ParamIndex(const MethodInfo& m) {
+  std::unordered_map<std::string, size_t> index;
+  for (size_t i = 0; i < m.params.size(); ++i)
+    index.emplace(UCase(m.params[i].name), i);
+  return index;
+}
+
 // Frees a request as its call ends, however it ends.
 struct ReleaseAtExit {
   json& j;
@@ -497,9 +506,7 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
     // that name the same one, the last counts.
     std::vector<const json*> given(m->params.size(), nullptr);
     {
-      std::unordered_map<std::string, size_t> index;
-      for (size_t i = 0; i < m->params.size(); ++i)
-        index.emplace(UCase(m->params[i].name), i);
+      const auto index = ParamIndex(*m);
       for (auto it = request.begin(); it != request.end(); ++it) {
         auto at = index.find(UCase(it.key()));
         if (at == index.end()) throw RequestError(448, UnknownParameter(*m, it.key()));
@@ -645,9 +652,8 @@ CallOutcome CallJsonText(const std::string& progid, const std::string& member, s
   const MethodInfo* m = cls != nullptr ? cls->Find(member) : nullptr;
   const size_t count = m != nullptr ? m->params.size() : 0;
   std::vector<Decoded> decoded(count);
-  std::unordered_map<std::string, size_t> index, place;
-  for (size_t i = 0; i < count; ++i)
-    index.emplace(UCase(m->params[i].name), i);
+  const auto index = m != nullptr ? ParamIndex(*m) : std::unordered_map<std::string, size_t>();
+  std::unordered_map<std::string, size_t> place;
   // The argument of a parameter comes from the last of the members that
   // name it in the order of the request's keys (a repeated key keeps its
   // first place and takes its last value), as CallJson reads them.
