@@ -218,6 +218,7 @@ HostSlot& Slot() {
 
 struct MessageSink {
   std::vector<std::string> messages;
+  std::vector<std::string> warnings;
   bool echo = true;
 };
 
@@ -281,6 +282,15 @@ const std::vector<std::string>& Messages() {
 }
 void ClearMessages() {
   Sink().messages.clear();
+  Sink().warnings.clear();
+}
+
+void Warn(const std::string& text) {
+  Sink().warnings.push_back(text);
+}
+
+const std::vector<std::string>& MethodWarnings() {
+  return Sink().warnings;
 }
 void EchoMessages(bool on) {
   Sink().echo = on;

@@ -106,7 +106,14 @@ class HostWithdrawn {
 // standard error.
 void MsgBox(const std::string& text);
 const std::vector<std::string>& Messages();
+// Clears the messages and the warnings.
 void ClearMessages();
+// A note for the caller beside the call's outcome, not shown as a message box:
+// a row the method could not read, a fallback it took, a part of the results
+// it left unwritten and why. Recorded in order, not echoed; the command
+// returns them under "warnings".
+void Warn(const std::string& text);
+const std::vector<std::string>& MethodWarnings();
 // Whether messages are echoed to standard error (on by default).
 void EchoMessages(bool on);
 

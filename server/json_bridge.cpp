@@ -605,6 +605,8 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
     if (out.status == 0)
       for (const std::string& w : declared.Warnings())
         warnings.push_back(w);
+    // What the method itself noted, whatever its outcome.
+    for (const std::string& w : MethodWarnings()) warnings.push_back(w);
     if (!hint.empty()) out.response["hint"] = hint;
     if (!warnings.empty()) out.response["warnings"] = std::move(warnings);
     json jargs = json::object();
