@@ -351,7 +351,7 @@ std::map<std::string, std::string> ReferencePages() {
       "parameters fails with 449, naming all of them; results may always be left out.\n\n"
 
       "Calling a class from C++ through the installed package (arrays, indexing,\n"
-      "truth values, errors): [cpp.md](cpp.md).\n\n"
+      "truth values, variants, errors): [cpp.md](cpp.md).\n\n"
       "| Class | What it is for |\n|---|---|\n";
   for (const ClassInfo* c : TypeLibrary::Get().Classes()) {
     MarkdownWriter w;

@@ -132,7 +132,7 @@ const bool registered =
                  .Empty("not given: the lower-side cells are 1E+99")
                  .MayLeaveOut(),
              P("Target")
-                 .Doc("Target value, used by Cpm; blanks trimmed")
+                 .Doc("Target value, used by Cpm (cell 12 says how); blanks trimmed")
                  .Empty("not given: Cpm is 1E+99")
                  .MayLeaveOut(),
              P("Tolerance")
@@ -186,7 +186,11 @@ const bool registered =
                          "CPU (Z & Sigma: Z.USL within)",
                          "CPL (Z & Sigma: Z.LSL within)",
                          "Cpk",
-                         "Cpm",
+                         "Cpm = (USL - LSL) / (Tolerance x s_T), s_T = sqrt(sum (y - Target)^2 "
+                         "/ (N - 1)) (about Target, N - 1); with Target off the midpoint of the "
+                         "limits min(USL - Target, Target - LSL) / (Tolerance / 2 x s_T), the "
+                         "nearer limit; with one limit USL - Target or Target - LSL over the "
+                         "same",
                          "Pp (Z & Sigma: Z.Bench overall)",
                          "PPU (Z & Sigma: Z.USL overall)",
                          "PPL (Z & Sigma: Z.LSL overall)",

@@ -89,7 +89,13 @@ const bool registered =
                  .Out()
                  .Rank(2)
                  .Doc("The lower control limits, centre - k x sigma for each multiple k of "
-                      "LimitPos, raised to LCLBound")
+                      "LimitPos, raised to LCLBound. Range charts (\"RCHART\", \"MR\", "
+                      "\"IMRRS2\", \"IMRRS3\" of ranges): centre d2 x sigma, limits k x d3 x "
+                      "sigma from it, d3 the standard deviation of the range of n normal values "
+                      "(n the subgroup size or MRLength); at k = 3 the lower limit is negative "
+                      "for n up to 6 (where printed tables set it to 0, D3 = 0) unless LCLBound "
+                      "is given (\"0\"). \"SCHART\" (and \"IMRRS3\" of SDs): centre c4 x "
+                      "sigma, limits k x c5 x sigma, c5 = sqrt(1 - c4^2)")
                  .Rows("one row per point, 1 to N (as DataY)")
                  .Cols("one column per LimitPos multiple, in the order written (\"1,2,3\": column "
                        "1 = 1 sigma, 2 = 2 sigma, 3 = 3 sigma)")
@@ -123,8 +129,9 @@ const bool registered =
                  .Empty("required: the call fails with 9")
                  .Required(kLimitPosHolds),
              P("LCLBound")
-                 .Doc("Lowest value a lower limit may take (\"0\" for counts and proportions); "
-                      "blanks trimmed")
+                 .Doc("Lowest value a lower limit may take (\"0\" for counts and proportions, "
+                      "and for ranges and SDs, whose lower limits are negative for small "
+                      "subgroups without it); blanks trimmed")
                  .Empty("no bound")
                  .MayLeaveOut(),
              P("UCLBound")
@@ -342,7 +349,8 @@ const bool registered =
              P("LCL2")
                  .Out()
                  .Rank(2)
-                 .Doc("MR chart lower limits: centre - k d3, raised to LCLBound")
+                 .Doc("MR chart lower limits: centre - k d3, raised to LCLBound (negative for "
+                      "MRLength up to 6 at k = 3 unless LCLBound is given, \"0\")")
                  .Rows("one row per data row")
                  .Cols("one column per LimitPos multiple k, in the order written"),
              P("UCL2")

@@ -15,7 +15,11 @@ const P DesignArg = P("Design").Doc(
 const P FactorArg = P("Factor").Doc("Number of factors of the stored design (2 to 15)");
 const P ReplicateArg = P("Replicate").Doc("Number of replicates of the design (as generated)");
 const P AnalyseBlockArg =
-    P("AnalyseBlock").Doc("True: put block effects in the model (only true counts)");
+    P("AnalyseBlock")
+        .Doc(
+            "True: put block effects in the model (only true counts), and drop from TSel the "
+            "interactions confounded with blocks (ABC of a full 2^3 design in 2 blocks), "
+            "without a message; false keeps them, their effects then holding the blocks' too");
 
 P Table(const char* name, const char* what, const char* layout) {
   return P(name).Out().Doc(what).Layout(layout);
@@ -48,7 +52,8 @@ const bool registered =
                      .Doc("Terms of the model as factor letters (A, B, ..., H, J, ... without I; "
                           "\"AB\" an interaction; Plackett-Burman: one letter or a doubled one "
                           "such as \"AA\" per term); for DesignType 1 replaced by the terms the "
-                          "design can estimate (aliases of an earlier term dropped)")
+                          "design can estimate (aliases of an earlier term dropped, and with "
+                          "AnalyseBlock the interactions confounded with blocks)")
                      .Empty("not given or []: fails with 9")
                      .Required(),
                  P("FName").Doc("Name of each factor, one cell per factor (labels main effects)"),

@@ -395,7 +395,9 @@ const bool registered =
                      .Doc("One row per group, in the order of Category (sorted labels)")
                      .Rows("one per group")
                      .Cols("1 count at or below the overall median, 2 count above it, 3 median, "
-                           "4 interquartile range, 5 lower and 6 upper 95% bound of the median"),
+                           "4 interquartile range Q3 - Q1, the quartiles at positions (n + 1)/4 "
+                           "and 3(n + 1)/4 of the sorted group, interpolated linearly (2 values: "
+                           "their range), 5 lower and 6 upper 95% bound of the median"),
                  P("MoodsMValue")
                      .Out()
                      .Doc("The test (cells 1 to 4)")

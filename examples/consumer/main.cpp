@@ -1,8 +1,12 @@
 // Calling a class from C++ through the installed package; docs/cpp.md walks
 // through this program. A one-sample t test on Student's sleep data, the same
-// test on the rows picked by truth values, and a call that fails.
+// test on the rows picked by truth values, variants holding a number, a text,
+// a Boolean and a matrix, and a call that fails.
 #include <cstdio>
 
+#include <string>
+
+#include "doe/yDOEAnalyse.h"
 #include "foundation/error.h"
 #include "hypothesis/yHTest.h"
 
@@ -32,6 +36,29 @@ int main() {
   test.OneTOutput(picked, 0, 0.95, "Not equals", result);
   std::printf("%ld rows above 1: mean %.4f\n", kept, result(4));
 
+  // A parameter of type kovex::Variant takes a number, a text, a Boolean or an
+  // array, each converted on construction. Here the terms of a full 2^3
+  // design in 2 blocks that can be estimated with the blocks in the model.
+  kovex::Variant factors = 3.0;  // a number (3 would give a 32-bit integer)
+  kovex::Variant design = 2.0;   // stored design 2 of 3 factors: the full 2^3
+  kovex::Variant replicates = 1.0;
+  kovex::Variant blocks = std::string("2");  // a text; as a number it reads 2
+  kovex::Variant analyse = true;             // a Boolean; as a number it reads -1
+  auto terms = kovex::Array<std::string>::Of({"A", "B", "C", "AB", "AC", "BC", "ABC"});
+  kovex::yDOEAnalyse doe;
+  doe.RemoveAlias(factors, design, replicates, blocks, analyse, terms);
+  std::printf("%ld terms left; ABC is confounded with the blocks\n", terms.UBound());
+  // A matrix: an Array<double> of rank 2, rows first (a model's predictors).
+  kovex::Array<double> x(1, 3, 1, 2);
+  for (long i = 1; i <= 3; ++i) {
+    x(i, 1) = 1;         // the constant
+    x(i, 2) = 10.0 * i;  // a predictor
+  }
+  kovex::Variant matrix = x;
+  const bool variants = terms.UBound() == 6 && matrix.ArrayRank() == 2 &&
+                        matrix.type() == kovex::VType::ArrayDouble && blocks.ToDouble() == 2 &&
+                        analyse.ToDouble() == -1;
+
   // A method that fails throws kovex::Error: number() is the error number the
   // reference and the command use, description() its text. A confidence
   // level is a fraction: 95 fails with 1004.
@@ -42,5 +69,5 @@ int main() {
     number = e.number();
     std::printf("error %d: %s\n", e.number(), e.description().c_str());
   }
-  return significant && kept == 7 && number == 1004 ? 0 : 1;
+  return significant && kept == 7 && variants && number == 1004 ? 0 : 1;
 }
