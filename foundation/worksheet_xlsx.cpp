@@ -2,6 +2,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
 #include "foundation/xml_text.h"
+#include "foundation/zip_parts.h"
 
 namespace kovex {
 
@@ -140,24 +142,34 @@ constexpr int kMaxFunctionNesting = 64;
 // empty ones fit in 255 characters) overruns its buffer.
 constexpr size_t kMaxListItems = 255;
 
-// A text as the file carries it: in the format's escapes (with controls
-// false, the writer escapes the control characters itself), within the
-// format's length before and after them.
-std::string SavedText(const std::string& text, const std::string& where, bool controls = true) {
+// What one save shares: the results of the sheet's formulas, and whether a
+// text went to the writer with placeholders (xml_text.h), which the saved
+// parts must then have written out.
+struct Saving {
+  explicit Saving(const Worksheet& sheet) : results(sheet) {}
+  FormulaResults results;
+  bool placeholders = false;
+  std::string ToWriter(std::string s) {
+    placeholders = placeholders || HasPlaceholders(s);
+    return s;
+  }
+};
+
+// A text as the writer is handed it: in the format's escapes, within the
+// format's length as it reads back (the escapes are not counted).
+std::string SavedText(const std::string& text, const std::string& where, Saving& saving) {
   CheckSaveable(ScanXmlText(text), where);
   Within(Utf16Length(text) <= kMaxText, where,
          "a text longer than the file format's limit of 32,767 characters (UTF-16 units)");
-  std::string saved = EscapeXmlText(text, controls);
-  Within(Utf16Length(saved) <= kMaxText, where,
-         "a text longer than the file format's limit of 32,767 characters once the characters "
-         "XML cannot hold are written as _xHHHH_");
-  return saved;
+  return saving.ToWriter(EscapeXmlText(text));
 }
 
 // A formula goes out with its result where the sheet computes one, and with
-// an empty text result (none to show) where it does not.
+// an empty text result (none to show) where it does not. Its carriage
+// returns go out as references, which an XML reader does not turn into line
+// feeds.
 void WriteValue(lxw_worksheet* ws, int row, int col, const std::string& v, lxw_format* f,
-                FormulaResults& results) {
+                Saving& saving) {
   lxw_row_t r = static_cast<lxw_row_t>(row - 1);
   lxw_col_t c = static_cast<lxw_col_t>(col - 1);
   double num;
@@ -173,21 +185,23 @@ void WriteValue(lxw_worksheet* ws, int row, int col, const std::string& v, lxw_f
            "functions nested deeper than the file format's limit of 64 levels");
     // A text result goes out escaped as a text; one the file cannot carry,
     // or that is too long, is left out.
-    std::optional<FormulaResult> result = results.Of(row, col);
+    std::optional<FormulaResult> result = saving.results.Of(row, col);
     std::string shown;
     if (result && result->is_text) {
-      const bool saveable = ScanXmlText(result->text).Saveable();
-      if (saveable) shown = EscapeXmlText(result->text);
-      if (!saveable || Utf16Length(shown) > kMaxText) result.reset();
+      if (ScanXmlText(result->text).Saveable() && Utf16Length(result->text) <= kMaxText)
+        shown = saving.ToWriter(EscapeXmlText(result->text));
+      else
+        result.reset();
     }
+    const std::string formula = saving.ToWriter(EscapeCarriageReturns(v));
     if (result && !result->is_text)
-      e = worksheet_write_formula_num(ws, r, c, v.c_str(), f, result->number);
+      e = worksheet_write_formula_num(ws, r, c, formula.c_str(), f, result->number);
     else
-      e = worksheet_write_formula_str(ws, r, c, v.c_str(), f, shown.c_str());
+      e = worksheet_write_formula_str(ws, r, c, formula.c_str(), f, shown.c_str());
   } else if (TryTextToNumber(v, num)) {
     e = worksheet_write_number(ws, r, c, num, f);
   } else {
-    const std::string text = SavedText(v, "cell " + CellName(row, col), false);
+    const std::string text = SavedText(v, "cell " + CellName(row, col), saving);
     e = worksheet_write_string(ws, r, c, text.c_str(), f);
   }
   Check(e, "cell " + CellName(row, col));
@@ -202,8 +216,10 @@ bool SameValidation(const ListValidation& a, const ListValidation& b) {
          a.error_message == b.error_message;
 }
 
-// The list validation of a run of cells of one row, columns c1 to c2.
-void WriteValidation(lxw_worksheet* ws, int row, int c1, int c2, const ListValidation& v) {
+// The list validation of a run of cells of one row, columns c1 to c2. A
+// carriage return in the list goes out as a reference, as in a formula.
+void WriteValidation(lxw_worksheet* ws, int row, int c1, int c2, const ListValidation& v,
+                     Saving& saving) {
   const std::string where =
       "the list of cell " + CellName(row, c1) + (c2 > c1 ? ":" + CellName(row, c2) : std::string());
   CheckVerbatim(v.formula1, where, "a list");
@@ -215,7 +231,7 @@ void WriteValidation(lxw_worksheet* ws, int row, int c1, int c2, const ListValid
   // written either.
   std::vector<std::string> items(1);
   size_t bytes = 0;
-  for (char ch : v.formula1) {
+  for (char ch : saving.ToWriter(EscapeCarriageReturns(v.formula1))) {
     if (ch == ',')
       items.emplace_back();
     else
@@ -239,8 +255,10 @@ void WriteValidation(lxw_worksheet* ws, int row, int c1, int c2, const ListValid
   dv.show_input = v.show_input ? LXW_VALIDATION_ON : LXW_VALIDATION_OFF;
   dv.show_error = v.show_error ? LXW_VALIDATION_ON : LXW_VALIDATION_OFF;
   dv.error_type = LXW_VALIDATION_ERROR_TYPE_STOP;
-  std::string et = SavedText(v.error_title, where), em = SavedText(v.error_message, where),
-              it = SavedText(v.input_title, where), im = SavedText(v.input_message, where);
+  std::string et = SavedText(v.error_title, where, saving),
+              em = SavedText(v.error_message, where, saving),
+              it = SavedText(v.input_title, where, saving),
+              im = SavedText(v.input_message, where, saving);
   if (!et.empty()) dv.error_title = et.data();
   if (!em.empty()) dv.error_message = em.data();
   if (!it.empty()) dv.input_title = it.data();
@@ -251,6 +269,19 @@ void WriteValidation(lxw_worksheet* ws, int row, int c1, int c2, const ListValid
         where);
 }
 
+// The saved parts with their placeholders written out: the file is read
+// and written anew in place. A file that cannot be rewritten is removed.
+void ExpandSavedPlaceholders(const std::string& path) {
+  std::vector<ZipPart> parts;
+  const bool done = ReadZipParts(path, parts);
+  for (ZipPart& part : parts)
+    if (HasPlaceholders(part.data)) part.data = ExpandPlaceholders(part.data);
+  if (done && WriteZipParts(path, parts)) return;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+  throw Error(75, "Path/File access error");
+}
+
 }  // namespace
 
 void Worksheet::SaveXlsx(const std::string& path) const {
@@ -259,7 +290,7 @@ void Worksheet::SaveXlsx(const std::string& path) const {
   lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nullptr);
   if (!ws) throw Error(75, "Path/File access error");
   FormatCache formats(wb.get());
-  FormulaResults results(*this);
+  Saving saving(*this);
   for (int c = 1; c <= kCols; ++c)
     if (col_width_[static_cast<size_t>(c)])
       Check(worksheet_set_column(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1),
@@ -290,18 +321,18 @@ void Worksheet::SaveXlsx(const std::string& path) const {
   const ListValidation* run = nullptr;
   int runRow = 0, runFirst = 0, runLast = 0;
   auto flush = [&] {
-    if (run) WriteValidation(ws, runRow, runFirst, runLast, *run);
+    if (run) WriteValidation(ws, runRow, runFirst, runLast, *run, saving);
     run = nullptr;
   };
   for (const auto& [rc, cell] : cells_) {
     WriteValue(ws, rc.first, rc.second, cell.value, formats.Get(cell.format, rc.first, rc.second),
-               results);
+               saving);
     if (cell.comment) {
       const std::string where = "the comment of cell " + CellName(rc.first, rc.second);
       lxw_comment_options o{};
       o.width = static_cast<uint16_t>(std::clamp(cell.comment->width * 4 / 3, 1.0, 65535.0));
       o.height = static_cast<uint16_t>(std::clamp(cell.comment->height * 4 / 3, 1.0, 65535.0));
-      const std::string text = SavedText(cell.comment->text, where);
+      const std::string text = SavedText(cell.comment->text, where, saving);
       std::string font = cell.comment->font_name;
       CheckVerbatim(font, where, "a font name");
       o.font_name = font.data();
@@ -341,10 +372,11 @@ void Worksheet::SaveXlsx(const std::string& path) const {
                                       static_cast<lxw_col_t>(c - 1),
                                       formats.Get(other->format, r, c)),
                 where);
-    if (first && !first->value.empty()) WriteValue(ws, m.r1, m.c1, first->value, f, results);
+    if (first && !first->value.empty()) WriteValue(ws, m.r1, m.c1, first->value, f, saving);
   }
   lxw_workbook* raw = wb.release();
   if (workbook_close(raw) != LXW_NO_ERROR) throw Error(75, "Path/File access error");
+  if (saving.placeholders) ExpandSavedPlaceholders(path);
 }
 
 }  // namespace kovex

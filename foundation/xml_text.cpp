@@ -56,6 +56,17 @@ std::string Hex4(char32_t c) {
   return buf;
 }
 
+// The placeholders (xml_text.h): bytes no UTF-8 text holds.
+constexpr char kEscape = '\xFE', kReference13 = '\xFF';
+
+// _xHHHH_ of c (at most U+FFFF) as its placeholder.
+std::string Placeholder(char32_t c) {
+  std::string p(1, kEscape);
+  for (int shift : {12, 6, 0})
+    p += static_cast<char>(0x80 | ((c >> shift) & 0x3F));
+  return p;
+}
+
 }  // namespace
 
 XmlTextScan ScanXmlText(const std::string& s) {
@@ -74,7 +85,7 @@ XmlTextScan ScanXmlText(const std::string& s) {
   return scan;
 }
 
-std::string EscapeXmlText(const std::string& s, bool controls) {
+std::string EscapeXmlText(const std::string& s) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0, n; i < s.size(); i += n) {
@@ -84,13 +95,40 @@ std::string EscapeXmlText(const std::string& s, bool controls) {
       n = 1;
       continue;
     }
-    const bool control = c < 0x20 && c != '\t' && c != '\n';  // a carriage return too
     if (c == '_' && EscapeLike(s, i))
-      out += "_x005F_";
-    else if (c == 0xFFFE || c == 0xFFFF || (controls && control))
-      out += "_x" + Hex4(c) + "_";
+      out += Placeholder('_');
+    else if (Unsafe(c) || c == '\r')
+      out += Placeholder(c);
     else
       out.append(s, i, n);
+  }
+  return out;
+}
+
+std::string EscapeCarriageReturns(const std::string& s) {
+  std::string out = s;
+  for (char& ch : out)
+    if (ch == '\r') ch = kReference13;
+  return out;
+}
+
+bool HasPlaceholders(const std::string& s) {
+  return s.find_first_of(std::string{kEscape, kReference13}) != std::string::npos;
+}
+
+std::string ExpandPlaceholders(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == kReference13) {
+      out += "&#13;";
+    } else if (s[i] == kEscape && i + 3 < s.size()) {
+      const auto bits = [&](size_t k) { return static_cast<unsigned char>(s[i + k]) & 0x3Fu; };
+      out += "_x" + Hex4(bits(1) << 12 | bits(2) << 6 | bits(3)) + "_";
+      i += 3;
+    } else {
+      out += s[i];
+    }
   }
   return out;
 }

@@ -1,13 +1,10 @@
 #include "tests/xlsx_parts.h"
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <vector>
+
+#include "foundation/zip_parts.h"
 
 namespace kovex::testing {
 
@@ -154,45 +151,137 @@ std::string XmlFault(const std::string& x) {
   return "";
 }
 
-// The zip file's central directory lists every part: its name, method
-// (stored or deflated), sizes and the offset of its local header.
 std::map<std::string, std::string> WorkbookParts(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string z((std::istreambuf_iterator<char>(in)), {});
-  const auto u16 = [&](size_t at) -> uint32_t {
-    return at + 2 <= z.size() ? static_cast<uint8_t>(z[at]) | static_cast<uint8_t>(z[at + 1]) << 8
-                              : 0;
-  };
-  const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+  std::vector<ZipPart> read;
   std::map<std::string, std::string> parts;
-  const size_t end = z.size() < 22 ? std::string::npos : z.rfind("PK\x05\x06", z.size() - 22);
-  if (end == std::string::npos) return parts;
-  size_t at = u32(end + 16);
-  for (uint32_t n = u16(end + 10); n > 0; --n) {
-    if (u32(at) != 0x02014b50) return {};
-    const uint32_t method = u16(at + 10), packed = u32(at + 20), size = u32(at + 24),
-                   local = u32(at + 42);
-    const std::string name = z.substr(std::min<size_t>(at + 46, z.size()), u16(at + 28));
-    at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
-    const size_t data = local + 30 + u16(local + 26) + u16(local + 28);
-    if (u32(local) != 0x04034b50 || data + packed > z.size()) return {};
-    std::string& part = parts[name];
-    if (method == 0) {
-      part = z.substr(data, packed);
+  if (ReadZipParts(path, read))
+    for (ZipPart& part : read)
+      parts[part.name] = std::move(part.data);
+  return parts;
+}
+
+namespace {
+
+std::string Utf8(unsigned long c) {
+  const auto byte = [](unsigned long b) { return static_cast<char>(b); };
+  const auto tail = [&](int shift) { return byte(0x80 | ((c >> shift) & 0x3F)); };
+  if (c < 0x80) return {byte(c)};
+  if (c < 0x800) return {byte(0xC0 | c >> 6), tail(0)};
+  if (c < 0x10000) return {byte(0xE0 | c >> 12), tail(6), tail(0)};
+  return {byte(0xF0 | c >> 18), tail(12), tail(6), tail(0)};
+}
+
+// Character data as an XML reader hands it on: a carriage return (alone or
+// before a line feed) read as a line end, then the references resolved.
+std::string CharacterData(const std::string& raw) {
+  std::string lines;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] != '\r') {
+      lines += raw[i];
+    } else {
+      lines += '\n';
+      if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+    }
+  }
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const size_t end = lines[i] == '&' ? lines.find(';', i) : std::string::npos;
+    if (end == std::string::npos) {
+      out += lines[i];
       continue;
     }
-    part.resize(size);
-    z_stream s{};
-    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(z.data() + data));
-    s.avail_in = packed;
-    s.next_out = reinterpret_cast<Bytef*>(part.data());
-    s.avail_out = size;
-    const bool inflated = method == 8 && inflateInit2(&s, -MAX_WBITS) == Z_OK &&
-                          inflate(&s, Z_FINISH) == Z_STREAM_END && s.total_out == size;
-    inflateEnd(&s);
-    if (!inflated) return {};
+    const std::string name = lines.substr(i + 1, end - i - 1);
+    static const std::map<std::string, char> named = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    if (auto it = named.find(name); it != named.end())
+      out += it->second;
+    else if (name.rfind("#x", 0) == 0)
+      out += Utf8(std::stoul(name.substr(2), nullptr, 16));
+    else
+      out += Utf8(std::stoul(name.substr(1)));
+    i = end;
   }
-  return parts;
+  return out;
+}
+
+// A text of the file format with its _xHHHH_ escapes read.
+std::string FormatText(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s.compare(i, 2, "_x") == 0 && i + 7 <= s.size() && s[i + 6] == '_' &&
+        s.substr(i + 2, 4).find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
+      out += Utf8(std::stoul(s.substr(i + 2, 4), nullptr, 16));
+      i += 6;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// The contents of every element <tag> (with or without attributes) in
+// xml[from, to), joined.
+std::string Contents(const std::string& xml, const std::string& tag, size_t from, size_t to) {
+  std::string joined;
+  for (size_t at = xml.find("<" + tag, from); at < to; at = xml.find("<" + tag, at + 1)) {
+    const char next = xml[at + tag.size() + 1];
+    if (next != '>' && next != ' ') continue;
+    const size_t open = xml.find('>', at);
+    if (xml[open - 1] == '/') continue;
+    const size_t close = xml.find("</" + tag + ">", open);
+    joined += xml.substr(open + 1, close - open - 1);
+  }
+  return joined;
+}
+
+// The element <tag ... key="value"...> ... </tag> as [start, end); npos when
+// there is none.
+std::pair<size_t, size_t> Element(const std::string& xml, const std::string& tag,
+                                  const std::string& key, const std::string& value) {
+  const std::string mark = " " + key + "=\"" + value + "\"";
+  for (size_t at = xml.find("<" + tag + " "); at != std::string::npos;
+       at = xml.find("<" + tag + " ", at + 1)) {
+    const size_t open = xml.find('>', at);
+    const size_t has = xml.find(mark, at);
+    if (has > open) continue;
+    if (xml[open - 1] == '/') return {at, open};
+    return {at, xml.find("</" + tag + ">", open)};
+  }
+  return {std::string::npos, std::string::npos};
+}
+
+const std::string& Part(const std::map<std::string, std::string>& parts, const std::string& name) {
+  static const std::string none;
+  auto it = parts.find(name);
+  return it == parts.end() ? none : it->second;
+}
+
+}  // namespace
+
+std::string ReadBack(const std::map<std::string, std::string>& parts, Saved what,
+                     const std::string& cell) {
+  if (what == Saved::Comment) {
+    const std::string& xml = Part(parts, "xl/comments1.xml");
+    const auto [at, end] = Element(xml, "comment", "ref", cell);
+    return at == std::string::npos ? "" : FormatText(CharacterData(Contents(xml, "t", at, end)));
+  }
+  const std::string& sheet = Part(parts, "xl/worksheets/sheet1.xml");
+  if (what == Saved::List) {
+    const auto [at, end] = Element(sheet, "dataValidation", "sqref", cell);
+    return at == std::string::npos ? "" : CharacterData(Contents(sheet, "formula1", at, end));
+  }
+  const auto [at, end] = Element(sheet, "c", "r", cell);
+  if (at == std::string::npos) return "";
+  if (what == Saved::Formula) return CharacterData(Contents(sheet, "f", at, end));
+  const std::string v = CharacterData(Contents(sheet, "v", at, end));
+  if (sheet.find(" t=\"s\"", at) > sheet.find('>', at)) return FormatText(v);
+  // A shared string: the v-th item of the table.
+  const std::string& table = Part(parts, "xl/sharedStrings.xml");
+  size_t item = table.find("<si>");
+  for (long k = v.empty() ? -1 : std::stol(v); k > 0 && item != std::string::npos; --k)
+    item = table.find("<si>", item + 1);
+  if (item == std::string::npos) return "";
+  return FormatText(CharacterData(Contents(table, "t", item, table.find("</si>", item))));
 }
 
 std::string IllFormedPart(const std::string& path) {

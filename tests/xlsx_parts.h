@@ -21,4 +21,14 @@ std::map<std::string, std::string> WorkbookParts(const std::string& path);
 // well-formed; "" when every part is.
 std::string IllFormedPart(const std::string& path);
 
+// What a reader of the saved workbook (its parts) gets for cell: its text
+// (a shared string, or a formula's text result), its formula (without "="),
+// its comment or its list (as the list's formula, quoted). The XML is read
+// as an XML reader reads it (line ends as line feeds, references resolved),
+// and the format's _xHHHH_ escapes are read in texts and comments. "" when
+// the cell has none.
+enum class Saved { Text, Formula, Comment, List };
+std::string ReadBack(const std::map<std::string, std::string>& parts, Saved what,
+                     const std::string& cell);
+
 }  // namespace kovex::testing

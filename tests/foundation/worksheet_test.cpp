@@ -299,9 +299,9 @@ TEST(Worksheet, ValuesTheFormatCannotHoldFailTheSave) {
                         "al");
        },
        "format of cell C7", "font name"},
-      // A comment's control characters are escaped, 7 characters each.
-      {[](Worksheet& ws) { ws.AddComment("D4", std::string(5000, '\x01')); }, "comment of cell D4",
-       "_xHHHH_"},
+      // A comment of 5000 control characters was refused here ("_xHHHH_"):
+      // their escapes, 7 characters each, were counted against the limit.
+      // It is saved now (SavedValuesReadBackAsWritten).
   };
   for (const Case& c : cases) {
     Worksheet ws;
@@ -379,6 +379,58 @@ TEST(Worksheet, CharactersXmlCannotHoldAreEscapedInTexts) {
   EXPECT_NE(sheet.find("<v>&lt;" + escaped + "</v>"), std::string::npos) << sheet;
   EXPECT_NE(sheet.find("<f>\"tab\tline\n\"&amp;1</f><v>tab\tline\n1</v>"), std::string::npos);
   EXPECT_NE(sheet.find("<formula1>\"tab\t,line\n\"</formula1>"), std::string::npos);
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int k = 0; k < n; ++k)
+    out += s;
+  return out;
+}
+
+// What is saved reads back as it was written: a carriage return in a
+// formula or a list (which XML readers read as a line feed where it stands
+// raw), and texts of the limit's 32,767 characters however many of them
+// the file carries as escapes.
+TEST(Worksheet, SavedValuesReadBackAsWritten) {
+  using kovex::testing::Saved;
+  const std::string literals = Repeat("_x0041_", 4681);  // 32,767 characters
+  const std::string controls(32767, '\x01');             // 229,369 once escaped
+  struct Case {
+    Saved what;
+    const char* cell;
+    std::string written, read;  // read "": as written
+  } cases[] = {
+      {Saved::Formula, "A1", "=\"a\rb\"", "\"a\rb\""},
+      {Saved::Formula, "A2", "=\"a\r\nb\"&\"\r\"", "\"a\r\nb\"&\"\r\""},
+      {Saved::List, "B1", "a\rb,c", "\"a\rb,c\""},
+      {Saved::Text, "C1", "x\ry\r\nz\x01_x0041_", ""},
+      {Saved::Comment, "C1", "x\ry\x02_x005F_", ""},
+      {Saved::Text, "D1", literals, ""},
+      {Saved::Text, "D2", controls, ""},
+      {Saved::Comment, "D1", literals, ""},
+      {Saved::Comment, "D2", controls, ""},
+      // A formula's text result (here the text of D1) within the limit as well.
+      {Saved::Formula, "E1", "=D1", "D1"},
+      {Saved::Text, "E1", "=D1", literals},
+  };
+  Worksheet ws;
+  for (const Case& c : cases) {
+    if (c.what == Saved::Comment)
+      ws.AddComment(c.cell, c.written);
+    else if (c.what == Saved::List)
+      ws.AddListValidation(c.cell, 1, 1, c.written);
+    else
+      ws.SetValue(c.cell, c.written);
+  }
+  const std::string path = TempXlsx("readback");
+  ws.SaveXlsx(path);
+  EXPECT_EQ(kovex::testing::IllFormedPart(path), "");
+  const auto parts = kovex::testing::WorkbookParts(path);
+  std::filesystem::remove(path);
+  for (const Case& c : cases)
+    EXPECT_EQ(kovex::testing::ReadBack(parts, c.what, c.cell), c.read.empty() ? c.written : c.read)
+        << c.cell << " " << static_cast<int>(c.what);
 }
 
 // The tests' check of well-formed XML finds what the writer was seen to

@@ -233,6 +233,57 @@ TEST(Cli, WorkbookLimitsAreAnsweredNotCrashedOn) {
   std::filesystem::remove(out);
 }
 
+// A saved workbook reads back as the call wrote it: a carriage return in a
+// formula or a list (which XML readers read as a line feed where it stands
+// raw), and a text or comment of the limit's 32,767 characters however many
+// of them the file carries as escapes (7 characters each).
+TEST(Cli, WorkbookReadsBackAsWritten) {
+  using kovex::testing::Saved;
+  std::string literals;  // 32,767 characters
+  for (int k = 0; k < 4681; ++k)
+    literals += "_x0041_";
+  struct {
+    const char* method;
+    nlohmann::json request;
+    Saved what;
+    const char* cell;
+    std::string read;
+  } cases[] = {
+      {"SuperFormat",
+       {{"selectedcells", "B2"}, {"inputtext", "=\"a\rb\""}},
+       Saved::Formula,
+       "B2",
+       "\"a\rb\""},
+      {"AddListVad",
+       {{"tcell", "C3"}, {"v1", "a\rb"}, {"v2", "c"}},
+       Saved::List,
+       "C3",
+       "\"a\rb,c\""},
+      {"SuperFormat",
+       {{"selectedcells", "B2"}, {"inputtext", literals}},
+       Saved::Text,
+       "B2",
+       literals},
+      {"AddComment",
+       {{"tcell", "B2"}, {"stext", std::string(32767, '\x01')}, {"dwidth", 96}, {"dheight", 40}},
+       Saved::Comment,
+       "B2",
+       std::string(32767, '\x01')},
+  };
+  const auto out = std::filesystem::temp_directory_path() / "kovex_cli_readback.xlsx";
+  for (const auto& c : cases) {
+    std::filesystem::remove(out);
+    CliRun r = Kovex(std::string("call kovex.yTemplate ") + c.method + " " +
+                     TempFile("readback.json", c.request.dump()) + " --xlsx " + out.string());
+    ASSERT_EQ(r.status, 0) << r.out.substr(0, 500);
+    EXPECT_EQ(kovex::testing::IllFormedPart(out.string()), "") << c.method;
+    EXPECT_EQ(kovex::testing::ReadBack(kovex::testing::WorkbookParts(out.string()), c.what, c.cell),
+              c.read)
+        << c.method;
+  }
+  std::filesystem::remove(out);
+}
+
 }  // namespace
 TEST(Cli, SeedMakesARandomisedRunOrderReproducible) {
   const std::string request =
