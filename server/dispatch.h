@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,7 @@ namespace kovex {
 //                                           leave out: it is then passed empty
 //   P("CLevel").Fraction(0.95)              a number strictly between 0 and 1
 //       .Outside("the bounds equal ...")    what the method does with another
+//   P("dn").AtLeast(1, "a count, 1 or more")  1 or more (P("dSigma").Positive(...): above 0)
 // and, after a method, ClassBuilder::SameRows({"dy", "dx"}).
 struct P {
   P(const char* n) : name(n) {}
@@ -133,6 +135,18 @@ struct P {
     p.needs.high = high;
     p.needs.range = std::move(words);
     return p;
+  }
+  // A number of low or more (and below high where one is given): a count
+  // (AtLeast(1, "a count, 1 or more")) or a span.
+  P AtLeast(double low, std::string words,
+            double high = std::numeric_limits<double>::infinity()) const {
+    P p = Within(low, high, std::move(words));
+    p.needs.low_included = true;
+    return p;
+  }
+  // A number above 0, such as a standard deviation.
+  P Positive(std::string words) const {
+    return Within(0, std::numeric_limits<double>::infinity(), std::move(words));
   }
   // A fraction strictly between 0 and 1, such as a confidence or
   // significance level; example is a usual value (0.95).

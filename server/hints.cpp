@@ -46,7 +46,10 @@ std::string HowEmpty(const ParamInfo& p, const Variant& v) {
 }
 
 std::string RequiredHint(const ParamInfo& p, const Variant& v) {
-  if (p.needs.left_out != ParamNeeds::LeftOut::Required) return "";
+  // Required by its kind (a by-value text): an option text is named by the
+  // check of the texts instead.
+  if (!p.Required() || (p.needs.left_out != ParamNeeds::LeftOut::Required && !p.help.texts.empty()))
+    return "";
   std::string how = HowEmpty(p, v);
   if (how.empty()) return "";
   return p.name + " " + (p.needs.holds.empty() ? "is required" : p.needs.holds) +
@@ -62,7 +65,8 @@ std::string RangeNote(const ParamInfo& p, const Variant& v) {
     x = v.ToDouble();
   else if (v.type() != VType::String || !TryTextToNumber(v.ToString(), x))
     return "";
-  if (x > p.needs.low && x < p.needs.high) return "";
+  if ((x > p.needs.low || (p.needs.low_included && x == p.needs.low)) && x < p.needs.high)
+    return "";
   return p.name + " is " + p.needs.range + " (it was " + NumToText(x) + ")";
 }
 
@@ -153,9 +157,10 @@ std::string NameList(const std::vector<std::string>& names) {
 
 DeclaredNotes::DeclaredNotes(const MethodInfo& m, const std::vector<Variant>& args) {
   const size_t n = std::min(m.params.size(), args.size());
+  const CallArgs call{m.params, args};
   for (size_t i = 0; i < n; ++i) {
     const ParamInfo& p = m.params[i];
-    if (p.out) continue;
+    if (p.out || (p.help.unread_if && p.help.unread_if(call))) continue;
     if (required_.empty()) required_ = RequiredHint(p, args[i]);
     std::string note = RangeNote(p, args[i]);
     if (note.empty()) continue;

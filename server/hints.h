@@ -22,7 +22,8 @@ class DeclaredNotes {
   // and 1: 0.95 for 95 % (it was 95)"), or "". Checked in turn: required
   // parameters passed empty, numbers outside their range, and (for error 9
   // only, the error of a read past an array's end) an array of a same-rows
-  // group shorter than the first given.
+  // group shorter than the first given. A parameter the call does not read
+  // (its unread test) is passed over.
   std::string Hint(int error) const;
   // After the call succeeded: one line for each number outside its range
   // (the method went on with it), ending with what the method then does.

@@ -321,8 +321,11 @@ json ParamJson(const ParamInfo& p) {
   put("layout", d.layout);
   put("missing", d.missing);
   if (!p.needs.holds.empty()) j["holds"] = p.needs.holds;
-  if (p.needs.ranged)
-    j["range"] = json{{"above", p.needs.low}, {"below", p.needs.high}, {"doc", p.needs.range}};
+  if (p.needs.ranged) {
+    j["range"] = json{{p.needs.low_included ? "at_least" : "above", p.needs.low}};
+    if (std::isfinite(p.needs.high)) j["range"]["below"] = p.needs.high;
+    j["range"]["doc"] = p.needs.range;
+  }
   if (p.needs.ranged && !p.needs.outside.empty()) j["range"]["outside"] = p.needs.outside;
   return j;
 }

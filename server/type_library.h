@@ -86,9 +86,11 @@ struct ParamNeeds {
   LeftOut left_out = LeftOut::ByKind;
   std::string holds;  // a required parameter: what it holds (named when it is passed empty)
   // A number (or a text holding one) the method can use lies strictly
-  // between low and high; range names the scale ("a fraction between 0 and 1: 0.95 for 95 %").
+  // between low and high (or is low itself, where low_included; high may be
+  // infinite); range names the scale ("a fraction between 0 and 1: 0.95 for 95 %").
   bool ranged = false;
   double low = 0, high = 0;
+  bool low_included = false;
   std::string range;
   // A method that goes on with a number outside the range: what it then
   // does, in words ("the bounds equal the estimates"). Such a call gets a

@@ -70,9 +70,10 @@ const bool registered =
                  .Doc("The rating given in each row (any texts, compared exactly)")
                  .Empty("not given or []: fails with 9")
                  .Required(),
-             P("dpart").Doc("The part rated in each row"),
-             P("dop").Doc("The appraiser of each row"),
+             P("dpart").Required().Doc("The part rated in each row"),
+             P("dop").Required().Doc("The appraiser of each row"),
              P("dstd")
+                 .Required()
                  .Doc("The standard (correct) rating of the row's part; read with WithStd")
                  .Empty("not given or []: fails with 9; it must still hold one text per row, or "
                         "the Kendall statistics fail (SuccessKendall false)"),

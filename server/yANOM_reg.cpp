@@ -34,8 +34,8 @@ P CentreLine(const std::string& suffix, const char* centre) {
 }
 // What the attribute charts do with an alpha outside (0, 1).
 const char* const kAlphaOutside =
-    "some values fail with 1004 (0, 95); others (5) go on, with decision limits drawn in "
-    "towards the centre line that no alpha gives";
+    "0 or less and some values above 1 (95) fail with 1004; others (5) go on, with decision "
+    "limits drawn in towards the centre line that no alpha gives";
 P Alpha() {
   return P("alpha")
       .Fraction(0.05)
@@ -106,7 +106,10 @@ const bool registered =
                      .Doc("The number of items counted (defective) in each sample")
                      .Empty("not given: fails with 9")
                      .Required(),
-                 P("SSize").Doc("The common sample size").Empty("0 fails with 11"),
+                 P("SSize")
+                     .Doc("The common sample size")
+                     .Empty("0 fails with 11")
+                     .AtLeast(1, "a count, 1 or more"),
                  Alpha().Outside(kAlphaOutside),
                  PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
                  PanelPoints("", "the proportions dy / SSize"), LowerLimits(""), UpperLimits(""),

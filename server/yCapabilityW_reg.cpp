@@ -75,9 +75,14 @@ const bool registered =
             "and gives percentile-based Pp, PPU, PPL, Ppk (or Z values), and the observed "
             "and expected fractions out of specification, in one 17-cell array.")
         .Method("CapWChartOutput", &yCapabilityW::CapWChartOutput,
-                {P("dy").Doc("The measurements"),
-                 P("dshape").Doc("Weibull shape: Capability cell 6 of CapabilityWeibullOutput"),
-                 P("dscale").Doc("Weibull scale: Capability cell 7 of CapabilityWeibullOutput"),
+                {P("dy").Required().Doc("The measurements"),
+                 P("dshape")
+                     .Doc("Weibull shape: Capability cell 6 of CapabilityWeibullOutput")
+                     .Positive("a positive number")
+                     .Outside("below 0: the curve is no density (its heights are negative)"),
+                 P("dscale")
+                     .Doc("Weibull scale: Capability cell 7 of CapabilityWeibullOutput")
+                     .Positive("a positive number"),
                  P("LSL")
                      .Doc("Lower specification limit")
                      .Empty("exactly \"\": not given")

@@ -49,7 +49,8 @@ const bool registered =
             "specification; and the capability histogram with its normal curves.")
         .Method(
             "CapabilityChartoutput", &yCapability::CapabilityChartoutput,
-            {P("dy").Doc("The measurements"), P("dx").Doc("Subgroup labels; accepted and not read"),
+            {P("dy").Doc("The measurements").Required(),
+             P("dx").Doc("Subgroup labels; accepted and not read"),
              P("USL")
                  .Doc("Upper specification limit; blanks trimmed")
                  .Empty("not given")
@@ -93,7 +94,8 @@ const bool registered =
              P("dx")
                  .Doc("Subgroup label of each row; each run of equal consecutive labels is one "
                       "subgroup (all different: individual values)")
-                 .Empty("not given or []: fails with 9; it must hold one label per row of dy"),
+                 .Empty("not given or []: fails with 9; it must hold one label per row of dy")
+                 .Required(),
              P("estimate1")
                  .Doc("Moving-range estimator of sigma: used when every subgroup has one value, "
                       "and with BW for the between component")

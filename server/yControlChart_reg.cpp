@@ -205,9 +205,12 @@ const bool registered =
                  P("dx")
                      .Doc("Subgroup label of each row (each run of equal consecutive labels is "
                           "one subgroup); all different for individual values")
-                     .Empty("not given or []: fails with 9; it must hold one text per row of dy"),
-                 P("dp").Doc(kPhaseDoc).Empty(
-                     "not given or []: fails with 9; it must hold one text per row of dy"),
+                     .Empty("not given or []: fails with 9; it must hold one text per row of dy")
+                     .Required(),
+                 P("dp")
+                     .Doc(kPhaseDoc)
+                     .Empty("not given or []: fails with 9; it must hold one text per row of dy")
+                     .Required(),
                  P("SigmaType")
                      .Doc("Moving-range name \">\" subgroup name, no blanks around \">\": the "
                           "first serves phases of individual values, the second phases with "
@@ -230,7 +233,10 @@ const bool registered =
                  P("MRLength")
                      .Doc("Span of the moving ranges (\"2\"); blanks trimmed")
                      .Unit("number of values")
-                     .Empty("fails with 13"),
+                     .Empty("fails with 13")
+                     .Required("is the span of the moving ranges, e.g. \"2\"")
+                     .AtLeast(1.5, "a span of 2 or more values (rounded to a whole number)")
+                     .Outside("rounded to 1: sigma is 0, so every point lands in zone 4"),
                  P("ResetScore").Doc("true: the cumulative score also restarts after a signal"),
                  P("Zone1").Doc("Score of zone 1, within 1 sigma of the centre (usually 0)"),
                  P("Zone2").Doc("Score of zone 2, between 1 and 2 sigma (usually 2)"),
@@ -297,12 +303,13 @@ const bool registered =
             {P("dy").InOut().Doc(
                  "The measurements, one row each; under \"Relative to size\" every cell is "
                  "replaced by its natural logarithm (all checked first: a value of 0 or less "
-                 "fails with 5 and nothing is replaced)"),
+                 "fails with 5 and nothing is replaced)").Required(),
              P("dx")
                  .Doc("Part label of each row; the chart is standardised per part")
                  .Empty("not given or []: fails with 9; it must hold one text per row (the number "
                         "of rows is "
-                        "taken from dx)"),
+                        "taken from dx)")
+                 .Required(),
              P("GroupType")
                  .Doc("Which rows share one sigma: each run, each part, all rows, or all rows on "
                       "the natural logarithms (\"Relative to size\")")
@@ -318,7 +325,9 @@ const bool registered =
                  .Empty("sigma 0: every Z is 1E+99 and the MR centre is 0"),
              P("MRLength")
                  .Doc("Span of the moving ranges, at least 2 (2 = consecutive pairs)")
-                 .Unit("number of values"),
+                 .Unit("number of values")
+                 .AtLeast(2, "a span of 2 or more values")
+                 .Outside("1: no moving range, so every Z and every moving range is 1E+99"),
              P("DataY1")
                  .Out()
                  .Doc("Z chart: Z = (value - mean of its part) / sigma of its group")
@@ -390,7 +399,7 @@ const bool registered =
         .Summary(
             "Z-MR chart for short runs: every value standardised by the mean of its part "
             "and the sigma of its group, and the moving ranges of the standardised values.")
-        .SameRows({"dy", "dx"})
+        .SameRows({"dx", "dy"})
         .Register();
 
 }  // namespace

@@ -22,13 +22,18 @@ const bool registered =
             "(ControlChartOutput runs them itself). Needs no host.")
         .Method(
             "CCTest", &yControlTest::CCTest,
-            {P("CCL").Doc("Centre line at each point, cells 1 to n"),
-             P("LCL").Doc("Lower one-sigma line at each point (centre - 1 sigma, not the 3-sigma "
-                          "limit); 1E+99 marks a point without a sigma"),
-             P("UCL").Doc("Upper one-sigma line at each point (centre + 1 sigma); 1E+99 marks a "
-                          "point without a sigma"),
-             P("plotdata").Doc("The plotted value of each point; 1E+99 marks a missing point"),
+            {P("CCL").Required().Doc("Centre line at each point, cells 1 to n"),
+             P("LCL").Required().Doc(
+                 "Lower one-sigma line at each point (centre - 1 sigma, not the 3-sigma "
+                 "limit); 1E+99 marks a point without a sigma"),
+             P("UCL").Required().Doc(
+                 "Upper one-sigma line at each point (centre + 1 sigma); 1E+99 marks a "
+                 "point without a sigma"),
+             P("plotdata")
+                 .Required()
+                 .Doc("The plotted value of each point; 1E+99 marks a missing point"),
              P("dp")
+                 .Required()
                  .Doc("Phase text of each point; no test window spans two phases")
                  .Empty("not given or []: fails with 9; it must hold one text per point (all equal "
                         "for one "

@@ -40,12 +40,13 @@ const bool registered =
                           "([[45], [71], ...]), one row per worksheet row")
                      .Empty("not given or []: the fit fails")
                      .Required(),
-                 P("dx").Rank(2).Doc(
+                 P("dx").Required().Rank(2).Doc(
                      "Factor settings as text, n rows by one column per factor (columns 5 "
                      "on of DOE_M); a cell equal to FHigh codes +1, to FLow -1, anything else "
                      "0 (centre)"),
-                 P("dc").Doc("Ct Pt column of the worksheet: 1 design run, 0 centre point; one "
-                             "cell per row"),
+                 P("dc").Required().Doc(
+                     "Ct Pt column of the worksheet: 1 design run, 0 centre point; one "
+                     "cell per row"),
                  P("db").Doc("Blocks column of the worksheet (1 to Block); one cell per row"),
                  P("TSel")
                      .InOut()
@@ -56,13 +57,16 @@ const bool registered =
                           "AnalyseBlock the interactions confounded with blocks)")
                      .Empty("not given or []: fails with 9")
                      .Required(),
-                 P("FName").Doc("Name of each factor, one cell per factor (labels main effects)"),
+                 P("FName").Required().Doc(
+                     "Name of each factor, one cell per factor (labels main effects)"),
                  P("FType")
+                     .Required()
                      .Doc("Type of each factor: \"Numeric\" settings enter the uncoded fit as "
                           "numbers; any other text keeps coded units")
                      .Texts({"Numeric", "Text"})
                      .FallsBack("the factor stays in coded units, as \"Text\""),
                  P("FLow")
+                     .Required()
                      .Doc("Low setting text of each factor, as in the worksheet")
                      .Empty("not given: fails with 9; a cell \"\" matches no setting of the "
                             "worksheet: the low "
@@ -70,6 +74,7 @@ const bool registered =
                             "fit fails with 5012; pass the level the worksheet holds (\"-1\" "
                             "where DOEGenOutput was given \"\")"),
                  P("FHigh")
+                     .Required()
                      .Doc("High setting text of each factor, as in the worksheet")
                      .Empty("not given: fails with 9; a cell \"\" matches no setting of the "
                             "worksheet: the high "
@@ -77,6 +82,7 @@ const bool registered =
                             "fit fails with 5012; pass the level the worksheet holds (\"1\" "
                             "where DOEGenOutput was given \"\")"),
                  P("DesignType")
+                     .Required()
                      .Doc("1 two-level factorial (terms may be interactions), 2 "
                           "Plackett-Burman (main effects only; any value but 1 is "
                           "analysed as Plackett-Burman)"),
@@ -87,7 +93,7 @@ const bool registered =
                  ReplicateArg.Doc(
                      "Number of replicates; with DesignType 2 and Block true also the number of "
                      "blocks"),
-                 P("Block").InOut().Doc(
+                 P("Block").Required().InOut().Doc(
                      "Number of blocks (DesignType 1); DesignType 2: true/false (blocked by "
                      "replicate), replaced by the number of blocks (Replicate or 1)"),
                  AnalyseBlockArg,
@@ -157,8 +163,9 @@ const bool registered =
                  .Fraction(0.05)
                  .Doc("Significance level of the line")
                  .Unit("fraction (0.05)"),
-             P("Terms").Doc("TermsO of DOEAnaOutput"), P("Ceffect").Doc("CeffectO of DOEAnaOutput"),
-             P("CtStat").Doc("CtStatO of DOEAnaOutput"),
+             P("Terms").Required().Doc("TermsO of DOEAnaOutput"),
+             P("Ceffect").Doc("CeffectO of DOEAnaOutput"),
+             P("CtStat").Required().Doc("CtStatO of DOEAnaOutput"),
              P("DoFR").Doc("Error degrees of freedom (the \"Residual Error\" cell of DoFO); "
                            "0: effects against Lenth's margin of error"),
              P("EP_X")

@@ -6,6 +6,7 @@ namespace {
 
 // The factor arrays and the worksheet, shared by both generators.
 const P FType = P("FType")
+                    .Required()
                     .Doc(
                         "Type of each factor, one cell per factor: \"Numeric\" (quantitative) "
                         "or \"Text\" (qualitative settings)")
@@ -16,6 +17,7 @@ const P FType = P("FType")
                         "another text "
                         "counts as a factor that is not \"Text\" and gets no centre value");
 const P FLow = P("FLow")
+                   .Required()
                    .Doc(
                        "Low setting of each factor as text (\"10\", \"Supplier A\"), one cell per "
                        "factor")
@@ -24,12 +26,14 @@ const P FLow = P("FLow")
                        "low runs show -1, and DOEAnaOutput then needs \"-1\", the level the "
                        "worksheet holds");
 const P FHigh = P("FHigh")
+                    .Required()
                     .Doc("High setting of each factor as text, one cell per factor")
                     .Empty(
                         "not given, [] or fewer cells than Factor: fails with 9; a cell \"\": the "
                         "high runs show 1, and DOEAnaOutput then needs \"1\", the level the "
                         "worksheet holds");
-const P FName = P("FName").Doc("Name of each factor, one cell per factor (the worksheet header)");
+const P FName =
+    P("FName").Required().Doc("Name of each factor, one cell per factor (the worksheet header)");
 const P Center =
     P("Center")
         .Doc(
@@ -68,7 +72,7 @@ const bool registered =
             "randomised run order. Analyse the responses with kovex.yDOEAnalyse.")
         .Method(
             "DOEGenOutput", &yDOEGenerate::DOEGenOutput,
-            {P("Factor").Doc("Number of factors, 2 to 15"),
+            {P("Factor").Doc("Number of factors, 2 to 15").AtLeast(2, "a count from 2 to 15", 16),
              P("Design")
                  .Doc("Index of the stored design for this number of factors (1 = fewest runs), "
                       "NOT a run count. Stored designs (runs, resolution): 2 factors: 1 = 4 "
@@ -78,13 +82,17 @@ const bool registered =
                       "(IV), 4 = 64 (VII), 5 = 128 (full); 8: 1 = 16 (IV), 2 = 32 (IV), 3 = 64 "
                       "(V), 4 = 128 (VIII); 9 to 15: 1 = 16, 2 = 32, 3 = 64, 4 = 128 runs "
                       "(fractional)")
-                 .Empty("required: an index not stored for Factor fails with 9"),
-             P("Replicate").Doc("Number of replicates of the whole design (1 or more)"),
+                 .Empty("required: an index not stored for Factor fails with 9")
+                 .AtLeast(1, "a design index, 1 or more (the stored ones are listed above)"),
+             P("Replicate")
+                 .Doc("Number of replicates of the whole design (1 or more)")
+                 .AtLeast(1, "a count, 1 or more"),
              P("Block")
                  .Doc("Number of blocks of the whole worksheet (1 = no blocking); "
                       "Block / gcd(Replicate, Block) must be 1 or a power of two for which the "
                       "design can be blocked, otherwise the call fails")
-                 .Empty("Replicate and Block both 0: fails with 11"),
+                 .Empty("Replicate and Block both 0: fails with 11")
+                 .AtLeast(1, "a count, 1 or more"),
              Center, Randomize, FType, FLow, FHigh, FName, DOE_M, DOE_F})
         .Summary(
             "Builds the worksheet of a stored two-level factorial design (Factor factors, "

@@ -5,14 +5,17 @@ namespace kovex {
 namespace {
 
 // The run table shared by the three plots (as yDOEAnalyse reads it).
-const P Dy = P("dy").Doc("The response of each run, one cell per row of dx");
-const P Dx = P("dx").Rank(2).Doc(
+const P Dy = P("dy").Required().Doc("The response of each run, one cell per row of dx");
+const P Dx = P("dx").Required().Rank(2).Doc(
     "Factor settings as text, one row per run and one column per factor (the factor columns "
     "of the design worksheet); a cell equal to FHigh is high, to FLow low (exact match)");
-const P Dc = P("dc").Doc("Ct Pt column: exactly 1 a design run, any other value a centre point");
-const P FName = P("FName").Doc("Name of each factor, one cell per column of dx");
-const P FLow = P("FLow").Doc("Low setting text of each factor, one cell per column of dx");
-const P FHigh = P("FHigh").Doc("High setting text of each factor, one cell per column of dx");
+const P Dc =
+    P("dc").Required().Doc("Ct Pt column: exactly 1 a design run, any other value a centre point");
+const P FName = P("FName").Required().Doc("Name of each factor, one cell per column of dx");
+const P FLow =
+    P("FLow").Required().Doc("Low setting text of each factor, one cell per column of dx");
+const P FHigh =
+    P("FHigh").Required().Doc("High setting text of each factor, one cell per column of dx");
 
 P Points(const char* name, const char* what) {
   return P(name).Out().Doc(what).Layout(

@@ -12,6 +12,16 @@ using GLMOutputFull = void (yGLM::*)(Array<double>&, std::string, Array<std::str
                                      Array<std::string>&, Array<double>&, bool, std::string&,
                                      bool&);
 
+// A call whose list of names (the factors) is not given or has no element.
+std::function<bool(const CallArgs&)> NoneNamed(const char* list) {
+  return [list](const CallArgs& a) {
+    const Variant* v = a.Find(list);
+    const Array<std::string>* names = v == nullptr ? nullptr : v->HeldArray<std::string>();
+    return v == nullptr || v->IsEmpty() ||
+           (names != nullptr && (!names->IsDimmed() || names->size() == 0));
+  };
+}
+
 const char* const kKeptOnFailure = "left as passed when the call ends with a message in ErrorCode";
 
 const bool registered =
@@ -34,7 +44,9 @@ const bool registered =
                  .Rank(2)
                  .Doc("Factor columns: n rows, column j holds the level texts of factor j "
                       "(levels compared exactly, sorted numerically when numeric)")
-                 .Empty("not given when the model has no factor"),
+                 .Empty("not given when the model has no factor")
+                 .Required()
+                 .NotReadWhen("when dfn is not given or [] (no factor)", NoneNamed("dfn")),
              P("dfn")
                  .Doc("Names of the factors, one per column of df")
                  .Empty("not given or []: no factors (every factor name in model is then "

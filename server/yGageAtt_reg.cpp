@@ -16,16 +16,18 @@ const bool registered =
             "pass/fail gage, its bias at the tolerance limit and its repeatability.")
         .Method(
             "GageAttributeOutput", &yGageAtt::GageAttributeOutput,
-            {P("dpart").Doc("Part label of each row"),
-             P("dstd").Doc("Reference value of the row's part (at least 8 distinct values, "
-                           "counted over all of dstd: a longer dstd that passes the checks "
-                           "fails with 9)"),
+            {P("dpart").Required().Doc("Part label of each row"),
+             P("dstd").Required().Doc(
+                 "Reference value of the row's part (at least 8 distinct values, "
+                 "counted over all of dstd: a longer dstd that passes the checks "
+                 "fails with 9)"),
              P("dy")
                  .Doc("Number of acceptances of the row's part")
                  .Empty("not given: fails with 9; []: no row, so ErrorCode \"Requires 2 extreme "
                         "probabilities of acceptance (0 and 1) ...\"")
                  .Required(),
-             P("dtrial").Doc("Number of trials (presentations) of the row's part (20 is usual)"),
+             P("dtrial").Required().Doc(
+                 "Number of trials (presentations) of the row's part (20 is usual)"),
              P("Tolerance_Type")
                  .Doc("Which tolerance limit the gage checks: \"Upper limit\" (acceptance falls "
                       "as the reference rises); any other non-blank text: lower limit")

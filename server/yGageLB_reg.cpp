@@ -18,9 +18,10 @@ const bool registered =
             "the average bias, overall and at each reference value.")
         .Method("GageLBOutput", &yGageLB::GageLBOutput,
                 {P("dy").Doc(kMeasured).Empty("not given or []: fails with 9").Required(),
-                 P("dpart").Doc(kPart).Empty(
+                 P("dpart").Required().Doc(kPart).Empty(
                      "not given or []: fails with 9; it must hold one label per row of dy"),
                  P("dstd")
+                     .Required()
                      .Doc(kReference)
                      .Empty("not given or []: fails with 9; it must hold one value per row of dy"),
                  P("PVar")
@@ -59,10 +60,11 @@ const bool registered =
         .SameRows({"dy", "dpart", "dstd"})
         .Method(
             "GageLBPlotOutput", &yGageLB::GageLBPlotOutput,
-            {P("dy").Doc(kMeasured),
-             P("dpart").Doc(kPart).Empty(
+            {P("dy").Required().Doc(kMeasured),
+             P("dpart").Required().Doc(kPart).Empty(
                  "not given or []: fails with 9; it must hold one label per row of dy"),
              P("dstd")
+                 .Required()
                  .Doc(kReference)
                  .Empty("not given or []: fails with 9; it must hold one value per row of dy"),
              P("BiasArray").Out().Doc("Bias (measured - reference) of each row").Layout(kPerRow),

@@ -22,9 +22,10 @@ const bool registered =
                  .Doc("The measurements, one row each")
                  .Empty("not given: fails with 9; []: ErrorCode \"Design unbalanced\"")
                  .Required(),
-             P("dpart").Doc("Part of each row (at most 10 parts)"),
-             P("dop").Doc("Operator of each row (at most 10 operators)"),
-             P("dtrial").Doc("Trial label of each row; orders the measurements of a cell"),
+             P("dpart").Required().Doc("Part of each row (at most 10 parts)"),
+             P("dop").Required().Doc("Operator of each row (at most 10 operators)"),
+             P("dtrial").Required().Doc(
+                 "Trial label of each row; orders the measurements of a cell"),
              P("HistMean")
                  .Doc("Historical mean for the reference line; blanks trimmed")
                  .Empty("the mean of dy (also for a text that is not a number)")

@@ -21,9 +21,9 @@ const bool registered =
                  .Empty("not given: fails with 9; []: ErrorCode \"Design must be "
                         "balanced and with replicates\"")
                  .Required(),
-             P("dpart").Doc(kPart).Empty(
+             P("dpart").Required().Doc(kPart).Empty(
                  "not given or []: fails with 9; it must hold one label per row of dy"),
-             P("dop").Doc(kOperator).Empty(
+             P("dop").Required().Doc(kOperator).Empty(
                  "not given or []: fails with 9; it must hold one label per row of dy"),
              P("StudyV")
                  .Doc("Number of standard deviations in the study variation (5.15 or 6 are "
@@ -100,10 +100,10 @@ const bool registered =
         .SameRows({"dy", "dpart", "dop"})
         .Method(
             "GageCrossedPlotOutput", &yGage::GageCrossedPlotOutput,
-            {P("dy").Doc(kMeasurements),
-             P("dpart").Doc(kPart).Empty(
+            {P("dy").Required().Doc(kMeasurements),
+             P("dpart").Required().Doc(kPart).Empty(
                  "not given or []: fails with 9; it must hold one label per row of dy"),
-             P("dop").Doc(kOperator).Empty(
+             P("dop").Required().Doc(kOperator).Empty(
                  "not given or []: fails with 9; it must hold one label per row of dy"),
              P("PartX")
                  .Out()

@@ -50,6 +50,20 @@ P VarianceTable(const char* name, const char* rows, const char* stat) {
                         "the SD, 7 row 1: ") +
             stat + ", row 2: its p-value, other rows 0");
 }
+// What the tests of equal variances do with a level outside (0, 1): the
+// simultaneous (Bonferroni) intervals read the level through the tail
+// fraction (1 - CLevel) / (2 x groups).
+const char* const kSdLevelOutside =
+    "0 or less: intervals narrower than any level between 0 and 1 gives (reversed far below 0, "
+    "until the call fails with 11); 1 or more: fails with 11";
+
+// A standard deviation of the summary F test: its square is read.
+P SummarySD(const char* name, const char* doc) {
+  return P(name)
+      .Doc(doc)
+      .Positive("a positive number")
+      .Outside("a negative one is read as its absolute value (only the SD cell shows the sign)");
+}
 
 const std::vector<std::string> kOneZCells = {
     "Sigma (as passed)",
@@ -104,7 +118,8 @@ const bool registered =
                 {Sample("dy", "The sample"),
                  P("Sigma")
                      .Doc("The known standard deviation of the population")
-                     .Empty("0 fails with 11"),
+                     .Empty("0 fails with 11")
+                     .Positive("a positive number"),
                  P("TestMean").Doc("The hypothesised mean"), Level(), Alternative(),
                  P("OneZValue")
                      .Out()
@@ -175,10 +190,14 @@ const bool registered =
             "bounds of the mean difference.")
         .Method("OnePOutput", &yHTest::OnePOutput,
                 {P("dx").Doc("The number of events (items with the attribute)"),
-                 P("dn").Doc("The number of trials").Empty("0 fails with 11"),
+                 P("dn")
+                     .Doc("The number of trials")
+                     .Empty("0 fails with 11")
+                     .AtLeast(1, "a count, 1 or more"),
                  P("TestP")
                      .Doc("The hypothesised proportion")
-                     .Unit("fraction, strictly between 0 and 1"),
+                     .Unit("fraction, strictly between 0 and 1")
+                     .Fraction(0.5),
                  Level(), Alternative(),
                  P("OnePValue")
                      .Out()
@@ -193,9 +212,15 @@ const bool registered =
             "TestP, with confidence bounds of the proportion.")
         .Method("TwoPOutput", &yHTest::TwoPOutput,
                 {P("dx1").Doc("Events in sample 1"),
-                 P("dn1").Doc("Trials in sample 1").Empty("0 fails with 11"),
+                 P("dn1")
+                     .Doc("Trials in sample 1")
+                     .Empty("0 fails with 11")
+                     .AtLeast(1, "a count, 1 or more"),
                  P("dx2").Doc("Events in sample 2"),
-                 P("dn2").Doc("Trials in sample 2").Empty("0 fails with 11"),
+                 P("dn2")
+                     .Doc("Trials in sample 2")
+                     .Empty("0 fails with 11")
+                     .AtLeast(1, "a count, 1 or more"),
                  P("TestP").Doc("The hypothesised difference p1 - p2, usually 0").Unit("fraction"),
                  Level(), Alternative(),
                  P("TwoPValue")
@@ -307,7 +332,10 @@ const bool registered =
                  P("CLevel")
                      .Fraction(0.95)
                      .Doc("Confidence level of the interval of the median")
-                     .Unit("fraction (0.95)"),
+                     .Unit("fraction (0.95)")
+                     .Outside("0: both bounds equal the estimate, the achieved level 0; between -1 "
+                              "and 0: the bounds of the level without its sign, lower and upper "
+                              "swapped; -1 or less, or 1 or more: fails with 1004"),
                  Alternative(),
                  P("OneWilcoxonValue")
                      .Out()
@@ -442,7 +470,8 @@ const bool registered =
                  P("CLevel")
                      .Fraction(0.95)
                      .Doc("Simultaneous confidence level of the two SD intervals")
-                     .Unit("fraction (0.95)"),
+                     .Unit("fraction (0.95)")
+                     .Outside(kSdLevelOutside),
                  VarianceTable("FTestValue", "row 1: group 1, row 2: group 2", "F = v1 / v2"),
                  GroupSample()})
         .Summary(
@@ -455,7 +484,8 @@ const bool registered =
                  P("CLevel")
                      .Fraction(0.95)
                      .Doc("Simultaneous confidence level of the SD intervals")
-                     .Unit("fraction (0.95)"),
+                     .Unit("fraction (0.95)")
+                     .Outside(kSdLevelOutside),
                  VarianceTable("BarlettValue", "one per group, in the order of Category",
                                "Bartlett's statistic"),
                  GroupSample()})
@@ -468,7 +498,8 @@ const bool registered =
                  P("CLevel")
                      .Fraction(0.95)
                      .Doc("Simultaneous confidence level of the SD intervals")
-                     .Unit("fraction (0.95)"),
+                     .Unit("fraction (0.95)")
+                     .Outside(kSdLevelOutside),
                  VarianceTable("LeveneValue", "one per group, in the order of Category",
                                "Levene's statistic (deviations from the group medians)")
                      .Missing("1E+99 for the statistic and p-value when no deviation varies"),
@@ -477,11 +508,13 @@ const bool registered =
             "Levene's test of equal variances (absolute deviations from the group medians) "
             "of the groups of dy labelled by dx, with intervals of each SD.")
         .Method("OneZOutput_S", &yHTest::OneZOutput_S,
-                {P("dn").Doc("Sample size"), P("dMean").Doc("Sample mean"),
+                {P("dn").Doc("Sample size").AtLeast(1, "a count, 1 or more"),
+                 P("dMean").Doc("Sample mean"),
                  P("dSD").Doc("Sample standard deviation (reported only)"),
                  P("Sigma")
                      .Doc("The known standard deviation of the population")
-                     .Empty("0 fails with 11"),
+                     .Empty("0 fails with 11")
+                     .Positive("a positive number"),
                  P("TestMean").Doc("The hypothesised mean"), Level(), Alternative(),
                  P("OneZValue")
                      .Out()
@@ -489,20 +522,26 @@ const bool registered =
                      .Cells(kOneZCells)
                      .Missing(kBoundMissing)})
         .Summary("One-sample z test from summary statistics (size, mean, SD).")
-        .Method("OneTOutput_S", &yHTest::OneTOutput_S,
-                {P("dn").Doc("Sample size (at least 2)"), P("dMean").Doc("Sample mean"),
-                 P("dSD").Doc("Sample standard deviation").Empty("0 fails with 11"),
-                 P("TestMean").Doc("The hypothesised mean"), Level(), Alternative(),
-                 P("OneTValue")
-                     .Out()
-                     .Doc("The test's results, as from OneTOutput")
-                     .Cells(kOneTCells)
-                     .Missing(kBoundMissing)})
+        .Method(
+            "OneTOutput_S", &yHTest::OneTOutput_S,
+            {P("dn").Doc("Sample size (at least 2)").AtLeast(2, "a count, 2 or more"),
+             P("dMean").Doc("Sample mean"),
+             P("dSD")
+                 .Doc("Sample standard deviation")
+                 .Empty("0 fails with 11")
+                 .Positive("a positive number"),
+             P("TestMean").Doc("The hypothesised mean"), Level(), Alternative(),
+             P("OneTValue")
+                 .Out()
+                 .Doc("The test's results, as from OneTOutput")
+                 .Cells(kOneTCells)
+                 .Missing(kBoundMissing)})
         .Summary("One-sample t test from summary statistics (size, mean, SD).")
         .Method("TwoTOutput_S", &yHTest::TwoTOutput_S,
                 {P("dMean1").Doc("Mean of sample 1"), P("dSD1").Doc("SD of sample 1"),
-                 P("dn1").Doc("Size of sample 1"), P("dMean2").Doc("Mean of sample 2"),
-                 P("dSD2").Doc("SD of sample 2"), P("dn2").Doc("Size of sample 2"),
+                 P("dn1").Doc("Size of sample 1").AtLeast(1, "a count, 1 or more"),
+                 P("dMean2").Doc("Mean of sample 2"), P("dSD2").Doc("SD of sample 2"),
+                 P("dn2").Doc("Size of sample 2").AtLeast(1, "a count, 1 or more"),
                  P("TestMeanD").Doc("The hypothesised difference mean 1 - mean 2, usually 0"),
                  Level(), Alternative(),
                  P("EqualVariance")
@@ -515,12 +554,15 @@ const bool registered =
                      .Missing(kBoundMissing)})
         .Summary("Two-sample t test from summary statistics, pooled or Welch.")
         .Method("FTestOutput_S", &yHTest::FTestOutput_S,
-                {P("dSD1").Doc("SD of group 1"), P("dn1").Doc("Size of group 1"),
-                 P("dSD2").Doc("SD of group 2"), P("dn2").Doc("Size of group 2"),
+                {SummarySD("dSD1", "SD of group 1"),
+                 P("dn1").Doc("Size of group 1").AtLeast(2, "a count, 2 or more"),
+                 SummarySD("dSD2", "SD of group 2"),
+                 P("dn2").Doc("Size of group 2").AtLeast(2, "a count, 2 or more"),
                  P("CLevel")
                      .Fraction(0.95)
                      .Doc("Simultaneous confidence level of the two SD intervals")
-                     .Unit("fraction (0.95)"),
+                     .Unit("fraction (0.95)")
+                     .Outside(kSdLevelOutside),
                  VarianceTable("FTestValue", "row 1: group 1, row 2: group 2", "F = v1 / v2")
                      .Doc("As from FTestOutput; column 1 (mean) is 0")})
         .Summary(

@@ -57,10 +57,12 @@ const bool registered =
             "and measures of association. You code the design matrix yourself.")
         .Method(
             "Binary_regression", &yLogistic::Binary_regression,
-            {P("Y").Doc("The response as a matrix of n rows and one column: 1 event, 0 no event"),
-             P("x").Doc("The design: n rows by p columns of numbers, column 1 all ones (the "
-                        "constant), then the predictors as you coded them"),
-             P("X_nom").Doc("One name per column of x; its length fixes p"), Link,
+            {P("Y").Required().Doc(
+                 "The response as a matrix of n rows and one column: 1 event, 0 no event"),
+             P("x").Required().Doc(
+                 "The design: n rows by p columns of numbers, column 1 all ones (the "
+                 "constant), then the predictors as you coded them"),
+             P("X_nom").Required().Doc("One name per column of x; its length fixes p"), Link,
              P("regtable")
                  .Out()
                  .Rank(2)
@@ -93,10 +95,12 @@ const bool registered =
             "coefficients and odds ratios, goodness of fit, association and diagnostics "
             "per covariate pattern.")
         .Method("Ordinal_regression", &yLogistic::Ordinal_regression,
-                {P("Y").Doc("The ordered response as a matrix of n rows and one column of whole "
-                            "numbers (levels smallest to largest; at least 3 levels)"),
-                 P("x").Doc("The predictors: n rows by m columns of numbers, no constant column"),
-                 P("X_nom").Doc("One name per column of x; its length fixes m"), Link,
+                {P("Y").Required().Doc(
+                     "The ordered response as a matrix of n rows and one column of whole "
+                     "numbers (levels smallest to largest; at least 3 levels)"),
+                 P("x").Required().Doc(
+                     "The predictors: n rows by m columns of numbers, no constant column"),
+                 P("X_nom").Required().Doc("One name per column of x; its length fixes m"), Link,
                  P("regtable")
                      .Out()
                      .Rank(2)
@@ -120,11 +124,13 @@ const bool registered =
             "at least 0.001 / (b - a), discordant when smaller by that much, tied otherwise; "
             "pairs at one level are not counted, except in the n (n - 1) / 2 of tau-a.")
         .Method("Nominal_regression", &yLogistic::Nominal_regression,
-                {P("Y").Doc("The response as a matrix of n rows and one column, numbers or texts "
-                            "(levels equal when equal ignoring case)"),
-                 P("x").Doc("The design: n rows by m columns of numbers; include a column of ones "
-                            "for intercepts"),
-                 P("X_nom").Doc("One name per column of x; its length fixes m"),
+                {P("Y").Required().Doc(
+                     "The response as a matrix of n rows and one column, numbers or texts "
+                     "(levels equal when equal ignoring case)"),
+                 P("x").Required().Doc(
+                     "The design: n rows by m columns of numbers; include a column of ones "
+                     "for intercepts"),
+                 P("X_nom").Required().Doc("One name per column of x; its length fixes m"),
                  P("refevent").Doc("The response value of the reference level (case ignored)"),
                  P("regtable")
                      .Out()

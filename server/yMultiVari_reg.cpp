@@ -4,18 +4,32 @@
 namespace kovex {
 namespace {
 
+// A factor's array is read up to numfactors: the factor's number is the last
+// character of its name.
+P PerFactor(P p, const char* name) {
+  const int k = name[std::char_traits<char>::length(name) - 1] - '0';
+  return p.Required().NotReadWhen("when numfactors is below " + std::to_string(k),
+                                  [k](const CallArgs& a) {
+                                    const Variant* v = a.Find("numfactors");
+                                    return v != nullptr && v->IsNumeric() && v->ToDouble() < k;
+                                  });
+}
 P FactorColumn(const char* name, const char* which) {
-  return P(name)
-      .Doc(std::string("The level of factor ") + which +
-           " of each row (compared exactly, case-sensitive, untrimmed)")
-      .Empty("not given or []: allowed for a factor beyond numfactors, which is not read");
+  return PerFactor(
+      P(name)
+          .Doc(std::string("The level of factor ") + which +
+               " of each row (compared exactly, case-sensitive, untrimmed)")
+          .Empty("not given or []: allowed for a factor beyond numfactors, which is not read"),
+      name);
 }
 P LevelList(const char* name, const char* which) {
-  return P(name)
-      .Doc(std::string("The levels of factor ") + which +
-           " in the order the chart shows them (normally its distinct labels); read, not "
-           "written")
-      .Empty("not given or []: allowed for a factor beyond numfactors, which is not read");
+  return PerFactor(
+      P(name)
+          .Doc(std::string("The levels of factor ") + which +
+               " in the order the chart shows them (normally its distinct labels); read, not "
+               "written")
+          .Empty("not given or []: allowed for a factor beyond numfactors, which is not read"),
+      name);
 }
 P DepthLabels(const char* name, const char* which) {
   return P(name)

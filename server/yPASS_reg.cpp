@@ -28,6 +28,7 @@ P ReadFor(P p, const std::string& a, const std::string& b, const std::string& ot
   return p
       .Empty("read for obj " + q + a + q + " and " + q + b + q +
              " (an empty text then fails with 13); ignored for " + q + other + q)
+      .Required("lists one number or more, comma-separated (this obj reads it)")
       .NotReadWhen("for obj " + q + other + q + " (and an obj not listed)",
                    [a, b](const CallArgs& args) {
                      const Variant* v = args.Find("obj");
@@ -52,7 +53,8 @@ const P Power = ReadFor(P("Power")
                             .Doc(std::string("Target powers: ") + kFractions)
                             .Unit("fraction (0.8, 0.9)"),
                         "1", "2", "3");
-const P Sigma = P("dSigma").Doc("Standard deviation of the observations");
+const P Sigma =
+    P("dSigma").Doc("Standard deviation of the observations").Positive("a positive number");
 const P TestType = P("TestType")
                        .Doc("The alternative hypothesis")
                        .Texts({"Not equals", "Less than", "Greater than"})
@@ -147,7 +149,9 @@ const bool registered =
                 {Obj, SSize.Doc(std::string("Sizes per level: ") + kList),
                  Diff.Doc(std::string("Largest difference between two level means: ") + kList),
                  Power, Sigma.Doc("Common standard deviation within levels"), SLevel,
-                 P("dNumLevel").Doc("Number of levels of the factor (2 or more)"),
+                 P("dNumLevel")
+                     .Doc("Number of levels of the factor (2 or more)")
+                     .AtLeast(2, "a count, 2 or more"),
                  P("PASSOneANOVAValue")
                      .Out()
                      .Rank(2)

@@ -36,7 +36,10 @@ const bool registered =
                  .Empty("\"\": estimated from the data"),
              P("CLevel")
                  .Fraction(0.95)
-                 .Outside("the band has no width: both bounds equal the fitted line")
+                 .Outside(
+                     "between -1 and 0: the band of the level without its sign, lower and upper "
+                     "swapped; any other: the band has no width: both bounds equal the "
+                     "fitted line")
                  .Doc("Confidence level of the band of PlotHVLU")
                  .Unit("fraction (0.95)"),
              P("pp")

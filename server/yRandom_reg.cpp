@@ -4,11 +4,44 @@
 namespace kovex {
 namespace {
 
-P Setting(const char* name, const char* doc) {
+// Whether the call draws from one of these distributions (named exactly, as
+// the method compares them).
+std::function<bool(const CallArgs&)> DrawsFrom(std::vector<std::string> names) {
+  return [names = std::move(names)](const CallArgs& a) {
+    const Variant* v = a.Find("Distribution");
+    const std::string got = v != nullptr && v->type() == VType::String ? v->ToString() : "";
+    for (const std::string& n : names)
+      if (n == got) return true;
+    return false;
+  };
+}
+
+// A setting that only some distributions read: the others (and an unknown
+// name) do not need it.
+P Setting(const char* name, const char* doc, std::vector<std::string> readers,
+          const std::string& others) {
+  auto reads = DrawsFrom(std::move(readers));
   return P(name)
       .Doc(doc)
       .Unit("a number given as text")
-      .Empty("\"\" or blanks count as 0 (the parameter itself must be given)");
+      .Empty(
+          "\"\" or blanks count as 0; a text that is not a number fails with 13, also where "
+          "the distribution does not use it")
+      .NotReadWhen("by " + others + " (and a Distribution not listed)",
+                   [reads](const CallArgs& a) { return !reads(a); });
+}
+
+const std::vector<std::string> kOneSetting = {"Chi-square", "t", "Bernoulli", "Poisson",
+                                              "Exponential"};
+const std::vector<std::string> kTwoSettings = {
+    "Normal", "F",     "Uniform",   "Binomial",   "Hypergeometric", "Integer",
+    "Beta",   "Gamma", "Lognormal", "Triangular", "Weibull"};
+bool Undrawn(const CallArgs& a) {
+  return !DrawsFrom({"Discrete"})(a);
+}
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
 
 // The two private drawing procedures follow the public method in the
@@ -34,25 +67,37 @@ const bool registered =
                      .Empty("no error: a table of zeros"),
                  P("NumCol")
                      .Doc("Number of columns, a whole number given as text (\"3\")")
-                     .Empty("required: blank fails with 13"),
+                     .Empty("required: blank fails with 13")
+                     .Required("is the number of columns, e.g. \"3\"")
+                     .AtLeast(1, "a count, 1 or more"),
                  P("NumRow")
                      .Doc("Number of rows, a whole number given as text (\"100\")")
-                     .Empty("required: blank fails with 13"),
+                     .Empty("required: blank fails with 13")
+                     .Required("is the number of rows, e.g. \"100\"")
+                     .AtLeast(1, "a count, 1 or more"),
                  Setting("Para1",
                          "First parameter of the distribution (see Distribution). Beta shapes "
                          "and F degrees of freedom take any finite size, and every draw "
                          "finishes in bounded time: with both shapes (or both halves of the "
                          "degrees of freedom) above 2^28, or one 2^30 times the other, the "
                          "draw is the quantile of the distribution's limit form, which agrees "
-                         "with it to double precision"),
-                 Setting("Para2", "Second parameter of the distribution (as Para1)"),
-                 Setting("Para3", "Third parameter of the distribution"),
+                         "with it to double precision",
+                         Joined(kOneSetting, kTwoSettings), "\"Discrete\""),
+                 Setting("Para2", "Second parameter of the distribution (as Para1)", kTwoSettings,
+                         "\"Discrete\" and those of one parameter"),
+                 Setting("Para3", "Third parameter of the distribution",
+                         {"Hypergeometric", "Triangular"},
+                         "all but \"Hypergeometric\" and \"Triangular\""),
                  P("dValue")
                      .Doc("\"Discrete\" only: the values to draw")
-                     .Empty("not given or []: allowed by the distributions that do not read it"),
+                     .Empty("not given or []: allowed by the distributions that do not read it")
+                     .Required("holds the values to draw")
+                     .NotReadWhen("by every Distribution but \"Discrete\"", Undrawn),
                  P("dProb")
                      .Doc("\"Discrete\" only: the weight of each value (rescaled to sum 1)")
-                     .Empty("not given or []: allowed by the distributions that do not read it"),
+                     .Empty("not given or []: allowed by the distributions that do not read it")
+                     .Required("holds the weight of each value")
+                     .NotReadWhen("by every Distribution but \"Discrete\"", Undrawn),
                  P("RandomValue")
                      .Rank(2)
                      .Out()

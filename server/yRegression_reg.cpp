@@ -180,8 +180,8 @@ const bool registered =
                 {Y,
                  X.Doc("The design; column 1 must be the constant column (the fit always "
                        "has an intercept)"),
-                 CLevel.Outside("1 or more: the limits are left at 0; 0 or less: both limits "
-                                "equal the fitted value"),
+                 CLevel.Outside("0: both limits equal the fitted value; any other: the limits "
+                                "are left at 0"),
                  PerRow("FV", "Fitted values"), PerRow("Resi", "Residuals, rounded to 7 decimals"),
                  PerRow("order", "Observation number 1, 2, ..., n"),
                  PerRow("LCL", "Lower confidence limit of the mean at each observation")

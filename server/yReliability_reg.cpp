@@ -161,6 +161,28 @@ P Estimate(const char* name, const char* doc) {
       .Empty("maximum likelihood (any text but \"Least squares\")")
       .MayLeaveOut();
 }
+// What the fits do with a level outside (0, 1): between -1 and 0 the
+// quantile of the level without its sign comes out negative.
+const char* const kBoundsOutside =
+    "between -1 and 0: the bounds of the level without its sign, lower and upper swapped; any "
+    "other: the bounds equal the estimates";
+const char* const kParaAnalysisOutside =
+    "between -1 and 0: the bounds of the level without its sign, lower and upper swapped "
+    "(those of SurvTable in order); any other: the bounds equal the estimates";
+const char* const kUnorderedBoundsOutside =
+    "between -1 and 0: the bounds of the level without its sign; any other: the bounds equal "
+    "the estimates";
+const char* const kBandOutside =
+    "between -1 and 0: the band of the level without its sign, lower and upper swapped; any "
+    "other: the band has no width: both bounds equal the fitted line";
+const char* const kNonParaOutside =
+    "0: both bounds equal the estimate; between -1 and 0: the bounds of the level without its "
+    "sign, lower and upper swapped (no longer held within 0 and 1); -1 or less, or 1 or more: "
+    "fails with 1004";
+const char* const kBandsOutside =
+    "between -1 and 0: the bands of the level without its sign, lower and upper swapped; any "
+    "other: the bands equal the fitted curves";
+
 P Level(const char* name) {
   return P(name)
       .Doc("Confidence level of the bounds")
@@ -260,7 +282,7 @@ const bool registered =
                  Flag("BProbPlot", "Fills PlotHVLU"),
                  Flag("BSurvFailPlot", "Fills the eight survival and failure arrays"),
                  Flag("BHarzPDF", "Fills HarzX, HarzY, PDFX, PDFY"),
-                 Level95("CLevel").Outside("the bands equal the fitted curves")})
+                 Level95("CLevel").Outside(kBandsOutside)})
         .Summary(
             "Plot curves of a fitted distribution: the probability-plot line and band, the "
             "survival and failure curves with bounds, the hazard and density curves; each "
@@ -359,7 +381,7 @@ const bool registered =
              Flag("BCalPara", "Fills Para"),
              Flag("BEstPara", "Fills ParaEst"),
              Flag("BCalTimes", "Fills SurvTable"),
-             Level95("CLevel").Outside("the bounds equal the estimates")})
+             Level95("CLevel").Outside(kParaAnalysisOutside)})
         .Summary(
             "Parametric analysis of life data: least-squares probability-plot fit, then "
             "the maximum-likelihood fit from it (ten attempts, then the message \"Cannot Find "
@@ -449,8 +471,7 @@ const bool registered =
         .SameRows({"SA", "EA", "FA"})
         .Method(
             "PercMTTF", &yReliability::PercMTTF,
-            {Level("CLevel").Outside("the bounds equal the estimates"),
-             Dist("dist", "every cell stays 1E+99"),
+            {Level("CLevel").Outside(kBoundsOutside), Dist("dist", "every cell stays 1E+99"),
              P("Percent")
                  .Doc("Percents of the percentile table (10 = 10th percentile)")
                  .Unit("percent, between 0 and 100")
@@ -487,7 +508,7 @@ const bool registered =
             "fails.")
         .Method(
             "ProbPlot", &yReliability::ProbPlot,
-            {Level("CLevel").Outside("the band has no width: both bounds equal the fitted line"),
+            {Level("CLevel").Outside(kBandOutside),
              Para1("Para1"), Para2("Para2"),
              Dist("dist",
                   "columns 2 to 5 "
@@ -500,8 +521,7 @@ const bool registered =
             "Fitted line of a probability plot with its pointwise confidence band at 15 "
             "fixed probabilities. Never fails.")
         .Method("SurvFailPlot", &yReliability::SurvFailPlot,
-                {Level("CLevel").Outside("the bands equal the fitted curves"), Para1("Para1"),
-                 Para2("Para2"),
+                {Level("CLevel").Outside(kBandsOutside), Para1("Para1"), Para2("Para2"),
                  Dist("dist",
                       "every cell stays "
                       "1E+99"),
@@ -537,8 +557,7 @@ const bool registered =
             "Anderson-Darling statistic; sorts SA, EA and FA in place. Never fails.")
         .SameRows({"SA", "EA", "FA"})
         .Method("EstPara", &yReliability::EstPara,
-                {Level("CLevel").Outside("the bounds equal the estimates"), Para1("Para1"),
-                 Para2("Para2"),
+                {Level("CLevel").Outside(kBoundsOutside), Para1("Para1"), Para2("Para2"),
                  Dist("dist",
                       "every cell stays "
                       "1E+99"),
@@ -554,8 +573,7 @@ const bool registered =
             "Parameter table of a fitted distribution: estimate, standard error and "
             "bounds of each parameter. Never fails.")
         .Method("CalTimes", &yReliability::CalTimes,
-                {Level("CLevel").Outside("the bounds equal the estimates"), Para1("Para1"),
-                 Para2("Para2"),
+                {Level("CLevel").Outside(kUnorderedBoundsOutside), Para1("Para1"), Para2("Para2"),
                  Dist("dist",
                       "every cell but "
                       "the time stays "
@@ -586,7 +604,7 @@ const bool registered =
                  .InOut()
                  .Doc("1E+99 marks a censored row (still running at SA); any "
                       "other value a failure at SA"),
-             Freq("FA", "fails with 9").InOut(), Level("CLevel"),
+             Freq("FA", "fails with 9").InOut(), Level("CLevel").Outside(kNonParaOutside),
              P("NonPR")
                  .Rank(2)
                  .Out()
@@ -661,7 +679,7 @@ const bool registered =
                  .Doc("Number of units each row stands for")
                  .Empty("not given or []: fails with 9; it needs one positive entry per start")
                  .Required(),
-             Level("CLevel"),
+             Level("CLevel").Outside(kNonParaOutside),
              P("ProbSEFS")
                  .Rank(2)
                  .Out()
@@ -713,7 +731,7 @@ const bool registered =
             "own interval: interval probabilities, survival with bounds, counts of the "
             "kinds of row and step curves. Rows should not overlap (see HandleOverlap); "
             "fails with 9 for a single row.")
-        .SameRows({"SA", "EA", "FA"})
+        .SameRows({"FA", "EA", "SA"})
         .Method("HandleOverlap", &yReliability::HandleOverlap,
                 {Start("SA").InOut(), End("EA", "fails with 9").InOut(),
                  Freq("FA", "fails with 9").InOut()})
@@ -735,8 +753,10 @@ const bool registered =
                  .Empty("not given or []: fails with 9; it needs one entry per row")
                  .Required(),
              Level("CLevel").Outside(
-                 "1 or more: no fit, the message \"Cannot Find solution\" and the results are not "
-                 "written; 0 or less: the bounds equal the estimates"),
+                 "1 or more, or -1 or less: no fit, the message \"Cannot Find solution\" and the "
+                 "results are not written; 0: the bounds equal the estimates; between -1 and 0: "
+                 "the bounds of the level without its sign, lower and upper swapped (those of "
+                 "timestable in order)"),
              Dist("dist", "the call fails (after \"Cannot Find solution\" messages)",
                   /*fallback=*/false),
              PMtd("pMtd"),
@@ -931,8 +951,10 @@ const bool registered =
                         "per XA column")
                  .Required(),
              Level("CLevel").Outside(
-                 "1 or more: no fit, the message \"Cannot Find solution\" and the results are not "
-                 "written; 0 or less: the bounds equal the estimates"),
+                 "1 or more, or -1 or less: no fit, the message \"Cannot Find solution\" and the "
+                 "results are not written; 0: the bounds equal the estimates; between -1 and 0: "
+                 "the bounds of the level without its sign, lower and upper swapped (those of "
+                 "timestable in order)"),
              Dist("Distribution", "no fit, \"Cannot Find solution\", the results are not written"),
              PMtd("pMtd"),
              Estimate("estimate",

@@ -38,4 +38,21 @@ inline std::vector<ExampleRequest> ExampleRequests() {
   return all;
 }
 
+// Every example request, and the working requests of tests/data/requests.json
+// for methods without an example (keyed "<Class>.<Method>").
+inline std::vector<ExampleRequest> ExampleAndDataRequests() {
+  std::vector<ExampleRequest> all = ExampleRequests();
+  std::ifstream in(std::filesystem::path(KOVEX_SOURCE_DIR) / "tests" / "data" / "requests.json");
+  const nlohmann::ordered_json more = nlohmann::ordered_json::parse(in);
+  for (auto it = more.begin(); it != more.end(); ++it) {
+    ExampleRequest x;
+    x.file = "requests.json: " + it.key();
+    x.cls = it.key().substr(0, it.key().find('.'));
+    x.method = it.key().substr(x.cls.size() + 1);
+    x.request = it.value();
+    all.push_back(std::move(x));
+  }
+  return all;
+}
+
 }  // namespace kovex::testing

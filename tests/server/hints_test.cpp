@@ -173,11 +173,14 @@ TEST(Hints, LevelOutsideItsRangeWarnsWhereTheMethodGoesOn) {
       {"yANOVA2.TwoANOVAOutput.warpbreaks.json", "dCLevel", 95,
        "dCLevel is a fraction between 0 and 1: 0.95 for 95 % (it was 95); the intervals have no "
        "width: both bounds equal the mean"},
+      // Was "...; the bounds equal the estimates" and "...; 1 or more: no fit": the
+      // warnings now also say what a level between -1 and 0 does.
       {"yReliability.ParaAnalysis.aml.json", "CLevel", 95,
-       "CLevel is a fraction between 0 and 1: 0.95 for 95 % (it was 95); the bounds equal the "
-       "estimates"},
+       "CLevel is a fraction between 0 and 1: 0.95 for 95 % (it was 95); between -1 and 0: the "
+       "bounds of the level without its sign, lower and upper swapped (those of SurvTable in "
+       "order); any other: the bounds equal the estimates"},
       {"yReliability.ALTOutput.motorettes.json", "CLevel", 95,
-       "(it was 95); 1 or more: no fit, the message \"Cannot Find solution\""},
+       "(it was 95); 1 or more, or -1 or less: no fit, the message \"Cannot Find solution\""},
       {"yANOVA1.OneANOVAOutput.plantgrowth.json", "CLevel", 0,
        "(it was 0); the method went on with it as given"},
   };

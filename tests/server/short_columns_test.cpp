@@ -85,8 +85,6 @@ const std::map<std::pair<std::string, std::string>, Otherwise> kOtherwise = {
     // The analysis of variance it runs first refuses the layout: no result.
     {{"ANOM2Output", "dx1"}, {0, ""}},
     {{"ANOM2Output", "dx2"}, {0, ""}},
-    // The rows are those of the labels; the data may run further.
-    {{"ZMROutput", "dx"}, {0, ""}},
     // The runs are the rows of dx: the fit of dy on a shorter model matrix
     // fails in the matrix product. The blocks are not analysed, so the
     // block column is not read.

@@ -4,8 +4,8 @@
 // (or giving it as []) fails with an error number fails with that number; a
 // text input whose "Left empty" says nothing of failing does not fail when it
 // is ""; a required number or text given empty fails or changes the answer;
-// a level given in percent fails with the range as its hint, or, where the
-// range says what the method does outside it, succeeds with that warning.
+// a level given in percent or below 0 fails with the range as its hint, or
+// succeeds with the warning that says what the method does outside it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,21 +31,8 @@ namespace fs = std::filesystem;
 
 using Example = testing::ExampleRequest;
 
-// Every example request, and the working requests of tests/data/requests.json
-// for methods without an example.
 std::vector<Example> Examples() {
-  std::vector<Example> all = testing::ExampleRequests();
-  std::ifstream in(fs::path(KOVEX_SOURCE_DIR) / "tests" / "data" / "requests.json");
-  const json more = json::parse(in);
-  for (auto it = more.begin(); it != more.end(); ++it) {
-    Example x;
-    x.file = "requests.json: " + it.key();
-    x.cls = it.key().substr(0, it.key().find('.'));
-    x.method = it.key().substr(x.cls.size() + 1);
-    x.request = it.value();
-    all.push_back(std::move(x));
-  }
-  return all;
+  return testing::ExampleAndDataRequests();
 }
 
 // The error numbers a "Left empty" statement gives for the array not given
@@ -96,18 +83,25 @@ std::vector<std::string> Contradicted(const Example& x) {
       if (out.status == 0 && given.status == 0 && out.response == given.response)
         found.push_back(x.file + ", " + p.name + ": required, yet given empty it changes nothing");
     }
-    if (p.needs.ranged && x.request.contains(p.name) && x.request[p.name].is_number()) {
-      json request = x.request;
-      request[p.name] = x.request[p.name].get<double>() * 100;  // in percent
-      const CallOutcome out = CallJson("kovex." + x.cls, x.method, request);
-      std::string note = out.response.value("hint", std::string());
-      if (out.status == 0)
-        for (const json& w : out.response.value("warnings", json::array()))
-          note += w.get<std::string>() + "\n";
-      const std::string want = p.needs.outside.empty() ? p.needs.range : p.needs.outside;
-      if ((out.status == 0) != !p.needs.outside.empty() || note.find(want) == std::string::npos)
-        found.push_back(x.file + ", " + p.name + " in percent: " +
-                        (out.status == 0 ? "succeeds" : "fails") + " with " + note);
+    // A level in percent, and one with a sign it should not have.
+    const bool level = p.needs.ranged && p.needs.low == 0 && p.needs.high == 1;
+    if (level && x.request.contains(p.name) && x.request[p.name].is_number()) {
+      const double given = x.request[p.name].get<double>();
+      for (const auto& [value, how] :
+           {std::pair{given * 100, "in percent"}, std::pair{-given, "below 0"}}) {
+        json request = x.request;
+        request[p.name] = value;
+        const CallOutcome out = CallJson("kovex." + x.cls, x.method, request);
+        std::string note = out.response.value("hint", std::string());
+        if (out.status == 0)
+          for (const json& w : out.response.value("warnings", json::array()))
+            note += w.get<std::string>() + "\n";
+        // A call that goes on says what it did; one that fails names the range.
+        const std::string want = out.status == 0 ? p.needs.outside : p.needs.range;
+        if (want.empty() || note.find(want) == std::string::npos)
+          found.push_back(x.file + ", " + p.name + " " + how + ": " +
+                          (out.status == 0 ? "succeeds" : "fails") + " with " + note);
+      }
     }
     if (empty.empty()) continue;
     const std::string where = x.file + ", " + p.name + " (\"" + empty + "\"): ";

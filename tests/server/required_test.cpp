@@ -1,0 +1,195 @@
+// What a request must give, swept over every method with a working request:
+// a required number given 0 or a required text given "" either answers or
+// fails with a hint that names the parameter; an array (or variant) left out
+// fails only where the reference marks it required (the command then refuses
+// the request with 449 before the call); and the cases the declarations of
+// ranges, required marks and row counts were made for.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "foundation/host.h"
+#include "server/json_bridge.h"
+#include "server/type_library.h"
+#include "tests/example_requests.h"
+#include "tests/test_support.h"
+
+namespace kovex {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+bool IsNumber(PType t) {
+  return t == PType::Double || t == PType::Int16 || t == PType::Int32;
+}
+
+const MethodInfo& MethodOf(const testing::ExampleRequest& x) {
+  const ClassInfo* cls = TypeLibrary::Get().FindClass(x.cls);
+  EXPECT_NE(cls, nullptr) << x.file;
+  return *cls->Find(x.method);
+}
+
+TEST(RequiredSweep, AnEmptyRequiredValueAnswersOrIsNamed) {
+  EchoMessages(false);
+  std::string report;
+  size_t failed = 0;
+  for (const testing::ExampleRequest& x : testing::ExampleAndDataRequests()) {
+    const MethodInfo& m = MethodOf(x);
+    for (const ParamInfo& p : m.params) {
+      if (!p.Required() || p.byref || !(IsNumber(p.type) || p.type == PType::String)) continue;
+      json request = x.request;
+      request[p.name] = p.type == PType::String ? json("") : json(0);
+      const CallOutcome out = CallJson("kovex." + x.cls, x.method, request);
+      if (out.status == 0) continue;
+      ++failed;
+      const std::string hint = out.response.value("hint", "");
+      // Named at the start of the hint or of one of its parts.
+      const bool named =
+          hint.rfind(p.name + " ", 0) == 0 || hint.find("; " + p.name + " ") != std::string::npos;
+      if (!named ||
+          (IsNumber(p.type) && p.needs.ranged && hint.find(p.needs.range) == std::string::npos))
+        report += x.file + ", " + p.name + " " + request[p.name].dump() + ": error " +
+                  out.response["error"].value("number", json(0)).dump() + ", hint \"" + hint +
+                  "\"\n";
+    }
+  }
+  EXPECT_GT(failed, 60u);
+  EXPECT_TRUE(report.empty()) << report;
+}
+
+TEST(RequiredSweep, AnArrayLeftOutFailsOnlyWhereMarkedRequired) {
+  EchoMessages(false);
+  std::string report;
+  size_t calls = 0;
+  for (const testing::ExampleRequest& x : testing::ExampleAndDataRequests()) {
+    const MethodInfo& m = MethodOf(x);
+    for (const ParamInfo& p : m.params) {
+      if (p.out || !(p.IsArray() || p.type == PType::Variant) || !x.request.contains(p.name))
+        continue;
+      json request = x.request;
+      request.erase(p.name);
+      const CallOutcome out = CallJson("kovex." + x.cls, x.method, request);
+      ++calls;
+      const int number = out.status == 0 ? 0 : out.response["error"].value("number", 0);
+      if (p.Required() ? number != 449 : out.status == 1)
+        report += x.file + ", " + p.name + (p.Required() ? " (required)" : "") +
+                  " left out: error " + std::to_string(number) + "\n";
+    }
+  }
+  EXPECT_GT(calls, 150u);
+  EXPECT_TRUE(report.empty()) << report;
+}
+
+json Example(const std::string& file) {
+  return testing::LoadExample(file);
+}
+json With(json r, const std::string& name, json value) {
+  r[name] = std::move(value);
+  return r;
+}
+json Without(json r, const std::string& name) {
+  r.erase(name);
+  return r;
+}
+
+// The declarations at work on single calls.
+TEST(RequiredSweep, RangesRequiredMarksAndRowsInCalls) {
+  EchoMessages(false);
+  const json doe = Example("yDOEGenerate.DOEGenOutput.filtration.json");
+  const json zmr = Example("yControlChart.ZMROutput.morley.json");
+  const json random = Example("yRandom.RandomOutput.normal.json");
+  const json aml = Example("yReliability.ParaAnalysis.aml.json");
+  const json logistic = Example("yLogistic.Binary_regression.mtcars.json");
+  json nominal{
+      {"Y", logistic["Y"]}, {"x", logistic["x"]}, {"X_nom", logistic["X_nom"]}, {"refevent", "1"}};
+  json zmr_short = zmr;
+  zmr_short["dy"].erase(zmr_short["dy"].size() - 1);
+  struct {
+    const char* what;
+    const char* cls;
+    const char* method;
+    json request;
+    int status;        // 0 the call answers, 1 it fails, 2 it is refused
+    const char* text;  // in the hint, the description or the first warning
+  } cases[] = {
+      // A count below its least value, a count above its greatest.
+      {"no factor", "yDOEGenerate", "DOEGenOutput", With(doe, "Factor", 0), 1,
+       "Factor is a count from 2 to 15 (it was 0)"},
+      {"sixteen factors", "yDOEGenerate", "DOEGenOutput", With(doe, "Factor", 16), 1,
+       "Factor is a count from 2 to 15 (it was 16)"},
+      {"no replicate", "yDOEGenerate", "DOEGenOutput", With(doe, "Replicate", 0), 1,
+       "Replicate is a count, 1 or more (it was 0)"},
+      // The least value itself is inside.
+      {"a span of 2", "yControlChart", "ZMROutput", With(zmr, "MRLength", 2), 0, nullptr},
+      {"a span of 1", "yControlChart", "ZMROutput", With(zmr, "MRLength", 1), 0,
+       "MRLength is a span of 2 or more values (it was 1); 1: no moving range"},
+      {"a span of 0", "yControlChart", "ZMROutput", With(zmr, "MRLength", 0), 1,
+       "MRLength is a span of 2 or more values (it was 0)"},
+      {"no column count", "yRandom", "RandomOutput", With(random, "NumCol", ""), 1,
+       "NumCol is the number of columns, e.g. \"3\" (it was given empty)"},
+      {"no rows", "yRandom", "RandomOutput", With(random, "NumRow", "0"), 1,
+       "NumRow is a count, 1 or more (it was 0)"},
+      // A parameter the call does not read may be left out; one it reads is
+      // required (Y and x were not marked: the call failed with 13).
+      {"no third setting for Normal", "yRandom", "RandomOutput", Without(random, "Para3"), 0,
+       nullptr},
+      {"no second setting for Normal", "yRandom", "RandomOutput", Without(random, "Para2"), 2,
+       "missing parameter of RandomOutput: Para2"},
+      {"no weights for Discrete", "yRandom", "RandomOutput",
+       With(With(random, "Distribution", "Discrete"), "dValue", {1, 2}), 2,
+       "missing parameter of RandomOutput: dProb"},
+      {"nominal regression without its data", "yLogistic", "Nominal_regression",
+       Without(Without(nominal, "Y"), "x"), 2, "missing parameters of Nominal_regression: Y, x"},
+      // The rows of the Z-MR chart are those of the labels.
+      {"measurements one short", "yControlChart", "ZMROutput", zmr_short, 1,
+       "dy has 99 rows, dx 100"},
+      // A level between -1 and 0 reverses the bounds (was said: "the bounds
+      // equal the estimates").
+      {"level below 0", "yReliability", "ParaAnalysis", With(aml, "CLevel", -0.05), 0,
+       "CLevel is a fraction between 0 and 1: 0.95 for 95 % (it was -0.05); between -1 and 0: "
+       "the bounds of the level without its sign, lower and upper swapped"},
+  };
+  for (const auto& c : cases) {
+    const CallOutcome out = CallJson(std::string("kovex.") + c.cls, c.method, c.request);
+    ASSERT_EQ(out.status, c.status) << c.what << "\n" << out.response.dump();
+    std::string said = out.response.value("hint", "");
+    if (out.status == 2) said = out.response["error"].value("description", "");
+    if (out.status == 0 && out.response.contains("warnings"))
+      said = out.response["warnings"][0].get<std::string>();
+    if (c.text == nullptr)
+      EXPECT_TRUE(said.empty()) << c.what << ": " << said;
+    else
+      EXPECT_NE(said.find(c.text), std::string::npos) << c.what << ": " << said;
+  }
+
+  // Between -1 and 0 the level's bounds come back swapped (lower above
+  // upper); at 0 they equal the estimate.
+  const CallOutcome wide = CallJson("kovex.yReliability", "ParaAnalysis", aml);
+  const CallOutcome swapped =
+      CallJson("kovex.yReliability", "ParaAnalysis", With(aml, "CLevel", -0.95));
+  const json& est = wide.response["args"]["ParaEst"];
+  const json& rev = swapped.response["args"]["ParaEst"];
+  ASSERT_EQ(est.size(), rev.size());
+  for (size_t i = 0; i < est.size(); ++i) {
+    const double lower = est[i][2], upper = est[i][3];
+    EXPECT_NEAR(rev[i][2].get<double>(), upper, 1e-12 * upper) << i;
+    EXPECT_NEAR(rev[i][3].get<double>(), lower, 1e-12 * lower) << i;
+  }
+}
+
+// A range with a least value, or with no upper bound, shows as such in the
+// classes' JSON.
+TEST(RequiredSweep, RangesInTheClassesJson) {
+  int status = 0;
+  const json doe = json::parse(testing::RunKovex("classes kovex.yDOEGenerate", status));
+  const json pass = json::parse(testing::RunKovex("classes kovex.yPASS", status));
+  EXPECT_EQ(doe["methods"][0]["params"][0]["range"],
+            json::parse(R"({"at_least": 2.0, "below": 16.0, "doc": "a count from 2 to 15"})"));
+  EXPECT_EQ(pass["methods"][0]["params"][4]["range"],
+            json::parse(R"({"above": 0.0, "doc": "a positive number"})"));
+}
+
+}  // namespace
+}  // namespace kovex
