@@ -6,6 +6,7 @@ namespace {
 
 P Setting(const char* name, const char* doc) {
   return P(name)
+      .Number()
       .Doc(doc)
       .Unit("a number given as text")
       .Empty("\"\" or blanks count as 0 (the parameter itself must be given)");
