@@ -34,9 +34,11 @@ const bool registered =
                      .FallsBack("nothing is drawn: a table of zeros")
                      .Empty("no error: a table of zeros"),
                  P("NumCol")
+                     .Number()
                      .Doc("Number of columns, a whole number given as text (\"3\")")
                      .Empty("required: blank fails with 13"),
                  P("NumRow")
+                     .Number()
                      .Doc("Number of rows, a whole number given as text (\"100\")")
                      .Empty("required: blank fails with 13"),
                  Setting("Para1",
