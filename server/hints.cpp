@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <unordered_set>
 
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -282,17 +283,24 @@ std::string UnknownParameter(const MethodInfo& m, const std::string& name) {
 std::string NamedMoreThanOnce(const ParamInfo& p, const std::vector<std::string>& keys) {
   // The value used is the last of the key named last for the first time: a
   // repeated key keeps the place where it first stood.
-  std::vector<std::string> distinct;
+  std::unordered_set<std::string> seen;
+  std::string used;
   for (const std::string& k : keys)
-    if (std::find(distinct.begin(), distinct.end(), k) == distinct.end()) distinct.push_back(k);
-  const std::string& used = distinct.back();
+    if (seen.insert(k).second) used = k;
+  const auto again = std::count(keys.begin(), keys.end(), used);
+  // A long list shows its first keys and its last.
+  constexpr size_t kShown = 5;
   std::string shown;
-  for (const std::string& k : keys)
-    shown += (shown.empty() ? "" : ", ") + ShownName(k);
-  const bool again = std::count(keys.begin(), keys.end(), used) > 1;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys.size() > kShown && i + 1 == kShown) {
+      shown += ", ...";
+      i = keys.size() - 1;
+    }
+    shown += (shown.empty() ? "" : ", ") + ShownName(keys[i]);
+  }
   return p.name + " is named " +
          (keys.size() == 2 ? std::string("twice") : std::to_string(keys.size()) + " times") +
-         " in the request (" + shown + "): the " + (again ? "last " : "") + "value given as " +
+         " in the request (" + shown + "): the " + (again > 1 ? "last " : "") + "value given as " +
          ShownName(used) + " is used";
 }
 

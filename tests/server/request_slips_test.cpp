@@ -61,7 +61,7 @@ constexpr const char* kOneT = "yHTest.OneTOutput.sleep.json";
 TEST(RequestSlips, ParameterNamedTwiceIsWarnedWithTheKeyUsed) {
   struct {
     std::string more;
-    double level;     // the level the test used (OneTValue cell 2)
+    double level;  // the level the test used (OneTValue cell 2)
     const char* text;
   } cases[] = {
       {R"("clevel": 0.9)", 0.9,
@@ -73,6 +73,10 @@ TEST(RequestSlips, ParameterNamedTwiceIsWarnedWithTheKeyUsed) {
       {R"("clevel": 0.9, "CLevel": 0.8)", 0.9,
        R"(CLevel is named 3 times in the request (\"CLevel\", \"clevel\", \"CLevel\"): the )"
        R"(value given as \"clevel\" is used)"},
+      // A long list shows its first keys and its last.
+      {R"("clevel": 0.8, "CLEVEL": 0.8, "Clevel": 0.8, "cLevel": 0.9, "CLevel": 0.8)", 0.9,
+       R"(CLevel is named 6 times in the request (\"CLevel\", \"clevel\", \"CLEVEL\", )"
+       R"(\"Clevel\", ..., \"CLevel\"): the value given as \"cLevel\" is used)"},
   };
   for (const auto& c : cases) {
     CallOutcome out = Call("kovex.yHTest", "OneTOutput", Text(kOneT, c.more));
@@ -187,8 +191,8 @@ TEST(RequestSlips, LimitsTheWrongWayRoundAndProportionOutOfRangeAreNamed) {
        "LSL must lie below USL (it was 196.6, USL 195.8)"},
       {"yCapabilityW.CapabilityWeibullOutput.ballbearings.json", R"("USL": "10")", 1,
        "LSL must lie below USL (it was 20, USL 10)"},
-      {"yCapability.CapabilityChartoutput.resistivity.json", R"("LSL": "196.6", "USL": "195.8")",
-       0, "LSL must lie below USL (it was 196.6, USL 195.8); the method went on with them as given"},
+      {"yCapability.CapabilityChartoutput.resistivity.json", R"("LSL": "196.6", "USL": "195.8")", 0,
+       "LSL must lie below USL (it was 196.6, USL 195.8); the method went on with them as given"},
       {"yCapabilityB.CapabilityBOutput.defectives.json", R"("HistP": "5")", 1,
        "HistP is a fraction between 0 and 1: 0.02 for 2 % (it was 5)"},
       {"yCapabilityB.CapabilityBPlotOutput.defectives.json", R"("HistP": "-0.1")", 1,
