@@ -10,6 +10,7 @@
 
 #include "foundation/host.h"
 #include "server/json_bridge.h"
+#include "server/reference.h"
 #include "server/type_library.h"
 #include "tests/example_requests.h"
 
@@ -213,6 +214,30 @@ TEST(RequestSlips, LimitsTheWrongWayRoundAndProportionOutOfRangeAreNamed) {
         c.status == 0 ? Warnings(out) : out.response.value("hint", std::string());
     EXPECT_NE(said.find(c.text), std::string::npos) << c.more << "\n" << out.response.dump();
   }
+}
+
+// The reference says which texts are read as numbers and which limit lies
+// below which, in the help and in the JSON of the classes.
+TEST(RequestSlips, ReferenceShowsNumbersAndOrder) {
+  const ClassInfo* chart = TypeLibrary::Get().FindClass("yControlChart");
+  const ClassInfo* cap = TypeLibrary::Get().FindClass("yCapability");
+  ASSERT_TRUE(chart != nullptr && cap != nullptr);
+  auto param = [](const json& cls, const char* method, const char* name) {
+    for (const json& m : cls["methods"])
+      if (m["name"] == method)
+        for (const json& p : m["params"])
+          if (p["name"] == name) return p;
+    return json();
+  };
+  const json charts = ClassJson(*chart), caps = ClassJson(*cap);
+  EXPECT_EQ(param(charts, "ControlChartOutput", "LimitPos").value("number", ""), "list");
+  EXPECT_EQ(param(charts, "ControlChartOutput", "kvar2").value("number", ""), "one");
+  EXPECT_FALSE(param(charts, "ControlChartOutput", "ChartType").contains("number"));
+  EXPECT_EQ(param(caps, "CapabilityOutput", "LSL").value("below", ""), "USL");
+  const std::string help = HelpText(*cap, *cap->Find("CapabilityOutput"));
+  for (const char* text :
+       {"      Number: a text holding a number, blanks trimmed\n", "      Order: lies below USL\n"})
+    EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 
 // The acceptance sweep: every number parameter (a number, or a text or
