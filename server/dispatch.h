@@ -54,6 +54,9 @@ namespace kovex {
 //   P("CLevel").Fraction(0.95)              a number strictly between 0 and 1
 //       .Outside("the bounds equal ...")    what the method does with another
 //   P("dn").AtLeast(1, "a count, 1 or more")  1 or more (P("dSigma").Positive(...): above 0)
+//   P("USL").Number()                       a text read as a number (NumberList:
+//                                           "1,2,3"); a failed call names one that is not
+//   P("LSL").Below("USL")                   lies below the other's number
 // and, after a method, ClassBuilder::SameRows({"dy", "dx"}).
 struct P {
   P(const char* n) : name(n) {}
@@ -159,6 +162,26 @@ struct P {
   P Outside(std::string does) const {
     P p = *this;
     p.needs.outside = std::move(does);
+    return p;
+  }
+  // A text the method converts to a number (blanks trimmed), or to several
+  // separated by "," ("3" or "1,2,3"); the empty text keeps its own meaning.
+  P Number() const {
+    P p = *this;
+    p.needs.number_text = ParamNeeds::NumberText::One;
+    return p;
+  }
+  P NumberList() const {
+    P p = *this;
+    p.needs.number_text = ParamNeeds::NumberText::List;
+    return p;
+  }
+  // A number that must lie below the number of another parameter
+  // (P("LSL").Below("USL")): a call that fails with the two the other way
+  // round gets a hint naming both, one that succeeds a warning.
+  P Below(std::string other) const {
+    P p = *this;
+    p.needs.below = std::move(other);
     return p;
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <unordered_set>
 
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -56,23 +57,70 @@ std::string RequiredHint(const ParamInfo& p, const Variant& v) {
          " (it was given " + how + ")";
 }
 
+// The number an argument holds, also as a text; false for none.
+bool NumberOf(const Variant& v, double& x) {
+  if (v.type() == VType::Double || v.type() == VType::Int16 || v.type() == VType::Int32) {
+    x = v.ToDouble();
+    return true;
+  }
+  return v.type() == VType::String && TryTextToNumber(v.ToString(), x);
+}
+
 // A number outside the declared range, in words ("" when inside or no
 // number): the hint of a failed call, or the warning of one that went on.
 std::string RangeNote(const ParamInfo& p, const Variant& v) {
-  if (!p.needs.ranged) return "";
   double x = 0;
-  if (v.type() == VType::Double || v.type() == VType::Int16 || v.type() == VType::Int32)
-    x = v.ToDouble();
-  else if (v.type() != VType::String || !TryTextToNumber(v.ToString(), x))
-    return "";
+  if (!p.needs.ranged || !NumberOf(v, x)) return "";
   if ((x > p.needs.low || (p.needs.low_included && x == p.needs.low)) && x < p.needs.high)
     return "";
   return p.name + " is " + p.needs.range + " (it was " + NumToText(x) + ")";
 }
 
+// A text read as a number (or as numbers joined by ",") that is none, in
+// words; "" for any other argument. The empty text keeps the meaning the
+// parameter gives it.
+std::string NumberNote(const ParamInfo& p, const Variant& v) {
+  using NumberText = ParamNeeds::NumberText;
+  if (p.needs.number_text == NumberText::No) return "";
+  const bool list = p.needs.number_text == NumberText::List;
+  const std::string takes =
+      p.name + (list ? " takes a number or several separated by \",\", blanks trimmed: \"3\" "
+                       "or \"1,2,3\""
+                     : " takes a number, blanks trimmed");
+  if (ShapeOf(v).array) return takes + " (it was given an array)";
+  if (v.type() != VType::String || Trim(v.ToString()).empty()) return "";
+  const std::string text = v.ToString();
+  double x = 0;
+  bool numbers = true;
+  if (!list) {
+    numbers = TryTextToNumber(text, x);
+  } else {
+    for (size_t from = 0; numbers;) {
+      const size_t at = text.find(',', from);
+      numbers = TryTextToNumber(text.substr(from, at == std::string::npos ? at : at - from), x);
+      if (at == std::string::npos) break;
+      from = at + 1;
+    }
+  }
+  return numbers ? "" : takes + " (it was " + ShownValue(text) + ")";
+}
+
+// A number that does not lie below the one it must (LSL and USL the other
+// way round), in words; "" where either is not given as a number.
+std::string OrderNote(const ParamInfo& p, const Variant& v, const CallArgs& call) {
+  if (p.needs.below.empty()) return "";
+  const Variant* other = call.Find(p.needs.below);
+  double x = 0, limit = 0;
+  if (other == nullptr || !NumberOf(v, x) || !NumberOf(*other, limit) || x < limit) return "";
+  return p.name + " must lie below " + p.needs.below + " (it was " + NumToText(x) + ", " +
+         p.needs.below + " " + NumToText(limit) + ")";
+}
+
 // A same-rows group read over the rows of its first array: another array
 // of the group that is shorter (or not dimensioned) is read past its end.
-// A longer one is not: its extra rows are not read.
+// A longer one is not read past those rows by most methods; where a method
+// reads such a column over its own rows, it reads the others past theirs,
+// so the hint names a longer one where no array is shorter.
 std::string RowsHint(const MethodInfo& m, const std::vector<Variant>& args,
                      const std::vector<std::string>& group) {
   auto arg = [&](const std::string& name) -> const Variant* {
@@ -81,7 +129,7 @@ std::string RowsHint(const MethodInfo& m, const std::vector<Variant>& args,
     return nullptr;
   };
   auto rows = [](long n) { return std::to_string(n) + (n == 1 ? " row" : " rows"); };
-  std::string first;
+  std::string first, longer;
   Shape ref;
   for (const std::string& name : group) {
     const Variant* v = arg(name);
@@ -98,8 +146,10 @@ std::string RowsHint(const MethodInfo& m, const std::vector<Variant>& args,
              rows(ref.rows) + ")";
     if (s.rows < ref.rows)
       return name + " has " + rows(s.rows) + ", " + first + " " + std::to_string(ref.rows);
+    if (s.rows > ref.rows && longer.empty())
+      longer = name + " has " + rows(s.rows) + ", " + first + " " + std::to_string(ref.rows);
   }
-  return "";
+  return longer;
 }
 
 // Whether a character shows as itself: not a control (C0, DEL, C1), a
@@ -160,8 +210,15 @@ DeclaredNotes::DeclaredNotes(const MethodInfo& m, const std::vector<Variant>& ar
   const CallArgs call{m.params, args};
   for (size_t i = 0; i < n; ++i) {
     const ParamInfo& p = m.params[i];
+    // A parameter this call does not read cannot have failed it.
     if (p.out || (p.help.unread_if && p.help.unread_if(call))) continue;
     if (required_.empty()) required_ = RequiredHint(p, args[i]);
+    if (number_.empty()) number_ = NumberNote(p, args[i]);
+    const std::string order = OrderNote(p, args[i], call);
+    if (!order.empty()) {
+      if (order_.empty()) order_ = order;
+      warnings_.push_back(order + "; the method went on with them as given");
+    }
     std::string note = RangeNote(p, args[i]);
     if (note.empty()) continue;
     if (range_.empty()) range_ = note;
@@ -175,7 +232,10 @@ DeclaredNotes::DeclaredNotes(const MethodInfo& m, const std::vector<Variant>& ar
 
 std::string DeclaredNotes::Hint(int error) const {
   if (!required_.empty()) return required_;
+  // Converting a text that holds no number fails with 13.
+  if (error == err::kTypeMismatch && !number_.empty()) return number_;
   if (!range_.empty()) return range_;
+  if (!order_.empty()) return order_;
   return error == err::kSubscript ? rows_ : "";
 }
 
@@ -221,6 +281,39 @@ std::string UnknownParameter(const MethodInfo& m, const std::string& name) {
   return "unknown parameter of " + m.name + ": " + ShownName(name) +
          (near.empty() ? "" : " (did you mean " + ShownName(near) + "?)") +
          " (its parameters: " + NameList(names) + ")";
+}
+
+std::string NamedMoreThanOnce(const ParamInfo& p, const std::vector<std::string>& keys) {
+  // The value used is the last of the key named last for the first time: a
+  // repeated key keeps the place where it first stood.
+  std::unordered_set<std::string> seen;
+  std::string used;
+  for (const std::string& k : keys)
+    if (seen.insert(k).second) used = k;
+  const auto again = std::count(keys.begin(), keys.end(), used);
+  // A long list shows its first keys and its last.
+  constexpr size_t kShown = 5;
+  std::string shown;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys.size() > kShown && i + 1 == kShown) {
+      shown += ", ...";
+      i = keys.size() - 1;
+    }
+    shown += (shown.empty() ? "" : ", ") + ShownName(keys[i]);
+  }
+  return p.name + " is named " +
+         (keys.size() == 2 ? std::string("twice") : std::to_string(keys.size()) + " times") +
+         " in the request (" + shown + "): the " + (again > 1 ? "last " : "") + "value given as " +
+         ShownName(used) + " is used";
+}
+
+std::string ShownValue(const std::string& text) {
+  constexpr size_t kShown = 60;
+  if (text.size() <= kShown) return ShownName(text);
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u)
+    --cut;  // not inside a character
+  return ShownName(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string ShownName(const std::string& name) {

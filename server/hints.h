@@ -20,17 +20,20 @@ class DeclaredNotes {
   // After the call failed with error: the first declaration its arguments
   // break that can be the cause, in words ("CLevel is a fraction between 0
   // and 1: 0.95 for 95 % (it was 95)"), or "". Checked in turn: required
-  // parameters passed empty, numbers outside their range, and (for error 9
-  // only, the error of a read past an array's end) an array of a same-rows
-  // group shorter than the first given. A parameter the call does not read
-  // (its unread test) is passed over.
+  // parameters passed empty, (for error 13 only) a text read as a number
+  // that holds none, numbers outside their range, numbers the wrong way round
+  // (LSL above USL), and (for error 9 only, the error of a read past an
+  // array's end) an array of a same-rows group shorter than the first given,
+  // or else one longer. A parameter the call does not read (its unread test)
+  // is passed over.
   std::string Hint(int error) const;
   // After the call succeeded: one line for each number outside its range
-  // (the method went on with it), ending with what the method then does.
+  // or the wrong way round (the method went on with it), ending with what
+  // the method then does.
   const std::vector<std::string>& Warnings() const { return warnings_; }
 
  private:
-  std::string required_, range_, rows_;
+  std::string required_, number_, range_, order_, rows_;
   std::vector<std::string> warnings_;
 };
 
@@ -53,5 +56,13 @@ std::string UnknownParameter(const MethodInfo& m, const std::string& name);
 // written as \uXXXX, a byte that is no part of a UTF-8 character as U+FFFD,
 // and a quote or backslash of the name behind a backslash.
 std::string ShownName(const std::string& name);
+// The warning of a request that names one parameter with several keys
+// (given in the order read, a key repeated exactly each time): the keys and
+// the one whose value the call takes.
+std::string NamedMoreThanOnce(const ParamInfo& p, const std::vector<std::string>& keys);
+
+// A value given in a request, shown as ShownName shows a name; a long one
+// cut after 60 bytes, with its length.
+std::string ShownValue(const std::string& text);
 
 }  // namespace kovex

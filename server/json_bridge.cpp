@@ -29,19 +29,27 @@ namespace {
   throw RequestError(err::kTypeMismatch, what + ": " + why);
 }
 
-Variant Scalar(const json& j, PType type, const std::string& what) {
+// The words of a truth value read as a number.
+constexpr const char* kTruthAsNumber = ", read as a number: true is -1, false 0";
+
+Variant Scalar(const json& j, PType type, const std::string& what, Notes* notes = nullptr) {
   switch (type) {
     case PType::Double:
     case PType::Int16:
     case PType::Int32: {
       double d;
-      if (j.is_number())
+      if (j.is_number()) {
         d = j.get<double>();
-      else if (j.is_boolean())
+      } else if (j.is_boolean()) {
         d = j.get<bool>() ? -1.0 : 0.0;
-      else if (j.is_string() && TryTextToNumber(j.get<std::string>(), d)) {
-      } else
-        Bad(what, "a number is expected");
+        if (notes != nullptr)
+          notes->push_back(what + " is given " + (j.get<bool>() ? "true" : "false") +
+                           kTruthAsNumber);
+      } else if (j.is_string() && TryTextToNumber(j.get<std::string>(), d)) {
+      } else {
+        Bad(what, std::string("a number is expected, or a text holding one (blanks trimmed)") +
+                      (j.is_string() ? "; it was " + ShownValue(j.get<std::string>()) : ""));
+      }
       if (type == PType::Double) return Variant(d);
       try {
         return type == PType::Int16 ? Variant(CInt(d)) : Variant(CLng(d));
@@ -119,20 +127,6 @@ long Upper(long lb, size_t n, const std::string& what) {
   return lb + static_cast<long>(n) - 1;
 }
 
-// One element, straight into the array's storage.
-template <class T>
-T Element(const json& e, PType elem, const std::string& what) {
-  if constexpr (std::is_same_v<T, double>) {
-    if (e.is_number()) return e.get<double>();
-    return Scalar(e, elem, what).ToDouble();
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    if (e.is_string()) return e.get<std::string>();
-    return Scalar(e, elem, what).ToString();
-  } else {
-    return Scalar(e, elem, what);
-  }
-}
-
 // The extent of dimension d of nested arrays: the length of the first array
 // at that depth (0 below an empty one).
 size_t NestedExtent(const json& data, int d) {
@@ -144,9 +138,17 @@ size_t NestedExtent(const json& data, int d) {
   return j->size();
 }
 
+// The place of element (i, j, k) (0-based) as the request lists it, from 1.
+std::string Place(int rank, size_t i, size_t j, size_t k) {
+  std::string s = "row " + std::to_string(i + 1);
+  if (rank > 1) s += ", column " + std::to_string(j + 1);
+  if (rank > 2) s += ", layer " + std::to_string(k + 1);
+  return s;
+}
+
 template <class T>
 Variant BuildArray(const json& data, const long lb[3], int rank, PType elem,
-                   const std::string& what) {
+                   const std::string& what, Notes* notes) {
   size_t n[3] = {1, 1, 1};
   for (int d = 0; d < rank; ++d)
     n[d] = NestedExtent(data, d);
@@ -172,33 +174,57 @@ Variant BuildArray(const json& data, const long lb[3], int rank, PType elem,
     a.ReDim(lb[0], Upper(lb[0], n[0], what), lb[1], Upper(lb[1], n[1], what), lb[2],
             Upper(lb[2], n[2], what));
   T* out = a.data();
-  auto scalar = [&](const json& e, size_t at) {
+  // Truth values in a number array: how many, and the first one's place.
+  size_t truths = 0;
+  std::string first_truth;
+  // One element, straight into the array's storage; an element that is not
+  // of the array's kind is converted, or named by its place.
+  auto scalar = [&](const json& e, size_t at, size_t i, size_t j, size_t k) {
     static const char* const kNested[] = {"", "a one-dimensional array is expected",
                                           "an array of at most two dimensions is expected",
                                           "an array of at most three dimensions is expected"};
     if (e.is_array() || e.is_object()) Bad(what, kNested[rank]);
-    out[at] = Element<T>(e, elem, what);
+    if constexpr (std::is_same_v<T, double>) {
+      if (e.is_number()) {
+        out[at] = e.get<double>();
+        return;
+      }
+      if (e.is_boolean() && truths++ == 0) first_truth = Place(rank, i, j, k);
+      out[at] = Scalar(e, elem, what + " " + Place(rank, i, j, k)).ToDouble();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      if (e.is_string()) {
+        out[at] = e.get<std::string>();
+        return;
+      }
+      out[at] = Scalar(e, elem, what + " " + Place(rank, i, j, k)).ToString();
+    } else {
+      out[at] = Scalar(e, elem, what);
+    }
   };
   // Element (i, j, k) of the nested arrays goes to offset (k n2 + j) n1 + i.
   for (size_t i = 0; i < n[0]; ++i) {
     if (rank == 1) {
-      scalar(data[i], i);
+      scalar(data[i], i, i, 0, 0);
       continue;
     }
     for (size_t j = 0; j < n[1]; ++j) {
       if (rank == 2) {
-        scalar(data[i][j], j * n[0] + i);
+        scalar(data[i][j], j * n[0] + i, i, j, 0);
         continue;
       }
       const json& rj = data[i][j];
       for (size_t k = 0; k < n[2]; ++k)
-        scalar(rj[k], (k * n[1] + j) * n[0] + i);
+        scalar(rj[k], (k * n[1] + j) * n[0] + i, i, j, k);
     }
   }
+  if (truths > 0 && notes != nullptr)
+    notes->push_back(what + " holds true or false in " + first_truth +
+                     (truths > 1 ? " (" + std::to_string(truths) + " in all)" : "") +
+                     kTruthAsNumber);
   return Variant(std::move(a));
 }
 
-Variant ArrayFromJson(const json& j, PType type, const std::string& what) {
+Variant ArrayFromJson(const json& j, PType type, const std::string& what, Notes* notes) {
   if (j.is_null()) return Variant();
   DepthGuard depth(what);
   const json* data = &j;
@@ -237,11 +263,11 @@ Variant ArrayFromJson(const json& j, PType type, const std::string& what) {
     case PType::DoubleArray:
     case PType::Int16Array:
     case PType::Int32Array:
-      return BuildArray<double>(*data, lb, rank, elem, what);
+      return BuildArray<double>(*data, lb, rank, elem, what, notes);
     case PType::StringArray:
-      return BuildArray<std::string>(*data, lb, rank, elem, what);
+      return BuildArray<std::string>(*data, lb, rank, elem, what, notes);
     default:
-      return BuildArray<Variant>(*data, lb, rank, elem, what);
+      return BuildArray<Variant>(*data, lb, rank, elem, what, notes);
   }
 }
 
@@ -327,6 +353,9 @@ json ParamJson(const ParamInfo& p) {
     j["range"]["doc"] = p.needs.range;
   }
   if (p.needs.ranged && !p.needs.outside.empty()) j["range"]["outside"] = p.needs.outside;
+  if (p.needs.number_text != ParamNeeds::NumberText::No)
+    j["number"] = p.needs.number_text == ParamNeeds::NumberText::One ? "one" : "list";
+  if (!p.needs.below.empty()) j["below"] = p.needs.below;
   return j;
 }
 
@@ -370,20 +399,20 @@ std::string DumpResponse(const json& response) {
   return response.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
-Variant JsonToVariant(const json& j, PType type, const std::string& what) {
+Variant JsonToVariant(const json& j, PType type, const std::string& what, Notes* notes) {
   switch (type) {
     case PType::DoubleArray:
     case PType::StringArray:
     case PType::VariantArray:
     case PType::Int16Array:
     case PType::Int32Array:
-      return ArrayFromJson(j, type, what);
+      return ArrayFromJson(j, type, what, notes);
     case PType::Object:
       if (j.is_null()) return Variant();
       Bad(what, "objects cannot be passed as JSON");
     default:
       if (j.is_null() && type != PType::Variant) Bad(what, "a value is expected");
-      return Scalar(j, type, what);
+      return Scalar(j, type, what, notes);
   }
 }
 
@@ -470,10 +499,14 @@ struct ReleaseAtExit {
 };
 
 // An argument decoded while its request was read: the value, or what
-// decoding it raised.
+// decoding it raised, and what decoding noticed.
 struct Decoded {
   Variant value;
   std::exception_ptr error;
+  Notes notes;
+  // Every key of the request that named the parameter, in the order read
+  // (a repeated key each time).
+  std::vector<std::string> keys;
 };
 
 // The call; with release, each argument's JSON is freed as soon as it is
@@ -490,8 +523,13 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
   // arguments already in place.
   out.response = json::object();
   out.response.get_ref<json::object_t&>().reserve(8);
+  // What the request itself says beside its values: a parameter named twice,
+  // a truth value read as a number. Kept apart from the method's warnings,
+  // which the call clears, and given whatever the outcome.
+  json request_warnings = json::array();
   auto request_error = [&](int number, const std::string& text) {
     out.response = json{{"error", {{"number", number}, {"description", text}}}};
+    if (!request_warnings.empty()) out.response["warnings"] = std::move(request_warnings);
     out.status = 2;
     return out;
   };
@@ -506,14 +544,21 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
   std::vector<Variant> args;
   try {
     // Each member names a parameter, without regard to case; of several
-    // that name the same one, the last counts.
+    // that name the same one, the last counts, and the caller is told.
     std::vector<const json*> given(m->params.size(), nullptr);
     {
       const auto index = ParamIndex(*m);
+      std::vector<std::vector<std::string>> keys(m->params.size());
       for (auto it = request.begin(); it != request.end(); ++it) {
         auto at = index.find(UCase(it.key()));
         if (at == index.end()) throw RequestError(448, UnknownParameter(*m, it.key()));
         given[at->second] = &it.value();
+        keys[at->second].push_back(it.key());
+      }
+      for (size_t i = 0; i < m->params.size(); ++i) {
+        // Read from the text, the keys repeated exactly are known too.
+        const auto& named = decoded != nullptr ? (*decoded)[i].keys : keys[i];
+        if (named.size() > 1) request_warnings.push_back(NamedMoreThanOnce(m->params[i], named));
       }
     }
     // A parameter left out is passed empty, unless it is required (and
@@ -526,8 +571,13 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
       if (value != nullptr && decoded != nullptr) {
         if ((*decoded)[i].error) std::rethrow_exception((*decoded)[i].error);
         args.push_back(std::move((*decoded)[i].value));
+        for (const std::string& note : (*decoded)[i].notes)
+          request_warnings.push_back(note);
       } else if (value != nullptr) {
-        args.push_back(JsonToVariant(*value, p.type, p.name));
+        Notes notes;
+        args.push_back(JsonToVariant(*value, p.type, p.name, &notes));
+        for (const std::string& note : notes)
+          request_warnings.push_back(note);
         if (release) ReleaseJson(*const_cast<json*>(value));
       } else if (p.optional) {
         args.push_back(p.def);
@@ -597,7 +647,7 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
     // A failure names every text that was not recognised; a success names
     // those of the parameters whose method fell back on them.
     std::string hint;
-    json warnings = json::array();
+    json warnings = std::move(request_warnings);
     for (const UnknownText& u : unknown) {
       if (out.status != 0) hint += (hint.empty() ? "" : "; ") + u.hint;
       if (out.status == 0 && u.fallback) warnings.push_back(u.hint);
@@ -609,7 +659,8 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
       for (const std::string& w : declared.Warnings())
         warnings.push_back(w);
     // What the method itself noted, whatever its outcome.
-    for (const std::string& w : MethodWarnings()) warnings.push_back(w);
+    for (const std::string& w : MethodWarnings())
+      warnings.push_back(w);
     if (!hint.empty()) out.response["hint"] = hint;
     if (!warnings.empty()) out.response["warnings"] = std::move(warnings);
     json jargs = json::object();
@@ -668,11 +719,15 @@ CallOutcome CallJsonText(const std::string& progid, const std::string& member, s
     if (at == index.end()) return;  // an unknown parameter fails the call later
     const size_t i = at->second;
     const size_t key_place = place.try_emplace(key, place.size()).first->second;
+    decoded[i].keys.push_back(key);
     if (chosen[i] != std::numeric_limits<size_t>::max() && key_place < chosen[i]) return;
     chosen[i] = key_place;
-    decoded[i] = Decoded();
+    decoded[i].value = Variant();
+    decoded[i].error = nullptr;
+    decoded[i].notes.clear();
     try {
-      decoded[i].value = JsonToVariant(value, m->params[i].type, m->params[i].name);
+      decoded[i].value =
+          JsonToVariant(value, m->params[i].type, m->params[i].name, &decoded[i].notes);
     } catch (...) {
       decoded[i].error = std::current_exception();
     }

@@ -35,7 +35,15 @@ nlohmann::ordered_json ParseRequest(const std::string& text);
 // printing never fails.
 std::string DumpResponse(const nlohmann::ordered_json& response);
 
-Variant JsonToVariant(const nlohmann::ordered_json& j, PType type, const std::string& what);
+// What decoding an argument noticed that its caller should hear of, one
+// line each: a truth value read as a number.
+using Notes = std::vector<std::string>;
+
+// An argument from its JSON value; what names it in the error of a value
+// that cannot be one (an element by its place: "dy row 3"). With notes,
+// the lines above are added to them.
+Variant JsonToVariant(const nlohmann::ordered_json& j, PType type, const std::string& what,
+                      Notes* notes = nullptr);
 nlohmann::ordered_json VariantToJson(const Variant& v);
 
 // The type library as JSON: classes, interfaces, methods in slot order with

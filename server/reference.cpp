@@ -165,6 +165,16 @@ class MarkdownWriter : public Writer {
   bool list_ = false;
 };
 
+// What a text read as a number holds.
+std::string NumberTextWords(const ParamInfo& p) {
+  const std::string one = p.type == PType::Variant ? "a number, or a text holding one (blanks "
+                                                     "trimmed)"
+                                                   : "a text holding a number, blanks trimmed";
+  if (p.needs.number_text == ParamNeeds::NumberText::One) return one;
+  return "a text holding a number or several separated by \",\" (\"3\" or \"1,2,3\"), each "
+         "with blanks trimmed";
+}
+
 void WriteParam(Writer& w, const ParamInfo& p) {
   const ParamDoc& d = p.help;
   std::string what = TypeWords(p);
@@ -182,6 +192,8 @@ void WriteParam(Writer& w, const ParamInfo& p) {
     w.Detail("Range", p.needs.range + (p.needs.outside.empty()
                                            ? ""
                                            : "; another number is no error: " + p.needs.outside));
+  if (p.needs.number_text != ParamNeeds::NumberText::No) w.Detail("Number", NumberTextWords(p));
+  if (!p.needs.below.empty()) w.Detail("Order", "lies below " + p.needs.below);
   if (!p.needs.holds.empty()) w.Detail("Required", p.name + " " + p.needs.holds);
   if (!d.empty.empty()) w.Detail("Left empty", d.empty);
   if (!d.cells.empty()) w.Items("Cells", d.cells);

@@ -96,6 +96,13 @@ struct ParamNeeds {
   // does, in words ("the bounds equal the estimates"). Such a call gets a
   // warning instead of a hint; "" where the method fails there.
   std::string outside;
+  // A text (or a variant holding one) the method reads as a number, or as
+  // numbers separated by "," (List); a failed call whose text is none gets
+  // a hint naming it.
+  enum class NumberText { No, One, List };
+  NumberText number_text = NumberText::No;
+  // The parameter whose number this one must lie below (LSL below USL).
+  std::string below;
 };
 
 struct ParamInfo {

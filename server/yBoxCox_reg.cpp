@@ -22,6 +22,7 @@ const bool registered =
                      .Required(),
                  P("Transform").Doc("Not used").Empty("not read").MayLeaveOut(),
                  P("SpecifyLamda")
+                     .Number()
                      .Doc("The power for Transformed, a number given as text; the search runs "
                           "anyway")
                      .Empty("blank: Transformed uses the lambda found")

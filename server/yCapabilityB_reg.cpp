@@ -12,6 +12,7 @@ const char* const kDxNEmpty =
     "not given: fails with 9; [] (no sample): fails with 6 when dy is [] too, else with 9 "
     "(dy and dxN must have the same length)";
 const char* const kPerSample = "1 to n, one cell per sample";
+const char* const kHistPRange = "a fraction between 0 and 1: 0.02 for 2 %";
 const char* const kRateOnly = "1 to n; only when the sample sizes differ";
 const char* const kPlotOnly = "1 to k distinct counts when all sample sizes are equal, else 1 to n";
 
@@ -29,13 +30,17 @@ const bool registered =
                      .Empty(kDxNEmpty)
                      .Required(),
                  P("Target")
+                     .Number()
                      .Doc("Target proportion defective, only reported in cell 13; blanks trimmed")
                      .Unit("fraction")
                      .Empty("not given: cell 13 is 1E+99")
                      .MayLeaveOut(),
                  P("HistP")
+                     .Number()
                      .Doc("Historical proportion defective; replaces the estimate")
                      .Unit("fraction, 0 to 1")
+                     .Within(0, 1, kHistPRange)
+                     .Outside("0 or 1: the process Z (cell 10) is 1E+99")
                      .Empty("estimated as total defectives / total inspected")
                      .MayLeaveOut(),
                  P("Capability")
@@ -59,12 +64,15 @@ const bool registered =
                  .Empty(kDxNEmpty)
                  .Required(),
              P("Target")
+                 .Number()
                  .Doc("Target proportion defective; blanks trimmed")
                  .Empty("not given")
                  .MayLeaveOut(),
              P("HistP")
+                 .Number()
                  .Doc("Historical proportion defective")
                  .Unit("fraction, 0 to 1")
+                 .Within(0, 1, kHistPRange)
                  .Empty("estimated from the data")
                  .MayLeaveOut(),
              P("CumPDefX").Out().Doc("Sample number").Layout(kPerSample),

@@ -27,10 +27,12 @@ const bool registered =
                      .Empty(kDxNEmpty)
                      .Required(),
                  P("Target")
+                     .Number()
                      .Doc("Target DPU, only reported in cell 6; blanks trimmed")
                      .Empty("not given: cell 6 is 1E+99")
                      .MayLeaveOut(),
                  P("HistMu")
+                     .Number()
                      .Doc("Historical DPU; replaces the estimate (not its bounds)")
                      .Unit("defects per unit")
                      .Empty("estimated as total defects / total units")
@@ -52,8 +54,16 @@ const bool registered =
                  .Doc("Number of units inspected in each sample (same rows as dy)")
                  .Empty(kDxNEmpty)
                  .Required(),
-             P("Target").Doc("Target DPU; blanks trimmed").Empty("not given").MayLeaveOut(),
-             P("HistMu").Doc("Historical DPU").Empty("estimated from the data").MayLeaveOut(),
+             P("Target")
+                 .Number()
+                 .Doc("Target DPU; blanks trimmed")
+                 .Empty("not given")
+                 .MayLeaveOut(),
+             P("HistMu")
+                 .Number()
+                 .Doc("Historical DPU")
+                 .Empty("estimated from the data")
+                 .MayLeaveOut(),
              P("CumDPUX").Out().Doc("Sample number").Layout(kPerSample),
              P("CumDPUY").Out().Doc("Cumulative DPU up to each sample").Layout(kPerSample),
              P("CumDPUAve").Out().Doc("Mean DPU (every cell)").Layout(kPerSample),

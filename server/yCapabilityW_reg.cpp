@@ -20,24 +20,30 @@ const bool registered =
                         "values")
                  .Required(),
              P("USL")
+                 .Number()
                  .Doc("Upper specification limit; blanks trimmed")
                  .Empty("not given: the upper-side cells are 1E+99")
                  .MayLeaveOut(),
              P("LSL")
+                 .Number()
+                 .Below("USL")
                  .Doc("Lower specification limit, not below 0; blanks trimmed")
                  .Empty("not given: the lower-side cells are 1E+99")
                  .MayLeaveOut(),
              P("Target")
+                 .Number()
                  .Doc("Target value, only reported in cell 2; blanks trimmed")
                  .Empty("not given: cell 2 is 1E+99")
                  .MayLeaveOut(),
              P("Tolerance")
+                 .Number()
                  .Doc("Number of normal standard deviations spanned by the two reference "
                       "percentiles (6: the 0.135% and 99.865% points); not trimmed")
                  .Unit("sigma multiple")
                  .Empty("takes 6")
                  .MayLeaveOut(),
              P("HistShape")
+                 .Number()
                  .Doc("Historical Weibull shape; the fit then holds the shape at it; blanks "
                       "trimmed")
                  .Empty("the shape is estimated")
@@ -84,14 +90,21 @@ const bool registered =
                      .Doc("Weibull scale: Capability cell 7 of CapabilityWeibullOutput")
                      .Positive("a positive number"),
                  P("LSL")
+                     .Number()
+                     .Below("USL")
                      .Doc("Lower specification limit")
                      .Empty("exactly \"\": not given")
                      .MayLeaveOut(),
                  P("USL")
+                     .Number()
                      .Doc("Upper specification limit")
                      .Empty("exactly \"\": not given")
                      .MayLeaveOut(),
-                 P("Target").Doc("Target value").Empty("exactly \"\": not given").MayLeaveOut(),
+                 P("Target")
+                     .Number()
+                     .Doc("Target value")
+                     .Empty("exactly \"\": not given")
+                     .MayLeaveOut(),
                  P("PlotX").Out().Doc("Class midpoints of the histogram").Layout("1 to m classes"),
                  P("PlotY").Out().Doc("Number of measurements in each class").Layout("1 to m"),
                  P("PlotWeibull")

@@ -52,14 +52,21 @@ const bool registered =
             {P("dy").Doc("The measurements").Required(),
              P("dx").Doc("Subgroup labels; accepted and not read"),
              P("USL")
+                 .Number()
                  .Doc("Upper specification limit; blanks trimmed")
                  .Empty("not given")
                  .MayLeaveOut(),
              P("LSL")
+                 .Number()
+                 .Below("USL")
                  .Doc("Lower specification limit; blanks trimmed")
                  .Empty("not given")
                  .MayLeaveOut(),
-             P("Target").Doc("Target value; blanks trimmed").Empty("not given").MayLeaveOut(),
+             P("Target")
+                 .Number()
+                 .Doc("Target value; blanks trimmed")
+                 .Empty("not given")
+                 .MayLeaveOut(),
              P("dMean").Doc("Centre of both curves: the mean, Capability cell 4"),
              P("dSD1")
                  .Doc("SD of the within curve: Capability cell 6 (cell 26 with BW)")
@@ -121,41 +128,51 @@ const bool registered =
                  .Empty("required for subgroups: the within sigma is 0 and the call fails with "
                         "11 when a limit is given"),
              P("MRLength")
+                 .Number()
                  .Doc("Span of the moving ranges (\"2\" = consecutive pairs); not trimmed")
                  .Unit("number of values")
                  .Empty("takes 2")
                  .MayLeaveOut(),
              P("USL")
+                 .Number()
                  .Doc("Upper specification limit; blanks trimmed")
                  .Empty("not given: the upper-side cells are 1E+99")
                  .MayLeaveOut(),
              P("LSL")
+                 .Number()
+                 .Below("USL")
                  .Doc("Lower specification limit; blanks trimmed")
                  .Empty("not given: the lower-side cells are 1E+99")
                  .MayLeaveOut(),
              P("Target")
+                 .Number()
                  .Doc("Target value, used by Cpm (cell 12 says how); blanks trimmed")
                  .Empty("not given: Cpm is 1E+99")
                  .MayLeaveOut(),
              P("Tolerance")
+                 .Number()
                  .Doc("Number of standard deviations the specification width is measured "
                       "against (Cp = (USL - LSL) / (Tolerance x sigma))")
                  .Unit("sigma multiple")
                  .Empty("takes 6")
                  .MayLeaveOut(),
              P("HistMean")
+                 .Number()
                  .Doc("Historical mean; replaces the data mean in the indices")
                  .Empty("the mean of dy")
                  .MayLeaveOut(),
              P("HistSD")
+                 .Number()
                  .Doc("Historical within standard deviation (BW false)")
                  .Empty("estimated by estimate1/estimate2")
                  .MayLeaveOut(),
              P("HistSDB")
+                 .Number()
                  .Doc("Historical between-subgroup standard deviation (BW true)")
                  .Empty("estimated from the moving ranges of the subgroup means")
                  .MayLeaveOut(),
              P("HistSDW")
+                 .Number()
                  .Doc("Historical within-subgroup standard deviation (BW true)")
                  .Empty("estimated by estimate2")
                  .MayLeaveOut(),

@@ -30,7 +30,11 @@ const char* const kTestK[8] = {
     "Test 8, K points in a row beyond 1 sigma on either side (usually \"8\"); empty: test off"};
 
 P KText(const char* name, int test) {
-  return P(name).Doc(kTestK[test - 1]).Unit("whole number as text, blanks trimmed").MayLeaveOut();
+  return P(name)
+      .Number()
+      .Doc(kTestK[test - 1])
+      .Unit("whole number as text, blanks trimmed")
+      .MayLeaveOut();
 }
 
 const bool registered =
@@ -124,17 +128,20 @@ const bool registered =
                       "when none")
                  .Layout("1 to N, one text per point"),
              P("LimitPos")
+                 .NumberList()
                  .Doc(kLimitPosDoc)
                  .Unit("sigma multiples")
                  .Empty("required: the call fails with 9")
                  .Required(kLimitPosHolds),
              P("LCLBound")
+                 .Number()
                  .Doc("Lowest value a lower limit may take (\"0\" for counts and proportions, "
                       "and for ranges and SDs, whose lower limits are negative for small "
                       "subgroups without it); blanks trimmed")
                  .Empty("no bound")
                  .MayLeaveOut(),
              P("UCLBound")
+                 .Number()
                  .Doc("Highest value an upper limit may take (\"1\" for proportions); blanks "
                       "trimmed")
                  .Empty("no bound")
@@ -167,31 +174,38 @@ const bool registered =
              KText("kvar7", 7),
              KText("kvar8", 8),
              P("HistMean", "")
+                 .Number()
                  .Doc("Historical centre in the unit of the plotted statistic (mean; proportion "
                       "defective for \"PChart\"/\"NPChart\"; mean count for \"CChart\"; defects "
                       "per unit for \"UChart\"); applies to every phase")
                  .Empty("estimated from each phase's data"),
              P("HistSD", "")
+                 .Number()
                  .Doc("Historical process sigma (of individual values); applies to every phase")
                  .Empty("estimated from each phase's data by EstimateType"),
              P("MRLength", "")
+                 .Number()
                  .Doc("Span of the moving ranges (\"2\" = consecutive pairs); read by "
                       "\"INDIVIDUAL\", \"MR\", \"MA\"/\"EWMA\" on individual values and the "
                       "IMRRS charts")
                  .Unit("number of values")
                  .Empty("fails with 13 on the charts that read it"),
              P("MALength", "")
+                 .Number()
                  .Doc("Span of the moving average (\"MA\")")
                  .Unit("number of points")
                  .Empty("fails with 13 on \"MA\""),
              P("Weight", "")
+                 .Number()
                  .Doc("Weight of the newest value in the EWMA (\"0.2\")")
                  .Unit("fraction, 0 to 1")
                  .Empty("fails with 13 on \"EWMA\""),
              P("HistSDBetween", "")
+                 .Number()
                  .Doc("Historical between-subgroup sigma (IMRRS charts)")
                  .Empty("estimated from the moving ranges of the subgroup means"),
              P("HistSDWithin", "")
+                 .Number()
                  .Doc("Historical within-subgroup sigma (IMRRS charts)")
                  .Empty("estimated by the subgroup name of EstimateType")})
         .Summary(
@@ -231,6 +245,7 @@ const bool registered =
                             "moving-range name alone serves individual values only); a name "
                             "not listed gives sigma 0, so every point lands in zone 4"),
                  P("MRLength")
+                     .Number()
                      .Doc("Span of the moving ranges (\"2\"); blanks trimmed")
                      .Unit("number of values")
                      .Empty("fails with 13")
@@ -244,14 +259,17 @@ const bool registered =
                  P("Zone4").Doc("Score of zone 4, beyond 3 sigma (usually 8); also the signal "
                                 "threshold"),
                  P("HistMean")
+                     .Number()
                      .Doc("Historical centre")
                      .Empty("the mean of each phase")
                      .MayLeaveOut(),
                  P("HistSD")
+                     .Number()
                      .Doc("Historical sigma of individual values")
                      .Empty("estimated by SigmaType")
                      .MayLeaveOut(),
                  P("LimitPos")
+                     .NumberList()
                      .Doc("Multiples at which the lines are drawn (\"1,2,3\" draws the zone "
                           "boundaries)")
                      .Empty("required: the call fails with 9")
@@ -379,14 +397,17 @@ const bool registered =
                  .Doc("Heights of the part dividers: 0, 1, 0 per divider")
                  .Layout("as PhaseX"),
              P("LimitPos")
+                 .NumberList()
                  .Doc(kLimitPosDoc)
                  .Empty("required: the call fails with 9")
                  .Required(kLimitPosHolds),
              P("LCLBound")
+                 .Number()
                  .Doc("Lowest value an MR lower limit may take; blanks trimmed")
                  .Empty("no bound")
                  .MayLeaveOut(),
              P("UCLBound")
+                 .Number()
                  .Doc("Highest value an MR upper limit may take; blanks trimmed")
                  .Empty("no bound")
                  .MayLeaveOut(),

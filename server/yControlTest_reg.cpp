@@ -8,6 +8,7 @@ const char* const kPerPoint = "1 to n, one cell per point (n = the points of plo
 
 P KText(const char* name, const char* test) {
   return P(name)
+      .Number()
       .Doc(test)
       .Unit("whole number as text, blanks trimmed")
       .Empty("test off")

@@ -9,11 +9,12 @@ const char* const kPerTerm =
     "terms of TSel, \"Ct Pt\"";
 const char* const kPerSource = "one cell per row of SourcesO";
 
-const P DesignArg = P("Design").Doc(
+const P DesignArg = P("Design").Number().Doc(
     "Index of the stored design the runs came from (as passed to "
     "yDOEGenerate.DOEGenOutput), NOT a run count; used to drop aliased terms");
-const P FactorArg = P("Factor").Doc("Number of factors of the stored design (2 to 15)");
-const P ReplicateArg = P("Replicate").Doc("Number of replicates of the design (as generated)");
+const P FactorArg = P("Factor").Number().Doc("Number of factors of the stored design (2 to 15)");
+const P ReplicateArg =
+    P("Replicate").Number().Doc("Number of replicates of the design (as generated)");
 const P AnalyseBlockArg =
     P("AnalyseBlock")
         .Doc(
@@ -83,17 +84,18 @@ const bool registered =
                             "where DOEGenOutput was given \"\")"),
                  P("DesignType")
                      .Required()
+                     .Number()
                      .Doc("1 two-level factorial (terms may be interactions), 2 "
                           "Plackett-Burman (main effects only; any value but 1 is "
                           "analysed as Plackett-Burman)"),
                  FactorArg,
                  DesignArg,
-                 P("Center").InOut().Doc(
+                 P("Center").Number().InOut().Doc(
                      "Centre points per block of the design; set to 0 when dc holds no 0"),
                  ReplicateArg.Doc(
                      "Number of replicates; with DesignType 2 and Block true also the number of "
                      "blocks"),
-                 P("Block").Required().InOut().Doc(
+                 P("Block").Required().Number().InOut().Doc(
                      "Number of blocks (DesignType 1); DesignType 2: true/false (blocked by "
                      "replicate), replaced by the number of blocks (Replicate or 1)"),
                  AnalyseBlockArg,
@@ -186,7 +188,7 @@ const bool registered =
             "Data of an effects (Pareto) chart: |t| or |effect| bars sorted ascending, "
             "with the significance line.")
         .Method("RemoveAlias", &yDOEAnalyse::RemoveAlias,
-                {FactorArg, DesignArg, ReplicateArg, P("Block").Doc("Number of blocks"),
+                {FactorArg, DesignArg, ReplicateArg, P("Block").Number().Doc("Number of blocks"),
                  AnalyseBlockArg,
                  P("TSel")
                      .InOut()

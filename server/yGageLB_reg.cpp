@@ -25,6 +25,7 @@ const bool registered =
                      .Doc(kReference)
                      .Empty("not given or []: fails with 9; it must hold one value per row of dy"),
                  P("PVar")
+                     .Number()
                      .Doc("Process variation (e.g. 6 x process SD), to express linearity and bias "
                           "as fractions of it; blanks trimmed")
                      .Empty("none: cells 9 and 10 of Linearity and column 3 of Bias are 1E+99")

@@ -27,6 +27,7 @@ const bool registered =
              P("dtrial").Required().Doc(
                  "Trial label of each row; orders the measurements of a cell"),
              P("HistMean")
+                 .Number()
                  .Doc("Historical mean for the reference line; blanks trimmed")
                  .Empty("the mean of dy (also for a text that is not a number)")
                  .MayLeaveOut(),

@@ -26,12 +26,14 @@ const bool registered =
              P("dop").Required().Doc(kOperator).Empty(
                  "not given or []: fails with 9; it must hold one label per row of dy"),
              P("StudyV")
+                 .Number()
                  .Doc("Number of standard deviations in the study variation (5.15 or 6 are "
                       "also common); blanks trimmed")
                  .Unit("sigma multiple")
                  .Empty("takes 5")
                  .MayLeaveOut(),
              P("PTol")
+                 .Number()
                  .Doc("Tolerance width (USL - LSL), for the fraction of tolerance; blanks "
                       "trimmed")
                  .Unit("unit of the measurements")

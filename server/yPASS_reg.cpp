@@ -37,19 +37,23 @@ P ReadFor(P p, const std::string& a, const std::string& b, const std::string& ot
                      return obj != a && obj != b;
                    });
 }
-const P SSize = ReadFor(P("SSize").Doc(std::string("Sample sizes (per group for two samples, "
-                                                   "per level for ANOVA): ") +
+const P SSize =
+    ReadFor(P("SSize").NumberList().Doc(std::string("Sample sizes (per group for two samples, "
+                                                    "per level for ANOVA): ") +
+                                        kList),
+            "2", "3", "1");
+const P Diff =
+    ReadFor(P("Diff").NumberList().Doc(std::string("Differences to detect (alternative mean - "
+                                                   "test mean; two samples: mean 1 - mean 2): ") +
                                        kList),
-                        "2", "3", "1");
-const P Diff = ReadFor(P("Diff").Doc(std::string("Differences to detect (alternative mean - "
-                                                 "test mean; two samples: mean 1 - mean 2): ") +
-                                     kList),
-                       "1", "3", "2");
+            "1", "3", "2");
 const P AP = ReadFor(P("aP")
+                         .NumberList()
                          .Doc(std::string("Alternative proportions: ") + kFractions)
                          .Unit("fraction (0.6)"),
                      "1", "3", "2");
 const P Power = ReadFor(P("Power")
+                            .NumberList()
                             .Doc(std::string("Target powers: ") + kFractions)
                             .Unit("fraction (0.8, 0.9)"),
                         "1", "2", "3");

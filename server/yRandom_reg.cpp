@@ -22,6 +22,7 @@ P Setting(const char* name, const char* doc, std::vector<std::string> readers,
           const std::string& others) {
   auto reads = DrawsFrom(std::move(readers));
   return P(name)
+      .Number()
       .Doc(doc)
       .Unit("a number given as text")
       .Empty(
@@ -66,11 +67,13 @@ const bool registered =
                      .FallsBack("nothing is drawn: a table of zeros")
                      .Empty("no error: a table of zeros"),
                  P("NumCol")
+                     .Number()
                      .Doc("Number of columns, a whole number given as text (\"3\")")
                      .Empty("required: blank fails with 13")
                      .Required("is the number of columns, e.g. \"3\"")
                      .AtLeast(1, "a count, 1 or more"),
                  P("NumRow")
+                     .Number()
                      .Doc("Number of rows, a whole number given as text (\"100\")")
                      .Empty("required: blank fails with 13")
                      .Required("is the number of rows, e.g. \"100\"")

@@ -217,6 +217,17 @@ TEST(JsonBridge, TextCallsAnswerAsParsedCalls) {
                                                : ParseRequest(c.text);
     CallOutcome want = CallJson("kovex.yProbe", c.member, request);
     EXPECT_EQ(got.status, want.status) << c.text;
+    // The text also shows a key repeated exactly, which the parsed request
+    // has lost: the warning of a key named twice counts it too.
+    const auto none = nlohmann::ordered_json::array();
+    const auto got_warnings = got.response.value("warnings", none);
+    EXPECT_EQ(got_warnings.size(), want.response.value("warnings", none).size()) << c.text;
+    if (c.text.find(R"("DY": [3], "dy")") != std::string::npos)
+      EXPECT_NE(got_warnings.dump().find(R"(dy is named 3 times in the request)"),
+                std::string::npos)
+          << got_warnings.dump();
+    got.response.erase("warnings");
+    want.response.erase("warnings");
     EXPECT_EQ(printed([&](std::FILE* f) { PrintOutcome(f, std::move(got)); }),
               printed([&](std::FILE* f) { PrintResponse(f, std::move(want.response)); }))
         << c.text;

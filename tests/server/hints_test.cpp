@@ -133,9 +133,10 @@ TEST(Hints, EachSlipIsNamedInOneAnswer) {
 }
 
 // A hint names the cause of the failure or nothing: a companion column
-// longer than the one it goes with is not read past the rows of that one,
-// so a failure of another cause gets no "rows" hint (it had one before:
-// "dpart has 9 rows, dy 8", "CCL has 21 rows, plotdata 20").
+// longer than the one it goes with can only fail a call with 9 (a read past
+// another column's end), so a failure of another cause gets no "rows" hint
+// (it had one before: "dpart has 9 rows, dy 8", "CCL has 21 rows, plotdata
+// 20"). The K that is no number is now named (it had no hint).
 TEST(Hints, NoneWhereTheFailureHasAnotherCause) {
   json gage = Example("yGageAtt.GageAttributeOutput.lowerlimit.json");
   gage["dtrial"][7] = gage["dy"][7] = 0;  // 0 of 0: fails with 6
@@ -149,14 +150,19 @@ TEST(Hints, NoneWhereTheFailureHasAnotherCause) {
     const char* method;
     json request;
     int number;
+    const char* hint;  // nullptr: none
   } cases[] = {
-      {"no trials, one label more", "kovex.yGageAtt", "GageAttributeOutput", gage, 6},
-      {"K not a number, one centre more", "kovex.yControlTest", "CCTest", cc, 13},
+      {"no trials, one label more", "kovex.yGageAtt", "GageAttributeOutput", gage, 6, nullptr},
+      {"K not a number, one centre more", "kovex.yControlTest", "CCTest", cc, 13,
+       "kvar1s takes a number, blanks trimmed (it was \"x\")"},
   };
   for (const auto& c : cases) {
     Answer a = Call(c.progid, c.method, c.request);
     EXPECT_EQ(a.out["error"]["number"], c.number) << c.what << "\n" << a.out.dump();
-    EXPECT_FALSE(a.out.contains("hint")) << c.what << "\n" << a.out.dump();
+    if (c.hint == nullptr)
+      EXPECT_FALSE(a.out.contains("hint")) << c.what << "\n" << a.out.dump();
+    else
+      EXPECT_EQ(a.out.value("hint", ""), c.hint) << c.what;
   }
 }
 

@@ -2,6 +2,8 @@
 // rows"), given one row short: every marked method either fails with 9 and a
 // hint that names both counts, or answers as listed below, where its rule
 // reads the short column only as far as it goes or reports the layout first.
+// Given one row more: the method answers as with the rows matched, or fails
+// with 9 and the hint naming the longer column and both counts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -152,6 +154,67 @@ TEST(ShortColumns, FailWithTheRowsHintOrAnswerAsListed) {
   // above).
   for (const std::string& name : marked)
     EXPECT_TRUE(called.count(name)) << name << " has no request";
+}
+
+// The calls that answer otherwise with a column one row longer: the
+// results that differ from those of the matched rows, as their rules say.
+const std::map<std::pair<std::string, std::string>, std::set<std::string>> kLongerOtherwise = {
+    // The layout test counts the label columns' rows and reports them.
+    {{"GageAAAOutput", "dpart"}, {"*"}},
+    {{"GageAAAOutput", "dop"}, {"*"}},
+    {{"GageCrossedOutput", "dpart"}, {"*"}},
+    {{"GageCrossedOutput", "dop"}, {"*"}},
+    {{"GageRunOutput", "dpart"}, {"*"}},
+    {{"GageRunOutput", "dop"}, {"*"}},
+    // The regrouped labels run to the end of their own column.
+    {{"GageCrossedPlotOutput", "dpart"}, {"newpart"}},
+    {{"GageCrossedPlotOutput", "dop"}, {"newop"}},
+    // Responses beyond the design: the rows are the design's (its own tests).
+    {{"MainEffectsOutput", "dy"}, {"*"}},
+    {{"InteractionsOutput", "dy"}, {"*"}},
+};
+
+TEST(LongColumns, AnswerAsWithTheRowsMatchedOrFailWithTheRowsHint) {
+  EchoMessages(false);
+  size_t cases = 0, failed = 0;
+  for (const Request& r : Requests()) {
+    const MethodInfo* m = TypeLibrary::Get().FindClass(r.cls)->Find(r.method);
+    if (m->same_rows.empty()) continue;
+    const CallOutcome whole = CallJson("kovex." + r.cls, r.method, r.args);
+    for (const std::vector<std::string>& group : m->same_rows) {
+      const std::string& first = group.front();
+      if (!r.args.contains(first) || !r.args[first].is_array()) continue;
+      const size_t n = r.args[first].size();
+      for (size_t i = 1; i < group.size(); ++i) {
+        const std::string& col = group[i];
+        if (!r.args.contains(col) || r.args[col].size() != n || n == 0) continue;
+        json args = r.args;
+        args[col].push_back(args[col][0]);
+        CallOutcome out = CallJson("kovex." + r.cls, r.method, args);
+        const std::string where =
+            r.method + " (" + r.from + "), " + col + " one row more\n" + out.response.dump();
+        ++cases;
+        if (out.status != 0) {
+          ++failed;
+          EXPECT_EQ(out.response["error"].value("number", 0), 9) << where;
+          const std::string hint =
+              col + " has " + std::to_string(n + 1) + " rows, " + first + " " + std::to_string(n);
+          EXPECT_NE(out.response.value("hint", "").find(hint), std::string::npos)
+              << where << "\nexpected the hint " << hint;
+          continue;
+        }
+        auto listed = kLongerOtherwise.find({r.method, col});
+        if (listed != kLongerOtherwise.end() && listed->second.count("*")) continue;
+        for (const auto& [name, value] : whole.response["args"].items()) {
+          if (name == col || (listed != kLongerOtherwise.end() && listed->second.count(name)))
+            continue;
+          EXPECT_EQ(out.response["args"][name], value) << where << "\n" << name << " differs";
+        }
+      }
+    }
+  }
+  EXPECT_GT(cases, 60u);
+  EXPECT_GT(failed, 0u);
 }
 
 }  // namespace
