@@ -58,7 +58,8 @@ class yLogistic : public HostAttached {
   // Unordered response Y (n x 1, numbers or texts; levels equal without
   // regard to case) on the design x (n x m); m is the upper bound of X_nom.
   // The level matching refevent (without regard to case; else the last in
-  // order) is the reference, the others sorted by character code. Fits
+  // order, with a warning naming it) is the reference, the others sorted by
+  // character code. Fits
   // ln(P(level j) / P(reference)) = x'b_j and returns the coefficient table
   // ((K - 1) m x 7), the log-likelihood, Pearson and deviance over the
   // covariate patterns and the level texts in model order (the reference

@@ -125,7 +125,9 @@ const bool registered =
                  P("x").Doc("The design: n rows by m columns of numbers; include a column of ones "
                             "for intercepts"),
                  P("X_nom").Doc("One name per column of x; its length fixes m"),
-                 P("refevent").Doc("The response value of the reference level (case ignored)"),
+                 P("refevent").Doc("The response value of the reference level (case ignored); a "
+                                   "value matching no level (\"\" too) makes the last level "
+                                   "in sorted order the reference, with a warning"),
                  P("regtable")
                      .Out()
                      .Rank(2)
