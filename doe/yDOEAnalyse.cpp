@@ -118,6 +118,9 @@ void yDOEAnalyse::DOEAnaOutput(
     Array<double>& SSFstatO, Array<double>& SSPvalueO, Array<double>& UcoefO,
     Array<double>& DOEothers, Array<double>& fyfitO, Array<double>& fresidualO,
     std::string OutputType) {
+  // One response per worksheet row, no more and no fewer: checked before any
+  // argument is written, rather than left to the fit's matrix product.
+  if (dy.IsDimmed() && dx.IsDimmed() && dy.Extent(1) != dx.Extent(1)) Raise(err::kSubscript);
   // 1. A blocked Plackett-Burman design has one block per replicate.
   if (DesignType.ToDouble() == 2) Block = EqualsTrue(Block) ? Replicate : Variant(int16_t{1});
   // 2. Centre points asked for but none run.

@@ -7,6 +7,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/level_index.h"
 #include "foundation/plot_scales.h"
 #include "foundation/statistics.h"
 
@@ -49,6 +50,9 @@ Runs CodeRuns(const Array<std::string>& dx, const Array<std::string>& FLow,
 
 }  // namespace
 
+// Both plots read every response: dy holds exactly one per run of dx (a
+// longer one would enter the overall mean and the axis scale with responses
+// of no run).
 void yFactorial::MainEffectsOutput(Array<double>& dy, Array<std::string>& dx, Array<double>& dc,
                                    Array<std::string>& FName, Array<std::string>& FLow,
                                    Array<std::string>& FHigh, Array<std::string>& PlotX,
@@ -57,9 +61,10 @@ void yFactorial::MainEffectsOutput(Array<double>& dy, Array<std::string>& dx, Ar
   const long k = FName.UBound(1);
   Array<std::string> x(1, 3 * k), xm(1, k);
   Array<double> y(1, 3 * k), yc(1, 3 * k), ym(1, k);
-  const double mean = GetMean(dy);
   const long n = dx.UBound(1), k_dx = dx.UBound(2);
   if (dx.LBound(1) != 1 || dx.LBound(2) != 1) Raise(err::kSubscript);
+  RequireRowCount(dy, n);
+  const double mean = GetMean(dy);
   std::vector<char> factorial(static_cast<size_t>(n));
   for (long j = 1; j <= n; ++j)
     factorial[static_cast<size_t>(j - 1)] = dc(j) == 1;
@@ -111,6 +116,7 @@ void yFactorial::InteractionsOutput(
   Array<std::string> labels(1, 3 * K);
   for (auto* a : {&px, &y1, &y2, &y1c, &y2c})
     a->Fill(MissingValue);
+  RequireRowCount(dy, dx.UBound(1));
   const Array<double> ticks = GetAxisScale(dy, 3);
   const double bot = ticks(ticks.LBound(1)), top = ticks(ticks.UBound(1));
   // More than 11 factors overflow the point arrays.

@@ -16,6 +16,7 @@ class yFactorial : public Unattached {
  public:
   // The interaction panels of every pair of factors (at most 11) in one unit
   // square, with grid, y ticks (from the running host's scale) and labels.
+  // dy holds one response per run of dx, no more and no fewer (else 9).
   void InteractionsOutput(Array<double>& dy, Array<std::string>& dx, Array<double>& dc,
                           Array<std::string>& FName, Array<std::string>& FLow,
                           Array<std::string>& FHigh, Array<double>& PlotX, Array<double>& PlotY1,
@@ -25,7 +26,8 @@ class yFactorial : public Unattached {
                           Array<double>& XAxisY, Array<std::string>& XAxis);
 
   // Per factor the factorial means at low and high and the centre-point means
-  // (low, neither, high), and the overall mean once per factor.
+  // (low, neither, high), and the overall mean once per factor; dy holds one
+  // response per run of dx, no more and no fewer (else 9).
   void MainEffectsOutput(Array<double>& dy, Array<std::string>& dx, Array<double>& dc,
                          Array<std::string>& FName, Array<std::string>& FLow,
                          Array<std::string>& FHigh, Array<std::string>& PlotX, Array<double>& PlotY,

@@ -51,4 +51,12 @@ void RequireRows(const Array<T>& y, long rows) {
   if (y.LBound() > 1 || y.UBound() < rows) Raise(err::kSubscript);
 }
 
+// Raises error 9 unless the rows of y (its first dimension) are exactly 1 to
+// rows: a column that holds one entry for each of the rows of another and
+// is read whole, so that extra rows would enter the result.
+template <class T>
+void RequireRowCount(const Array<T>& y, long rows) {
+  if (y.LBound(1) != 1 || y.UBound(1) != rows) Raise(err::kSubscript);
+}
+
 }  // namespace kovex

@@ -20,6 +20,10 @@ void yANOM::ANOM2Output(Array<double>& dy, Array<std::string>& dx1, Array<std::s
                         Array<double>& DiffY1, Array<double>& DiffX2, Array<double>& DiffY2,
                         Array<double>& DiffX3, Array<double>& DiffY3, Array<double>& CDL1,
                         Array<double>& CDL2, Array<double>& CDL3) {
+  // Every response needs both its labels: with a short label column the
+  // analysis of variance below refuses the layout and nothing would be said.
+  RequireRows(dx1, dy.UBound());
+  RequireRows(dx2, dy.UBound());
   // 1. Sorted levels, sizes, grand mean.
   const anom::SortedLevels lv1 = anom::SortLevels(dx1);
   const anom::SortedLevels lv2 = anom::SortLevels(dx2);

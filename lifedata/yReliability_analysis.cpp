@@ -9,7 +9,6 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/host.h"
-#include "foundation/level_index.h"
 #include "foundation/matrix.h"
 #include "foundation/resume.h"
 #include "lifedata/fit_retry.h"
@@ -124,10 +123,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
   if (hold.LBound(1) != 1) Raise(err::kSubscript);
   // Every row needs its end and its count: a short column fails here, with
   // nothing written, rather than in every attempt of the fit.
-  if (SA0.IsDimmed()) {
-    RequireRows(EA0, SA0.UBound());
-    RequireRows(FA0, SA0.UBound());
-  }
+  RequireLifeRows(SA0, EA0, FA0);
   CheckCounts(FA0);
   const bool least_squares = estimate == "Least squares";
 

@@ -182,6 +182,9 @@ double Characteristic(Host& host, LifeDist d, int which, double p1, double p2) {
 void yReliability::CalPara(Array<double>& SA, Array<double>& EA, Array<double>& FA,
                            std::string pMtd, std::string dist, double& Para1, double& Para2,
                            Array<double>& Para) {
+  // A short EA or FA fails here, with nothing written, rather than being
+  // counted and plotted only as far as it goes.
+  RequireLifeRows(SA, EA, FA);
   CheckCounts(FA);
   Para.ReDim(1, 13);
   Para.Fill(0);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/error.h"
+#include "foundation/level_index.h"
 
 namespace kovex {
 
@@ -11,6 +12,12 @@ void CheckCounts(const Array<double>& counts) {
   constexpr double kLimit = 9007199254740992.0;  // 2^53: beyond it counts lose units
   for (double c : counts)
     if (!(std::isfinite(c) && c >= 0 && c < kLimit)) Raise(err::kInvalidArgument);
+}
+
+void RequireLifeRows(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA) {
+  if (!SA.IsDimmed()) return;
+  RequireRows(EA, SA.UBound());
+  RequireRows(FA, SA.UBound());
 }
 
 void CheckWeights(const Array<double>& weights) {

@@ -1,5 +1,5 @@
-// Row frequencies (the FA column of life data): each must be a count the
-// arithmetic can hold exactly.
+// The rows of life data: row frequencies (the FA column) must be counts the
+// arithmetic can hold exactly, and every row needs its end and its count.
 #pragma once
 
 #include "foundation/array.h"
@@ -10,6 +10,11 @@ namespace kovex {
 // rank) is not a finite number from 0 to below 2^53; an array without bounds
 // is left to the caller's own checks.
 void CheckCounts(const Array<double>& counts);
+
+// Fails with 9 unless EA and FA have an element for each row of SA (when SA
+// is dimensioned): every row needs its end and its count, and a short column
+// would otherwise be read only as far as it goes.
+void RequireLifeRows(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA);
 
 // Fails with 5 when an element of a dimensioned array is not finite (row
 // weights: fractional, negative and large ones are taken as they are).

@@ -8,6 +8,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/host.h"
 #include "models/yGLM_terms.h"
 
 namespace kovex::glm {
@@ -59,6 +60,9 @@ void FullyNested(FactorColumns& factors, const Array<std::string>& df, long kf, 
   CheckBalance(factors, df, balanced, levelCounts, cellSize);
   if (!balanced) {
     std::fill(a.F.begin(), a.F.end(), MissingValue);
+    Warn("FNANOVA: the fully nested analysis needs balanced data (every cell of the factor "
+         "columns with the same number of rows, 2 or more); F and p are 1E+99 and varcomp "
+         "is left as passed");
     return;
   }
   // Rows 1..t + 2 of the working columns.

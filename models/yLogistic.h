@@ -58,12 +58,12 @@ class yLogistic : public HostAttached {
   // Unordered response Y (n x 1, numbers or texts; levels equal without
   // regard to case) on the design x (n x m); m is the upper bound of X_nom.
   // The level matching refevent (without regard to case; else the last in
-  // order) is the reference, the others sorted by character code. Fits
-  // ln(P(level j) / P(reference)) = x'b_j and returns the coefficient table
-  // ((K - 1) m x 7), the log-likelihood, Pearson and deviance over the
-  // covariate patterns and the level texts in model order (the reference
-  // last). A single level (5) or an information matrix without inverse
-  // (5012) fails the call with no result touched.
+  // order, with a warning naming it) is the reference, the others sorted by
+  // character code. Fits ln(P(level j) / P(reference)) = x'b_j and returns
+  // the coefficient table ((K - 1) m x 7), the log-likelihood, Pearson and
+  // deviance over the covariate patterns and the level texts in model order
+  // (the reference last). A single level (5) or an information matrix
+  // without inverse (5012) fails the call with no result touched.
   void Nominal_regression(Variant Y, Variant x, Array<std::string>& X_nom, std::string refevent,
                           Array<double>& regtable, double& loglikelihood, Array<double>& GOFtable,
                           Array<std::string>& Yname);

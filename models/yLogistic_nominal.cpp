@@ -8,6 +8,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/host.h"
 #include "foundation/matrix.h"
 #include "foundation/resume.h"
 #include "foundation/text.h"
@@ -102,6 +103,9 @@ void yLogistic::Nominal_regression(Variant Y, Variant x, Array<std::string>& X_n
     }
   std::sort(order.begin(), order.begin() + sorted,
             [&](int32_t a, int32_t b) { return text[a] < text[b]; });
+  if (sorted == K)
+    Warn("refevent \"" + refevent + "\" matches no level of Y; the reference is \"" +
+         text[order[K - 1]] + "\", the last level in sorted order");
   std::vector<int32_t> position(static_cast<size_t>(K));
   for (long k = 0; k < K; ++k)
     position[order[k]] = static_cast<int32_t>(k);

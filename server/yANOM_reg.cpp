@@ -99,7 +99,7 @@ const bool registered =
         .Summary(
             "Two-factor analysis of means of a balanced design with replicates: panel 1 "
             "factor 1, panel 2 factor 2, panel 3 the interaction; an unbalanced design "
-            "leaves every result as passed.")
+            "leaves every result as passed, and dx1 or dx2 shorter than dy fails with 9.")
         .SameRows({"dy", "dx1", "dx2"})
         .Method("ANOMBOutput", &yANOM::ANOMBOutput,
                 {P("dy")

@@ -38,7 +38,8 @@ const bool registered =
                 {P("dy")
                      .Rank(2)
                      .Doc("The measured responses as a matrix of n rows and one column "
-                          "([[45], [71], ...]), one row per worksheet row")
+                          "([[45], [71], ...]), one row per worksheet row (as many rows "
+                          "as dx, else fails with 9)")
                      .Empty("not given or []: the fit fails")
                      .Required(),
                  P("dx").Required().Rank(2).Doc(
@@ -159,6 +160,7 @@ const bool registered =
             "levels: effects, coefficient table, ANOVA by term order, uncoded coefficients "
             "and fit summary (or, with OutputType \"Residual\", fits and residuals only).")
         .SameRows({"dy", "dx", "dc", "db"})
+        .SameRows({"dx", "dy"})
         .Method(
             "DOEAnaEPOutput", &yDOEAnalyse::DOEAnaEPOutput,
             {P("alpha")

@@ -6,6 +6,9 @@ namespace {
 
 // The run table shared by the three plots (as yDOEAnalyse reads it).
 const P Dy = P("dy").Required().Doc("The response of each run, one cell per row of dx");
+// The plots that read every response take no more than one per run.
+const P DyEach = Dy.Doc("The response of each run, one cell per row of dx (a longer dy fails "
+                        "with 9)");
 const P Dx = P("dx").Required().Rank(2).Doc(
     "Factor settings as text, one row per run and one column per factor (the factor columns "
     "of the design worksheet); a cell equal to FHigh is high, to FLow low (exact match)");
@@ -32,7 +35,7 @@ const bool registered =
             "of interaction plots and cube plot. Coordinates of the interaction and cube "
             "plots lie in a drawing area of 0 to 1.")
         .Method("InteractionsOutput", &yFactorial::InteractionsOutput,
-                {Dy,
+                {DyEach,
                  Dx.Doc("Factor settings as text, one row per run and one column per factor "
                         "(1 to 11 factors)"),
                  Dc, FName, FLow, FHigh, Points("PlotX", "x of every point position"),
@@ -82,9 +85,10 @@ const bool registered =
             "Matrix of interaction plots, one panel per pair of factors: mean response at "
             "the low and high settings, with centre-point means.")
         .SameRows({"dx", "dy", "dc"})
+        .SameRows({"dy", "dx"})
         .Method(
             "MainEffectsOutput", &yFactorial::MainEffectsOutput,
-            {Dy, Dx, Dc, FName, FLow, FHigh,
+            {DyEach, Dx, Dc, FName, FLow, FHigh,
              P("PlotX")
                  .Out()
                  .Doc("x texts of the points")
@@ -109,6 +113,7 @@ const bool registered =
             "Main-effects plot: per factor the mean response at its low and high setting "
             "and of the centre points, with the overall mean.")
         .SameRows({"dx", "dy", "dc"})
+        .SameRows({"dy", "dx"})
         .Method(
             "CubeOutput", &yFactorial::CubeOutput,
             {Dy,

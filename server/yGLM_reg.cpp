@@ -123,7 +123,8 @@ const bool registered =
                  .Missing("left as passed unless FNANOVA is true and the data are balanced"),
              P("FNANOVA").Doc("True: fully nested ANOVA (model A, B(A), C(B) ..., factor "
                               "columns outermost first): each term is tested against the next "
-                              "and variance components are estimated"),
+                              "and variance components are estimated; on unbalanced data F, "
+                              "p and varcomp are left empty, with a warning"),
              P("ErrorCode")
                  .Out()
                  .Doc("Receives the message when the model cannot be fitted (\"Illegal terms in "

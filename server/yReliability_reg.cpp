@@ -554,7 +554,9 @@ const bool registered =
         .Summary(
             "Summary of a fitted distribution on its data: parameters, mean, standard "
             "deviation, median, interquartile range, counts of the kinds of row and the "
-            "Anderson-Darling statistic; sorts SA, EA and FA in place. Never fails.")
+            "Anderson-Darling statistic; sorts SA, EA and FA in place. Fails with 9 when EA "
+            "or FA has fewer rows than SA, with 5 when FA holds a value that is no count; "
+            "any other failure leaves its cells at their preset values.")
         .SameRows({"SA", "EA", "FA"})
         .Method("EstPara", &yReliability::EstPara,
                 {Level("CLevel").Outside(kBoundsOutside), Para1("Para1"), Para2("Para2"),

@@ -84,20 +84,19 @@ const std::map<std::pair<std::string, std::string>, Otherwise> kOtherwise = {
     {{"GageCrossedOutput", "dop"}, {0, "Design must be balanced and with replicates"}},
     {{"GageRunOutput", "dpart"}, {0, "Design unbalanced"}},
     {{"GageRunOutput", "dop"}, {0, "Design unbalanced"}},
-    // The analysis of variance it runs first refuses the layout: no result.
-    {{"ANOM2Output", "dx1"}, {0, ""}},
-    {{"ANOM2Output", "dx2"}, {0, ""}},
-    // The runs are the rows of dx: the fit of dy on a shorter model matrix
-    // fails in the matrix product. The blocks are not analysed, so the
-    // block column is not read.
-    {{"DOEAnaOutput", "dx"}, {5009, ""}},
+    // ANOM2Output dx1, dx2 were {0, ""} (the analysis of variance it runs
+    // first refused the layout: no result, no word); they now fail with 9
+    // and the hint.
+    // DOEAnaOutput dx was {5009, ""} (the fit of dy on a shorter model
+    // matrix failed in the matrix product); dy and dx are now compared
+    // first: 9 and the hint. The blocks are not analysed, so the block
+    // column is not read.
     {{"DOEAnaOutput", "db"}, {0, ""}},
-    // Steps that fail are skipped: no estimates (Para_LS), a row not
-    // counted (CalPara); neither ever fails.
+    // Steps that fail are skipped: no estimates (Para_LS); it never fails.
+    // CalPara EA, FA were {0, ""} (a summary over the short column); they
+    // now fail with 9 and the hint.
     {{"Para_LS", "EA"}, {0, ""}},
     {{"Para_LS", "FA"}, {0, ""}},
-    {{"CalPara", "EA"}, {0, ""}},
-    {{"CalPara", "FA"}, {0, ""}},
 };
 
 TEST(ShortColumns, FailWithTheRowsHintOrAnswerAsListed) {
