@@ -124,14 +124,17 @@ const bool registered =
             "at least 0.001 / (b - a), discordant when smaller by that much, tied otherwise; "
             "pairs at one level are not counted, except in the n (n - 1) / 2 of tau-a.")
         .Method("Nominal_regression", &yLogistic::Nominal_regression,
-                {P("Y").Required().Doc("The response as a matrix of n rows and one column, numbers or texts "
-                            "(levels equal when equal ignoring case)"),
-                 P("x").Required().Doc("The design: n rows by m columns of numbers; include a column of ones "
-                            "for intercepts"),
+                {P("Y").Required().Doc(
+                     "The response as a matrix of n rows and one column, numbers or texts "
+                     "(levels equal when equal ignoring case)"),
+                 P("x").Required().Doc(
+                     "The design: n rows by m columns of numbers; include a column of ones "
+                     "for intercepts"),
                  P("X_nom").Required().Doc("One name per column of x; its length fixes m"),
-                 P("refevent").Doc("The response value of the reference level (case ignored); a "
-                                   "value matching no level (\"\" too) makes the last level "
-                                   "in sorted order the reference, with a warning"),
+                 P("refevent")
+                     .Doc("The response value of the reference level (case ignored); a "
+                          "value matching no level (\"\" too) makes the last level "
+                          "in sorted order the reference, with a warning"),
                  P("regtable")
                      .Out()
                      .Rank(2)
