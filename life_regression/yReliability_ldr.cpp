@@ -73,6 +73,8 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
                    corr, PlotX, PlotY, ParaEst, SurvTable, H, var1, var2, var3, covar12, covar13,
                    covar23, false, false, false, false, CLevel);
   P(1) = Distribution == "Exponential" ? 1 : LdrStartScale(P0(2));
+  // Rows that are all one-sided (current status) start at their maximum.
+  LdrBinaryStart(SA, EA, XA, Distribution, P);
   return P;
 }
 
