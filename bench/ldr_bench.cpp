@@ -123,7 +123,7 @@ void RunLdr(benchmark::State& state, Array<double>& SA, Array<double>& EA, Array
   state.counters["fit_s"] = fit / iters;
   state.counters["fits_s"] = fits / iters;
   state.counters["fit_evals"] = evals / iters;
-  state.counters["messages"] = static_cast<double>(kovex::Messages().size());
+  state.counters["messages"] = static_cast<double>(kovex::Messages().size()) / iters;
   kovex::ClearMessages();
 }
 

@@ -2,9 +2,9 @@
 // 10 or at 1000, found failed or running) whose failures barely depend on the
 // time: a likelihood nearly flat along a small shape and a large scale. The
 // fit reaches the maximum that the binomial GLM of the failure indicator on
-// (y, x) gives (current_status_ref.R) in one attempt, and the same rows with
-// the two times swapped (the maximum then at an infinite scale) give up
-// before any regression fit.
+// (y, x) gives (current_status_ref.R) in one attempt and without a message,
+// and the same rows with the two times swapped (the maximum then at an
+// infinite scale) give up before any regression fit.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,6 +77,7 @@ TEST(CurrentStatus, RegressionReachesTheMaximum) {
     ASSERT_EQ(o.status, 0) << r.dist << " " << o.response.dump().substr(0, 300);
     const json& table = o.response["args"]["regtable"];
     ASSERT_EQ(table.size(), r.p.size()) << r.dist << " " << o.response["messages"];
+    EXPECT_EQ(o.response["messages"], json::array()) << r.dist;
     for (size_t k = 0; k < r.p.size(); ++k) {
       EXPECT_NEAR(table[k][0].get<double>(), r.p[k], 1e-6 * r.se[k]) << r.dist << " row " << k;
       EXPECT_NEAR(table[k][1].get<double>(), r.se[k], 5e-4 * r.se[k]) << r.dist << " row " << k;
@@ -126,9 +127,11 @@ TEST(CurrentStatus, RegressionFitsOnceOrNotAtAll) {
                   CSRes, PX, PY, PH, LRS, PXc, PYc, PHc, LRCS);
     EXPECT_EQ(rel.regression_fits, swap ? 0 : 1) << "swap " << swap;
     EXPECT_EQ(regtable.IsDimmed(), !swap) << "swap " << swap;
-    if (swap) {
-      EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot Find solution"});
-    }
+    // Before, the pooled start fit (no longer run on such rows) gave up
+    // after ten attempts with its message where the regression fitted.
+    EXPECT_EQ(Messages(),
+              swap ? std::vector<std::string>{"Cannot Find solution"} : std::vector<std::string>{})
+        << "swap " << swap;
     ClearMessages();
   }
 }
