@@ -279,8 +279,7 @@ bool SeparatedJointly(const Rows& r) {
     if (low == high) continue;
     ++one_sided;
     for (size_t k = 0; k < p; ++k)
-      rows.extra[k] +=
-          ((low ? r.X[k][i] : -r.X[k][i]) - rows.extra[k]) / static_cast<double>(one_sided);
+      rows.extra[k] += ((low ? r.X[k][i] : -r.X[k][i]) - rows.extra[k]) / static_cast<double>(one_sided);
   }
   // The mean of s x over the one-sided rows: 0 leaves no direction that
   // moves one of them.
