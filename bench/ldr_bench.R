@@ -20,3 +20,28 @@ for (n in c(10000, 100000)) {
   })[["elapsed"]] / reps
   cat(sprintf("n = %d: survreg fit %.4f s, whole job %.4f s\n", n, fit_only, job))
 }
+
+# BM_LDROutputWide and BM_LDROutputFlat (eight predictors): survreg on the
+# ordinary rows; on the current-status rows the binomial GLM of the failure
+# indicator with the complementary log-log link on ln t and x1..x8, which is
+# the Weibull regression's likelihood: P(failed by t) = 1 - exp(-exp(beta (ln t
+# - x'b))), so the coefficient of ln t is the shape beta (its standard error
+# the shape's) and those of x are -beta b. (glm's standard errors are of the
+# expected information; LDROutput's of the observed one, a little apart on
+# this link.)
+xs <- paste0("x", 1:8)
+for (n in c(10000, 100000)) {
+  reps <- if (n <= 10000) 10 else 3
+  w <- read.csv(file.path(dir, sprintf("ldr_wide_%d.csv", n)), header = FALSE,
+                col.names = c("t", "status", "exact", xs))
+  fw <- as.formula(paste("Surv(t, status) ~", paste(xs, collapse = " + ")))
+  tw <- system.time(for (r in 1:reps) f <- survreg(fw, data = w, dist = "weibull"))[["elapsed"]] / reps
+  cat(sprintf("n = %d wide: survreg %.4f s, shape %.6g\n", n, tw, 1 / f$scale))
+  d <- read.csv(file.path(dir, sprintf("ldr_flat_%d.csv", n)), header = FALSE,
+                col.names = c("t", "failed", "exact", xs))
+  ff <- as.formula(paste("failed ~ log(t) +", paste(xs, collapse = " + ")))
+  tf <- system.time(for (r in 1:reps)
+    g <- glm(ff, family = binomial("cloglog"), data = d))[["elapsed"]] / reps
+  cat(sprintf("n = %d flat: glm cloglog %.4f s, shape %.8g (SE %.4g), b_x1 %.8g\n", n, tf,
+              coef(g)[2], summary(g)$coefficients[2, 2], -coef(g)[3] / coef(g)[2]))
+}

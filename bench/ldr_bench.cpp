@@ -1,6 +1,8 @@
 // yReliability::LDROutput: Weibull, right-censored, m = 4 (weight, constant,
-// two predictors), three percents at two new settings and two times. The
-// counters give the time spent in maximum-likelihood attempts: "fit" the
+// two predictors), three percents at two new settings and two times; the same
+// with eight predictors on ordinary data (Wide) and on current-status rows
+// whose failures barely depend on the time (Flat). The counters give the time
+// spent in maximum-likelihood attempts, failed ones included: "fit" the
 // regression fit, "fits" every attempt (the pooled start fit and the two
 // residual fits included); the rest is the method's own work.
 // With LDR_DUMP=<dir> the rows are written as CSV for timing survreg on the
@@ -37,13 +39,22 @@ class TimedFits : public kovex::yReliability {
                   Array<double>& hold) override {
     auto t0 = Clock::now();
     long long e0 = kovex::LikelihoodEvaluations();
+    // Attempts that fail count too.
+    struct Count {
+      TimedFits& self;
+      const std::string& dist;
+      Clock::time_point t0;
+      long long e0;
+      ~Count() {
+        double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        self.all_seconds += s;
+        if (dist.rfind("LDR", 0) == 0) {
+          self.regression_seconds += s;
+          self.regression_evaluations += kovex::LikelihoodEvaluations() - e0;
+        }
+      }
+    } count{*this, dist, t0, e0};
     yReliability::FitAttempt(SA, EA, FA, dist, P, MLO, FM, hold);
-    double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    all_seconds += s;
-    if (dist.rfind("LDR", 0) == 0) {
-      regression_seconds += s;
-      regression_evaluations += kovex::LikelihoodEvaluations() - e0;
-    }
   }
 };
 
@@ -78,15 +89,17 @@ void Data(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA, Array
   }
 }
 
-void BM_LDROutput(benchmark::State& state) {
+// Runs LDROutput (Weibull) on the rows once per iteration, with the times
+// spent in fits as counters.
+void RunLdr(benchmark::State& state, Array<double>& SA, Array<double>& EA, Array<double>& FA,
+            Array<double>& XA, const Array<std::string>& XALabel) {
   kovex::EchoMessages(false);
-  long n = state.range(0);
-  Array<double> SA, EA, FA, XA;
-  Data(n, SA, EA, FA, XA);
-  Array<std::string> XALabel = Array<std::string>::Of({"w", "Intercept", "x1", "x2"});
+  Array<std::string> labels_in = XALabel;
   Array<double> Percent = Array<double>::Of({10, 50, 90});
   Array<double> times = Array<double>::Of({100, 200});
-  Array<double> XAnew = Array<double>::FromRows({{0, 0}, {1, -1}});
+  Array<double> XAnew(1, 2, 1, XA.UBound(2) - 2);
+  for (long j = 1; j <= XA.UBound(2) - 2; ++j)
+    XAnew(2, j) = j % 2 ? 1 : -1;
   Array<double> hold = Array<double>::Of({MV, MV});
   double fit = 0, fits = 0, evals = 0;
   for (auto _ : state) {
@@ -94,20 +107,132 @@ void BM_LDROutput(benchmark::State& state) {
     Array<double> regtable, ptiletable, timestable, SRes, CSRes, PX, PY, PH, LRS, PXc, PYc, PHc,
         LRCS;
     Array<std::string> labels;
-    rel.LDROutput(SA, EA, FA, XA, XALabel, 0.95, "Weibull", "Median rank", "Maximum likelihood",
+    rel.LDROutput(SA, EA, FA, XA, labels_in, 0.95, "Weibull", "Median rank", "Maximum likelihood",
                   Percent, times, XAnew, hold, regtable, labels, ptiletable, timestable, SRes,
                   CSRes, PX, PY, PH, LRS, PXc, PYc, PHc, LRCS);
     benchmark::DoNotOptimize(regtable);
     fit += rel.regression_seconds;
     fits += rel.all_seconds;
     evals += static_cast<double>(rel.regression_evaluations);
+    if (regtable.IsDimmed()) {
+      state.counters["shape"] = regtable(1, 1);
+      state.counters["shape_se"] = regtable(1, 2);
+    }
   }
   double iters = static_cast<double>(state.iterations());
   state.counters["fit_s"] = fit / iters;
   state.counters["fits_s"] = fits / iters;
   state.counters["fit_evals"] = evals / iters;
+  state.counters["messages"] = static_cast<double>(kovex::Messages().size()) / iters;
   kovex::ClearMessages();
 }
+
+void BM_LDROutput(benchmark::State& state) {
+  Array<double> SA, EA, FA, XA;
+  Data(state.range(0), SA, EA, FA, XA);
+  RunLdr(state, SA, EA, FA, XA, Array<std::string>::Of({"w", "Intercept", "x1", "x2"}));
+}
 BENCHMARK(BM_LDROutput)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+constexpr long kWidePredictors = 8;
+const double kWideSlopes[kWidePredictors] = {0.3, -0.2, 0.1, 0.25, -0.15, 0.05, 0.2, -0.1};
+
+Array<std::string> WideLabels() {
+  Array<std::string> labels(1, kWidePredictors + 2);
+  labels(1) = "w";
+  labels(2) = "Intercept";
+  for (long j = 1; j <= kWidePredictors; ++j)
+    labels(j + 2) = "x" + std::to_string(j);
+  return labels;
+}
+
+// Eight standard normal predictors in columns 3 to 10 (weight and constant
+// 1); returns the linear part sum b_j x_j of row i.
+double WideRow(std::mt19937_64& gen, Array<double>& XA, long i) {
+  std::normal_distribution<double> z(0, 1);
+  XA(i, 1) = 1;
+  XA(i, 2) = 1;
+  double lp = 0;
+  for (long j = 0; j < kWidePredictors; ++j) {
+    XA(i, j + 3) = z(gen);
+    lp += kWideSlopes[j] * XA(i, j + 3);
+  }
+  return lp;
+}
+
+void DumpWide(const char* name, long n, const Array<double>& SA, const Array<double>& EA,
+              const Array<double>& XA) {
+  const char* dir = std::getenv("LDR_DUMP");
+  if (!dir) return;
+  std::ofstream out(std::string(dir) + "/" + name + "_" + std::to_string(n) + ".csv");
+  out.precision(17);
+  for (long i = 1; i <= n; ++i) {
+    // time, status: 1 failed (exact or by the inspection), 0 running;
+    // exact: whether the time is a failure time
+    bool failed = EA(i) != MV;
+    out << (failed ? EA(i) : SA(i)) << ',' << (failed ? 1 : 0) << ','
+        << (SA(i) != MV && EA(i) != MV ? 1 : 0);
+    for (long j = 3; j <= XA.UBound(2); ++j)
+      out << ',' << XA(i, j);
+    out << '\n';
+  }
+}
+
+// An ordinary regression of the same width: Weibull lifetimes, shape 1.5,
+// ln eta = 5 + sum b_j x_j, stopped at exp(5.6).
+void WideData(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA, Array<double>& XA) {
+  std::mt19937_64 gen(36);
+  std::uniform_real_distribution<double> u(0, 1);
+  SA.ReDim(1, n);
+  EA.ReDim(1, n);
+  FA.ReDim(1, n);
+  XA.ReDim(1, n, 1, kWidePredictors + 2);
+  const double stop = std::exp(5.6);
+  for (long i = 1; i <= n; ++i) {
+    double eta = std::exp(5 + WideRow(gen, XA, i));
+    double t = eta * std::pow(-std::log(1 - u(gen)), 1 / 1.5);
+    SA(i) = t < stop ? t : stop;
+    EA(i) = t < stop ? t : MV;
+    FA(i) = 1;
+  }
+  DumpWide("ldr_wide", n, SA, EA, XA);
+}
+
+// Current-status rows on the same predictors: every unit inspected once, at
+// 10 or at 1000 (alternately), and found failed (left-censored at the
+// inspection) or running. The failures barely depend on the time: Weibull
+// with shape 0.01, so that cloglog P(failed) = 0.01 ln t - 0.3 + sum b_j x_j,
+// a likelihood nearly flat along beta -> 0 with beta * ln eta fixed.
+void FlatData(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA, Array<double>& XA) {
+  std::mt19937_64 gen(37);
+  std::uniform_real_distribution<double> u(0, 1);
+  SA.ReDim(1, n);
+  EA.ReDim(1, n);
+  FA.ReDim(1, n);
+  XA.ReDim(1, n, 1, kWidePredictors + 2);
+  for (long i = 1; i <= n; ++i) {
+    double t = i % 2 ? 10 : 1000;
+    double eta = 0.01 * std::log(t) - 0.3 + WideRow(gen, XA, i);
+    bool failed = u(gen) < -std::expm1(-std::exp(eta));
+    SA(i) = failed ? MV : t;
+    EA(i) = failed ? t : MV;
+    FA(i) = 1;
+  }
+  DumpWide("ldr_flat", n, SA, EA, XA);
+}
+
+void BM_LDROutputWide(benchmark::State& state) {
+  Array<double> SA, EA, FA, XA;
+  WideData(state.range(0), SA, EA, FA, XA);
+  RunLdr(state, SA, EA, FA, XA, WideLabels());
+}
+BENCHMARK(BM_LDROutputWide)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_LDROutputFlat(benchmark::State& state) {
+  Array<double> SA, EA, FA, XA;
+  FlatData(state.range(0), SA, EA, FA, XA);
+  RunLdr(state, SA, EA, FA, XA, WideLabels());
+}
+BENCHMARK(BM_LDROutputFlat)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -46,12 +46,27 @@ double LdrRowTime(const Array<double>& SA, const Array<double>& EA, long i, bool
 // times (their logarithms, except that the three location-scale families take
 // the times themselves when some time is 0 or below) on XA columns 2 to m;
 // P(1) from the pooled fit of the plain distribution (ParaAnalysis, which
-// resizes H to its parameter vector). Fails with the error of the first step
-// that fails (a time <= 0 in a log family: 5; a singular design: 5012/5014).
+// resizes H to its parameter vector); with `one_sided_start` (data that have
+// an estimate), rows that are all one-sided replace both by their maximum
+// (LdrBinaryStart), and under maximum likelihood the
+// pooled fit is then not run (H is resized as it would resize it). Fails with
+// the error of the first step that fails (a time <= 0 in a log family: 5; a
+// singular design: 5012/5014; a hold without entry 2 or an FA shorter than
+// SA: 9).
 Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>& EA,
                              Array<double>& FA, Array<double>& XA, const std::string& Distribution,
                              const std::string& pMtd, const std::string& estimate,
-                             Array<double>& Percent, Array<double>& H, double CLevel);
+                             Array<double>& Percent, Array<double>& H, double CLevel,
+                             bool one_sided_start);
+
+// The start of a regression whose rows of positive weight are all one-sided
+// (running or failed before their time, by XA column 1 as the fit weights
+// them) and whose family has a free scale: the maximum of their likelihood,
+// found as that of a binary response (ldr_binary_start.cpp), written into P
+// (1 to m). False, P unchanged, where the rows are not all one-sided, a row
+// cannot be read, or that maximum has no positive, finite scale.
+bool LdrBinaryStart(const Array<double>& SA, const Array<double>& EA, const Array<double>& XA,
+                    const std::string& Distribution, Array<double>& P);
 
 // The start of the shape or scale from the pooled estimate: rounded to two
 // decimals, halves to even, or the estimate itself when that rounds to 0.

@@ -6,6 +6,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/level_index.h"
 #include "foundation/matrix.h"
 #include "foundation/text.h"
 #include "life_regression/ldr.h"
@@ -28,7 +29,8 @@ bool LocationScaleFamily(const std::string& d) {
 Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>& EA,
                              Array<double>& FA, Array<double>& XA, const std::string& Distribution,
                              const std::string& pMtd, const std::string& estimate,
-                             Array<double>& Percent, Array<double>& H, double CLevel) {
+                             Array<double>& Percent, Array<double>& H, double CLevel,
+                             bool one_sided_start) {
   long n = SA.UBound(1);
   long m = XA.UBound(2);
   if (m < 2) Raise(err::kSubscript);  // the design has no constant column
@@ -64,8 +66,25 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
   for (long j = 1; j <= m - 1; ++j)
     P(j + 1) = coef(j, 1);
 
+  // Rows that are all one-sided (current status) start at their maximum,
+  // which replaces the pooled fit's shape or scale. Under maximum likelihood
+  // that fit is then not run (on such rows it can spend all its attempts on
+  // a ridge of its own and end in its message beside the regression's
+  // answer); what it reads first is checked as it checks it, and H takes its
+  // size.
+  const long n0 = Distribution == "Exponential" ? 1 : 2;
+  Array<double> binary = P;
+  const bool one_sided = one_sided_start && LdrBinaryStart(SA, EA, XA, Distribution, binary);
+  if (one_sided && estimate != "Least squares") {
+    (void)H(2);
+    if (H.LBound(1) != 1) Raise(err::kSubscript);
+    RequireRows(FA, n);
+    H.ReDimPreserve(n0);
+    return binary;
+  }
+
   // Shape or scale: the pooled fit of the plain distribution.
-  Array<double> P0(1, Distribution == "Exponential" ? 1 : 2);
+  Array<double> P0(1, n0);
   Array<double> times, PM, PMM, Para, PlotX, PlotY, ParaEst, SurvTable;
   Array<std::string> PMS;
   double corr = 0, var1 = 0, var2 = 0, var3 = 0, covar12 = 0, covar13 = 0, covar23 = 0;
@@ -73,7 +92,7 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
                    corr, PlotX, PlotY, ParaEst, SurvTable, H, var1, var2, var3, covar12, covar13,
                    covar23, false, false, false, false, CLevel);
   P(1) = Distribution == "Exponential" ? 1 : LdrStartScale(P0(2));
-  return P;
+  return one_sided ? binary : P;
 }
 
 double LdrStartScale(double pooled) {
@@ -122,16 +141,19 @@ void yReliability::LDROutput(
   s.n = SA.UBound(1);
   s.m = XA.UBound(2);
   Array<double> H = hold;  // the caller's hold is never changed
-  Array<double> start =
-      LdrStartValues(*this, SA, EA, FA, XA, Distribution, pMtd, estimate, Percent, H, CLevel);
   // Data without an estimate (ml_existence.h) end before the fit, with one
   // message: the pooled fit of the start values has shown it already when
   // it had a parameter to fit and its rows (by FA) have no estimate either.
+  // Decided first, so that only data with an estimate start from the maximum
+  // of one-sided rows.
   ExistenceModel model = ExistenceModelOf(Distribution);
   model.held.assign(static_cast<size_t>(s.m - 1), MissingValue);
-  if (NoMaximumLikelihood(
-          SA, EA, [&](long i) { return XA(i, 1); }, [&](long i, long j) { return XA(i, j + 1); },
-          model)) {
+  const bool no_estimate = NoMaximumLikelihood(
+      SA, EA, [&](long i) { return XA(i, 1); }, [&](long i, long j) { return XA(i, j + 1); },
+      model);
+  Array<double> start = LdrStartValues(*this, SA, EA, FA, XA, Distribution, pMtd, estimate, Percent,
+                                       H, CLevel, !no_estimate);
+  if (no_estimate) {
     bool pooled_free = false;
     for (long k = H.LBound(1); k <= H.UBound(1); ++k)
       pooled_free = pooled_free || H(k) == MissingValue;

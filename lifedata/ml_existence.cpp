@@ -12,8 +12,8 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/memory.h"
+#include "lifedata/binary_response.h"
 #include "lifedata/interval_feasibility.h"
-#include "lifedata_engine/tails.h"
 
 namespace kovex {
 
@@ -236,38 +236,6 @@ bool SlopeThroughAll(const Rows& r, const std::vector<double>& v) {
   return lo <= hi;
 }
 
-// Solves L L' x = b in place, L the lower Cholesky factor of the p x p
-// matrix A (rows j * p + k, k <= j); returns b' A^-1 b, or -1 when A is not
-// positive definite (a pivot below 1e-12 of its diagonal entry counts).
-double CholeskySolve(std::vector<double>& A, std::vector<double>& b, size_t p) {
-  for (size_t j = 0; j < p; ++j) {
-    double v = A[j * p + j];
-    for (size_t k = 0; k < j; ++k)
-      v -= A[j * p + k] * A[j * p + k];
-    if (!(v > 1e-12 * std::fabs(A[j * p + j])) || !std::isfinite(v)) return -1;
-    A[j * p + j] = std::sqrt(v);
-    for (size_t i = j + 1; i < p; ++i) {
-      double u = A[i * p + j];
-      for (size_t k = 0; k < j; ++k)
-        u -= A[i * p + k] * A[j * p + k];
-      A[i * p + j] = u / A[j * p + j];
-    }
-  }
-  double quad = 0;
-  for (size_t j = 0; j < p; ++j) {
-    for (size_t k = 0; k < j; ++k)
-      b[j] -= A[j * p + k] * b[k];
-    b[j] /= A[j * p + j];
-    quad += b[j] * b[j];
-  }
-  for (size_t j = p; j-- > 0;) {
-    for (size_t k = j + 1; k < p; ++k)
-      b[j] -= A[k * p + j] * b[k];
-    b[j] /= A[j * p + j];
-  }
-  return quad;
-}
-
 // The largest finite magnitude of the rows' ends.
 double EndSize(const Rows& r) {
   double size = 0;
@@ -391,89 +359,30 @@ bool ScaleToZero(const Rows& r, long constant) {
   return on_line >= 0 ? on_line == 1 : HyperplaneThroughAll(r);
 }
 
-// The standard distribution of the model's family at z: ln F, ln(1 - F),
-// ln f and f'/f.
-struct Standard {
-  int family = 0;  // 0 extreme value, 1 normal, 2 logistic
-  double LogF(double z) const {
-    return family == 0 ? LogExtremeLower(z) : family == 1 ? LogNormalLower(z) : LogLogisticLower(z);
-  }
-  double LogS(double z) const {
-    return family == 0 ? LogExtremeUpper(z) : family == 1 ? LogNormalUpper(z) : LogLogisticUpper(z);
-  }
-  double LogDensity(double z) const {
-    if (family == 0) return z - std::exp(z);
-    if (family == 1) return -0.5 * z * z - 0.91893853320467274178;
-    return -std::fabs(z) - 2 * std::log1p(std::exp(-std::fabs(z)));
-  }
-  double Slope(double z) const {  // f'(z) / f(z)
-    if (family == 0) return 1 - std::exp(z);
-    if (family == 1) return -z;
-    return std::exp(LogS(z)) - std::exp(LogF(z));
-  }
-};
-
 // At an infinite scale a left-censored row has probability F(-x'g) and a
 // running one 1 - F(-x'g), g the free coefficients over the scale: the
-// likelihood of a binary response. Its maximum g (Newton's method with
-// halved steps) and there the derivative of the log-likelihood towards a
-// finite scale, sum(w U f/F) - sum(w L f/(1 - F)) over the left-censored and
-// running rows. False when the maximum is not found.
-bool InfiniteScaleSlope(const Rows& r, const Standard& d, double& slope) {
-  const size_t p = r.X.size();
-  std::vector<double> g(p, 0.0), step(p), H(p * p), next(p);
-  auto eta = [&](const std::vector<double>& c, size_t i) {
-    double v = 0;
-    for (size_t j = 0; j < p; ++j)
-      v += r.X[j][i] * c[j];
-    return v;
-  };
-  auto loglik = [&](const std::vector<double>& c) {
-    double sum = 0;
-    for (size_t i = 0; i < r.n; ++i) {
-      if (std::isfinite(r.U[i]))
-        sum += r.w[i] * d.LogF(-eta(c, i));
-      else if (std::isfinite(r.L[i]))
-        sum += r.w[i] * d.LogS(-eta(c, i));
-    }
-    return sum;
-  };
-  double current = loglik(g);
-  for (int iter = 0; iter < 100 && std::isfinite(current); ++iter) {
-    std::fill(step.begin(), step.end(), 0.0);
-    std::fill(H.begin(), H.end(), 0.0);
-    slope = 0;
-    for (size_t i = 0; i < r.n; ++i) {
-      const bool left = std::isfinite(r.U[i]);
-      if (!left && !std::isfinite(r.L[i])) continue;
-      const double z = -eta(g, i);
-      // d ln P / dz and d2 ln P / dz2 of the row's probability P.
-      const double ratio = std::exp(d.LogDensity(z) - (left ? d.LogF(z) : d.LogS(z)));
-      const double first = left ? ratio : -ratio;
-      const double second = first * d.Slope(z) - ratio * ratio;
-      slope += r.w[i] * first * (left ? r.U[i] : r.L[i]);
-      for (size_t j = 0; j < p; ++j) {
-        step[j] -= r.w[i] * first * r.X[j][i];  // the gradient in g
-        for (size_t k = 0; k <= j; ++k)
-          H[j * p + k] -= r.w[i] * second * r.X[j][i] * r.X[k][i];
-      }
-    }
-    if (!std::isfinite(slope)) return false;
-    const double decrement = CholeskySolve(H, step, p);
-    if (decrement < 0) return false;
-    if (decrement < 1e-20 * (1 + std::fabs(current))) return true;
-    double t = 1, value = -INFINITY;
-    for (int half = 0; half < 60; ++half, t /= 2) {
-      for (size_t j = 0; j < p; ++j)
-        next[j] = g[j] + t * step[j];
-      value = loglik(next);
-      if (value >= current) break;
-    }
-    if (!(value >= current)) return false;
-    g = next;
-    current = value;
+// likelihood of a binary response (binary_response.h), maximised here in
+// h = -g. There the derivative of the log-likelihood towards a finite scale,
+// sum(w U f/F) - sum(w L f/(1 - F)) over the left-censored and running rows.
+// False when the maximum is not found.
+bool InfiniteScaleSlope(const Rows& r, const StandardFamily& d, double& slope) {
+  BinaryRows b;
+  b.X = r.X;
+  b.w = r.w;
+  b.side.resize(r.n);
+  for (size_t i = 0; i < r.n; ++i)
+    b.side[i] = std::isfinite(r.U[i]) ? 1 : std::isfinite(r.L[i]) ? -1 : 0;
+  std::vector<double> h(r.X.size(), 0.0);
+  if (!BinaryResponseMaximum(b, d, h)) return false;
+  slope = 0;
+  for (size_t i = 0; i < r.n; ++i) {
+    if (b.side[i] == 0) continue;
+    double z = 0;
+    for (size_t j = 0; j < h.size(); ++j)
+      z += r.X[j][i] * h[j];
+    slope += r.w[i] * BinaryScore(d, b.side[i], z) * (b.side[i] > 0 ? r.U[i] : r.L[i]);
   }
-  return false;
+  return std::isfinite(slope);
 }
 
 // (c): every row running or left-censored: the supremum at an infinite
@@ -483,7 +392,7 @@ bool ScaleToInfinity(const Rows& r, long constant, double f0, int family) {
   if (r.exact || r.interval) return false;
   if (r.X.size() > 1 || (r.X.size() == 1 && constant != 0)) {
     double slope = 0;
-    return InfiniteScaleSlope(r, Standard{family}, slope) && slope <= 0;
+    return InfiniteScaleSlope(r, StandardFamily{family}, slope) && slope <= 0;
   }
   // Weighted means, formed without overflow.
   double wl = 0, wr = 0, ml = 0, mr = 0;

@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/error.h"
 
@@ -26,6 +29,23 @@ int ErrorOf(F&& f) {
 // The folder of the reference data sets (tests/data).
 inline std::string DataPath(const std::string& name) {
   return std::string(KOVEX_SOURCE_DIR) + "/tests/data/" + name;
+}
+
+// The rows of a CSV file of numbers under tests/data, its header line skipped.
+inline std::vector<std::vector<double>> ReadCsvRows(const std::string& name) {
+  std::ifstream in(DataPath(name));
+  std::string line;
+  std::getline(in, line);
+  std::vector<std::vector<double>> rows;
+  while (std::getline(in, line)) {
+    std::stringstream ss(line);
+    std::string cell;
+    std::vector<double> row;
+    while (std::getline(ss, cell, ','))
+      row.push_back(std::stod(cell));
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
 // Runs the kovex command with the arguments (a shell text, standard error

@@ -22,7 +22,6 @@ namespace kovex {
 namespace {
 
 using json = nlohmann::ordered_json;
-using testing::DataPath;
 constexpr double MV = MissingValue;
 
 json Ldr(const std::string& dist, const std::vector<double>& SA, const std::vector<double>& EA,
@@ -302,17 +301,8 @@ TEST(FarUnits, FitStartedAtItsMinimum) {
 // to 100 % off, and a start regression that failed with 11).
 TEST(FarUnits, StandardErrorsOfPredictorsInVeryDifferentUnits) {
   std::map<int, std::vector<std::vector<double>>> sets;  // time, event, x1, x2
-  std::ifstream in(DataPath("scaled_predictors.csv"));
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::stringstream ss(line);
-    std::string cell;
-    std::vector<double> row;
-    while (std::getline(ss, cell, ','))
-      row.push_back(std::stod(cell));
+  for (const std::vector<double>& row : testing::ReadCsvRows("scaled_predictors.csv"))
     sets[static_cast<int>(row[0])].push_back({row[1], row[2], row[3], row[4]});
-  }
   ASSERT_EQ(sets.size(), 6u);
   struct Case {
     int set;

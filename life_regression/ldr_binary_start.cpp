@@ -1,0 +1,119 @@
+// The start of a life-data regression on rows that are all one-sided.
+//
+// When every unit was inspected once and found failed (left-censored) or
+// running (right-censored), the regression's likelihood is that of a binary
+// response: a unit at time t and location x'b is found failed with
+// probability F((y - x'b) / sigma), y the time on the model's scale. In the
+// coefficients (1 / sigma, -b / sigma) of the columns (y, x) that is the
+// binary model of binary_response.h, whose log-likelihood is concave; its
+// maximum, found by Newton's method in a few passes over the rows, is the
+// regression's maximum. Where the failures barely depend on the time, that
+// maximum lies far out along a nearly flat ridge (a small shape, a large
+// scale), which a fit from the pooled start creeps along for thousands of
+// evaluations and may leave short of the top; started there, the fit has
+// only to confirm it.
+#include <cmath>
+
+#include "foundation/constants.h"
+#include "foundation/memory.h"
+#include "life_regression/ldr.h"
+#include "lifedata/binary_response.h"
+#include "lifedata/ml_existence.h"
+
+namespace kovex {
+
+bool LdrBinaryStart(const Array<double>& SA, const Array<double>& EA, const Array<double>& XA,
+                    const std::string& Distribution, Array<double>& P) {
+  const ExistenceModel model = ExistenceModelOf(Distribution);
+  if (!model.scale_free || !SA.IsDimmed() || !EA.IsDimmed() || XA.Rank() != 2) return false;
+  const long n = SA.UBound(1), m = XA.UBound(2);
+  if (n < 1 || m < 2 || EA.UBound(1) < n || XA.UBound(1) < n || P.UBound(1) < m) return false;
+  // Column 0 the time y, columns 1 to m - 1 those of XA 2 to m.
+  const size_t cols = static_cast<size_t>(m);
+  GuardMemory(static_cast<size_t>(n), (cols + 2) * sizeof(double));
+  BinaryRows b;
+  b.X.assign(cols, {});
+  for (long i = 1; i <= n; ++i) {
+    const double w = XA(i, 1);
+    if (!(w >= 0) || !std::isfinite(w)) return false;
+    const double s = SA(i), e = EA(i);
+    int8_t side = 0;
+    double t = 0;
+    if (s != MissingValue && e == MissingValue) {
+      side = -1;
+      t = s;
+    } else if (e != MissingValue && (s == MissingValue || (model.log_time && s == 0 && e != 0))) {
+      side = 1;  // failed before e ((0, e] on a log scale)
+      t = e;
+    } else {
+      return false;  // an exact or interval row fixes the scale by itself
+    }
+    double y = t;
+    if (model.log_time) {
+      if (t == 0 && side < 0) {
+        side = 0;  // running at 0: no term
+      } else if (!(t > 0)) {
+        return false;
+      } else {
+        y = std::log(t);
+      }
+    }
+    if (w == 0) side = 0;
+    b.side.push_back(side);
+    b.w.push_back(w);
+    b.X[0].push_back(side == 0 ? 0 : y);
+    for (size_t j = 1; j < cols; ++j) {
+      const double v = XA(i, static_cast<long>(j) + 1);
+      if (!std::isfinite(v)) return false;
+      b.X[j].push_back(v);
+    }
+  }
+  // The time centred where a column is constant (the intercept takes the
+  // centre), every column in units of its root mean square.
+  long constant = 0;  // the XA column, 0: none
+  double y0 = 0, count = 0;
+  for (size_t i = 0; i < b.side.size(); ++i)
+    if (b.side[i] != 0) {
+      y0 += b.X[0][i];
+      count += 1;
+    }
+  if (count == 0) return false;
+  y0 /= count;
+  for (size_t j = 1; j < cols && constant == 0; ++j) {
+    bool same = b.X[j][0] != 0;
+    for (size_t i = 1; i < b.side.size() && same; ++i)
+      same = b.X[j][i] == b.X[j][0];
+    if (same) constant = static_cast<long>(j) + 1;
+  }
+  if (constant == 0) y0 = 0;
+  std::vector<double> unit(cols);
+  for (size_t j = 0; j < cols; ++j) {
+    double ss = 0;
+    for (size_t i = 0; i < b.side.size(); ++i) {
+      if (b.side[i] == 0) continue;
+      if (j == 0) b.X[0][i] -= y0;
+      ss += b.X[j][i] * b.X[j][i];
+    }
+    unit[j] = std::sqrt(ss / count);
+    if (!(unit[j] > 0) || !std::isfinite(unit[j])) return false;
+    for (double& v : b.X[j])
+      v /= unit[j];
+  }
+  std::vector<double> g(cols, 0.0);
+  if (!BinaryResponseMaximum(b, StandardFamily{model.family}, g)) return false;
+  // z = a (y - y0) + sum c_j x_j: a = 1 / sigma, b_j = -c_j / a.
+  const double a = g[0] / unit[0];
+  if (!(a > 0) || !std::isfinite(a) || !std::isfinite(1 / a)) return false;
+  Array<double> Q = P;
+  for (long j = 2; j <= m; ++j) {
+    double c = g[static_cast<size_t>(j - 1)] / unit[static_cast<size_t>(j - 1)];
+    if (j == constant) c -= a * y0 / XA(1, j);
+    Q(j) = -c / a;
+    if (!std::isfinite(Q(j))) return false;
+  }
+  Q(1) = Distribution == "Weibull" ? a : 1 / a;
+  P = Q;
+  return true;
+}
+
+}  // namespace kovex

@@ -1,0 +1,130 @@
+// The maximum of a binary response's likelihood (binary_response.h).
+#include "lifedata/binary_response.h"
+
+#include <cmath>
+
+#include "lifedata_engine/tails.h"
+
+namespace kovex {
+
+namespace {
+
+// Newton stops once its decrement is below this share of |ln L| (plus 1).
+constexpr double kDecrement = 1e-12;
+constexpr int kNewtonSteps = 100;
+constexpr int kHalvings = 60;
+
+}  // namespace
+
+double CholeskySolve(std::vector<double>& A, std::vector<double>& b, size_t p) {
+  for (size_t j = 0; j < p; ++j) {
+    double v = A[j * p + j];
+    for (size_t k = 0; k < j; ++k)
+      v -= A[j * p + k] * A[j * p + k];
+    if (!(v > 1e-12 * std::fabs(A[j * p + j])) || !std::isfinite(v)) return -1;
+    A[j * p + j] = std::sqrt(v);
+    for (size_t i = j + 1; i < p; ++i) {
+      double u = A[i * p + j];
+      for (size_t k = 0; k < j; ++k)
+        u -= A[i * p + k] * A[j * p + k];
+      A[i * p + j] = u / A[j * p + j];
+    }
+  }
+  double quad = 0;
+  for (size_t j = 0; j < p; ++j) {
+    for (size_t k = 0; k < j; ++k)
+      b[j] -= A[j * p + k] * b[k];
+    b[j] /= A[j * p + j];
+    quad += b[j] * b[j];
+  }
+  for (size_t j = p; j-- > 0;) {
+    for (size_t k = j + 1; k < p; ++k)
+      b[j] -= A[k * p + j] * b[k];
+    b[j] /= A[j * p + j];
+  }
+  return quad;
+}
+
+double StandardFamily::LogF(double z) const {
+  return family == 0 ? LogExtremeLower(z) : family == 1 ? LogNormalLower(z) : LogLogisticLower(z);
+}
+
+double StandardFamily::LogS(double z) const {
+  return family == 0 ? LogExtremeUpper(z) : family == 1 ? LogNormalUpper(z) : LogLogisticUpper(z);
+}
+
+double StandardFamily::LogDensity(double z) const {
+  if (family == 0) return z - std::exp(z);
+  if (family == 1) return -0.5 * z * z - 0.91893853320467274178;
+  return -std::fabs(z) - 2 * std::log1p(std::exp(-std::fabs(z)));
+}
+
+double StandardFamily::Slope(double z) const {
+  if (family == 0) return 1 - std::exp(z);
+  if (family == 1) return -z;
+  return std::exp(LogS(z)) - std::exp(LogF(z));
+}
+
+double BinaryScore(const StandardFamily& d, int8_t side, double z) {
+  const double ratio = std::exp(d.LogDensity(z) - (side > 0 ? d.LogF(z) : d.LogS(z)));
+  return side > 0 ? ratio : -ratio;
+}
+
+bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g) {
+  const size_t p = r.X.size(), n = r.side.size();
+  std::vector<double> grad(p), H(p * p), next(p), x(p);
+  auto eta = [&](const std::vector<double>& c, size_t i) {
+    double v = 0;
+    for (size_t j = 0; j < p; ++j)
+      v += r.X[j][i] * c[j];
+    return v;
+  };
+  auto loglik = [&](const std::vector<double>& c) {
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (r.side[i] == 0) continue;
+      const double z = eta(c, i);
+      sum += r.w[i] * (r.side[i] > 0 ? d.LogF(z) : d.LogS(z));
+    }
+    return sum;
+  };
+  double current = loglik(g);
+  for (int iter = 0; iter < kNewtonSteps && std::isfinite(current); ++iter) {
+    std::fill(grad.begin(), grad.end(), 0.0);
+    std::fill(H.begin(), H.end(), 0.0);
+    for (size_t i = 0; i < n; ++i) {
+      if (r.side[i] == 0) continue;
+      const double z = eta(g, i);
+      // d ln P / dz and d2 ln P / dz2 of the row's probability P.
+      const double first = BinaryScore(d, r.side[i], z);
+      const double second = first * d.Slope(z) - first * first;
+      for (size_t j = 0; j < p; ++j) {
+        x[j] = r.X[j][i];
+        grad[j] += r.w[i] * first * x[j];
+        for (size_t k = 0; k <= j; ++k)
+          H[j * p + k] -= r.w[i] * second * x[j] * x[k];
+      }
+    }
+    const double decrement = CholeskySolve(H, grad, p);
+    if (!(decrement >= 0) || !std::isfinite(decrement)) return false;
+    const bool last = decrement < kDecrement * (1 + std::fabs(current));
+    double t = 1, value = -INFINITY;
+    for (int half = 0; half < kHalvings; ++half, t /= 2) {
+      for (size_t j = 0; j < p; ++j)
+        next[j] = g[j] + t * grad[j];
+      value = loglik(next);
+      if (value >= current || last) break;
+    }
+    if (last) {
+      // The last step, kept unless the rounding makes it a loss.
+      if (value >= current) g = next;
+      return true;
+    }
+    if (!(value >= current)) return false;
+    g = next;
+    current = value;
+  }
+  return false;
+}
+
+}  // namespace kovex

@@ -1,0 +1,50 @@
+// The likelihood of a binary response: every row is a unit found failed
+// (probability F(z)) or found running (1 - F(z)) at its time, z = sum_j
+// X[j][i] g[j] linear in the coefficients g, F the standard distribution
+// function of a location-scale family. Data whose rows are all one-sided
+// (current status: each unit inspected once) have this likelihood at an
+// infinite scale of the life model (the existence test, ml_existence.h), and
+// with the time as one more column it is the life model's likelihood itself
+// (the start of a life-data regression of such rows).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kovex {
+
+// The standard distribution of a family at z: ln F, ln(1 - F), ln f and
+// f'/f (0 extreme value, 1 normal, 2 logistic).
+struct StandardFamily {
+  int family = 0;
+  double LogF(double z) const;
+  double LogS(double z) const;
+  double LogDensity(double z) const;
+  double Slope(double z) const;
+};
+
+struct BinaryRows {
+  std::vector<std::vector<double>> X;  // per column, one value per row
+  std::vector<double> w;               // the rows' weights
+  std::vector<int8_t> side;            // 1 found failed, -1 found running, 0 no term
+};
+
+// Solves L L' x = b in place, L the lower Cholesky factor of the p x p
+// matrix A (rows j * p + k, k <= j); returns b' A^-1 b, or -1 when A is not
+// positive definite (a pivot below 1e-12 of its diagonal entry counts).
+double CholeskySolve(std::vector<double>& A, std::vector<double>& b, size_t p);
+
+// The maximum g of sum(w ln P) by Newton's method with halved steps, from g as
+// passed (its size the number of columns). Ends where the Newton decrement
+// falls below 1E-12 of the log-likelihood's size, after that last step (the
+// rounding of a sum over many rows keeps the decrement from falling much
+// further). False when no maximum is found in 100 steps (a direction of
+// unbounded rise, a Hessian that is not negative definite, a value that
+// cannot be formed); g then holds the last point.
+bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g);
+
+// The d ln P / dz of row i at z (f/F found failed, -f/(1 - F) running).
+double BinaryScore(const StandardFamily& d, int8_t side, double z);
+
+}  // namespace kovex
