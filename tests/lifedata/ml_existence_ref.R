@@ -76,3 +76,23 @@ fit2(d, "gaussian")
 d$l[4] <- 4.5; d$r[4] <- 4.7
 fit2(d, "gaussian")
 options(op)
+
+# Rows far from 0 against their scatter (ml_existence_test.cpp RowsFarFromZero,
+# no_estimate_test.cpp RowsFarFromZeroAreFitted): the times at 1e9 less 1e9
+# (exact in double), fitted by survreg; a Normal fit with the constant moves
+# only its intercept with the times.
+op <- options(digits = 15)
+scatter <- function(i) ((i * 37) %% 101) / 101 - 0.5
+ctl <- survreg.control(rel.tolerance = 1e-13, maxiter = 200)
+show <- function(m) print(c(scale = m$scale, coef(m), se = sqrt(diag(vcov(m))),
+                            loglik = m$loglik[2]))
+i <- 1:20; x1 <- i %% 5; x2 <- i %% 4
+t <- 1e9 + 2 * x1 - 3 * x2 + scatter(i)
+show(survreg(Surv(t - 1e9) ~ x1 + x2, dist = "gaussian", control = ctl))
+l <- t - 0.05; r <- t + 0.05
+show(survreg(Surv(l - 1e9, r - 1e9, type = "interval2") ~ x1 + x2, dist = "gaussian",
+             control = ctl))
+i <- 1:150; x <- i
+t <- 1e9 + 0.5 * x + scatter(i)
+show(survreg(Surv(t - 1e9) ~ x, dist = "gaussian", control = ctl))
+options(op)
