@@ -75,9 +75,11 @@ std::string ExistenceRule(const std::string& predictor) {
               "line or plane with the censored rows consistent with it, a plane through every "
               "interval); decided exactly for the constant with at most one predictor of up to "
               "100 distinct values, by the least-squares location of the exact rows where they "
-              "fix it (on it to 1e-9 of their size), and otherwise by a linear program (every "
-              "row's set met to within 1e-9 of the largest end); data a linear program does not "
-              "settle within its pivot limit are fitted";
+              "fix it, and otherwise by a linear program on the ends less their least-squares "
+              "plane; \"on\" and \"inside\" allow only the rounding of the data (256 units in "
+              "the last place of the largest end, on a log-time scale of at least 1), so rows "
+              "scattered about a line are fitted however large the times; data a linear program "
+              "does not settle within its pivot limit are fitted";
   return " Where the likelihood has no maximum the analysis shows \"Cannot Find solution\" at "
          "once, without a fit. It reads the rows of positive weight on the model's time scale y "
          "(ln t for Weibull, Exponential, Lognormal, Loglogistic; t otherwise): an exact row "
