@@ -367,8 +367,9 @@ const bool registered =
             "the maximum-likelihood fit from it (ten attempts, then the message \"Cannot Find "
             "solution\" and a normal return; a parameter without a least-squares value starts "
             "from 2, and where that first attempt fails a Smallest Extreme Value, Normal, "
-            "Logistic, Lognormal or Loglogistic fit starts its second from the mean and "
-            "standard deviation of the rows' times, on ln t for the last two), the variances of "
+            "Logistic, Lognormal, Loglogistic or Weibull fit starts its second from the mean and "
+            "standard deviation of the rows' times, on ln t for the last three (the Weibull's "
+            "scale exp(mean), its shape 1 / standard deviation)), the variances of "
             "the estimates and, by four flags, the percentile, summary, parameter and survival "
             "tables. Under \"Least squares\" a sample without least-squares estimates fails "
             "first (11)." +

@@ -96,3 +96,23 @@ i <- 1:150; x <- i
 t <- 1e9 + 0.5 * x + scatter(i)
 show(survreg(Surv(t - 1e9) ~ x, dist = "gaussian", control = ctl))
 options(op)
+
+# Weibull, failed before 15, running at 10 and 20 (no_estimate_test.cpp
+# EstimatesThatExist), in units 1, 1e3 and 1e-3: eta 90.675612448415649 u,
+# shape 0.495102450988729; the profile likelihood of the shape agrees.
+op <- options(digits = 15)
+for (u in c(1, 1e3, 1e-3)) {
+  m <- survreg(Surv(c(NA, 10, 20) * u, c(15, NA, NA) * u, type = "interval2") ~ 1,
+               dist = "weibull", control = survreg.control(rel.tolerance = 1e-13, maxiter = 200))
+  print(c(eta = exp(coef(m))[[1]], shape = 1 / m$scale, loglik = m$loglik[2]))
+}
+prof <- function(b) {  # the log-likelihood at the best eta for shape b
+  f <- function(le) {
+    eta <- exp(le)
+    log(1 - exp(-(15 / eta)^b)) - (10 / eta)^b - (20 / eta)^b
+  }
+  optimize(f, c(-5, 20), maximum = TRUE, tol = 1e-12)
+}
+o <- optimize(function(b) prof(b)$objective, c(0.05, 5), maximum = TRUE, tol = 1e-12)
+print(c(shape = o$maximum, eta = exp(prof(o$maximum)$maximum), loglik = o$objective))
+options(op)

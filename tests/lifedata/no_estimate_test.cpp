@@ -237,6 +237,22 @@ TEST(NoEstimate, EstimatesThatExist) {
                   "P",
                   {147.106851007472, 2},
                   1e-5});
+  // Weibull, failed before 15, running at 10 and 20, in three units (survreg
+  // and the profile likelihood: eta 90.675612448415649, shape
+  // 0.495102450988729). From the start of 2 the fit ran to the flat limit of
+  // a vanishing shape in units 1 and 1e3 ("Cannot Find solution").
+  for (double unit : {1.0, 1e3, 1e-3}) {
+    json w = ParaAnalysisRequest({"", {MV, 10 * unit, 20 * unit}, {15 * unit, MV, MV}}, "Weibull");
+    w["FA0"] = {1, 1, 1};
+    fits.push_back({unit == 1  ? "Weibull, failed before 15, running at 10 and 20"
+                    : unit > 1 ? "the same in unit 1e3"
+                               : "the same in unit 1e-3",
+                    "ParaAnalysis",
+                    w,
+                    "P",
+                    {90.675612448415649 * unit, 0.495102450988729},
+                    1e-5});
+  }
   // survreg, interval2, exponential: intercept 5.09669332219061, x 0.0217328304975582
   // (SEs 1.06981309117813, 0.32153771446386).
   json ldr = LdrRequest({"", {100, 150, 120, 90, 160}, {200, 300, 250, 180, 260}}, "Exponential");
