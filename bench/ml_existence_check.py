@@ -182,7 +182,7 @@ def main():
             if d > worst_est:
                 worst_est, where_est = d, f"{what} entry {k}: {g} vs {r}"
         for k, (g, r) in enumerate(zip(se, ref["se"])):
-            if r is None or r >= MV or g is None or g >= MV:
+            if r is None or r >= MV or not r > 0 or g is None or g >= MV:
                 continue
             d = abs(g - r) / r
             if d > worst_se:

@@ -106,8 +106,14 @@ std::vector<double> NaturalScales(LikelihoodModel model, Array<double>& x, Array
     double v;
     switch (model) {
       case LikelihoodModel::Weibull:
+        // The shape: its own magnitude. The scale eta: where the shape b
+        // exceeds 1, eta / b (the likelihood changes over that much of eta:
+        // ln eta moves by one location scale 1 / b), else eta.
+        v = i == 1 && n >= 2 ? x(1) / std::max(1.0, std::fabs(IsHeld(hold, 2) ? hold(2) : x(2)))
+                             : x(i);
+        break;
       case LikelihoodModel::Exponential:
-        v = x(i);  // scale and shape: their own magnitude
+        v = x(i);  // the mean: its own magnitude
         break;
       case LikelihoodModel::SmallestExtremeValue:
       case LikelihoodModel::Normal:

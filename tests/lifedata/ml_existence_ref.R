@@ -116,3 +116,21 @@ prof <- function(b) {  # the log-likelihood at the best eta for shape b
 o <- optimize(function(b) prof(b)$objective, c(0.05, 5), maximum = TRUE, tol = 1e-12)
 print(c(shape = o$maximum, eta = exp(prof(o$maximum)$maximum), loglik = o$objective))
 options(op)
+
+# Weibull: running at 10, failed before 20, exact failure at 20 (1 + 1e-6)
+# (no_estimate_test.cpp WeibullExactJustAboveALeftCensoredEnd). On
+# u = (ln t - ln 20) / D, D = ln(1 + 1e-6), the model is an extreme-value
+# location m and scale s; eta = 20 exp(D m), shape = 1 / (D s).
+op <- options(digits = 15)
+D <- log1p(1e-6)
+u <- c(run = (log(10) - log(20)) / D, left = 0, exact = 1)
+nll <- function(p) {
+  m <- p[1]; s <- exp(p[2])
+  z <- (u - m) / s
+  -(-exp(z[1]) + log(-expm1(-exp(z[2]))) + z[3] - exp(z[3]) - log(s))
+}
+o <- optim(c(0, 0), nll, method = "BFGS", control = list(reltol = 1e-15, maxit = 1000))
+o <- optim(o$par, nll, method = "Nelder-Mead", control = list(reltol = 1e-15, maxit = 5000))
+m <- o$par[1]; s <- exp(o$par[2])
+print(c(m = m, s = s, eta = 20 * exp(D * m), shape = 1 / (D * s), loglik = -o$value))
+options(op)

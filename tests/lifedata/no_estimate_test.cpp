@@ -398,6 +398,28 @@ TEST(NoEstimate, RowsFarFromZeroAreFitted) {
   }
 }
 
+// Weibull, running at 10, failed before 20, an exact failure at
+// 20 (1 + 1e-6): the fit reaches the maximum (ml_existence_ref.R, direct
+// maximisation on ln t less ln 20 in units of ln(1 + 1e-6)). It ended in
+// "Cannot Find solution": from a shape and scale of 2 the fit ran to a
+// vanishing shape, and at the maximum's shape of 1.3e6 the information
+// matrix, differenced with steps relative to eta rather than eta / shape,
+// was not positive definite.
+TEST(NoEstimate, WeibullExactJustAboveALeftCensoredEnd) {
+  const double t = 20 * (1 + 1e-6);
+  json r = ParaAnalysisRequest({"", {10, MV, t}, {MV, 20, t}}, "Weibull");
+  r["FA0"] = {1, 1, 1};
+  CallOutcome o = CallJson("kovex.yReliability", "ParaAnalysis", r);
+  ASSERT_EQ(o.status, 0) << o.response.dump().substr(0, 300);
+  EXPECT_EQ(o.response["messages"], json::array());
+  const json& P = o.response["args"]["P"];
+  // eta to 5 % of the location's scale on ln t (1 / shape), the shape to 1e-4.
+  EXPECT_NEAR(P[0].get<double>(), 20.0000110980529, 0.05 * 20 / 1289661.48131112);
+  EXPECT_NEAR(P[1].get<double>(), 1289661.48131112, 1e-4 * 1289661.48131112);
+  EXPECT_GT(o.response["args"]["var1"].get<double>(), 0);
+  EXPECT_GT(o.response["args"]["var2"].get<double>(), 0);
+}
+
 // Counts the fits each analysis starts; `bad_information` makes every fit
 // return an information matrix that is not positive definite.
 class CountedFits : public yReliability {
