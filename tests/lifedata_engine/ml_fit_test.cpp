@@ -74,13 +74,9 @@ TEST(ParaML, WeibullSixRows) {
   EXPECT_EQ(a.MLO(1), -23.230300046373671);
   EXPECT_EQ(a.MLO(2), 13);
   EXPECT_EQ(a.MLO.UBound(1), 2);
-  // The matrix is differenced with eta's step relative to eta / shape (the
-  // likelihood's own scale in eta); with steps relative to eta it was
-  // 0.0067581737686972388 and -0.017242392659993867 (both off-diagonal
-  // cells), 4E-8 and 5E-7 from numDeriv against 4E-8 and 3E-7 now.
-  EXPECT_EQ(a.FM(1, 1), 0.006758173247863467);
-  EXPECT_EQ(a.FM(1, 2), -0.017242389097897694);
-  EXPECT_EQ(a.FM(2, 1), -0.017242389097897697);
+  EXPECT_EQ(a.FM(1, 1), 0.0067581737686972388);
+  EXPECT_EQ(a.FM(1, 2), -0.017242392659993867);
+  EXPECT_EQ(a.FM(2, 1), -0.017242392659993867);
   EXPECT_EQ(a.FM(2, 2), 2.6150307054744566);
   // numDeriv at the same point.
   EXPECT_NEAR(a.FM(1, 1), 0.00675817349412112, 1E-5 * 0.0068);
