@@ -403,8 +403,8 @@ TEST(NoEstimate, RowsFarFromZeroAreFitted) {
 // maximisation on ln t less ln 20 in units of ln(1 + 1e-6)). It ended in
 // "Cannot Find solution": from a shape and scale of 2 the fit ran to a
 // vanishing shape, and at the maximum's shape of 1.3e6 the information
-// matrix, differenced with steps relative to eta rather than eta / shape,
-// was not positive definite.
+// matrix, differenced with steps relative to eta itself (150 times the
+// likelihood's scale in eta there), was not positive definite.
 TEST(NoEstimate, WeibullExactJustAboveALeftCensoredEnd) {
   const double t = 20 * (1 + 1e-6);
   json r = ParaAnalysisRequest({"", {10, MV, t}, {MV, 20, t}}, "Weibull");
