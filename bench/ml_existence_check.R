@@ -1,11 +1,18 @@
 # Random check of the life-data fits at the edge of existence, against
 # survreg: data with an estimate (mixed censoring, one-parameter and held fits
-# on interval and current-status data) and data without one (separated by a
+# on interval and current-status data, accelerated tests with one inspection
+# time per stress level, rows far from 0 against their scatter, an exact row
+# just above a left-censored end) and data without one (separated by a
 # predictor, a group whose units are all running, one inspection time, every
 # left-censored row at or before every running one). Not run by CI.
 #
 #   Rscript bench/ml_existence_check.R OUT.jsonl [SETS] [SEED]
 #   python3 bench/ml_existence_check.py OUT.jsonl build/kovex
+#
+# Rows far from 0 are made about 0 (location families) or with a scale of
+# 0.02 on ln t about t = 1, fitted by survreg there, and then shifted by 1e6
+# or 1e9 (multiplied by e^10 or e^15): the reference's intercept moves with
+# them, nothing else changes.
 #
 # Each line of OUT.jsonl is one call: the analysis, its request, "fit" or
 # "none", and for a fit survreg's estimates and standard errors in the
@@ -133,23 +140,68 @@ alt_request <- function(f, l, r, w, s, hold) {
       Percent = num(c(10, 50)), relpercent = num(c(50)), hold = num(hold))
 }
 
-true_y <- function(f, mu, n) mu + (if (logfam(f)) 0.5 else 1) * rerr(n, f)
+true_y <- function(f, mu, n, s = if (logfam(f)) 0.5 else 1) mu + s * rerr(n, f)
+
+# The reference of rows moved by S (added to t, or ln t for the log
+# families): the location's intercept (entry `at` of the layout) moves by S,
+# a Weibull or Exponential scale parameter is multiplied by e^S with its
+# standard error.
+shifted <- function(ref, f, S, at) {
+  if (is.null(ref) || S == 0) return(ref)
+  if (at == 1 && f %in% c("Weibull", "Exponential")) {
+    ref$est[1] <- ref$est[1] * exp(S); ref$se[1] <- ref$se[1] * exp(S)
+  } else {
+    ref$est[at] <- ref$est[at] + S
+  }
+  ref
+}
+move <- function(cr, f, S) {
+  if (S == 0) return(cr)
+  if (logfam(f)) list(l = cr$l * exp(S), r = cr$r * exp(S)) else list(l = cr$l + S, r = cr$r + S)
+}
+# A left-censored end at 20 (e^3 on ln t), an exact failure d above it
+# (relatively), units running below it, a few more rows about them.
+near_end <- function(f, n) {
+  T <- if (logfam(f)) exp(3) else 20
+  d <- sample(c(1e-3, 1e-6, 1e-9), 1)
+  k <- sample(1:3, 1)
+  run <- if (logfam(f)) T * runif(k, 0.3, 0.9) else T - 10 * runif(k, 0.1, 1)
+  l <- c(NA, T * (1 + d), run); r <- c(T, T * (1 + d), rep(NA, k))
+  extra <- n - length(l)
+  if (extra > 0) {
+    cr <- censor(true_y(f, if (logfam(f)) 3 else 20, extra), f, c(0.4, 0.3, 0.15, 0.15))
+    l <- c(l, cr$l); r <- c(r, cr$r)
+  }
+  list(l = l, r = r)
+}
 
 for (k in seq_len(sets)) {
   f <- sample(families, 1)
   member <- sample(c("ParaAnalysis", "LDROutput", "ALTOutput"), 1)
   kind <- sample(c("mixed", "mixed", "interval one-parameter", "separated", "group running",
-                   "one inspection time", "left before running", "current status"), 1)
-  n <- sample(20:80, 1)
+                   "one inspection time", "left before running", "current status",
+                   "current status per level", "far from 0", "far from 0",
+                   "exact near a censored end"), 1)
+  if (kind == "exact near a censored end") member <- "ParaAnalysis"
+  if (kind == "current status per level") member <- "ALTOutput"
+  n <- if (kind == "exact near a censored end") sample(3:8, 1) else sample(20:80, 1)
   w <- sample(1:2, n, TRUE)
-  base <- if (logfam(f)) 3 else 10
+  far <- kind == "far from 0"
+  if (far && f == "Exponential") f <- "Weibull"
+  # far: the rows about 0 (ln t about 0 with a scale of 0.02), moved by S.
+  S <- if (!far) 0 else if (logfam(f)) sample(c(10, 15), 1) else sample(c(1e6, 1e9), 1)
+  sd_y <- if (far && logfam(f)) 0.02 else if (logfam(f)) 0.5 else 1
+  base <- if (far) 0 else if (logfam(f)) 3 else 10
   if (member == "ParaAnalysis") {
     if (kind %in% c("separated", "group running")) kind <- "left before running"
     held_shape <- kind == "interval one-parameter" && f != "Exponential"
     if (kind == "interval one-parameter" && !(f %in% c("Exponential", "Weibull"))) f <- "Weibull"
-    y <- true_y(f, base, n)
-    if (kind == "mixed") {
+    y <- true_y(f, base, n, sd_y)
+    if (kind %in% c("mixed", "far from 0")) {
       cr <- censor(y, f, c(0.4, 0.3, 0.15, 0.15))
+    } else if (kind == "exact near a censored end") {
+      cr <- near_end(f, n)
+      n <- length(cr$l); w <- sample(1:2, n, TRUE)
     } else if (kind == "interval one-parameter") {
       cr <- censor(y, f, c(0, 0.3, 0.3, 0.4)); cr$r[!is.na(cr$l) & !is.na(cr$r) & cr$l == cr$r] <- NA
     } else if (kind == "one inspection time") {
@@ -164,23 +216,29 @@ for (k in seq_len(sets)) {
       cr <- list(l = ifelse(fail, NA, T + abs(rnorm(n))), r = ifelse(fail, T - abs(rnorm(n)), NA))
     }
     hold <- if (held_shape) c(NA, 2) else c(NA, NA)
-    req <- para_request(f, cr$l, cr$r, w, hold)
+    mv <- move(cr, f, S)
+    req <- para_request(f, mv$l, mv$r, w, hold)
     if (kind %in% c("one inspection time", "left before running") && f != "Exponential") {
       emit(member, req, "none", kind = kind)
+    } else if (kind == "exact near a censored end") {
+      # An estimate exists (the exact row lies outside the left-censored set
+      # and no row is on both sides); survreg's where it converged.
+      m <- fit_ref(f, cr$l, cr$r, matrix(nrow = n, ncol = 0), w)
+      emit(member, req, "fit", if (is.null(m)) NULL else plain_layout(m, f, FALSE), kind)
     } else if (kind == "current status") {
       m <- fit_ref(f, cr$l, cr$r, matrix(nrow = n, ncol = 0), w)
       emit_survreg(member, req, f, m, function(m) plain_layout(m, f, FALSE), kind)
     } else {
       m <- fit_ref(f, cr$l, cr$r, matrix(nrow = n, ncol = 0), w, if (held_shape) 0.5 else NULL)
-      if (!is.null(m)) emit(member, req, "fit", plain_layout(m, f, held_shape), kind)
+      if (!is.null(m)) emit(member, req, "fit", shifted(plain_layout(m, f, held_shape), f, S, 1), kind)
     }
     next
   }
   if (member == "LDROutput") {
     p <- sample(1:3, 1)
     X <- matrix(rnorm(n * p), n, p, dimnames = list(NULL, paste0("x", 1:p)))
-    y <- true_y(f, base + X %*% rep(0.3, p), n)
-    if (kind == "mixed") {
+    y <- true_y(f, base + X %*% rep(if (far && logfam(f)) 0.01 else 0.3, p), n, sd_y)
+    if (kind %in% c("mixed", "far from 0")) {
       cr <- censor(y, f, c(0.4, 0.3, 0.15, 0.15))
     } else if (kind == "interval one-parameter") {
       f <- "Exponential"
@@ -205,7 +263,8 @@ for (k in seq_len(sets)) {
       cr <- list(l = ifelse(fail, NA, T), r = ifelse(fail, T, NA))
       kind <- "one inspection time"
     }
-    req <- ldr_request(f, cr$l, cr$r, w, X)
+    mv <- move(cr, f, S)
+    req <- ldr_request(f, mv$l, mv$r, w, X)
     # With the scale fixed (Exponential), one inspection time has an estimate.
     if (kind %in% c("separated", "group running") || (kind == "one inspection time" && f != "Exponential")) {
       emit(member, req, "none", kind = kind)
@@ -214,7 +273,7 @@ for (k in seq_len(sets)) {
                    function(m) reg_layout(m, f, FALSE), kind)
     } else {
       m <- fit_ref(f, cr$l, cr$r, X, w)
-      if (!is.null(m)) emit(member, req, "fit", reg_layout(m, f, FALSE), kind)
+      if (!is.null(m)) emit(member, req, "fit", shifted(reg_layout(m, f, FALSE), f, S, 2), kind)
     }
     next
   }
@@ -224,9 +283,16 @@ for (k in seq_len(sets)) {
   if (kind == "interval one-parameter") {
     if (f != "Exponential") { f <- "Weibull"; held_shape <- TRUE }
   }
-  y <- true_y(f, base + 0.4 * s, n)
-  if (kind == "mixed") {
+  y <- true_y(f, base + (if (far && logfam(f)) 0.01 else 0.4) * s, n, sd_y)
+  if (kind %in% c("mixed", "far from 0")) {
     cr <- censor(y, f, c(0.4, 0.3, 0.15, 0.15))
+  } else if (kind == "current status per level") {
+    # Each level's units inspected once, at one time per level off the
+    # model's line: failed before it or running.
+    T <- (base + 0.4 * (1:3) + rnorm(3, 0, 0.7))[s]
+    fail <- y < T
+    if (logfam(f)) T <- exp(T)
+    cr <- list(l = ifelse(fail, NA, T), r = ifelse(fail, T, NA))
   } else if (kind == "interval one-parameter") {
     cr <- censor(y, f, c(0, 0.2, 0.2, 0.6))
   } else if (kind %in% c("separated", "group running")) {
@@ -243,15 +309,16 @@ for (k in seq_len(sets)) {
     kind <- "one inspection time"
   }
   hold <- if (held_shape) c(2, NA, NA) else c(NA, NA, NA)
-  req <- alt_request(f, cr$l, cr$r, w, s, hold)
+  mv <- move(cr, f, S)
+  req <- alt_request(f, mv$l, mv$r, w, s, hold)
   if (kind == "separated" || (kind == "one inspection time" && f != "Exponential")) {
     emit(member, req, "none", kind = kind)
-  } else if (kind == "current status") {
+  } else if (kind %in% c("current status", "current status per level")) {
     emit_survreg(member, req, f, fit_ref(f, cr$l, cr$r, data.frame(s = s), w, NULL),
                  function(m) reg_layout(m, f, FALSE), kind)
   } else {
     m <- fit_ref(f, cr$l, cr$r, data.frame(s = s), w, if (held_shape) 0.5 else NULL)
-    if (!is.null(m)) emit(member, req, "fit", reg_layout(m, f, held_shape), kind)
+    if (!is.null(m)) emit(member, req, "fit", shifted(reg_layout(m, f, held_shape), f, S, 2), kind)
   }
 }
 writeLines(lines, out)

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Runs the calls of bench/ml_existence_check.R through `kovex call` and
-compares: a table where no estimate exists, "Cannot Find solution" where one
-exists, estimates against survreg's (coefficients in units of the location's
-scale, the shape or scale relative) and standard errors (relative).
+compares: a table where no estimate exists, "Cannot Find solution" or an
+error where one exists, a fit short of the maximum (its log-likelihood below
+that of survreg's estimates on the same rows), estimates against survreg's
+(coefficients in units of the location's scale, the shape or scale relative)
+and standard errors (relative). Every failure is listed with its kind; the
+counts per kind close the report.
 
-    python3 bench/ml_existence_check.py CASES.jsonl build/kovex
+    python3 bench/ml_existence_check.py CASES.jsonl PATH/TO/kovex
 """
 import json
 import math
@@ -14,6 +17,10 @@ import tempfile
 import time
 
 MV = 1e99
+LOG_FAMILIES = ("Weibull", "Exponential", "Lognormal", "Loglogistic")
+# A fit this far below the reference's log-likelihood is short of the
+# maximum (the rounding of rows at 1e9 moves it by about 1e-6).
+SHORT = 1e-5
 
 
 def call(kovex, member, request):
@@ -41,25 +48,98 @@ def table(member, args):
     return [row[0] for row in reg], [row[1] for row in reg]
 
 
+# Standard distributions of the three families on the model's scale:
+# ln f, ln F and ln(1 - F).
+def log_tails(dist, z):
+    if dist in ("Weibull", "Exponential", "Smallest Extreme Value"):
+        ez = math.exp(min(z, 700))
+        return z - ez, math.log(-math.expm1(-ez)) if ez > 0 else z, -ez
+    if dist in ("Normal", "Lognormal"):
+        def log_upper(x):
+            if x < 30:
+                return math.log(0.5 * math.erfc(x / math.sqrt(2)))
+            return -x * x / 2 - math.log(x * math.sqrt(2 * math.pi)) + math.log1p(-1 / (x * x))
+        return -z * z / 2 - 0.5 * math.log(2 * math.pi), log_upper(-z), log_upper(z)
+    a = abs(z)
+    lf = -a - 2 * math.log1p(math.exp(-a))
+    return lf, -math.log1p(math.exp(-z)) if z > -700 else z, -math.log1p(math.exp(z)) if z < 700 else -z
+
+
+def log_likelihood(member, request, est):
+    """The log-likelihood of estimates in the reference's layout, or None."""
+    dist = request.get("dist", request.get("Distribution"))
+    log_t = dist in LOG_FAMILIES
+    try:
+        if member == "ParaAnalysis":
+            sa, ea, w = request["SA0"], request["EA0"], request["FA0"]
+            if dist in ("Weibull", "Exponential"):
+                loc, sigma = math.log(est[0]), (1 / est[1] if dist == "Weibull" else 1)
+            else:
+                loc, sigma = est[0], est[1]
+            mus = [loc] * len(sa)
+        else:
+            p1, b = est[0], est[1:]
+            sigma = 1 / p1 if dist == "Weibull" else 1 if dist == "Exponential" else p1
+            if member == "LDROutput":
+                sa, ea = request["SA"], request["EA"]
+                w = [row[0] for row in request["XA"]]
+                design = [row[1:] for row in request["XA"]]
+            else:
+                sa, ea, w = request["SA"], request["EA"], request["FA"]
+                design = [[1, a] for a in request["AA"]]
+            mus = [sum(x * c for x, c in zip(row, b)) for row in design]
+        if not sigma > 0:
+            return None
+        total = 0.0
+        for s, e, wt, mu in zip(sa, ea, w, mus):
+            if wt == 0:
+                continue
+            y = lambda t: math.log(t) if log_t else t
+            if s == e:
+                lf, _, _ = log_tails(dist, (y(s) - mu) / sigma)
+                term = lf - math.log(sigma) - (math.log(s) if log_t else 0)
+            elif e >= MV:  # running from s (from 0 on a log scale: no information)
+                term = 0 if log_t and s == 0 else log_tails(dist, (y(s) - mu) / sigma)[2]
+            elif s >= MV or (log_t and s == 0):
+                term = log_tails(dist, (y(e) - mu) / sigma)[1]
+            else:
+                zl, zu = (y(s) - mu) / sigma, (y(e) - mu) / sigma
+                if zl > 0:
+                    m = math.exp(log_tails(dist, zl)[2]) - math.exp(log_tails(dist, zu)[2])
+                else:
+                    m = math.exp(log_tails(dist, zu)[1]) - math.exp(log_tails(dist, zl)[1])
+                term = math.log(m) if m > 0 else -math.inf
+            total += wt * term
+        return total
+    except (ValueError, OverflowError, ZeroDivisionError, TypeError):
+        return None
+
+
 def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
     cases = [json.loads(l) for l in open(sys.argv[1])]
     kovex = sys.argv[2]
-    tables_none = false_none = 0
     worst_est = worst_se = 0.0
     where_est = where_se = ""
     counts = {}
+    failures = {}  # (failure, kind) -> count
     slowest = 0.0
     unsure = [0, 0]
+
+    def fail(what, kind, line):
+        failures[(what, kind)] = failures.get((what, kind), 0) + 1
+        print(f"{what}: {line}")
+
     for i, c in enumerate(cases):
         out, dt = call(kovex, c["member"], c["request"])
         slowest = max(slowest, dt)
-        key = (c["member"], c["kind"], c["expect"])
+        kind = c["kind"]
+        key = (c["member"], kind, c["expect"])
         counts[key] = counts.get(key, 0) + 1
-        what = f"#{i} {c['member']} {c['kind']} {c['request'].get('dist', c['request'].get('Distribution'))}"
-        if "error" in out:
-            print("error", out["error"], what)
-            continue
-        got = table(c["member"], out["args"])
+        dist = c["request"].get("dist", c["request"].get("Distribution"))
+        what = f"#{i} {c['member']} {kind} {dist}"
+        got = None if "error" in out else table(c["member"], out["args"])
         gave_up = "Cannot Find solution" in out.get("messages", [])
         if c["expect"] == "unsure":
             unsure[got is None] += 1
@@ -68,17 +148,26 @@ def main():
             continue
         if c["expect"] == "none":
             if got is not None:
-                tables_none += 1
-                print("table where none exists:", what, got[0][:3])
+                fail("table where no estimate exists", kind, f"{what} {got[0][:3]}")
+            continue
+        if "error" in out:
+            fail("error where an estimate exists", kind,
+                 f"{what} {out['error'].get('number')} {out['error'].get('description', '')}")
             continue
         if got is None or gave_up and c["member"] == "ParaAnalysis":
-            false_none += 1
-            print("no fit where one exists:", what, out.get("messages"))
+            fail("Cannot Find solution where an estimate exists", kind,
+                 f"{what} {out.get('messages')}")
             continue
         est, se = got
         ref = c["ref"]
+        if ref is None:  # an estimate exists, survreg did not settle it
+            continue
+        ll_got = log_likelihood(c["member"], c["request"], est)
+        ll_ref = log_likelihood(c["member"], c["request"], ref["est"])
+        if ll_ref is not None and (ll_got is None or ll_ref - ll_got > SHORT):
+            fail("fit short of the maximum", kind,
+                 f"{what} log-likelihood {ll_got} against {ll_ref}: {est[:3]} vs {ref['est'][:3]}")
         s = ref["scale"]
-        dist = c["request"].get("dist", c["request"].get("Distribution"))
         for k, (g, r) in enumerate(zip(est, ref["est"])):
             if r >= MV:
                 continue
@@ -93,7 +182,7 @@ def main():
             if d > worst_est:
                 worst_est, where_est = d, f"{what} entry {k}: {g} vs {r}"
         for k, (g, r) in enumerate(zip(se, ref["se"])):
-            if r is None or r >= MV or g is None or g >= MV:
+            if r is None or r >= MV or not r > 0 or g is None or g >= MV:
                 continue
             d = abs(g - r) / r
             if d > worst_se:
@@ -101,8 +190,12 @@ def main():
     print("calls per kind:")
     for k in sorted(counts):
         print("  ", k, counts[k])
-    print("tables where no estimate exists:", tables_none)
-    print("no fit where an estimate exists:", false_none)
+    print("failures by kind:" if failures else "failures: none")
+    for k in sorted(failures):
+        print("  ", k, failures[k])
+    for what in ("table where no estimate exists", "Cannot Find solution where an estimate exists",
+                 "error where an estimate exists", "fit short of the maximum"):
+        print(f"{what}: {sum(v for (w, _), v in failures.items() if w == what)}")
     print(f"survreg without a fit: {unsure[1]} without a table, {unsure[0]} with one")
     print(f"worst estimate: {worst_est:.3g} ({where_est})")
     print(f"worst standard error: {worst_se:.3g} ({where_se})")

@@ -17,32 +17,7 @@ constexpr int kHalvings = 60;
 }  // namespace
 
 double CholeskySolve(std::vector<double>& A, std::vector<double>& b, size_t p) {
-  for (size_t j = 0; j < p; ++j) {
-    double v = A[j * p + j];
-    for (size_t k = 0; k < j; ++k)
-      v -= A[j * p + k] * A[j * p + k];
-    if (!(v > 1e-12 * std::fabs(A[j * p + j])) || !std::isfinite(v)) return -1;
-    A[j * p + j] = std::sqrt(v);
-    for (size_t i = j + 1; i < p; ++i) {
-      double u = A[i * p + j];
-      for (size_t k = 0; k < j; ++k)
-        u -= A[i * p + k] * A[j * p + k];
-      A[i * p + j] = u / A[j * p + j];
-    }
-  }
-  double quad = 0;
-  for (size_t j = 0; j < p; ++j) {
-    for (size_t k = 0; k < j; ++k)
-      b[j] -= A[j * p + k] * b[k];
-    b[j] /= A[j * p + j];
-    quad += b[j] * b[j];
-  }
-  for (size_t j = p; j-- > 0;) {
-    for (size_t k = j + 1; k < p; ++k)
-      b[j] -= A[k * p + j] * b[k];
-    b[j] /= A[j * p + j];
-  }
-  return quad;
+  return CholeskyFactor(A, p) ? CholeskySubstitute(A, b, p) : -1;
 }
 
 double StandardFamily::LogF(double z) const {

@@ -22,10 +22,12 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 // Most distinct predictor values the exact one-predictor line test compares.
 constexpr size_t kMostLineGroups = 100;
-// Exact rows this close to a line (relative to their size) lie on it.
-constexpr double kOnLine = 1e-9;
-// A candidate line computed through two ends meets a third to within this.
-constexpr double kLineRounding = 1e-12;
+// Ends that differ by at most this many units in the last place of the
+// largest magnitude involved are one value: the rounding of the data (a time
+// formed as a + b x, an end read from text) and of the line through them.
+// Anything farther apart is scatter, however small against the times
+// themselves, and is left to the fit.
+constexpr double kRoundingUlps = 256;
 // A direction of (a) may miss a row's side by this much (its forms scaled to
 // the largest magnitude 1 per column, its progress on the rows summing to 1).
 constexpr double kDirectionRounding = 1e-9;
@@ -37,7 +39,16 @@ struct Rows {
   std::vector<std::vector<double>> X;  // per free column
   size_t n = 0;
   bool exact = false, interval = false;  // an exact row; a row with two finite, distinct ends
+  // The rounding of the ends: kRoundingUlps units in the last place of the
+  // largest finite end (on a log-time scale at least of 1, the rounding of
+  // ln t being absolute where t's is relative).
+  double rounding = 0;
 };
+
+// The rounding of a value formed from terms of magnitude up to `size`.
+double RoundingOf(double size) {
+  return kRoundingUlps * std::numeric_limits<double>::epsilon() * size;
+}
 
 // ln of an end on a log-time scale: 0 is -infinity (an open start), a
 // negative end cannot be read.
@@ -116,6 +127,11 @@ bool ReadRows(const Array<double>& SA, const Array<double>& EA,
     }
   }
   r.n = r.w.size();
+  double size = m.log_time ? 1 : 0;
+  for (size_t i = 0; i < r.n; ++i)
+    for (double v : {r.L[i], r.U[i]})
+      if (std::isfinite(v)) size = std::max(size, std::fabs(v));
+  r.rounding = RoundingOf(size);
   return true;
 }
 
@@ -165,10 +181,11 @@ bool Separated(const Rows& r, long constant) {
   return false;
 }
 
-// Whether a + b v lies in [lo, hi] to within the rounding of the line.
-bool OnLineWithin(double a, double b, double v, double lo, double hi, double size) {
+// Whether a + b v lies in [lo, hi] to within the rounding of the ends and
+// of the line.
+bool OnLineWithin(double a, double b, double v, double lo, double hi, double rounding) {
   const double y = a + b * v;
-  const double tol = kLineRounding * std::max({size, std::fabs(y), std::fabs(a)});
+  const double tol = std::max(rounding, RoundingOf(std::max(std::fabs(a), std::fabs(b * v))));
   return y >= lo - tol && y <= hi + tol;
 }
 
@@ -192,13 +209,8 @@ int LineThroughAll(const Rows& r, const std::vector<double>& c, const std::vecto
     if (g.lo > g.hi) return 0;
   }
   std::vector<Group> bounded;
-  double size = 0;
-  for (const Group& g : groups) {
-    if (!std::isfinite(g.lo) && !std::isfinite(g.hi)) continue;
-    bounded.push_back(g);
-    if (std::isfinite(g.lo)) size = std::max(size, std::fabs(g.lo));
-    if (std::isfinite(g.hi)) size = std::max(size, std::fabs(g.hi));
-  }
+  for (const Group& g : groups)
+    if (std::isfinite(g.lo) || std::isfinite(g.hi)) bounded.push_back(g);
   if (bounded.size() <= 1) return 1;
   if (bounded.size() > kMostLineGroups) return -1;
   // A nonempty set of lines has a vertex: a line through two ends at
@@ -213,7 +225,7 @@ int LineThroughAll(const Rows& r, const std::vector<double>& c, const std::vecto
           if (!std::isfinite(a) || !std::isfinite(b)) continue;
           bool all = true;
           for (const Group& g : bounded)
-            if (!(all = OnLineWithin(a, b, g.v, g.lo, g.hi, size))) break;
+            if (!(all = OnLineWithin(a, b, g.v, g.lo, g.hi, r.rounding))) break;
           if (all) return 1;
         }
   return 0;
@@ -236,13 +248,55 @@ bool SlopeThroughAll(const Rows& r, const std::vector<double>& v) {
   return lo <= hi;
 }
 
-// The largest finite magnitude of the rows' ends.
-double EndSize(const Rows& r) {
-  double size = 0;
-  for (size_t i = 0; i < r.n; ++i)
-    for (double v : {r.L[i], r.U[i]})
-      if (std::isfinite(v)) size = std::max(size, std::fabs(v));
-  return size;
+// The location x'b of row i, and the largest magnitude of its terms.
+long double LocationOf(const Rows& r, const std::vector<long double>& b, size_t i,
+                       long double& largest) {
+  long double y = 0;
+  largest = 0;
+  for (size_t j = 0; j < b.size(); ++j) {
+    const long double term = r.X[j][i] * b[j];
+    y += term;
+    largest = std::max(largest, std::fabs(term));
+  }
+  return y;
+}
+
+// Least squares of value(i) on the free columns over the rows where it is
+// not NaN, in long double with two rounds of refinement of the residuals, so
+// that the locations it gives are good to far below a unit in the last
+// place of a double wherever the columns are not near dependent. False
+// when those rows do not fix the coefficients.
+template <class Value>
+bool LeastSquares(const Rows& r, Value value, std::vector<long double>& b) {
+  const size_t p = r.X.size();
+  std::vector<long double> A(p * p, 0.0L), rhs(p, 0.0L);
+  size_t count = 0;
+  for (size_t i = 0; i < r.n; ++i) {
+    if (std::isnan(value(i))) continue;
+    ++count;
+    for (size_t j = 0; j < p; ++j)
+      for (size_t k = 0; k <= j; ++k)
+        A[j * p + k] += static_cast<long double>(r.X[j][i]) * r.X[k][i];
+  }
+  if (p == 0 || count < p || !CholeskyFactor(A, p)) return false;
+  // Each round solves for the correction from the residuals of the
+  // coefficients so far (the first from b = 0).
+  b.assign(p, 0.0L);
+  for (int round = 0; round < 3; ++round) {
+    std::fill(rhs.begin(), rhs.end(), 0.0L);
+    for (size_t i = 0; i < r.n; ++i) {
+      const double v = value(i);
+      if (std::isnan(v)) continue;
+      long double largest;
+      const long double res = v - LocationOf(r, b, i, largest);
+      for (size_t j = 0; j < p; ++j)
+        rhs[j] += r.X[j][i] * res;
+    }
+    CholeskySubstitute(A, rhs, p);
+    for (size_t j = 0; j < p; ++j)
+      b[j] += rhs[j];
+  }
+  return std::all_of(b.begin(), b.end(), [](long double v) { return std::isfinite(v); });
 }
 
 // Whether the rows of both ends finite (exact and interval) fix the free
@@ -279,7 +333,8 @@ bool SeparatedJointly(const Rows& r) {
     if (low == high) continue;
     ++one_sided;
     for (size_t k = 0; k < p; ++k)
-      rows.extra[k] += ((low ? r.X[k][i] : -r.X[k][i]) - rows.extra[k]) / static_cast<double>(one_sided);
+      rows.extra[k] +=
+          ((low ? r.X[k][i] : -r.X[k][i]) - rows.extra[k]) / static_cast<double>(one_sided);
   }
   // The mean of s x over the one-sided rows: 0 leaves no direction that
   // moves one of them.
@@ -293,43 +348,60 @@ bool SeparatedJointly(const Rows& r) {
   return IntervalFeasible(rows, kDirectionRounding) == Feasibility::kFeasible;
 }
 
-// (b) by the line of the exact rows: least squares on them (normal
-// equations, Cholesky), then every row inside its set. 1 on it, 0 not, -1
-// when the exact rows do not fix the line.
+// Whether every row's set holds x'b to within the rounding of the ends and
+// of the location's terms.
+bool InsideEverySet(const Rows& r, const std::vector<long double>& b) {
+  for (size_t i = 0; i < r.n; ++i) {
+    long double largest;
+    const long double y = LocationOf(r, b, i, largest);
+    const long double tol = std::max<long double>(r.rounding, RoundingOf(largest));
+    if (!std::isfinite(y) || y < r.L[i] - tol || y > r.U[i] + tol) return false;
+  }
+  return true;
+}
+
+// (b) by the line of the exact rows: least squares on them, then every row
+// inside its set. 1 on it, 0 not, -1 when the exact rows do not fix the
+// line.
 int ExactRowsOnOneLine(const Rows& r) {
-  const size_t p = r.X.size();
-  std::vector<double> A(p * p, 0.0), b(p, 0.0);
-  size_t count = 0;
-  double size = 0;
-  for (size_t i = 0; i < r.n; ++i) {
-    if (r.L[i] != r.U[i]) continue;
-    ++count;
-    size = std::max(size, std::fabs(r.L[i]));
-    for (size_t j = 0; j < p; ++j) {
-      b[j] += r.X[j][i] * r.L[i];
-      for (size_t k = 0; k <= j; ++k)
-        A[j * p + k] += r.X[j][i] * r.X[k][i];
-    }
-  }
-  if (count < p || p == 0 || CholeskySolve(A, b, p) < 0) return -1;
-  for (size_t i = 0; i < r.n; ++i) {
-    double y = 0;
-    for (size_t j = 0; j < p; ++j)
-      y += r.X[j][i] * b[j];
-    const double tol = kOnLine * std::max(size, std::fabs(y));
-    if (!std::isfinite(y) || y < r.L[i] - tol || y > r.U[i] + tol) return 0;
-  }
-  return 1;
+  std::vector<long double> b;
+  const bool fixed = LeastSquares(
+      r, [&](size_t i) { return r.L[i] == r.U[i] ? r.L[i] : std::nan(""); }, b);
+  return fixed ? InsideEverySet(r, b) : -1;
 }
 
 // (b) over every free column together: a location x'b inside every row's
-// set to within 1e-9 of the ends' size.
+// set to within the rounding of the ends. The answer does not change when
+// every row's ends move by x'c for one c; c the least-squares plane through
+// the rows' middles (an interval's midpoint, a censored row's end) leaves
+// ends of the size of their scatter about it, which the linear program's
+// scaling then brings to 1, whatever the size of the times.
 bool HyperplaneThroughAll(const Rows& r) {
+  GuardMemory(r.n, 2 * sizeof(double));
+  std::vector<double> lo = r.L, hi = r.U;
+  std::vector<long double> c;
+  double tolerance = r.rounding;
+  const bool centred = LeastSquares(
+      r,
+      [&](size_t i) {
+        const bool low = std::isfinite(r.L[i]), high = std::isfinite(r.U[i]);
+        return low && high ? r.L[i] / 2 + r.U[i] / 2 : low ? r.L[i] : r.U[i];
+      },
+      c);
+  if (centred) {
+    for (size_t i = 0; i < r.n; ++i) {
+      long double largest;
+      const double shift = static_cast<double>(LocationOf(r, c, i, largest));
+      lo[i] -= shift;
+      hi[i] -= shift;
+      tolerance = std::max(tolerance, RoundingOf(static_cast<double>(largest)));
+    }
+  }
   IntervalRows rows;
   rows.X = &r.X;
-  rows.lo = &r.L;
-  rows.hi = &r.U;
-  return IntervalFeasible(rows, kOnLine * EndSize(r)) == Feasibility::kFeasible;
+  rows.lo = &lo;
+  rows.hi = &hi;
+  return IntervalFeasible(rows, tolerance) == Feasibility::kFeasible;
 }
 
 // (b): the scale can shrink to 0.

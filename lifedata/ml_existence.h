@@ -30,10 +30,13 @@
 //      lies inside every row's set (exact rows on it). Tested exactly for
 //      the constant alone, for one predictor with or without the constant
 //      (up to 100 distinct predictor values), by the least-squares line of
-//      the exact rows where they fix it (on it to 1e-9 of their size, with
-//      every censored row consistent with it), and otherwise by a linear
-//      program (every row's set met to within 1e-9 of the ends' largest
-//      magnitude);
+//      the exact rows where they fix it (every censored row consistent with
+//      it), and otherwise by a linear program on the ends less their
+//      least-squares plane. "On" and "inside" allow the rounding of the
+//      data, 256 units in the last place of the largest end (on a log-time
+//      scale of at least 1), or of the location's largest term: rows
+//      scattered farther about a line are fitted however large the times
+//      (a scale collapsing in the fit still fails its information matrix);
 //  (c) with the scale free and no exact or interval row (every row running
 //      or left-censored), the supremum lies at an infinite scale: with the
 //      constant the only free coefficient, when the weighted mean upper end

@@ -49,12 +49,12 @@ void Scale(Array<double>& P, double f) {
 // The start of a location-scale family from the rows' own centre and spread:
 // the mean and standard deviation of the ends the rows use (an exact row's
 // time, a censored row's end, both ends of an interval), each by its count,
-// on the family's time scale (ln t for "Lognormal" and "Loglogistic"). False
-// for the other families and where the ends give no finite centre and
-// positive spread.
+// on the family's time scale (ln t for "Lognormal", "Loglogistic" and
+// "Weibull"). False for the Exponential and where the ends give no finite
+// centre and positive spread.
 bool CentreAndSpread(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
                      const Array<double>& FA, double& centre, double& spread) {
-  const bool log_time = dist == "Lognormal" || dist == "Loglogistic";
+  const bool log_time = dist == "Lognormal" || dist == "Loglogistic" || dist == "Weibull";
   if (!log_time && dist != "Smallest Extreme Value" && dist != "Normal" && dist != "Logistic")
     return false;
   std::vector<std::pair<double, double>> ends;  // (value, count)
@@ -205,10 +205,12 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
       if (attempt == 1 && defaulted && CentreAndSpread(dist, SA, EA, FA, centre, spread)) {
         // Where least squares gave no start and the start of 2 failed, a
         // location-scale family starts again from the rows' own centre and
-        // spread (2 lies hundreds of scales from data in large units).
+        // spread (2 lies hundreds of scales from data in large units; a
+        // Weibull shape of 2 at a scale of 2 can lead the fit to the flat
+        // limit of a vanishing shape, where it stops short of the maximum).
         P = saved;
-        P(1) = centre;
-        P(2) = spread;
+        P(1) = dist == "Weibull" ? Exp(centre) : centre;
+        P(2) = dist == "Weibull" ? Div(1, spread) : spread;
       } else if (attempt < kAttempts) {
         if (attempt == 1) {
           // The retry scales the start the first attempt used: an estimate

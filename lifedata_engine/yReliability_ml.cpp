@@ -74,6 +74,8 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
 // surface no longer depends on the unit; then the check is made again (a few
 // rounds at most).
 constexpr double kRelativeNewtonStep = 1E-7;
+// Up to this Weibull shape the scale's natural scale is its own magnitude.
+constexpr double kShapeOfOwnScale = 10;
 // On internal coordinates a fit that passes is still moved by its last
 // Newton step where that changes the caller's parameters by more than this
 // share of their natural scales: two fits of one data set in different
@@ -106,8 +108,18 @@ std::vector<double> NaturalScales(LikelihoodModel model, Array<double>& x, Array
     double v;
     switch (model) {
       case LikelihoodModel::Weibull:
+        // The shape: its own magnitude. The scale eta: its own magnitude up
+        // to a shape of 10, above it eta * 10 / shape. The likelihood
+        // changes over eta / shape of eta (ln eta moves by one location
+        // scale 1 / shape); a step of eta's own magnitude spans 1.5E-4 x
+        // shape of those, which at a shape of 1E6 leaves a matrix that is
+        // not positive definite.
+        v = i == 1 && n >= 2 ? x(1) / std::max(1.0, std::fabs(IsHeld(hold, 2) ? hold(2) : x(2)) /
+                                                        kShapeOfOwnScale)
+                             : x(i);
+        break;
       case LikelihoodModel::Exponential:
-        v = x(i);  // scale and shape: their own magnitude
+        v = x(i);  // the mean: its own magnitude
         break;
       case LikelihoodModel::SmallestExtremeValue:
       case LikelihoodModel::Normal:

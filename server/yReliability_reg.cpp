@@ -75,9 +75,11 @@ std::string ExistenceRule(const std::string& predictor) {
               "line or plane with the censored rows consistent with it, a plane through every "
               "interval); decided exactly for the constant with at most one predictor of up to "
               "100 distinct values, by the least-squares location of the exact rows where they "
-              "fix it (on it to 1e-9 of their size), and otherwise by a linear program (every "
-              "row's set met to within 1e-9 of the largest end); data a linear program does not "
-              "settle within its pivot limit are fitted";
+              "fix it, and otherwise by a linear program on the ends less their least-squares "
+              "plane; \"on\" and \"inside\" allow only the rounding of the data (256 units in "
+              "the last place of the largest end, on a log-time scale of at least 1), so rows "
+              "scattered about a line are fitted however large the times; data a linear program "
+              "does not settle within its pivot limit are fitted";
   return " Where the likelihood has no maximum the analysis shows \"Cannot Find solution\" at "
          "once, without a fit. It reads the rows of positive weight on the model's time scale y "
          "(ln t for Weibull, Exponential, Lognormal, Loglogistic; t otherwise): an exact row "
@@ -387,8 +389,9 @@ const bool registered =
             "the maximum-likelihood fit from it (ten attempts, then the message \"Cannot Find "
             "solution\" and a normal return; a parameter without a least-squares value starts "
             "from 2, and where that first attempt fails a Smallest Extreme Value, Normal, "
-            "Logistic, Lognormal or Loglogistic fit starts its second from the mean and "
-            "standard deviation of the rows' times, on ln t for the last two), the variances of "
+            "Logistic, Lognormal, Loglogistic or Weibull fit starts its second from the mean and "
+            "standard deviation of the rows' times, on ln t for the last three (the Weibull's "
+            "scale exp(mean), its shape 1 / standard deviation)), the variances of "
             "the estimates and, by four flags, the percentile, summary, parameter and survival "
             "tables. Under \"Least squares\" a sample without least-squares estimates fails "
             "first (11)." +

@@ -76,3 +76,61 @@ fit2(d, "gaussian")
 d$l[4] <- 4.5; d$r[4] <- 4.7
 fit2(d, "gaussian")
 options(op)
+
+# Rows far from 0 against their scatter (ml_existence_test.cpp RowsFarFromZero,
+# no_estimate_test.cpp RowsFarFromZeroAreFitted): the times at 1e9 less 1e9
+# (exact in double), fitted by survreg; a Normal fit with the constant moves
+# only its intercept with the times.
+op <- options(digits = 15)
+scatter <- function(i) ((i * 37) %% 101) / 101 - 0.5
+ctl <- survreg.control(rel.tolerance = 1e-13, maxiter = 200)
+show <- function(m) print(c(scale = m$scale, coef(m), se = sqrt(diag(vcov(m))),
+                            loglik = m$loglik[2]))
+i <- 1:20; x1 <- i %% 5; x2 <- i %% 4
+t <- 1e9 + 2 * x1 - 3 * x2 + scatter(i)
+show(survreg(Surv(t - 1e9) ~ x1 + x2, dist = "gaussian", control = ctl))
+l <- t - 0.05; r <- t + 0.05
+show(survreg(Surv(l - 1e9, r - 1e9, type = "interval2") ~ x1 + x2, dist = "gaussian",
+             control = ctl))
+i <- 1:150; x <- i
+t <- 1e9 + 0.5 * x + scatter(i)
+show(survreg(Surv(t - 1e9) ~ x, dist = "gaussian", control = ctl))
+options(op)
+
+# Weibull, failed before 15, running at 10 and 20 (no_estimate_test.cpp
+# EstimatesThatExist), in units 1, 1e3 and 1e-3: eta 90.675612448415649 u,
+# shape 0.495102450988729; the profile likelihood of the shape agrees.
+op <- options(digits = 15)
+for (u in c(1, 1e3, 1e-3)) {
+  m <- survreg(Surv(c(NA, 10, 20) * u, c(15, NA, NA) * u, type = "interval2") ~ 1,
+               dist = "weibull", control = survreg.control(rel.tolerance = 1e-13, maxiter = 200))
+  print(c(eta = exp(coef(m))[[1]], shape = 1 / m$scale, loglik = m$loglik[2]))
+}
+prof <- function(b) {  # the log-likelihood at the best eta for shape b
+  f <- function(le) {
+    eta <- exp(le)
+    log(1 - exp(-(15 / eta)^b)) - (10 / eta)^b - (20 / eta)^b
+  }
+  optimize(f, c(-5, 20), maximum = TRUE, tol = 1e-12)
+}
+o <- optimize(function(b) prof(b)$objective, c(0.05, 5), maximum = TRUE, tol = 1e-12)
+print(c(shape = o$maximum, eta = exp(prof(o$maximum)$maximum), loglik = o$objective))
+options(op)
+
+# Weibull: running at 10, failed before 20, exact failure at 20 (1 + 1e-6)
+# (no_estimate_test.cpp WeibullExactJustAboveALeftCensoredEnd). On
+# u = (ln t - ln 20) / D, D = ln(1 + 1e-6), the model is an extreme-value
+# location m and scale s; eta = 20 exp(D m), shape = 1 / (D s).
+op <- options(digits = 15)
+D <- log1p(1e-6)
+u <- c(run = (log(10) - log(20)) / D, left = 0, exact = 1)
+nll <- function(p) {
+  m <- p[1]; s <- exp(p[2])
+  z <- (u - m) / s
+  -(-exp(z[1]) + log(-expm1(-exp(z[2]))) + z[3] - exp(z[3]) - log(s))
+}
+o <- optim(c(0, 0), nll, method = "BFGS", control = list(reltol = 1e-15, maxit = 1000))
+o <- optim(o$par, nll, method = "Nelder-Mead", control = list(reltol = 1e-15, maxit = 5000))
+m <- o$par[1]; s <- exp(o$par[2])
+print(c(m = m, s = s, eta = 20 * exp(D * m), shape = 1 / (D * s), loglik = -o$value))
+options(op)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -402,6 +404,74 @@ TEST(MlExistence, TwoPredictorsTogether) {
                 c.none)
           << c.name << " in unit " << unit;
     }
+  }
+}
+
+// Rows far from 0 against their scatter: on a line or plane only to the
+// rounding of the data; scattered about it, however little against the size
+// of the times, they have an estimate (the earlier rule, on the line to 1e-9
+// of the times' size, refused every "scattered" case below).
+double Scatter(int i) {
+  return ((i * 37) % 101) / 101.0 - 0.5;
+}  // as in ml_existence_ref.R
+
+struct FarCase {
+  const char* name;
+  int rows;
+  double width;  // 0: exact rows; else intervals of this width about the centre
+  std::function<std::vector<double>(int)> x;  // the predictors of row i
+  std::function<double(int)> centre;
+  std::string dist;
+  bool none;
+};
+
+TEST(MlExistence, RowsFarFromZero) {
+  const auto plane = [](int i) { return std::vector<double>{double(i % 5), double(i % 4)}; };
+  const auto line = [](int i) { return std::vector<double>{double(i)}; };
+  const auto line50 = [](int i) { return std::vector<double>{double(i % 50)}; };
+  const auto on_plane = [](int i) { return 1e9 + 0.1 * (i % 5) + 0.7 * (i % 4); };
+  const auto on_line = [](int i) { return 1e9 + 0.3 * i; };
+  const std::vector<FarCase> cases = {
+      {"exact rows scattered 0.3 about a plane at 1e9 (survreg: scale 0.27530)", 20, 0, plane,
+       [](int i) { return 1e9 + 2 * (i % 5) - 3 * (i % 4) + Scatter(i); }, "Normal", false},
+      {"exact rows scattered 3e-4 about a plane at 1e9 (some 2,500 units in the last place)", 20, 0,
+       plane, [](int i) { return 1e9 + 2 * (i % 5) - 3 * (i % 4) + 1e-3 * Scatter(i); }, "Normal",
+       false},
+      {"exact rows on a plane at 1e9, each rounded", 20, 0, plane, on_plane, "Normal", true},
+      {"150 exact rows about a line at 1e9, 150 predictor values (survreg: scale 0.28829)", 150, 0,
+       line, [](int i) { return 1e9 + 0.5 * i + Scatter(i); }, "Normal", false},
+      {"150 exact rows on a line at 1e9, each rounded", 150, 0, line, on_line, "Normal", true},
+      {"100 exact rows about a line at 1e9, 50 predictor values", 100, 0, line50,
+       [](int i) { return 1e9 + 0.5 * (i % 50) + Scatter(i); }, "Normal", false},
+      {"100 exact rows on a line at 1e9, 50 predictor values, each rounded", 100, 0, line50,
+       [](int i) { return 1e9 + 0.3 * (i % 50); }, "Normal", true},
+      {"intervals 0.1 wide scattered about a plane at 1e9 (survreg: scale 0.27378)", 20, 0.1, plane,
+       [](int i) { return 1e9 + 2 * (i % 5) - 3 * (i % 4) + Scatter(i); }, "Normal", false},
+      {"intervals 0.1 wide about a plane at 1e9, each holding it", 20, 0.1, plane,
+       [](int i) { return 1e9 + 2 * (i % 5) - 3 * (i % 4) + 0.08 * Scatter(i); }, "Normal", true},
+      {"lognormal, ln t scattered 1e-9 about a line at ln t = 20", 30, 0, line,
+       [](int i) { return std::exp(20 + 0.01 * i + 1e-9 * Scatter(i)); }, "Lognormal", false},
+      {"lognormal, ln t on a line at ln t = 20, t rounded", 30, 0, line,
+       [](int i) { return std::exp(20 + 0.01 * i); }, "Lognormal", true},
+  };
+  for (const FarCase& c : cases) {
+    std::vector<double> sa, ea;
+    std::vector<std::vector<double>> x;
+    for (int i = 1; i <= c.rows; ++i) {
+      sa.push_back(c.centre(i) - c.width / 2);
+      ea.push_back(c.centre(i) + c.width / 2);
+      x.push_back(c.x(i));
+    }
+    Array<double> SA = Array<double>::From(sa), EA = Array<double>::From(ea);
+    ExistenceModel m = ExistenceModelOf(c.dist);
+    m.held.assign(1 + x[0].size(), MV);
+    const bool none = NoMaximumLikelihood(
+        SA, EA, [](long) { return 1.0; },
+        [&](long i, long j) {
+          return j == 1 ? 1.0 : x[static_cast<size_t>(i - 1)][static_cast<size_t>(j - 2)];
+        },
+        m);
+    EXPECT_EQ(none, c.none) << c.name;
   }
 }
 

@@ -158,7 +158,7 @@ TEST(NoEstimate, SupremumAtABoundary) {
   joint["FA"] = {1, 1, 1, 1, 1, 1, 1};
   joint["XALabel"] = {"Weight", "Intercept", "x1", "x2"};
   joint["hold"] = {MV, MV, MV};
-  joint["XA"] = {{1, 1, 0, 2}, {1, 1, 1, 1},   {1, 1, 2, 0}, {1, 1, 0.5, 1.5},
+  joint["XA"] = {{1, 1, 0, 2}, {1, 1, 1, 1}, {1, 1, 2, 0}, {1, 1, 0.5, 1.5},
                  {1, 1, 2, 2}, {1, 1, 3, 1}, {1, 1, 1, 3}};
   calls.push_back({"running beyond the exact rows' line", "LDROutput", joint, "regtable"});
   json plane = joint;
@@ -237,6 +237,22 @@ TEST(NoEstimate, EstimatesThatExist) {
                   "P",
                   {147.106851007472, 2},
                   1e-5});
+  // Weibull, failed before 15, running at 10 and 20, in three units (survreg
+  // and the profile likelihood: eta 90.675612448415649, shape
+  // 0.495102450988729). From the start of 2 the fit ran to the flat limit of
+  // a vanishing shape in units 1 and 1e3 ("Cannot Find solution").
+  for (double unit : {1.0, 1e3, 1e-3}) {
+    json w = ParaAnalysisRequest({"", {MV, 10 * unit, 20 * unit}, {15 * unit, MV, MV}}, "Weibull");
+    w["FA0"] = {1, 1, 1};
+    fits.push_back({unit == 1  ? "Weibull, failed before 15, running at 10 and 20"
+                    : unit > 1 ? "the same in unit 1e3"
+                               : "the same in unit 1e-3",
+                    "ParaAnalysis",
+                    w,
+                    "P",
+                    {90.675612448415649 * unit, 0.495102450988729},
+                    1e-5});
+  }
   // survreg, interval2, exponential: intercept 5.09669332219061, x 0.0217328304975582
   // (SEs 1.06981309117813, 0.32153771446386).
   json ldr = LdrRequest({"", {100, 150, 120, 90, 160}, {200, 300, 250, 180, 260}}, "Exponential");
@@ -253,7 +269,8 @@ TEST(NoEstimate, EstimatesThatExist) {
   // 2.655557486697467, 0.313006090051460, -0.291388255841049; SEs: the
   // shape's 1 / scale times that of ln scale, 0.428925167523829, then
   // 0.550537702209464, 0.366516259921447, 0.361571421222068).
-  json near = LdrRequest({"", {5, 8, 9, 6, 10, 12, 4, 20}, {5, 8, 9, 6, MV, MV, MV, MV}}, "Weibull");
+  json near =
+      LdrRequest({"", {5, 8, 9, 6, 10, 12, 4, 20}, {5, 8, 9, 6, MV, MV, MV, MV}}, "Weibull");
   near["FA"] = {1, 1, 1, 1, 1, 1, 1, 1};
   near["XALabel"] = {"Weight", "Intercept", "x1", "x2"};
   near["hold"] = {MV, MV, MV};
@@ -307,6 +324,100 @@ TEST(NoEstimate, EstimatesThatExist) {
       EXPECT_NEAR(got[k], f.expected[k], f.tol * std::max(1.0, std::fabs(f.expected[k])))
           << f.what << " entry " << k;
   }
+}
+
+// Rows far from 0 against their scatter, through the command: scattered
+// 0.3 about a plane or line at 1e9, they fit as the same rows shifted to 0
+// (the earlier rule took them for rows on the plane: "Cannot Find
+// solution"). References: ml_existence_ref.R (survreg on the times less
+// 1e9, which moves only the intercept).
+TEST(NoEstimate, RowsFarFromZeroAreFitted) {
+  const auto scatter = [](int i) { return ((i * 37) % 101) / 101.0 - 0.5; };
+  struct Far {
+    const char* what;
+    int rows;
+    double width;  // 0: exact rows
+    bool plane;    // predictors i mod 5 and i mod 4, else i
+    // scale, intercept less 1e9, slopes, then their standard errors
+    std::vector<double> expected;
+  };
+  const std::vector<Far> fits = {
+      {"20 exact rows about a plane",
+       20,
+       0,
+       true,
+       {0.2753021866906079, 0.0764356231689458, 2.0000000059604641, -3.0532673263549808,
+        0.2753021866906079 * 0.1581138830084190, 0.1348699764928847, 0.0435290977383607,
+        0.0550604373381216}},
+      {"150 exact rows about a line (150 predictor values)",
+       150,
+       0,
+       false,
+       {0.288294284851323, -0.00711409631724536, 0.500073244195815,
+        0.288294284851323 * 0.0577350269189626, 0.0473146372611598, 0.000543624997478255}},
+      {"20 intervals 0.1 wide about a plane (the linear program's path)",
+       20,
+       0.1,
+       true,
+       {0.2737757747410669, 0.0764323313245043, 2.0000021146621774, -3.0532669880239154,
+        0.2737757747410669 * 0.1598810826593928, 0.1348649970728378, 0.0435275542757775,
+        0.0550584086191637}},
+  };
+  for (const Far& f : fits) {
+    json sa = json::array(), ea = json::array(), xa = json::array(), fa = json::array();
+    for (int i = 1; i <= f.rows; ++i) {
+      const double centre =
+          f.plane ? 1e9 + 2 * (i % 5) - 3 * (i % 4) + scatter(i) : 1e9 + 0.5 * i + scatter(i);
+      sa.push_back(centre - f.width / 2);
+      ea.push_back(centre + f.width / 2);
+      fa.push_back(1);
+      xa.push_back(f.plane ? json{1, 1, i % 5, i % 4} : json{1, 1, i});
+    }
+    json r = LdrRequest({"", sa, ea}, "Normal");
+    r["FA"] = fa;
+    r["XA"] = xa;
+    r["XALabel"] =
+        f.plane ? json{"Weight", "Intercept", "x1", "x2"} : json{"Weight", "Intercept", "x"};
+    r["hold"] = f.plane ? json{MV, MV, MV} : json{MV, MV};
+    CallOutcome o = CallJson("kovex.yReliability", "LDROutput", r);
+    ASSERT_EQ(o.status, 0) << f.what << " " << o.response.dump().substr(0, 300);
+    EXPECT_EQ(o.response["messages"], json::array()) << f.what;
+    const json& table = o.response["args"]["regtable"];
+    ASSERT_TRUE(table.is_array()) << f.what;
+    std::vector<double> got;
+    for (size_t c = 0; c < 2; ++c)
+      for (const json& row : table)
+        got.push_back(row[c].get<double>());
+    got[1] -= 1e9;  // exact: the intercept lies within 1 of 1e9
+    ASSERT_EQ(got.size(), f.expected.size()) << f.what;
+    // The intercept to a few units in the last place of 1e9 (1.2e-7).
+    for (size_t k = 0; k < got.size(); ++k)
+      EXPECT_NEAR(got[k], f.expected[k],
+                  k == 1 ? 5e-7 : 1e-6 * std::max(0.1, std::fabs(f.expected[k])))
+          << f.what << " entry " << k;
+  }
+}
+
+// Weibull, running at 10, failed before 20, an exact failure at
+// 20 (1 + 1e-6): the fit reaches the maximum (ml_existence_ref.R, direct
+// maximisation on ln t less ln 20 in units of ln(1 + 1e-6)). It ended in
+// "Cannot Find solution": from a shape and scale of 2 the fit ran to a
+// vanishing shape, and at the maximum's shape of 1.3e6 the information
+// matrix, differenced with steps relative to eta itself (150 times the
+// likelihood's scale in eta there), was not positive definite.
+TEST(NoEstimate, WeibullExactJustAboveALeftCensoredEnd) {
+  const double t = 20 * (1 + 1e-6);
+  json r = ParaAnalysisRequest({"", {10, MV, t}, {MV, 20, t}}, "Weibull");
+  r["FA0"] = {1, 1, 1};
+  CallOutcome o = CallJson("kovex.yReliability", "ParaAnalysis", r);
+  ASSERT_EQ(o.status, 0) << o.response.dump().substr(0, 300);
+  EXPECT_EQ(o.response["messages"], json::array());
+  const json& P = o.response["args"]["P"];
+  // eta to 5 % of the location's scale on ln t (1 / shape), the shape to 1e-4.
+  EXPECT_NEAR(P[0].get<double>(), 20.0000110980529, 0.05 * 20 / 1289661.48131112);
+  EXPECT_NEAR(P[1].get<double>(), 1289661.48131112, 1e-4 * 1289661.48131112);
+  EXPECT_GT(o.response["args"]["var1"].get<double>(), 0);
+  EXPECT_GT(o.response["args"]["var2"].get<double>(), 0);
 }
 
 // Counts the fits each analysis starts; `bad_information` makes every fit

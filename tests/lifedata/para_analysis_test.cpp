@@ -221,7 +221,10 @@ TEST_F(ParaAnalysisTest, SecondAttemptStartsFromNineTenthsOfTheSavedVector) {
 // stopped; then one "Cannot Find solution", a normal return with 1.1 x the
 // tenth attempt's vector, the optional results untouched and the variance
 // cells as the attempts left them. Without a least-squares line the first
-// start is 2 for every parameter, and so are the retries' (1.8, 1.62, ...).
+// start is 2 for every parameter; the second is the Weibull of the rows'
+// centre and spread on ln t (scale exp(mean), shape 1 / standard deviation),
+// the later ones 0.9 x the one before. (Before the Weibull took that start,
+// every retry was 2 x 0.9^(attempt - 1): 1.8, 1.62, ...)
 TEST_F(ParaAnalysisTest, TenFailuresEndInOneMessageAndANormalReturn) {
   struct Case {
     std::string name;
@@ -245,9 +248,17 @@ TEST_F(ParaAnalysisTest, TenFailuresEndInOneMessageAndANormalReturn) {
     k.Run(f, "Weibull");
     ASSERT_EQ(f.starts.size(), 10u);
     if (c.no_line) {
-      for (size_t a = 0; a < 10; ++a)
-        for (double s : f.starts[a])
-          EXPECT_NEAR(s, 2 * std::pow(0.9, static_cast<double>(a)), 1e-12) << "attempt " << a + 1;
+      // ln 50 three times and ln 80 once.
+      const double mean = (3 * std::log(50.0) + std::log(80.0)) / 4;
+      const double sd = std::sqrt(
+          (3 * std::pow(std::log(50.0) - mean, 2) + std::pow(std::log(80.0) - mean, 2)) / 4);
+      const std::vector<double> second = {std::exp(mean), 1 / sd};
+      EXPECT_EQ(f.starts[0], std::vector<double>({2, 2}));
+      for (size_t a = 1; a < 10; ++a)
+        for (size_t j = 0; j < 2; ++j)
+          EXPECT_NEAR(f.starts[a][j], second[j] * std::pow(0.9, static_cast<double>(a - 1)),
+                      1e-12 * second[j])
+              << "attempt " << a + 1;
     } else if (!c.singular) {
       for (size_t a = 1; a < 10; ++a)
         for (size_t j = 0; j < 2; ++j)
