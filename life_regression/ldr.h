@@ -48,12 +48,14 @@ double LdrRowTime(const Array<double>& SA, const Array<double>& EA, long i, bool
 // the times themselves when some time is 0 or below) on XA columns 2 to m;
 // P(1) from the pooled fit of the plain distribution (ParaAnalysis, which
 // resizes H to its parameter vector), or from the spread of the rows by their
-// weights (XA column 1) where the pooled fit gives up. Fails with the error of the first step
+// weights (XA column 1) where the pooled fit gives up (*pooled_gave_up then
+// true). Fails with the error of the first step
 // that fails (a time <= 0 in a log family: 5; a singular design: 5012/5014).
 Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>& EA,
                              Array<double>& FA, Array<double>& XA, const std::string& Distribution,
                              const std::string& pMtd, const std::string& estimate,
-                             Array<double>& Percent, Array<double>& H, double CLevel);
+                             Array<double>& Percent, Array<double>& H, double CLevel,
+                             bool* pooled_gave_up = nullptr);
 
 // The start of the shape or scale from the pooled estimate: rounded to two
 // decimals, halves to even, or the estimate itself when that rounds to 0.

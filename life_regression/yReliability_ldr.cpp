@@ -29,7 +29,8 @@ bool LocationScaleFamily(const std::string& d) {
 Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>& EA,
                              Array<double>& FA, Array<double>& XA, const std::string& Distribution,
                              const std::string& pMtd, const std::string& estimate,
-                             Array<double>& Percent, Array<double>& H, double CLevel) {
+                             Array<double>& Percent, Array<double>& H, double CLevel,
+                             bool* pooled_gave_up) {
   long n = SA.UBound(1);
   long m = XA.UBound(2);
   if (m < 2) Raise(err::kSubscript);  // the design has no constant column
@@ -83,9 +84,10 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
   // starts from the spread of the regression's rows instead of what the
   // pooled fit left.
   double pooled = P0(2), spread = 0;
-  if (var1 == MissingValue &&
-      ScaleStartFromRows(
-          Distribution, log_family, SA, EA, [&](long i) { return XA(i, 1); }, spread))
+  const bool gave_up = var1 == MissingValue;
+  if (pooled_gave_up) *pooled_gave_up = gave_up;
+  if (gave_up && ScaleStartFromRows(
+                     Distribution, log_family, SA, EA, [&](long i) { return XA(i, 1); }, spread))
     pooled = spread;
   P(1) = LdrStartScale(pooled);
   return P;
@@ -143,8 +145,9 @@ void yReliability::LDROutput(
   // pooled and residual fits say nothing of theirs.
   WarnUnreadableRow(SA, EA, ModelTimeReading(LdrLogFamily(Distribution)), Distribution);
   QuietRowWarnings quiet_inner_fits;
-  Array<double> start =
-      LdrStartValues(*this, SA, EA, FA, XA, Distribution, pMtd, estimate, Percent, H, CLevel);
+  bool pooled_gave_up = false;
+  Array<double> start = LdrStartValues(*this, SA, EA, FA, XA, Distribution, pMtd, estimate, Percent,
+                                       H, CLevel, &pooled_gave_up);
   // Data without an estimate (ml_existence.h) end before the fit, with one
   // message: the pooled fit of the start values has shown it already when
   // it had a parameter to fit and its rows (by FA) have no estimate either.
@@ -178,7 +181,13 @@ void yReliability::LDROutput(
                                  PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
       },
       later_fails);
-  if (ok) WarnResidualsWithoutFit(residuals);
+  if (!ok) return;
+  // The pooled fit's message beside a fitted model.
+  if (pooled_gave_up)
+    Warn(
+        "the pooled fit of all the rows, which gives the start of the shape or scale, found no "
+        "solution (one \"Cannot Find solution\" is that fit's); the model is fitted");
+  WarnResidualsWithoutFit(residuals);
 }
 
 }  // namespace kovex

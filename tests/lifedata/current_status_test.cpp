@@ -85,10 +85,11 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
     const char* what;
     const char* member;
     json request;
-    double P[3];            // shape or scale, b0, b1
-    double SE[3];           // their standard errors
-    double tol;             // relative
-    size_t level_messages;  // "Cannot Find solution" of the levels' or the pooled fit
+    double P[3];                        // shape or scale, b0, b1
+    double SE[3];                       // their standard errors
+    double tol;                         // relative
+    size_t level_messages;              // "Cannot Find solution" of the levels' or the pooled fit
+    std::vector<std::string> warnings;  // how each warning starts: what gave the message
   };
   // Arrhenius stresses of 100, 150 and 200 degrees.
   std::vector<double> arrhenius;
@@ -102,7 +103,10 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
        {118.818294989389, 50, 50},
        {140.437238681341, 105.299972255985, 66.5975499762904},
        1e-5,
-       3},
+       3,
+       {"stress level 1 (idvl row 1): its own fit found no solution",
+        "stress level 2 (idvl row 2): its own fit found no solution",
+        "stress level 3 (idvl row 3): its own fit found no solution"}},
       // Before: error 6. survreg from a start near the answer; the closed
       // form agrees to 1e-11.
       {"ALT Weibull, Arrhenius",
@@ -111,7 +115,10 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
        {1.42445296796572, -9.59199342417956, 0.581358686340285},
        {2.69309908813299, 11.8856318739213, 0.49088004431706},
        1e-5,
-       3},
+       3,
+       {"stress level 100 (idvl row 1): its own fit found no solution",
+        "stress level 150 (idvl row 2): its own fit found no solution",
+        "stress level 200 (idvl row 3): its own fit found no solution"}},
       // Before: the scale started at 1E+99 and the fit ended in "Cannot Find
       // solution". The closed form (optim within 1e-6 of it).
       {"LDR Normal, the pooled sample without an estimate",
@@ -120,7 +127,9 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
        {79.1236104889657, 512.939186308425, -171.4467244007},
        {65.9320296289211, 115.670248618088, 61.1850940769341},
        1e-5,
-       1},
+       1,
+       {"the pooled fit of all the rows, which gives the start of the shape or scale, found no "
+        "solution"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -135,6 +144,14 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
     // The levels' (or the pooled sample's) own fits have no estimate and say
     // so; the model's fit adds no message.
     EXPECT_EQ(o.response["messages"].size(), c.level_messages) << o.response["messages"];
+    // ... and warnings say so, and that the model is fitted.
+    const json warnings = o.response.value("warnings", json::array());
+    ASSERT_EQ(warnings.size(), c.warnings.size()) << warnings;
+    for (size_t k = 0; k < warnings.size(); ++k) {
+      const std::string w = warnings[k].get<std::string>();
+      EXPECT_EQ(w.rfind(c.warnings[k], 0), 0u) << w;
+      EXPECT_NE(w.find("the model is fitted"), std::string::npos) << w;
+    }
   }
 }
 
