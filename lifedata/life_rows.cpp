@@ -63,6 +63,8 @@ TimeReading ModelTimeReading(bool log_time) {
   TimeReading r;
   r.positive = log_time;
   r.exact_zero = !log_time;
+  // The start values take ln of a running unit's time.
+  r.running_zero = !log_time;
   return r;
 }
 

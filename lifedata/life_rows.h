@@ -26,8 +26,9 @@ struct TimeReading {
 // time; the Lognormal and Loglogistic leave a time of 0 out; the Exponential
 // reads a failure or a running unit at 0.
 TimeReading PlainTimeReading(const std::string& dist);
-// The accelerated-life and regression models: the four log-time families take
-// ln t of every time but an open start (running from 0, (0, e]).
+// The accelerated-life and regression analyses: the four log-time families
+// take ln t of every time but the open start of (0, e] (the likelihood leaves
+// a unit running at 0 out, their start values take its logarithm).
 TimeReading ModelTimeReading(bool log_time);
 
 // The first row i = 1 .. UBound(SA) that the model cannot read, as

@@ -138,6 +138,46 @@ TEST(AnalysisWarnings, FirstUnreadableRowNamed) {
   }
 }
 
+// Every kind of row that ends a fit (or fails the call) is named: row 3 of
+// each example set to each kind, under every family. A row the analysis
+// reads whatever it is (an interval from 0) is not named.
+TEST(AnalysisWarnings, EveryRowThatEndsAFitIsNamed) {
+  struct Kind {
+    const char* what;
+    double s, e;
+  };
+  const Kind kinds[] = {
+      {"end before start", 20, 10}, {"running, end 0", 20, 0},        {"failure at 0", 0, 0},
+      {"failure below 0", -5, -5},  {"running at 0", 0, MV},          {"running below 0", -5, MV},
+      {"failed before 0", MV, 0},   {"failed before -5", MV, -5},     {"interval from -5", -5, 10},
+      {"interval from 0", 0, 10},   {"neither start nor end", MV, MV}};
+  struct Analysis {
+    const char *member, *example, *sa, *ea, *dist;
+  };
+  const Analysis analyses[] = {
+      {"ParaAnalysis", "yReliability.ParaAnalysis.aml.json", "SA0", "EA0", "dist"},
+      {"ALTOutput", "yReliability.ALTOutput.motorettes.json", "SA", "EA", "dist"},
+      {"LDROutput", "yReliability.LDROutput.ovarian.json", "SA", "EA", "Distribution"}};
+  for (const Analysis& a : analyses) {
+    const json example = LoadExample(a.example);
+    for (const char* dist : {"Weibull", "Exponential", "Smallest Extreme Value", "Normal",
+                             "Lognormal", "Logistic", "Loglogistic"}) {
+      for (const Kind& k : kinds) {
+        SCOPED_TRACE(std::string(a.member) + ", " + dist + ", " + k.what);
+        json r = example;
+        r[a.sa][2] = k.s;
+        r[a.ea][2] = k.e;
+        r[a.dist] = dist;
+        CallOutcome o = CallJson("kovex.yReliability", a.member, r);
+        const bool ended = o.status != 0 || !o.response["messages"].empty();
+        const size_t named = CountStarting(Warnings(o), "row 3 cannot be read: ");
+        if (ended) EXPECT_EQ(named, 1u) << o.response.dump().substr(0, 300);
+        if (k.s == 0 && k.e == 10) EXPECT_EQ(named, 0u);
+      }
+    }
+  }
+}
+
 // A stress level whose units all run (Nelson's motorettes with the level of
 // 150 degrees, ten units running at 8064 hours): the model is fitted (survreg),
 // the level's own fit gives the only message, and a warning names the level
