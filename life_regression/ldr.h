@@ -17,6 +17,7 @@
 
 #include "foundation/array.h"
 #include "foundation/host.h"
+#include "lifedata/life_residuals.h"
 
 namespace kovex {
 
@@ -46,18 +47,19 @@ double LdrRowTime(const Array<double>& SA, const Array<double>& EA, long i, bool
 // times (their logarithms, except that the three location-scale families take
 // the times themselves when some time is 0 or below) on XA columns 2 to m;
 // P(1) from the pooled fit of the plain distribution (ParaAnalysis, which
-// resizes H to its parameter vector); with `one_sided_start` (data that have
-// an estimate), rows that are all one-sided replace both by their maximum
-// (LdrBinaryStart), and under maximum likelihood the
-// pooled fit is then not run (H is resized as it would resize it). Fails with
-// the error of the first step that fails (a time <= 0 in a log family: 5; a
-// singular design: 5012/5014; a hold without entry 2 or an FA shorter than
-// SA: 9).
+// resizes H to its parameter vector), or from the spread of the rows by their
+// weights (XA column 1) where the pooled fit gives up (*pooled_gave_up then
+// true); with `one_sided_start` (data that have an estimate), rows that are
+// all one-sided replace both by their maximum (LdrBinaryStart), and under
+// maximum likelihood the pooled fit is then not run (H is resized as it would
+// resize it). Fails with the error of the first step that fails (a time <= 0
+// in a log family: 5; a singular design: 5012/5014; a hold without entry 2 or
+// an FA shorter than SA: 9).
 Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>& EA,
                              Array<double>& FA, Array<double>& XA, const std::string& Distribution,
                              const std::string& pMtd, const std::string& estimate,
                              Array<double>& Percent, Array<double>& H, double CLevel,
-                             bool one_sided_start);
+                             bool one_sided_start, bool* pooled_gave_up = nullptr);
 
 // The start of a regression whose rows of positive weight are all one-sided
 // (running or failed before their time, by XA column 1 as the fit weights
@@ -118,12 +120,14 @@ void LdrSurvivalTable(const LdrFitState& s, Host& host, const Array<double>& tim
 
 // The residual sets of the fitted model and their two analyses (shared with
 // the accelerated life test, lifedata/life_residuals.h). SResitable and
-// CSResitable are written last.
-void LdrResiduals(yReliability& rel, const LdrFitState& s, Array<double>& SA, Array<double>& EA,
-                  Array<double>& XA, const std::string& pMtd, const std::string& estimate,
-                  Array<double>& Percent, const Array<double>& hold, double CLevel,
-                  Array<double>& SResitable, Array<double>& CSResitable, Array<double>& PlotX_RS,
-                  Array<double>& PlotY_RS, Array<double>& PlotHVLU_RS, Array<double>& PlotX_RCS,
-                  Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS);
+// CSResitable are written last. Returns which analyses made their summary.
+ResidualOutcome LdrResiduals(yReliability& rel, const LdrFitState& s, Array<double>& SA,
+                             Array<double>& EA, Array<double>& XA, const std::string& pMtd,
+                             const std::string& estimate, Array<double>& Percent,
+                             const Array<double>& hold, double CLevel, Array<double>& SResitable,
+                             Array<double>& CSResitable, Array<double>& PlotX_RS,
+                             Array<double>& PlotY_RS, Array<double>& PlotHVLU_RS,
+                             Array<double>& PlotX_RCS, Array<double>& PlotY_RCS,
+                             Array<double>& PlotHVLU_RCS);
 
 }  // namespace kovex

@@ -12,6 +12,7 @@
 #include "life_regression/ldr.h"
 #include "lifedata/fit_retry.h"
 #include "lifedata/life_residuals.h"
+#include "lifedata/life_rows.h"
 #include "lifedata/ml_existence.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/yReliability.h"
@@ -30,7 +31,7 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
                              Array<double>& FA, Array<double>& XA, const std::string& Distribution,
                              const std::string& pMtd, const std::string& estimate,
                              Array<double>& Percent, Array<double>& H, double CLevel,
-                             bool one_sided_start) {
+                             bool one_sided_start, bool* pooled_gave_up) {
   long n = SA.UBound(1);
   long m = XA.UBound(2);
   if (m < 2) Raise(err::kSubscript);  // the design has no constant column
@@ -87,12 +88,28 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
   Array<double> P0(1, n0);
   Array<double> times, PM, PMM, Para, PlotX, PlotY, ParaEst, SurvTable;
   Array<std::string> PMS;
-  double corr = 0, var1 = 0, var2 = 0, var3 = 0, covar12 = 0, covar13 = 0, covar23 = 0;
+  // var1 stays MissingValue when the pooled fit gives up (a fit sets it).
+  double corr = 0, var1 = MissingValue, var2 = 0, var3 = 0, covar12 = 0, covar13 = 0, covar23 = 0;
   rel.ParaAnalysis(SA, EA, FA, Distribution, pMtd, estimate, Percent, times, P0, PM, PMS, PMM, Para,
                    corr, PlotX, PlotY, ParaEst, SurvTable, H, var1, var2, var3, covar12, covar13,
                    covar23, false, false, false, false, CLevel);
-  P(1) = Distribution == "Exponential" ? 1 : LdrStartScale(P0(2));
-  return one_sided ? binary : P;
+  if (Distribution == "Exponential") {
+    P(1) = 1;
+    return P;
+  }
+  // Where the pooled rows have no estimate while the regression may (the
+  // predictors explain what the pooled times cannot), the shape or scale
+  // starts from the spread of the regression's rows instead of what the
+  // pooled fit left.
+  const bool gave_up = var1 == MissingValue;
+  if (pooled_gave_up) *pooled_gave_up = gave_up;
+  if (one_sided) return binary;
+  double pooled = P0(2), spread = 0;
+  if (gave_up && ScaleStartFromRows(
+                     Distribution, log_family, SA, EA, [&](long i) { return XA(i, 1); }, spread))
+    pooled = spread;
+  P(1) = LdrStartScale(pooled);
+  return P;
 }
 
 double LdrStartScale(double pooled) {
@@ -101,12 +118,14 @@ double LdrStartScale(double pooled) {
   return start == 0 ? pooled : start;
 }
 
-void LdrResiduals(yReliability& rel, const LdrFitState& s, Array<double>& SA, Array<double>& EA,
-                  Array<double>& XA, const std::string& pMtd, const std::string& estimate,
-                  Array<double>& Percent, const Array<double>& hold, double CLevel,
-                  Array<double>& SResitable, Array<double>& CSResitable, Array<double>& PlotX_RS,
-                  Array<double>& PlotY_RS, Array<double>& PlotHVLU_RS, Array<double>& PlotX_RCS,
-                  Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS) {
+ResidualOutcome LdrResiduals(yReliability& rel, const LdrFitState& s, Array<double>& SA,
+                             Array<double>& EA, Array<double>& XA, const std::string& pMtd,
+                             const std::string& estimate, Array<double>& Percent,
+                             const Array<double>& hold, double CLevel, Array<double>& SResitable,
+                             Array<double>& CSResitable, Array<double>& PlotX_RS,
+                             Array<double>& PlotY_RS, Array<double>& PlotHVLU_RS,
+                             Array<double>& PlotX_RCS, Array<double>& PlotY_RCS,
+                             Array<double>& PlotHVLU_RCS) {
   long n = SA.UBound(1);
   Array<double> mu(1, n);
   for (long i = 1; i <= n; ++i) {
@@ -119,8 +138,8 @@ void LdrResiduals(yReliability& rel, const LdrFitState& s, Array<double>& SA, Ar
   opt.left = LeftCensoredResiduals::kExactAtEnd;
   opt.zero_start_open = true;  // only the log-time families read it
   ResidualSets sets = BuildResidualSets(*rel.ExcelApp, s.Distribution, s.P(1), mu, SA, EA, opt);
-  AnalyseResiduals(rel, sets, pMtd, estimate, Percent, hold, CLevel, SResitable, CSResitable,
-                   PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
+  return AnalyseResiduals(rel, sets, pMtd, estimate, Percent, hold, CLevel, SResitable, CSResitable,
+                          PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
 }
 
 void yReliability::LDROutput(
@@ -141,6 +160,11 @@ void yReliability::LDROutput(
   s.n = SA.UBound(1);
   s.m = XA.UBound(2);
   Array<double> H = hold;  // the caller's hold is never changed
+  // The caller's rows: the first one the model cannot read is named; the
+  // pooled and residual fits say nothing of theirs.
+  WarnUnreadableRow(SA, EA, ModelTimeReading(LdrLogFamily(Distribution)), Distribution);
+  QuietRowWarnings quiet_inner_fits;
+  bool pooled_gave_up = false;
   // Data without an estimate (ml_existence.h) end before the fit, with one
   // message: the pooled fit of the start values has shown it already when
   // it had a parameter to fit and its rows (by FA) have no estimate either.
@@ -152,7 +176,7 @@ void yReliability::LDROutput(
       SA, EA, [&](long i) { return XA(i, 1); }, [&](long i, long j) { return XA(i, j + 1); },
       model);
   Array<double> start = LdrStartValues(*this, SA, EA, FA, XA, Distribution, pMtd, estimate, Percent,
-                                       H, CLevel, !no_estimate);
+                                       H, CLevel, !no_estimate, &pooled_gave_up);
   if (no_estimate) {
     bool pooled_free = false;
     for (long k = H.LBound(1); k <= H.UBound(1); ++k)
@@ -163,7 +187,8 @@ void yReliability::LDROutput(
   // The fit and every phase after it under one retry; after the last failure
   // the message has been shown and the call returns.
   const bool later_fails = LdrLaterPhaseFails(s, *ExcelApp, CLevel, XALabel, Percent, times, XAnew);
-  LdrFit(
+  ResidualOutcome residuals;
+  const bool ok = LdrFit(
       s, start,
       [&](Array<double>& P, Array<double>& FM) {
         Array<double> MLO;
@@ -173,11 +198,18 @@ void yReliability::LDROutput(
         LdrCoefficientTable(s, *ExcelApp, CLevel, XALabel, regtable, regtablelabel);
         LdrPercentileTable(s, *ExcelApp, Percent, XAnew, ptiletable);
         LdrSurvivalTable(s, *ExcelApp, times, XAnew, timestable);
-        LdrResiduals(*this, s, SA, EA, XA, pMtd, estimate, Percent, hold, CLevel, SResitable,
-                     CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS,
-                     PlotHVLU_RCS);
+        residuals = LdrResiduals(*this, s, SA, EA, XA, pMtd, estimate, Percent, hold, CLevel,
+                                 SResitable, CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS,
+                                 PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
       },
       later_fails);
+  if (!ok) return;
+  // The pooled fit's message beside a fitted model.
+  if (pooled_gave_up)
+    Warn(
+        "the pooled fit of all the rows, which gives the start of the shape or scale, found no "
+        "solution (one \"Cannot Find solution\" is that fit's); the model is fitted");
+  WarnResidualsWithoutFit(residuals);
 }
 
 }  // namespace kovex

@@ -17,6 +17,7 @@
 #include "foundation/array.h"
 #include "foundation/host.h"
 #include "lifedata/life_distribution.h"
+#include "lifedata/life_residuals.h"
 #include "lifedata_engine/stress_relationship.h"
 
 namespace kovex {
@@ -80,18 +81,29 @@ void RelationPlot(Host& host, const Model& m, const Levels& lv, Array<double>& r
                   Array<double>& RelX, Array<double>& RelA, Array<double>& RelACIL,
                   Array<double>& RelACIU);
 
+// What the separate fits of the levels leave for the model: the second
+// parameter of every level (MissingValue for a level whose fit gave up),
+// whether its fit gave up, and its number of plotting points.
+struct LevelFits {
+  std::vector<double> second;
+  std::vector<bool> gave_up;
+  std::vector<long> points;
+};
+
 // Steps 1 and 2: the separate plain fit of every level (the model's P1 held
 // as the levels' second parameter when hold1 is not MissingValue), written
-// to idvl and the seven plot results. Returns the second parameter of every
-// level (MissingValue for a level whose fit gave up).
-std::vector<double> SeparateFits(yReliability& self, const Levels& lv, Array<double>& SA,
-                                 Array<double>& EA, Array<double>& FA, double CLevel,
-                                 const std::string& dist, const std::string& pMtd,
-                                 const std::string& estimate, Array<double>& Percent, double hold1,
-                                 Array<double>& idvl, Array<double>& PlotXi, Array<double>& PlotYi,
-                                 Array<double>& PlotHi, Array<double>& PlotVi,
-                                 Array<double>& PlotLi, Array<double>& PlotUi,
-                                 Array<double>& PlotLinei);
+// to idvl and the seven plot results.
+LevelFits SeparateFits(yReliability& self, const Levels& lv, Array<double>& SA, Array<double>& EA,
+                       Array<double>& FA, double CLevel, const std::string& dist,
+                       const std::string& pMtd, const std::string& estimate, Array<double>& Percent,
+                       double hold1, Array<double>& idvl, Array<double>& PlotXi,
+                       Array<double>& PlotYi, Array<double>& PlotHi, Array<double>& PlotVi,
+                       Array<double>& PlotLi, Array<double>& PlotUi, Array<double>& PlotLinei);
+
+// A warning for every level whose own fit gave up (its message is among the
+// call's): the level, what of idvl and the plots it lacks, and whether the
+// model is fitted.
+void WarnLevelsWithoutFit(const Levels& lv, const LevelFits& fits, bool model_fitted);
 
 // Step 9: modelf and LineXYm.
 void ModelValues(yReliability& self, const Model& m, const Levels& lv, Array<double>& SA,
@@ -99,12 +111,14 @@ void ModelValues(yReliability& self, const Model& m, const Levels& lv, Array<dou
                  Array<double>& predictT, Array<double>& modelf, Array<double>& LineXYm);
 
 // Steps 10 and 11: the residual rows and their two analyses.
-void Residuals(yReliability& self, const Model& m, Array<double>& SA, Array<double>& EA,
-               Array<double>& FA, Array<double>& AA, double CLevel, const std::string& pMtd,
-               const std::string& estimate, Array<double>& Percent, Array<double>& SResitable,
-               Array<double>& CSResitable, Array<double>& PlotX_RS, Array<double>& PlotY_RS,
-               Array<double>& PlotHVLU_RS, Array<double>& PlotX_RCS, Array<double>& PlotY_RCS,
-               Array<double>& PlotHVLU_RCS);
+ResidualOutcome Residuals(yReliability& self, const Model& m, Array<double>& SA, Array<double>& EA,
+                          Array<double>& FA, Array<double>& AA, double CLevel,
+                          const std::string& pMtd, const std::string& estimate,
+                          Array<double>& Percent, Array<double>& SResitable,
+                          Array<double>& CSResitable, Array<double>& PlotX_RS,
+                          Array<double>& PlotY_RS, Array<double>& PlotHVLU_RS,
+                          Array<double>& PlotX_RCS, Array<double>& PlotY_RCS,
+                          Array<double>& PlotHVLU_RCS);
 
 }  // namespace alt
 }  // namespace kovex

@@ -92,13 +92,23 @@ ResidualSets BuildResidualSetsWith(Host& host, const std::string& dist, double P
 // written last. When a residual fit gives up (its summary not made), that
 // analysis skips its plot, its PlotHVLU and summary result keep what the
 // caller passed, and the other analysis goes on. A failure that ParaAnalysis
-// passes on ends the routine with its error.
-void AnalyseResiduals(yReliability& rel, ResidualSets& sets, const std::string& pMtd,
-                      const std::string& estimate, Array<double>& Percent,
-                      const Array<double>& hold, double CLevel, Array<double>& SResitable,
-                      Array<double>& CSResitable, Array<double>& PlotX_RS, Array<double>& PlotY_RS,
-                      Array<double>& PlotHVLU_RS, Array<double>& PlotX_RCS,
-                      Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS);
+// passes on ends the routine with its error. Returns which analyses made
+// their summary.
+struct ResidualOutcome {
+  bool standardized = true;
+  bool cox_snell = true;
+};
+ResidualOutcome AnalyseResiduals(yReliability& rel, ResidualSets& sets, const std::string& pMtd,
+                                 const std::string& estimate, Array<double>& Percent,
+                                 const Array<double>& hold, double CLevel,
+                                 Array<double>& SResitable, Array<double>& CSResitable,
+                                 Array<double>& PlotX_RS, Array<double>& PlotY_RS,
+                                 Array<double>& PlotHVLU_RS, Array<double>& PlotX_RCS,
+                                 Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS);
+
+// A warning for each residual analysis that gave up beside a fitted model:
+// its summary and line are not written, the model's tables are.
+void WarnResidualsWithoutFit(const ResidualOutcome& outcome);
 
 // ---- implementation of the template ----
 

@@ -1,6 +1,9 @@
 // The two analyses of the residual sets: the standardized residuals against
 // "Smallest Extreme Value", the Cox-Snell residuals against "Exponential".
+#include <string>
+
 #include "foundation/constants.h"
+#include "foundation/host.h"
 #include "lifedata/life_residuals.h"
 #include "lifedata_engine/yReliability.h"
 
@@ -35,12 +38,13 @@ bool AnalyseSet(yReliability& rel, Array<double>& SA0, Array<double>& EA0, Array
 
 }  // namespace
 
-void AnalyseResiduals(yReliability& rel, ResidualSets& sets, const std::string& pMtd,
-                      const std::string& estimate, Array<double>& Percent,
-                      const Array<double>& hold, double CLevel, Array<double>& SResitable,
-                      Array<double>& CSResitable, Array<double>& PlotX_RS, Array<double>& PlotY_RS,
-                      Array<double>& PlotHVLU_RS, Array<double>& PlotX_RCS,
-                      Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS) {
+ResidualOutcome AnalyseResiduals(yReliability& rel, ResidualSets& sets, const std::string& pMtd,
+                                 const std::string& estimate, Array<double>& Percent,
+                                 const Array<double>& hold, double CLevel,
+                                 Array<double>& SResitable, Array<double>& CSResitable,
+                                 Array<double>& PlotX_RS, Array<double>& PlotY_RS,
+                                 Array<double>& PlotHVLU_RS, Array<double>& PlotX_RCS,
+                                 Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS) {
   Array<double> rs, rcs;
   bool have_rs = AnalyseSet(rel, sets.RS_SA, sets.RS_EA, sets.FA, "Smallest Extreme Value", pMtd,
                             estimate, Percent, hold, CLevel, PlotX_RS, PlotY_RS, PlotHVLU_RS, rs);
@@ -48,6 +52,17 @@ void AnalyseResiduals(yReliability& rel, ResidualSets& sets, const std::string& 
                              Percent, hold, CLevel, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS, rcs);
   if (have_rs) SResitable = std::move(rs);
   if (have_rcs) CSResitable = std::move(rcs);
+  return {have_rs, have_rcs};
+}
+
+void WarnResidualsWithoutFit(const ResidualOutcome& outcome) {
+  auto warn = [](const char* which, const char* table, const char* line) {
+    Warn(std::string("the analysis of the ") + which +
+         " residuals found no solution (one \"Cannot Find solution\" is that analysis's): " +
+         table + " and " + line + " are not written; the model and its tables are fitted");
+  };
+  if (!outcome.standardized) warn("standardized", "SResitable", "PlotHVLU_RS");
+  if (!outcome.cox_snell) warn("Cox-Snell", "CSResitable", "PlotHVLU_RCS");
 }
 
 }  // namespace kovex

@@ -11,8 +11,10 @@
 // fails the call with its error, what was written before it staying. A later
 // step that fails whatever the fit (an input of a table) ends in the retry's
 // message after the first pass that reaches it. Data without a
-// maximum-likelihood estimate (ml_existence.h) end in that message at once,
-// before the separate fits (under "Least squares" after step 4).
+// maximum-likelihood estimate (ml_existence.h) end in that message after the
+// separate fits, so that idvl and the level plots are written. Warnings name
+// the first row the model cannot read, every level whose own fit gave up and
+// a residual analysis that gave up beside a fitted model.
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +27,8 @@
 #include "foundation/memory.h"
 #include "lifedata/alt_model.h"
 #include "lifedata/fit_retry.h"
+#include "lifedata/life_residuals.h"
+#include "lifedata/life_rows.h"
 #include "lifedata/ml_existence.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/yReliability.h"
@@ -152,49 +156,53 @@ void yReliability::ALTOutput(
   m.rel = StressRelationshipNamed(accf);
   m.exponential = dist == "Exponential";
 
-  // Step 1; then data from which no fit can be estimated end here (under
-  // "Least squares" after the separate fits, whose own failure comes first).
+  // The caller's rows: the first one the model cannot read is named; the
+  // fits on a level's rows and on the residuals, numbered otherwise, say
+  // nothing of theirs.
+  WarnUnreadableRow(SA, EA, ModelTimeReading(alt::LogTimeFamily(dist)), dist);
+  QuietRowWarnings quiet_inner_fits;
+
+  // Steps 1 and 2: the levels and their separate fits, written whatever the
+  // model gives.
   alt::Levels lv = alt::GroupLevels(AA);
-  const bool least_squares = estimate == "Least squares";
-  auto no_estimate = [&] {
-    ExistenceModel e = ExistenceModelOf(dist);
-    e.scale_free = !m.exponential && held[1] == MV;
-    const double b1 = hold.IsDimmed() && hold.UBound(1) >= 3 ? hold(3) : MV;
-    e.held = {held[2], b1};
-    return NoMaximumLikelihood(
-        SA, EA, [&](long i) { return FA(i); },
-        [&](long i, long j) { return j == 1 ? 1.0 : m.X(AA(i)); }, e);
-  };
-  if (!least_squares && no_estimate()) {
-    GiveUpFit();
-    return;
-  }
-  // Step 2.
-  std::vector<double> second =
+  alt::LevelFits fits =
       alt::SeparateFits(*this, lv, SA, EA, FA, CLevel, dist, pMtd, estimate, Percent, held[1], idvl,
                         PlotXi, PlotYi, PlotHi, PlotVi, PlotLi, PlotUi, PlotLinei);
+
+  // Data from which no model can be estimated end here, after the separate
+  // fits (whose own failure comes first).
+  ExistenceModel e = ExistenceModelOf(dist);
+  e.scale_free = !m.exponential && held[1] == MV;
+  e.held = {held[2], hold.IsDimmed() && hold.UBound(1) >= 3 ? hold(3) : MV};
+  if (NoMaximumLikelihood(
+          SA, EA, [&](long i) { return FA(i); },
+          [&](long i, long j) { return j == 1 ? 1.0 : m.X(AA(i)); }, e)) {
+    GiveUpFit();
+    alt::WarnLevelsWithoutFit(lv, fits, false);
+    return;
+  }
 
   // Step 3.
   double b0 = 0, b1 = 0;
   StartRegression(host, SA, EA, AA, dist, pMtd, m.rel, b0, b1);
 
-  // Step 4: P1 starts at the mean of the levels' second parameters.
+  // Step 4: P1 starts at the mean of the levels' second parameters; where no
+  // level has one (one inspection time per level, say), at the spread of
+  // all the rows.
   double p1 = 1;
   if (!m.exponential) {
     double sum = 0;
     long count = 0;
-    for (double v : second) {
+    for (double v : fits.second) {
       if (v == MV) continue;
       sum = Add(sum, v);
       ++count;
     }
-    p1 = Div(sum, static_cast<double>(count));
+    if (count > 0 || !ScaleStartFromRows(
+                         dist, alt::LogTimeFamily(dist), SA, EA, [&](long i) { return FA(i); }, p1))
+      p1 = Div(sum, static_cast<double>(count));
   }
   const double P0[4] = {0, p1, b0, b1};
-  if (least_squares && no_estimate()) {
-    GiveUpFit();
-    return;
-  }
 
   // The model's rows: (weight, x), so that a row counts by its FA; the fit
   // runs on the stress transformed here, as "<dist>|Linear". A stress that
@@ -217,8 +225,9 @@ void yReliability::ALTOutput(
   for (long k = 1; k <= 3; ++k)
     P(k) = P0[k];
   bool fitted = false;
+  ResidualOutcome residuals;
   // After the last failure the message has been shown and the call returns.
-  FitRetry(
+  const bool ok = FitRetry(
       P, Array<double>(),
       [&](Array<double>& Q) {
         fitted = false;
@@ -246,12 +255,14 @@ void yReliability::ALTOutput(
         alt::PercentileTable(host, m, Percent, predictT, ptiletable);
         alt::ProbabilityTable(host, m, predictT, times, timestable);
         alt::ModelValues(*this, m, lv, SA, EA, FA, pMtd, predictT, modelf, LineXYm);
-        alt::Residuals(*this, m, SA, EA, FA, AA, CLevel, pMtd, estimate, Percent, SResitable,
-                       CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS,
-                       PlotHVLU_RCS);
+        residuals = alt::Residuals(*this, m, SA, EA, FA, AA, CLevel, pMtd, estimate, Percent,
+                                   SResitable, CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS,
+                                   PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
         alt::RelationPlot(host, m, lv, relpercent, RelX, RelA, RelACIL, RelACIU);
       },
       [&] { return hold_short || (later_step_fails && fitted); });
+  alt::WarnLevelsWithoutFit(lv, fits, ok);
+  if (ok) WarnResidualsWithoutFit(residuals);
 }
 
 }  // namespace kovex

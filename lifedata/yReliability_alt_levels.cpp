@@ -9,6 +9,7 @@
 #include "foundation/distinct.h"
 #include "foundation/error.h"
 #include "foundation/memory.h"
+#include "foundation/text.h"
 #include "lifedata/alt_model.h"
 #include "lifedata/life_residuals.h"
 #include "lifedata_engine/yReliability.h"
@@ -80,14 +81,12 @@ long PointCount(const Array<double>& PlotX) {
 
 }  // namespace
 
-std::vector<double> SeparateFits(yReliability& self, const Levels& lv, Array<double>& SA,
-                                 Array<double>& EA, Array<double>& FA, double CLevel,
-                                 const std::string& dist, const std::string& pMtd,
-                                 const std::string& estimate, Array<double>& Percent, double hold1,
-                                 Array<double>& idvl, Array<double>& PlotXi, Array<double>& PlotYi,
-                                 Array<double>& PlotHi, Array<double>& PlotVi,
-                                 Array<double>& PlotLi, Array<double>& PlotUi,
-                                 Array<double>& PlotLinei) {
+LevelFits SeparateFits(yReliability& self, const Levels& lv, Array<double>& SA, Array<double>& EA,
+                       Array<double>& FA, double CLevel, const std::string& dist,
+                       const std::string& pMtd, const std::string& estimate, Array<double>& Percent,
+                       double hold1, Array<double>& idvl, Array<double>& PlotXi,
+                       Array<double>& PlotYi, Array<double>& PlotHi, Array<double>& PlotVi,
+                       Array<double>& PlotLi, Array<double>& PlotUi, Array<double>& PlotLinei) {
   const long L = lv.Count();
   const bool exponential = dist == "Exponential";
   // The model's P1 is the second parameter of a two-parameter family.
@@ -96,9 +95,11 @@ std::vector<double> SeparateFits(yReliability& self, const Levels& lv, Array<dou
   hold(2) = exponential ? MV : hold1;
 
   Array<double> table(1, L, 1, 6);
-  std::vector<double> second(static_cast<size_t>(L), MV);
+  LevelFits fits;
+  fits.second.assign(static_cast<size_t>(L), MV);
+  fits.gave_up.assign(static_cast<size_t>(L), false);
+  fits.points.assign(static_cast<size_t>(L), 0);
   std::vector<double> px, py;  // the points, level after level
-  std::vector<long> points(static_cast<size_t>(L));
   // The line and band of each level: 15 columns per level, row 1 the stress
   // and row 2 the value (MissingValue for a level whose fit gave up).
   const long cols = Mul32(static_cast<int32_t>(L), kPlotPoints);
@@ -113,7 +114,7 @@ std::vector<double> SeparateFits(yReliability& self, const Levels& lv, Array<dou
     LevelRows rows = RowsOf(lv.rows[kk], SA, EA, FA);
     PlainFit f = FitPlain(self, rows, dist, pMtd, estimate, Percent, hold, CLevel);
     const long np = PointCount(f.PlotX);
-    points[kk] = np;
+    fits.points[kk] = np;
     for (long j = 1; j <= np; ++j) {
       px.push_back(f.PlotX(j));
       py.push_back(f.PlotY(j));
@@ -123,6 +124,7 @@ std::vector<double> SeparateFits(yReliability& self, const Levels& lv, Array<dou
       for (Array<double>* a : five)
         (*a)(1, (k - 1) * kPlotPoints + r) = s;
     if (!f.completed) {
+      fits.gave_up[kk] = true;
       for (long c = 2; c <= 6; ++c)
         table(k, c) = MV;
       continue;
@@ -130,7 +132,7 @@ std::vector<double> SeparateFits(yReliability& self, const Levels& lv, Array<dou
     table(k, 2) = f.P(1);
     const double p2 = f.P.UBound(1) >= 2 ? f.P(2) : 0;
     if (!exponential) table(k, 3) = p2;
-    second[kk] = p2;
+    fits.second[kk] = p2;
     const bool have = f.P(1) != MV;
     table(k, 4) = have ? f.Para(9) : MV;
     table(k, 5) = have ? f.Para(7) : MV;
@@ -147,7 +149,7 @@ std::vector<double> SeparateFits(yReliability& self, const Levels& lv, Array<dou
   Array<double> X(1, 2, 1, total), Y(1, 2, 1, total);
   long c = 0;
   for (long k = 1; k <= L; ++k) {
-    for (long j = 1; j <= points[static_cast<size_t>(k - 1)]; ++j) {
+    for (long j = 1; j <= fits.points[static_cast<size_t>(k - 1)]; ++j) {
       ++c;
       X(1, c) = Y(1, c) = lv.levels(k);
       X(2, c) = px[static_cast<size_t>(c - 1)];
@@ -162,7 +164,22 @@ std::vector<double> SeparateFits(yReliability& self, const Levels& lv, Array<dou
   PlotLi = std::move(Lo);
   PlotUi = std::move(U);
   PlotLinei = std::move(Line);
-  return second;
+  return fits;
+}
+
+void WarnLevelsWithoutFit(const Levels& lv, const LevelFits& fits, bool model_fitted) {
+  for (long k = 1; k <= lv.Count(); ++k) {
+    const size_t kk = static_cast<size_t>(k - 1);
+    if (!fits.gave_up[kk]) continue;
+    std::string w = "stress level " + NumToText(lv.levels(k)) + " (idvl row " +
+                    NumToText(static_cast<double>(k)) +
+                    "): its own fit found no solution (one \"Cannot Find solution\" is this "
+                    "level's), so its idvl columns 2 to 6 and its line and band in PlotHi, "
+                    "PlotVi, PlotLi, PlotUi and PlotLinei hold 1E+99";
+    if (fits.points[kk] == 0) w += ", and it has no points in PlotXi and PlotYi";
+    w += model_fitted ? "; the model is fitted from all the rows" : "; the model is not fitted";
+    Warn(w);
+  }
 }
 
 void ModelValues(yReliability& self, const Model& m, const Levels& lv, Array<double>& SA,
@@ -227,12 +244,14 @@ void ModelValues(yReliability& self, const Model& m, const Levels& lv, Array<dou
   }
 }
 
-void Residuals(yReliability& self, const Model& m, Array<double>& SA, Array<double>& EA,
-               Array<double>& FA, Array<double>& AA, double CLevel, const std::string& pMtd,
-               const std::string& estimate, Array<double>& Percent, Array<double>& SResitable,
-               Array<double>& CSResitable, Array<double>& PlotX_RS, Array<double>& PlotY_RS,
-               Array<double>& PlotHVLU_RS, Array<double>& PlotX_RCS, Array<double>& PlotY_RCS,
-               Array<double>& PlotHVLU_RCS) {
+ResidualOutcome Residuals(yReliability& self, const Model& m, Array<double>& SA, Array<double>& EA,
+                          Array<double>& FA, Array<double>& AA, double CLevel,
+                          const std::string& pMtd, const std::string& estimate,
+                          Array<double>& Percent, Array<double>& SResitable,
+                          Array<double>& CSResitable, Array<double>& PlotX_RS,
+                          Array<double>& PlotY_RS, Array<double>& PlotHVLU_RS,
+                          Array<double>& PlotX_RCS, Array<double>& PlotY_RCS,
+                          Array<double>& PlotHVLU_RCS) {
   Host& host = *self.ExcelApp;
   // Residual rows count by FA; a left-censored row, and in a log-time family
   // a row (0, EA], is left-censored at the residuals of its end.
@@ -257,9 +276,9 @@ void Residuals(yReliability& self, const Model& m, Array<double>& SA, Array<doub
   }
   Array<double> nothing_held(1, 3);
   nothing_held.Fill(MV);
-  AnalyseResiduals(self, sets, pMtd, estimate, Percent, nothing_held, CLevel, SResitable,
-                   CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS,
-                   PlotHVLU_RCS);
+  return AnalyseResiduals(self, sets, pMtd, estimate, Percent, nothing_held, CLevel, SResitable,
+                          CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS,
+                          PlotHVLU_RCS);
 }
 
 }  // namespace alt

@@ -12,6 +12,7 @@
 #include "foundation/matrix.h"
 #include "foundation/resume.h"
 #include "lifedata/fit_retry.h"
+#include "lifedata/life_rows.h"
 #include "lifedata/ml_existence.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/yReliability.h"
@@ -46,43 +47,17 @@ void Scale(Array<double>& P, double f) {
     P(k) = Mul(f, P(k));
 }
 
-// The start of a location-scale family from the rows' own centre and spread:
-// the mean and standard deviation of the ends the rows use (an exact row's
-// time, a censored row's end, both ends of an interval), each by its count,
-// on the family's time scale (ln t for "Lognormal", "Loglogistic" and
-// "Weibull"). False for the Exponential and where the ends give no finite
-// centre and positive spread.
+// The start of a location-scale family from the rows' own centre and spread
+// (RowsCentreAndSpread by the counts, on the family's time scale: ln t for
+// "Lognormal", "Loglogistic" and "Weibull"). False for the Exponential and
+// where the ends give no finite centre and positive spread.
 bool CentreAndSpread(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
                      const Array<double>& FA, double& centre, double& spread) {
   const bool log_time = dist == "Lognormal" || dist == "Loglogistic" || dist == "Weibull";
   if (!log_time && dist != "Smallest Extreme Value" && dist != "Normal" && dist != "Logistic")
     return false;
-  std::vector<std::pair<double, double>> ends;  // (value, count)
-  auto add = [&](double t, double w) {
-    if (t == MissingValue || !(w > 0)) return;
-    if (log_time) {
-      if (!(t > 0)) return;
-      t = std::log(t);
-    }
-    ends.emplace_back(t, w);
-  };
-  for (long i = 1; i <= SA.UBound(1); ++i) {
-    const double s = SA(i), e = EA(i), w = FA(i);
-    add(s, w);
-    if (e != s) add(e, w);
-  }
-  double sw = 0, sum = 0;
-  for (const auto& [t, w] : ends) {
-    sw += w;
-    sum += w * t;
-  }
-  if (!(sw > 0)) return false;
-  centre = sum / sw;
-  double ss = 0;
-  for (const auto& [t, w] : ends)
-    ss += w * (t - centre) * (t - centre);
-  spread = std::sqrt(ss / sw);
-  return std::isfinite(centre) && spread > 0 && std::isfinite(spread);
+  return RowsCentreAndSpread(
+      log_time, SA, EA, [&](long i) { return FA(i); }, centre, spread);
 }
 
 }  // namespace
@@ -125,6 +100,8 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
   // nothing written, rather than in every attempt of the fit.
   RequireLifeRows(SA0, EA0, FA0);
   CheckCounts(FA0);
+  // A row the fit cannot read makes every attempt fail: name it.
+  WarnUnreadableRow(SA0, EA0, PlainTimeReading(dist), dist);
   const bool least_squares = estimate == "Least squares";
 
   // The steps work on copies: the least-squares step sorts them, and every

@@ -107,6 +107,13 @@ std::string ExistenceRule(const std::string& predictor) {
          "failed attempt.";
 }
 
+// The warning of ParaAnalysis, ALTOutput and LDROutput about the caller's rows.
+const char* const kUnreadableRow =
+    " A warning names the first row the model cannot read: its end before its start (a "
+    "running unit coded with the end 0 among them), neither start nor end, a time below 0, "
+    "or on a log scale a failure at or before time 0 (for the plain Weibull fit also a unit "
+    "running at 0).";
+
 const char* const kTableCols =
     "1 time, 2 survival probability, 3 lower confidence bound, 4 upper confidence bound";
 
@@ -395,7 +402,7 @@ const bool registered =
             "the estimates and, by four flags, the percentile, summary, parameter and survival "
             "tables. Under \"Least squares\" a sample without least-squares estimates fails "
             "first (11)." +
-            ExistenceRule(""))
+            ExistenceRule("") + kUnreadableRow)
         .SameRows({"SA0", "EA0", "FA0"})
         .Method("Para_ML", &yReliability::Para_ML,
                 {Start("SA"), End("EA"),
@@ -930,10 +937,15 @@ const bool registered =
             "b0 + b1 x(stress) with one shape or scale fitted by maximum likelihood (ten "
             "attempts, then the message \"Cannot Find solution\" and a normal return), its "
             "coefficient table, percentiles and survival at new stresses, residual plots "
-            "and the relation plot. The rows count by FA; the predictor is x(stress). Under "
-            "\"Least squares\" the separate fits come first (a level without least-squares "
-            "estimates fails with 11), then the test below." +
-            ExistenceRule("x(stress)"))
+            "and the relation plot. The rows count by FA; the predictor is x(stress). The "
+            "separate fits come first and write idvl and the level plots whatever the model "
+            "gives (under \"Least squares\" a level without least-squares estimates fails with "
+            "11); a level whose own fit gives up shows its own \"Cannot Find solution\" and is "
+            "named in a warning, as is a residual analysis that gives up beside a fitted model. "
+            "The shape or scale starts from the mean of the levels' own, or where no level has "
+            "one (one inspection time per level) from the spread of all the rows' times. Then "
+            "the test below, for the model." +
+            ExistenceRule("x(stress)") + kUnreadableRow)
         .SameRows({"SA", "EA", "FA", "AA"})
         .Method(
             "LDROutput", &yReliability::LDROutput,
@@ -1027,8 +1039,11 @@ const bool registered =
             "(maximum likelihood, ten attempts, then the message \"Cannot Find solution\" "
             "and a normal return); coefficient table, percentiles and survival at new "
             "settings, and residual plots. The rows count by XA column 1; the columns 2 to m "
-            "are the design (column 2 the constant)." +
-            ExistenceRule("the XA columns"))
+            "are the design (column 2 the constant). The shape or scale starts from the pooled "
+            "fit of all the rows by FA, or where that fit gives up from the spread of the rows' "
+            "times; beside a fitted model a warning says that the pooled fit's \"Cannot Find "
+            "solution\" is its own, and names a residual analysis that gives up." +
+            ExistenceRule("the XA columns") + kUnreadableRow)
         .SameRows({"SA", "EA", "FA", "XA"})
         .Register();
 

@@ -309,8 +309,9 @@ TEST(AltOutput, InputsNoFitCanCureEndInTheMessage) {
 }
 
 // Data without failure information (every unit running, every unit
-// left-censored, every unit inside one interval) have no estimate: one
-// message before any fit, the separate fits included, and a normal return.
+// left-censored, every unit inside one interval) have no estimate: the
+// separate fits of the three levels (each giving up with its message) write
+// idvl, then one message before any fit of the model, and a normal return.
 TEST(AltOutput, NoFailureInformationGivesUpAtOnce) {
   EchoMessages(false);
   for (int kind = 0; kind < 3; ++kind) {
@@ -330,9 +331,15 @@ TEST(AltOutput, NoFailureInformationGivesUpAtOnce) {
     FailingFits counted;
     ASSERT_EQ(a.Run(counted), 0);
     EXPECT_TRUE(counted.model_starts.empty());
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "Cannot Find solution");
-    EXPECT_FALSE(a.idvl.IsDimmed());
+    // Was one message and idvl not dimensioned: the check came before the
+    // separate fits.
+    ASSERT_EQ(Messages().size(), 4u);
+    for (const std::string& m : Messages())
+      EXPECT_EQ(m, "Cannot Find solution");
+    ASSERT_EQ(a.idvl.UBound(1), 3);
+    for (long k = 1; k <= 3; ++k)
+      for (long c = 2; c <= 6; ++c)
+        EXPECT_EQ(a.idvl(k, c), MV) << k << ", " << c;
     EXPECT_FALSE(a.regtable.IsDimmed());
   }
 }

@@ -83,11 +83,14 @@ json LdrRequest(const Kind& k, const std::string& dist) {
 }
 
 // Through the command's call path: one message, exit 0, no fit written.
+// ALTOutput fits its two levels first and writes idvl (each level's own fit
+// gives up with its message too).
 TEST(NoEstimate, AnalysesGiveUpAtOnce) {
   struct Call {
     const char* member;
     json request;
     std::vector<const char*> unwritten;  // results no fit may write
+    size_t messages = 1;                 // each "Cannot Find solution"
   };
   for (const Kind& k : kKinds) {
     std::vector<Call> calls;
@@ -97,7 +100,9 @@ TEST(NoEstimate, AnalysesGiveUpAtOnce) {
       if (std::string(dist) == "Exponential" && k.sa[0] == 2) continue;
       calls.push_back({"ParaAnalysis", ParaAnalysisRequest(k, dist), {"Para", "ParaEst"}});
     }
-    calls.push_back({"ALTOutput", AltRequest(k), {"idvl", "regtable", "ptiletable", "RelX"}});
+    // Was {"idvl", "regtable", "ptiletable", "RelX"} and one message: the
+    // model's check came before the levels' fits, and idvl was not written.
+    calls.push_back({"ALTOutput", AltRequest(k), {"regtable", "ptiletable", "RelX"}, 3});
     for (const char* dist : {"Weibull", "Normal", "Loglogistic"})
       calls.push_back({"LDROutput", LdrRequest(k, dist), {"regtable", "SResitable"}});
     for (const Call& c : calls) {
@@ -105,7 +110,9 @@ TEST(NoEstimate, AnalysesGiveUpAtOnce) {
                          c.request.value("dist", c.request.value("Distribution", ""));
       CallOutcome o = CallJson("kovex.yReliability", c.member, c.request);
       ASSERT_EQ(o.status, 0) << what << " " << o.response.dump().substr(0, 300);
-      EXPECT_EQ(o.response["messages"], json::array({"Cannot Find solution"})) << what;
+      EXPECT_EQ(o.response["messages"],
+                json(std::vector<std::string>(c.messages, "Cannot Find solution")))
+          << what;
       for (const char* name : c.unwritten)
         EXPECT_TRUE(o.response["args"][name].is_null()) << what << ": " << name << " written";
       if (std::string(c.member) == "ParaAnalysis") {
@@ -124,6 +131,7 @@ TEST(NoEstimate, SupremumAtABoundary) {
     const char* member;
     json request;
     const char* unwritten;
+    size_t messages = 1;  // each "Cannot Find solution" (a level's own among them)
   };
   std::vector<Call> calls;
   // Two failed before 5, three running at 10, 20, 30: the scale grows
@@ -170,15 +178,19 @@ TEST(NoEstimate, SupremumAtABoundary) {
   calls.push_back({"a plane through every interval", "LDROutput", plane, "regtable"});
   // One inspection time per stress level: a line of the model through them.
   json per_level = AltRequest({"", {MV, 40, MV, 20, MV, 20}, {40, MV, 40, MV, 20, MV}});
-  calls.push_back({"one inspection time per level", "ALTOutput", per_level, "regtable"});
+  // Each level's own fit has no estimate either and says so (before, one
+  // message: the model's check came before the levels' fits).
+  calls.push_back({"one inspection time per level", "ALTOutput", per_level, "regtable", 3});
   json level_group = AltRequest({"", {5, 6, 7, 8, 9, 10}, {5, 6, 7, MV, MV, MV}});
-  calls.push_back({"a level all running", "ALTOutput", level_group, "regtable"});
+  calls.push_back({"a level all running", "ALTOutput", level_group, "regtable", 2});
   for (const Call& c : calls) {
     std::string what = std::string(c.what) + ", " + c.member + " " +
                        c.request.value("dist", c.request.value("Distribution", ""));
     CallOutcome o = CallJson("kovex.yReliability", c.member, c.request);
     ASSERT_EQ(o.status, 0) << what << " " << o.response.dump().substr(0, 300);
-    EXPECT_EQ(o.response["messages"], json::array({"Cannot Find solution"})) << what;
+    EXPECT_EQ(o.response["messages"],
+              json(std::vector<std::string>(c.messages, "Cannot Find solution")))
+        << what;
     EXPECT_TRUE(o.response["args"][c.unwritten].is_null()) << what << ": " << c.unwritten;
   }
 }

@@ -1,0 +1,74 @@
+// What the life-data analyses read from the rows themselves, before and
+// beside a fit: the first row a model cannot read (named in a warning), and
+// the rows' own centre and spread (a start where no other start exists).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "foundation/array.h"
+
+namespace kovex {
+
+// How a model reads the times of its rows.
+struct TimeReading {
+  // Life on t > 0 (the Weibull, Exponential, Lognormal and Loglogistic): a
+  // time below 0, and a failure before time 0, cannot be read.
+  bool positive = false;
+  // Whether an exact failure at time 0 can be read (not where the model
+  // takes its logarithm).
+  bool exact_zero = true;
+  // Whether a unit running at time 0 can be read (it adds nothing).
+  bool running_zero = true;
+};
+
+// The plain fit of `dist` (ParaAnalysis): the Weibull takes ln t of every
+// time; the Lognormal and Loglogistic leave a time of 0 out; the Exponential
+// reads a failure or a running unit at 0.
+TimeReading PlainTimeReading(const std::string& dist);
+// The accelerated-life and regression analyses: the four log-time families
+// take ln t of every time but the open start of (0, e] (the likelihood leaves
+// a unit running at 0 out, their start values take its logarithm).
+TimeReading ModelTimeReading(bool log_time);
+
+// The first row i = 1 .. UBound(SA) that the model cannot read, as
+// "row k cannot be read: <what is wrong>" (k counted from 1 at the first
+// element, as the caller numbers the rows), or "" when every row can be read:
+// an end before its start (a unit still running coded with the end 0 among
+// them), neither start nor end, and by `r` a time the model's scale cannot
+// take.
+std::string UnreadableRow(const Array<double>& SA, const Array<double>& EA, const TimeReading& r,
+                          const std::string& dist);
+
+// Warn(UnreadableRow(...)) when there is such a row, unless a
+// QuietRowWarnings is alive on this thread.
+void WarnUnreadableRow(const Array<double>& SA, const Array<double>& EA, const TimeReading& r,
+                       const std::string& dist);
+
+// While alive, WarnUnreadableRow says nothing: an analysis that has named the
+// caller's rows runs its inner fits (on subsets or residuals, numbered
+// otherwise) quietly.
+class QuietRowWarnings {
+ public:
+  QuietRowWarnings();
+  ~QuietRowWarnings();
+  QuietRowWarnings(const QuietRowWarnings&) = delete;
+  QuietRowWarnings& operator=(const QuietRowWarnings&) = delete;
+};
+
+// The mean and standard deviation of the ends the rows use (an exact row's
+// time, a censored row's end, both ends of an interval), each by its
+// weight(i) (rows of weight 0 or less left out), on ln t when log_time (times
+// of 0 and below left out). False where they give no finite centre and
+// positive spread.
+bool RowsCentreAndSpread(bool log_time, const Array<double>& SA, const Array<double>& EA,
+                         const std::function<double(long)>& weight, double& centre, double& spread);
+
+// The start of the shape or scale of `dist` from the rows' own spread: the
+// spread itself (on ln t for the log-time families), its reciprocal for the
+// Weibull shape. False where the rows give no spread.
+bool ScaleStartFromRows(const std::string& dist, bool log_time, const Array<double>& SA,
+                        const Array<double>& EA, const std::function<double(long)>& weight,
+                        double& start);
+
+}  // namespace kovex

@@ -1,0 +1,23 @@
+# Reference values for analysis_warnings_test.cpp.
+library(survival)
+options(digits = 15)
+
+# Nelson's motorettes (examples/yReliability.ALTOutput.motorettes.json) with
+# the level of 150 degrees, whose ten units all ran to 8064 hours: lognormal,
+# Arrhenius. The model has an estimate; the level alone has none.
+t <- c(1764, 2772, 3444, 3542, 3780, 4860, 5196, 5448, 5448, 5448,
+       408, 408, 1344, 1344, 1440, 1680, 1680, 1680, 1680, 1680,
+       408, 408, 504, 504, 504, 528, 528, 528, 528, 528, 8064)
+st <- c(rep(1, 7), 0, 0, 0, rep(1, 5), rep(0, 5), rep(1, 5), rep(0, 5), 0)
+s <- c(rep(170, 10), rep(190, 10), rep(220, 10), 150)
+w <- c(rep(1, 30), 10)
+x <- 11604.83 / (s + 273.16)
+f <- survreg(Surv(t, st) ~ x, weights = w, dist = "lognormal",
+             control = survreg.control(rel.tolerance = 1e-13, iter.max = 200))
+cat("motorettes with 150: sigma", f$scale, "b0", coef(f)[1], "b1", coef(f)[2], "\n")
+
+# The level of 80 of a Weibull ALT whose level of 100 is all running (the
+# model has no estimate): exact failures at 5, 6, 7 with counts 1, 2, 1.
+f <- survreg(Surv(c(5, 6, 7), c(1, 1, 1)) ~ 1, weights = c(1, 2, 1), dist = "weibull",
+             control = survreg.control(rel.tolerance = 1e-13))
+cat("level 80: scale", exp(coef(f)), "shape", 1 / f$scale, "\n")
