@@ -234,7 +234,9 @@ PlainEndPoint ReachPlainMaximum(LikelihoodModel model, const Array<double>& SA,
     }
     // At the maximum: a Newton step within the tolerance, within the last
     // digits of the caller's location, or gaining nothing beyond rounding.
-    const double grid = weibull ? Ulp(std::exp(m)) / std::exp(m) : Ulp(m);
+    // (the centre itself is a double on the time scale: its last digit is
+    // the finest location there is).
+    const double grid = std::fmax(Ulp(m), weibull ? Ulp(std::exp(m)) / std::exp(m) : 0.0);
     const bool small_location =
         std::fabs(local.step[0]) <= kNewtonTolerance || std::fabs(local.step[0]) * c <= 2 * grid;
     const bool small_scale = std::fabs(local.step[1]) <= kNewtonTolerance;
@@ -247,7 +249,10 @@ PlainEndPoint ReachPlainMaximum(LikelihoodModel model, const Array<double>& SA,
     double d[2] = {local.step[0], local.step[1]};
     if (!local.pd) {
       const double norm = std::hypot(local.g[0], local.g[1]);
-      if (!(norm > 0)) break;
+      if (!(norm > 0)) {
+        if (taken == 0) return PlainEndPoint::AtMaximum;
+        Raise(err::kInvalidArgument);
+      }
       d[0] = held1 ? 0 : -local.g[0] / norm;
       d[1] = held2 ? 0 : -local.g[1] / norm;
     }
@@ -267,14 +272,23 @@ PlainEndPoint ReachPlainMaximum(LikelihoodModel model, const Array<double>& SA,
         continue;
       }
       if (fx < local.f) {
-        m += c * x(1);
-        c *= x(2);
+        const double m1 = m + c * x(1), c1 = c * x(2);
+        // A step that leaves the centre where it was is within its last
+        // digits: as near as it gets.
+        if (m1 == m && c1 == c) break;
+        m = m1;
+        c = c1;
         moved = true;
       }
     }
     // No step along a descent direction lowers the objective: the point is
-    // as near the maximum as the rounding lets it be.
-    if (!moved) break;
+    // as near the maximum as the rounding lets it be where the matrix is
+    // positive definite; a fit that stopped there stays as it was.
+    if (!moved) {
+      if (taken == 0) return PlainEndPoint::AtMaximum;
+      if (!local.pd) Raise(err::kInvalidArgument);
+      break;
+    }
   }
   if (taken == 0) return PlainEndPoint::AtMaximum;
   // The caller's parameters and their matrix (the map's Jacobian at the
