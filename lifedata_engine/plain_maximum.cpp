@@ -3,20 +3,17 @@
 
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "lifedata_engine/fdiff.h"
-#include "lifedata_engine/likelihood_scaled.h"
-#include "lifedata_engine/tails.h"
 
 namespace kovex {
 
 namespace {
-
-enum class Family : uint8_t { Normal, Logistic, Extreme };
 
 // A Newton step below this (location in units of the scale, scale relative
 // to itself) leaves the fit as it is.
@@ -27,6 +24,9 @@ constexpr double kRoundings = 16;
 // The most Newton steps, and halvings of one step, before giving up.
 constexpr int kMaxSteps = 200;
 constexpr int kHalvings = 60;
+// The distance of the location from 0, in scales, from which the end point
+// is checked here.
+constexpr double kFarFromZero = 1000;
 // The most one step changes the scale by (a factor).
 constexpr double kScaleFactor = 10;
 
@@ -87,46 +87,45 @@ bool TimeScaleRows(bool log_time, bool zero_adds_nothing, const Array<double>& S
   return !r.kind.empty();
 }
 
-// Minus the log-likelihood of the rows measured from a centre, z = (y - m) / c,
-// at location x(1) and scale |x(2)| on that scale (held parameters at 0 and 1,
-// the centre's own values). Constants of the terms are left out.
+// The rows measured from a centre (m, c), z = (y - m) / c, as rows of the
+// plain model `name` on z (Normal, Logistic or Smallest Extreme Value), and
+// their objective at location x(1) and scale x(2) (held parameters at 0 and
+// 1, the centre's own values): summed in one pass where the rows are many.
 struct Standardized {
-  Family family;
+  const char* name;
   const YRows& rows;
-  std::vector<double> zs, ze;
   bool held1 = false, held2 = false;
-  mutable double magnitude = 0;  // the sum of the terms' magnitudes, last evaluation
+  Array<double> SA, EA, FA, hold;
+  std::unique_ptr<LikelihoodObjective> objective;
 
-  double operator()(Array<double>& x) const {
-    const double a = held1 ? 0.0 : x(1);
-    const double s = held2 ? 1.0 : std::fabs(x(2));
-    if (!(s > 0) || !std::isfinite(s) || !std::isfinite(a)) Raise(err::kInvalidArgument);
-    const double lns = std::log(s);
-    auto z = [&](double v) { return (v - a) / s; };
-    double L = 0, M = 0;
-    for (size_t k = 0; k < rows.kind.size(); ++k) {
+  // False where an end is not finite on z.
+  bool At(double m, double c) {
+    objective.reset();
+    const long n = static_cast<long>(rows.kind.size());
+    SA = Array<double>(1, n);
+    EA = Array<double>(1, n);
+    FA = Array<double>(1, n);
+    for (long i = 1; i <= n; ++i) {
+      const size_t k = static_cast<size_t>(i - 1);
       const uint8_t kind = rows.kind[k];
-      double t;
-      if (kind == kRowExact) {
-        const double q = z(zs[k]);
-        t = family == Family::Normal     ? -0.5 * q * q - lns
-            : family == Family::Logistic ? q - lns - 2 * Softplus(q)
-                                         : q - std::exp(q) - lns;
-      } else if (family == Family::Normal) {
-        t = CensoredLog<LogNormalUpper, LogNormalLower, LogNormalInterval>(kind, zs[k], ze[k], z);
-      } else if (family == Family::Logistic) {
-        t = CensoredLog<LogLogisticUpper, LogLogisticLower, LogLogisticInterval>(kind, zs[k], ze[k],
-                                                                                 z);
-      } else {
-        t = CensoredLog<LogExtremeUpper, LogExtremeLower, LogExtremeInterval>(kind, zs[k], ze[k],
-                                                                              z);
-      }
-      L += rows.w[k] * t;
-      M += std::fabs(rows.w[k] * t);
+      const double zs = kind == kRowLeft ? MissingValue : (rows.ys[k] - m) / c;
+      const double ze = kind == kRowRight   ? MissingValue
+                        : kind == kRowExact ? zs
+                                            : (rows.ye[k] - m) / c;
+      if (!(std::fabs(zs) < 1E98 || zs == MissingValue) ||
+          !(std::fabs(ze) < 1E98 || ze == MissingValue))
+        return false;
+      SA(i) = zs;
+      EA(i) = ze;
+      FA(i) = rows.w[k];
     }
-    magnitude = M;
-    return -FiniteSum(L);
+    hold = Array<double>(1, 2);
+    hold(1) = held1 ? 0 : MissingValue;
+    hold(2) = held2 ? 1 : MissingValue;
+    objective = std::make_unique<LikelihoodObjective>(SA, EA, FA, name, hold);
+    return true;
   }
+  double operator()(Array<double>& x) const { return (*objective)(x); }
 };
 
 // The value, gradient, matrix and Newton step of the standardized objective
@@ -141,7 +140,8 @@ struct Local {
   double magnitude = 0;
 };
 
-bool Assess(const Standardized& obj, Local& out) {
+bool Assess(const Standardized& st, Local& out) {
+  const LikelihoodObjective& obj = *st.objective;
   Array<double> x(1, 2), g(1, 2), H(1, 2, 1, 2);
   x(1) = 0;
   x(2) = 1;
@@ -149,15 +149,13 @@ bool Assess(const Standardized& obj, Local& out) {
   try {
     EvalFuncGrad(obj, x, out.f, g, CheckStepBase(), &mags);
     EvalHessian(obj, x, H, &mags);
-    x(1) = 0;
-    x(2) = 1;
-    obj(x);
   } catch (const Error& e) {
     if (e.number() == err::kOutOfMemory) throw;
     return false;
   }
-  out.magnitude = obj.magnitude;
-  const bool free1 = !obj.held1, free2 = !obj.held2;
+  // The rounding of the sum: its value and one unit per row.
+  out.magnitude = std::fabs(out.f) + static_cast<double>(st.rows.kind.size());
+  const bool free1 = !st.held1, free2 = !st.held2;
   for (int i = 0; i < 2; ++i) {
     out.g[i] = g(i + 1);
     for (int j = 0; j < 2; ++j)
@@ -200,9 +198,9 @@ PlainEndPoint ReachPlainMaximum(LikelihoodModel model, const Array<double>& SA,
     return PlainEndPoint::Unchecked;
   const bool weibull = model == M::Weibull;
   const bool log_time = weibull || model == M::Lognormal || model == M::Loglogistic;
-  const Family family = model == M::Normal || model == M::Lognormal       ? Family::Normal
-                        : model == M::Logistic || model == M::Loglogistic ? Family::Logistic
-                                                                          : Family::Extreme;
+  const char* family = model == M::Normal || model == M::Lognormal       ? "Normal"
+                       : model == M::Logistic || model == M::Loglogistic ? "Logistic"
+                                                                         : "Smallest Extreme Value";
   YRows rows;
   if (!TimeScaleRows(log_time, model == M::Lognormal || model == M::Loglogistic, SA, EA, FA, rows))
     return PlainEndPoint::Unchecked;
@@ -214,28 +212,24 @@ PlainEndPoint ReachPlainMaximum(LikelihoodModel model, const Array<double>& SA,
   double m = weibull ? std::log(p1) : held1 ? hold(1) : P(1);
   double c = weibull ? 1 / p2 : p2;
   if (!std::isfinite(m) || !(c > 0) || !std::isfinite(c)) return PlainEndPoint::Unchecked;
+  // A location within kFarFromZero scales of 0 leaves the minimiser's own
+  // check reliable (its steps and its measure of the rounding, relative to
+  // the parameters' size, stay small beside the scale).
+  if (std::fabs(m) <= kFarFromZero * c) return PlainEndPoint::Unchecked;
 
-  Standardized obj{family, rows, {}, {}, held1, held2};
-  obj.zs.resize(rows.kind.size());
-  obj.ze.resize(rows.kind.size());
+  Standardized obj{family, rows, held1, held2, {}, {}, {}, {}, nullptr};
   Local local;
   int taken = 0;
   for (;; ++taken) {
-    bool finite = true;
-    for (size_t k = 0; k < rows.kind.size(); ++k) {
-      obj.zs[k] = (rows.ys[k] - m) / c;
-      obj.ze[k] = (rows.ye[k] - m) / c;
-      finite = finite && (rows.kind[k] == kRowLeft || std::isfinite(obj.zs[k])) &&
-               (rows.kind[k] == kRowRight || std::isfinite(obj.ze[k]));
-    }
+    const bool finite = obj.At(m, c);
     if (!finite || !Assess(obj, local)) {
       if (taken == 0) return PlainEndPoint::Unchecked;
       Raise(err::kInvalidArgument);
     }
     // At the maximum: a Newton step within the tolerance, within the last
-    // digits of the caller's location, or gaining nothing beyond rounding.
-    // (the centre itself is a double on the time scale: its last digit is
-    // the finest location there is).
+    // digits of the location (the caller's, or the centre's own on the time
+    // scale, the finest location there is), or gaining nothing beyond
+    // rounding.
     const double grid = std::fmax(Ulp(m), weibull ? Ulp(std::exp(m)) / std::exp(m) : 0.0);
     const bool small_location =
         std::fabs(local.step[0]) <= kNewtonTolerance || std::fabs(local.step[0]) * c <= 2 * grid;

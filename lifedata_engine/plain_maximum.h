@@ -5,7 +5,8 @@
 // millions of scales from 0 (rows close together far from the origin, or in
 // a large unit): its steps, its finite differences and the check that ends
 // it are then lost in the rounding of the location, and it can stop well
-// short of the maximum. So the end point is checked once more on the rows
+// short of the maximum. So the end point of a fit whose location lies more
+// than a thousand scales from 0 is checked once more on the rows
 // rewritten as z = (y - m) / c, y the time scale (ln t for Weibull,
 // Lognormal and Loglogistic), m and c the location and scale of the end
 // point: there the surface has curvatures near 1 whatever the unit. A Newton
