@@ -201,9 +201,6 @@ PlainEndPoint ReachPlainMaximum(LikelihoodModel model, const Array<double>& SA,
   const char* family = model == M::Normal || model == M::Lognormal       ? "Normal"
                        : model == M::Logistic || model == M::Loglogistic ? "Logistic"
                                                                          : "Smallest Extreme Value";
-  YRows rows;
-  if (!TimeScaleRows(log_time, model == M::Lognormal || model == M::Loglogistic, SA, EA, FA, rows))
-    return PlainEndPoint::Unchecked;
   const bool held1 = Held(hold, 1), held2 = Held(hold, 2);
   if (held1 && held2) return PlainEndPoint::Unchecked;
   // The centre: the location m and scale c on the time scale.
@@ -216,6 +213,9 @@ PlainEndPoint ReachPlainMaximum(LikelihoodModel model, const Array<double>& SA,
   // check reliable (its steps and its measure of the rounding, relative to
   // the parameters' size, stay small beside the scale).
   if (std::fabs(m) <= kFarFromZero * c) return PlainEndPoint::Unchecked;
+  YRows rows;
+  if (!TimeScaleRows(log_time, model == M::Lognormal || model == M::Loglogistic, SA, EA, FA, rows))
+    return PlainEndPoint::Unchecked;
 
   Standardized obj{family, rows, held1, held2, {}, {}, {}, {}, nullptr};
   Local local;
