@@ -10,6 +10,7 @@
 #include "lifedata_engine/fit_coordinates.h"
 #include "lifedata_engine/lbfgs.h"
 #include "lifedata_engine/likelihood.h"
+#include "lifedata_engine/plain_maximum.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -491,6 +492,10 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
       else
         EvalHessian(objective, P, FM);
     }
+    // A plain location-scale fit is checked once more on rows measured from
+    // its end point (plain_maximum.h): continued where it stopped short of
+    // the maximum, failed where it cannot get there.
+    if (IsPlainModel(model)) ReachPlainMaximum(model, SA, EA, FA, hold, P, FM, iterations);
     MLO(1) = -objective(P) - coords.loglik_shift;
     MLO(2) = iterations;
   } catch (const Error&) {

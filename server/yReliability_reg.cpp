@@ -453,7 +453,13 @@ const bool registered =
             "at which the differenced gradient is exactly 0 is returned as the fit (0 "
             "iterations) where the information matrix there is positive definite over the "
             "free parameters; elsewhere (every parameter held, all weights 0, a saddle) such "
-            "a start fails with 11.")
+            "a start fails with 11. The end point of a two-parameter fit of a plain "
+            "distribution other than the Exponential whose location (ln of the scale for the "
+            "Weibull) lies more than a thousand scales from 0 is checked on its rows measured "
+            "from it in units of its scale (where the unit and the rows' distance from 0 do "
+            "not matter) and, where a Newton step would still gain, continued by Newton "
+            "steps; a fit that cannot reach the maximum that way fails with 5 rather than "
+            "return a point short of it.")
         .SameRows({"SA", "EA", "FA"})
         .Method(
             "Para_LS", &yReliability::Para_LS,
