@@ -120,16 +120,16 @@ std::string OrderNote(const ParamInfo& p, const Variant& v, const CallArgs& call
 // of the group that is shorter (or not dimensioned) is read past its end.
 // A longer one is not read past those rows by most methods; where a method
 // reads such a column over its own rows, it reads the others past theirs,
-// so the hint names a longer one where no array is shorter.
+// so the hint names a longer one (in `longer`) where no array is shorter.
 std::string RowsHint(const MethodInfo& m, const std::vector<Variant>& args,
-                     const std::vector<std::string>& group) {
+                     const std::vector<std::string>& group, std::string& longer) {
   auto arg = [&](const std::string& name) -> const Variant* {
     for (size_t i = 0; i < m.params.size() && i < args.size(); ++i)
       if (m.params[i].name == name) return &args[i];
     return nullptr;
   };
   auto rows = [](long n) { return std::to_string(n) + (n == 1 ? " row" : " rows"); };
-  std::string first, longer;
+  std::string first;
   Shape ref;
   for (const std::string& name : group) {
     const Variant* v = arg(name);
@@ -149,7 +149,7 @@ std::string RowsHint(const MethodInfo& m, const std::vector<Variant>& args,
     if (s.rows > ref.rows && longer.empty())
       longer = name + " has " + rows(s.rows) + ", " + first + " " + std::to_string(ref.rows);
   }
-  return longer;
+  return "";
 }
 
 // Whether a character shows as itself: not a control (C0, DEL, C1), a
@@ -210,10 +210,13 @@ DeclaredNotes::DeclaredNotes(const MethodInfo& m, const std::vector<Variant>& ar
   const CallArgs call{m.params, args};
   for (size_t i = 0; i < n; ++i) {
     const ParamInfo& p = m.params[i];
-    // A parameter this call does not read cannot have failed it.
-    if (p.out || (p.help.unread_if && p.help.unread_if(call))) continue;
-    if (required_.empty()) required_ = RequiredHint(p, args[i]);
+    if (p.out) continue;
+    // A text that holds no number can fail the conversion of the arguments
+    // even where the call then has no use for it.
     if (number_.empty()) number_ = NumberNote(p, args[i]);
+    // Otherwise a parameter this call does not read cannot have failed it.
+    if (p.help.unread_if && p.help.unread_if(call)) continue;
+    if (required_.empty()) required_ = RequiredHint(p, args[i]);
     const std::string order = OrderNote(p, args[i], call);
     if (!order.empty()) {
       if (order_.empty()) order_ = order;
@@ -226,8 +229,11 @@ DeclaredNotes::DeclaredNotes(const MethodInfo& m, const std::vector<Variant>& ar
         note + "; " +
         (p.needs.outside.empty() ? "the method went on with it as given" : p.needs.outside));
   }
+  // A shorter array of any group comes before a longer one.
+  std::string longer;
   for (const std::vector<std::string>& group : m.same_rows)
-    if (rows_.empty()) rows_ = RowsHint(m, args, group);
+    if (rows_.empty()) rows_ = RowsHint(m, args, group, longer);
+  if (rows_.empty()) rows_ = longer;
 }
 
 std::string DeclaredNotes::Hint(int error) const {

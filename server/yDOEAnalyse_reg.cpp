@@ -160,7 +160,6 @@ const bool registered =
             "levels: effects, coefficient table, ANOVA by term order, uncoded coefficients "
             "and fit summary (or, with OutputType \"Residual\", fits and residuals only).")
         .SameRows({"dy", "dx", "dc", "db"})
-        .SameRows({"dx", "dy"})
         .Method(
             "DOEAnaEPOutput", &yDOEAnalyse::DOEAnaEPOutput,
             {P("alpha")

@@ -85,7 +85,6 @@ const bool registered =
             "Matrix of interaction plots, one panel per pair of factors: mean response at "
             "the low and high settings, with centre-point means.")
         .SameRows({"dx", "dy", "dc"})
-        .SameRows({"dy", "dx"})
         .Method(
             "MainEffectsOutput", &yFactorial::MainEffectsOutput,
             {DyEach, Dx, Dc, FName, FLow, FHigh,
@@ -113,7 +112,6 @@ const bool registered =
             "Main-effects plot: per factor the mean response at its low and high setting "
             "and of the centre points, with the overall mean.")
         .SameRows({"dx", "dy", "dc"})
-        .SameRows({"dy", "dx"})
         .Method(
             "CubeOutput", &yFactorial::CubeOutput,
             {Dy,

@@ -120,16 +120,19 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
         "stress level 150 (idvl row 2): its own fit found no solution",
         "stress level 200 (idvl row 3): its own fit found no solution"}},
       // Before: the scale started at 1E+99 and the fit ended in "Cannot Find
-      // solution". The closed form (optim within 1e-6 of it).
+      // solution". The closed form (optim within 1e-6 of it). The rows are
+      // all one-sided, so the fit starts at their binary-response maximum and
+      // the pooled fit is not run: no message, no warning (it was 1 message,
+      // the pooled fit's, and the warning "the pooled fit of all the rows,
+      // which gives the start of the shape or scale, found no solution").
       {"LDR Normal, the pooled sample without an estimate",
        "LDROutput",
        LdrRequest({{1, 2, 3}, {300, 150, 100}, {3, 4, 9}}, "Normal"),
        {79.1236104889657, 512.939186308425, -171.4467244007},
        {65.9320296289211, 115.670248618088, 61.1850940769341},
        1e-5,
-       1,
-       {"the pooled fit of all the rows, which gives the start of the shape or scale, found no "
-        "solution"}},
+       0,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -120,7 +120,10 @@ TEST(FitMaximum, ExactFailureJustAboveALeftCensoredEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dist) + " unit " + std::to_string(c.unit) + " exact " +
                  std::to_string(c.exact));
-    const bool refused = std::string(c.dist) == "Weibull" && c.unit == 1 && c.exact < 20.0000001;
+    // The Weibull in unit 1 at d <= 1e-9 ended in "Cannot Find solution" (the
+    // minimiser failed before an end point existed) until the derivative
+    // step of the scale was matched to a large shape; it fits now.
+    const bool refused = false;
     std::vector<double> P =
         Fit(c.dist, {10 * c.unit, MV, c.exact}, {MV, 20 * c.unit, c.exact}, refused);
     if (!P.empty()) ExpectAtMaximum(c.dist, P, c.ref1, c.ref2);

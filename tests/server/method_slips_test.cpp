@@ -140,7 +140,7 @@ TEST(MethodSlips, RowsThatDoNotMatchFailWithTheRowsHint) {
       // Before: 5009 "Dimensions of the two matrices not suitable for
       // multiplication" (both ways round).
       {"15 responses, 16 rows", "yDOEAnalyse", "DOEAnaOutput", Resized(doe, "dy", -1),
-       {"dy has 15 rows, dx 16"}},
+       {"dx has 16 rows, dy 15"}},
       {"17 responses, 16 rows", "yDOEAnalyse", "DOEAnaOutput", Resized(doe, "dy", 1),
        {"dx", "dy", "16", "17"}},
       // Before: exit 0 with every result empty and no message.
