@@ -106,6 +106,29 @@ current_status <- function(y, f) {
 }
 # survreg decides: a converged fit is a reference; where it does not
 # converge the call is listed as "unsure" (no estimate expected).
+# One inspection time per level, three levels, the location b0 + b1 s: with
+# every level's proportion found failed strictly between 0 and 1, the model
+# matches the three proportions exactly (z_s = (y_s - b0 - b1 s) / sigma), so
+# an estimate exists where that solution has 1 / sigma > 0 and not otherwise
+# (the supremum then lies at an infinite scale). With a level all failed or
+# all running the outcome is not decided here ("unsure").
+per_level_expect <- function(f, cr, s, w) {
+  fail <- is.na(cr$l)
+  t <- ifelse(fail, cr$r, cr$l)
+  lev <- sort(unique(s))
+  if (length(lev) != 3) return("unsure")
+  p <- sapply(lev, function(v) sum(w[s == v & fail]) / sum(w[s == v]))
+  # The Exponential: a binary model of two coefficients with every level's
+  # proportion inside (0, 1), which has its maximum.
+  if (f == "Exponential") return(if (all(p > 0 & p < 1)) "fit" else "unsure")
+  y <- sapply(lev, function(v) t[s == v][1])
+  if (logfam(f)) y <- log(y)
+  if (any(p <= 0 | p >= 1)) return("unsure")
+  z <- switch(f, Normal = , Lognormal = qnorm(p), Logistic = , Loglogistic = qlogis(p),
+              log(-log(1 - p)))
+  a <- solve(cbind(y, -1, -lev), z)[1]
+  if (a > 0) "fit" else "none"
+}
 emit_survreg <- function(member, req, f, m, layout, kind) {
   if (is.null(m) || m$scale > 1e4) emit(member, req, "unsure", kind = kind)
   else emit(member, req, "fit", layout(m), kind)
@@ -313,6 +336,12 @@ for (k in seq_len(sets)) {
   req <- alt_request(f, mv$l, mv$r, w, s, hold)
   if (kind == "separated" || (kind == "one inspection time" && f != "Exponential")) {
     emit(member, req, "none", kind = kind)
+  } else if (kind == "current status per level" && per_level_expect(f, cr, s, w) != "fit") {
+    # survreg reports convergence on many such sets without an estimate (a
+    # level all failed or all running, a scale heading to 0 with a standard
+    # error hundreds of times its size): the outcome is decided from the
+    # levels' proportions instead.
+    emit(member, req, per_level_expect(f, cr, s, w), kind = kind)
   } else if (kind %in% c("current status", "current status per level")) {
     emit_survreg(member, req, f, fit_ref(f, cr$l, cr$r, data.frame(s = s), w, NULL),
                  function(m) reg_layout(m, f, FALSE), kind)
