@@ -315,16 +315,21 @@ TEST(MlExistence, Table) {
        {},
        false,
        false},
+      // A weight column shorter than the rows: the test claims nothing, and
+      // the fit fails on the missing row itself (kept from the earlier test of
+      // failure information, which said false here too).
+      {"a weight row missing", {5, 8}, {MV, MV}, {1}, {}, "Weibull", {}, true, false},
   };
   for (const Case& c : cases) {
-    Array<double> SA = Array<double>::From(c.sa), EA = Array<double>::From(c.ea);
+    Array<double> SA = Array<double>::From(c.sa), EA = Array<double>::From(c.ea),
+                  W = Array<double>::From(c.w);
     ExistenceModel m = ExistenceModelOf(c.dist);
     m.scale_free = c.scale_free;
     m.held.assign(c.x.empty() ? 1 : 2, MV);
     for (size_t j = 0; j < c.held.size(); ++j)
       m.held[j] = c.held[j];
     bool none = NoMaximumLikelihood(
-        SA, EA, [&](long i) { return c.w[static_cast<size_t>(i - 1)]; },
+        SA, EA, [&](long i) { return W(i); },
         [&](long i, long j) { return j == 1 ? 1.0 : c.x[static_cast<size_t>(i - 1)]; }, m);
     EXPECT_EQ(none, c.none) << c.name;
   }
