@@ -178,15 +178,20 @@ void DumpWide(const char* name, long n, const Array<double>& SA, const Array<dou
   }
 }
 
+// The rows of a wide data set, before they are drawn.
+void WideRows(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA, Array<double>& XA) {
+  SA.ReDim(1, n);
+  EA.ReDim(1, n);
+  FA.ReDim(1, n);
+  XA.ReDim(1, n, 1, kWidePredictors + 2);
+}
+
 // An ordinary regression of the same width: Weibull lifetimes, shape 1.5,
 // ln eta = 5 + sum b_j x_j, stopped at exp(5.6).
 void WideData(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA, Array<double>& XA) {
   std::mt19937_64 gen(36);
   std::uniform_real_distribution<double> u(0, 1);
-  SA.ReDim(1, n);
-  EA.ReDim(1, n);
-  FA.ReDim(1, n);
-  XA.ReDim(1, n, 1, kWidePredictors + 2);
+  WideRows(n, SA, EA, FA, XA);
   const double stop = std::exp(5.6);
   for (long i = 1; i <= n; ++i) {
     double eta = std::exp(5 + WideRow(gen, XA, i));
@@ -206,10 +211,7 @@ void WideData(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA, A
 void FlatData(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA, Array<double>& XA) {
   std::mt19937_64 gen(37);
   std::uniform_real_distribution<double> u(0, 1);
-  SA.ReDim(1, n);
-  EA.ReDim(1, n);
-  FA.ReDim(1, n);
-  XA.ReDim(1, n, 1, kWidePredictors + 2);
+  WideRows(n, SA, EA, FA, XA);
   for (long i = 1; i <= n; ++i) {
     double t = i % 2 ? 10 : 1000;
     double eta = 0.01 * std::log(t) - 0.3 + WideRow(gen, XA, i);
