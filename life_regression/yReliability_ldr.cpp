@@ -199,7 +199,7 @@ void yReliability::LDROutput(
     std::string clause;
     if (from == 2 && percentiles) clause = "ptiletable is written only up to the failing row; ";
     if (from == 3 && survival) clause = "timestable is written only up to the failing row; ";
-    if (from >= 2 && from <= 3) tables = tables.substr(tables.find(", ") + 2);
+    if (!clause.empty()) tables = tables.substr(tables.find(", ") + 2);  // named in the clause
     return clause + tables +
            "SResitable, CSResitable and the residual plots are not written (the residual plots "
            "may hold the points of the analysis before the failure)";

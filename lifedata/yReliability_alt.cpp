@@ -264,7 +264,7 @@ void yReliability::ALTOutput(
       },
       [&] { return hold_short || fitted; });
   phases.Warn();
-  alt::WarnLevelsWithoutFit(lv, fits, ok);
+  alt::WarnLevelsWithoutFit(lv, fits, ok || phases.Failed());
   if (ok) WarnResidualsWithoutFit(residuals);
 }
 

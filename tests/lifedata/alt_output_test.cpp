@@ -394,12 +394,16 @@ TEST(AltOutput, FitRetry) {
 
 // Current-status counts whose failures depend on the stress and not on the
 // time (alt_small_shape_ref.R): the Weibull maximum has a shape below 0.001
-// and its percentiles at the new stress lie far below the range of a double
-// while their upper bounds lie far above it. The model is fitted once and
-// every step writes its results: 0 below that range, 1E+99 above it (named in
-// a warning). Before, a step failed on the fit (e^y of a bound), and the
-// retry refitted ten times and ended in "Cannot Find solution".
-TEST(AltOutput, SmallShapeWritesEveryTable) {
+// (the separate fit of the stress 3, whose failures fall with the time, has
+// none). The model is fitted once and reaches that maximum (before: the fit
+// stopped 1.3e-4 short in log-likelihood on the flat ridge, shape 0.0011665,
+// and took it for converged). Its percentiles at the new stress lie far below
+// the range of a double and their upper bounds far above it: 0 and 1E+99,
+// named in a warning (before: the table failed on e^y). The model values at
+// the levels (characteristic lives up to e^724) still fail: that step is
+// named with what it left unwritten, beside the fit's tables, and the model
+// is not refitted (before: ten fits and the message).
+TEST(AltOutput, SmallShapeFitsOnceAtTheMaximum) {
   EchoMessages(false);
   Alt a;
   const double failed[6] = {80, 86, 110, 113, 151, 145};  // (10, 1), (1000, 1), (10, 2), ...
@@ -423,10 +427,10 @@ TEST(AltOutput, SmallShapeWritesEveryTable) {
   a.times = Array<double>::Of({100});
   FailingFits counted;
   ASSERT_EQ(a.Run(counted), 0);
-  EXPECT_EQ(counted.model_starts.size(), 1u);
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(counted.model_starts.size(), 1u);  // was 10
   const double p[] = {0.0008915940609, 1244.043005, -520.2912109};
   const double se[] = {0.017325402, 24086.503, 10111.22};
+  ASSERT_EQ(a.regtable.UBound(1), 3);
   for (long k = 1; k <= 3; ++k) {
     EXPECT_NEAR(a.regtable(k, 1), p[k - 1], 1e-4 * se[k - 1]) << k;
     EXPECT_NEAR(a.regtable(k, 2), se[k - 1], 5e-3 * se[k - 1]) << k;
@@ -441,13 +445,18 @@ TEST(AltOutput, SmallShapeWritesEveryTable) {
     ExpectRow(a.ptiletable, r, {r == 1 ? 10.0 : 50.0, 4, 0, 0, 0, MV}, 0, "ptiletable");
   }
   EXPECT_EQ(a.timestable.UBound(1), 1);
-  EXPECT_EQ(a.RelA.UBound(1), 3);
-  EXPECT_EQ(a.SResitable.UBound(1), 13);
-  EXPECT_EQ(a.CSResitable.UBound(1), 13);
-  bool table = false;
-  for (const std::string& w : MethodWarnings())
-    table = table || w.rfind("ptiletable: 2 cell(s) beyond the range of a double", 0) == 0;
-  EXPECT_TRUE(table);
+  // One message from the separate fit of the stress 3, one from the model
+  // values; the warnings name both, and the table cells beyond a double.
+  EXPECT_EQ(Messages(), std::vector<std::string>(2, "Cannot Find solution"));
+  const std::vector<std::string> starts = {
+      "ptiletable: 2 cell(s) beyond the range of a double",
+      "the model values failed with error 6 at the fitted model, which is kept and not refitted",
+      "stress level 3 (idvl row 3)"};
+  ASSERT_EQ(MethodWarnings().size(), starts.size());
+  for (size_t k = 0; k < starts.size(); ++k)
+    EXPECT_EQ(MethodWarnings()[k].rfind(starts[k], 0), 0u) << MethodWarnings()[k];
+  EXPECT_NE(MethodWarnings()[2].find("the model is fitted from all the rows"), std::string::npos);
+  EXPECT_FALSE(a.RelX.IsDimmed());
 }
 
 // A plain fit that gives up: a level keeps its points and gets no line,
