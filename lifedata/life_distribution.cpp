@@ -140,8 +140,7 @@ double BeyondDouble::Exp(double x) {
 void BeyondDouble::Warn(const std::string& table) const {
   if (cells == 0) return;
   kovex::Warn(table + ": " + std::to_string(cells) +
-              " cell(s) beyond the range of a double (a percentile, its standard error or a bound "
-              "above 1.8E+308) are written as 1E+99");
+              " cell(s) beyond the range of a double (above 1.8E+308) are written as 1E+99");
 }
 
 }  // namespace kovex

@@ -65,8 +65,8 @@ double StandardisedVariance(LifeDist d, double u, double para1, double para2, do
 // 0 or 1, never an overflow. A NaN x is an invalid argument (5).
 double StandardSurvival(Host& host, LifeDist d, double x);
 
-// The cells of a table on the log scale (a percentile, its standard error, a
-// bound: e^x) whose value lies beyond the range of a double are written as
+// The cells of a table formed on the log scale (a percentile, its standard
+// error, a bound, a characteristic life: e^x) whose value lies beyond the range of a double are written as
 // MissingValue and counted; below it they round to 0. After the table,
 // Warn names the table and the number of such cells (no warning
 // without one).

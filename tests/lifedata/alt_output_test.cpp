@@ -398,11 +398,11 @@ TEST(AltOutput, FitRetry) {
 // none). The model is fitted once and reaches that maximum (before: the fit
 // stopped 1.3e-4 short in log-likelihood on the flat ridge, shape 0.0011665,
 // and took it for converged). Its percentiles at the new stress lie far below
-// the range of a double and their upper bounds far above it: 0 and 1E+99,
-// named in a warning (before: the table failed on e^y). The model values at
-// the levels (characteristic lives up to e^724) still fail: that step is
-// named with what it left unwritten, beside the fit's tables, and the model
-// is not refitted (before: ten fits and the message).
+// the range of a double and their upper bounds far above it, as do the
+// characteristic lives at the levels (up to e^724), the fitted lines and the
+// relation plot: 0 below, 1E+99 above, named in a warning per table (before:
+// the first of those steps failed, and the retry refitted ten times and ended
+// in "Cannot Find solution").
 TEST(AltOutput, SmallShapeFitsOnceAtTheMaximum) {
   EchoMessages(false);
   Alt a;
@@ -445,18 +445,20 @@ TEST(AltOutput, SmallShapeFitsOnceAtTheMaximum) {
     ExpectRow(a.ptiletable, r, {r == 1 ? 10.0 : 50.0, 4, 0, 0, 0, MV}, 0, "ptiletable");
   }
   EXPECT_EQ(a.timestable.UBound(1), 1);
-  // One message from the separate fit of the stress 3, one from the model
-  // values; the warnings name both, and the table cells beyond a double.
-  EXPECT_EQ(Messages(), std::vector<std::string>(2, "Cannot Find solution"));
-  const std::vector<std::string> starts = {
-      "ptiletable: 2 cell(s) beyond the range of a double",
-      "the model values failed with error 6 at the fitted model, which is kept and not refitted",
-      "stress level 3 (idvl row 3)"};
+  EXPECT_EQ(a.modelf(1, 2), MV);  // e^(b0 + b1) = e^724
+  EXPECT_EQ(a.SResitable.UBound(1), 13);
+  EXPECT_EQ(a.CSResitable.UBound(1), 13);
+  EXPECT_EQ(a.RelA.UBound(1), 3);
+  // The one message is the separate fit's of the stress 3.
+  EXPECT_EQ(Messages(), std::vector<std::string>(1, "Cannot Find solution"));
+  const std::vector<std::string> starts = {"ptiletable: 2 cell(s) beyond the range of a double",
+                                           "modelf and LineXYm: ",
+                                           "RelA, RelACIL and RelACIU: ",
+                                           "stress level 3 (idvl row 3)"};
   ASSERT_EQ(MethodWarnings().size(), starts.size());
   for (size_t k = 0; k < starts.size(); ++k)
     EXPECT_EQ(MethodWarnings()[k].rfind(starts[k], 0), 0u) << MethodWarnings()[k];
-  EXPECT_NE(MethodWarnings()[2].find("the model is fitted from all the rows"), std::string::npos);
-  EXPECT_FALSE(a.RelX.IsDimmed());
+  EXPECT_NE(MethodWarnings()[3].find("the model is fitted from all the rows"), std::string::npos);
 }
 
 // A plain fit that gives up: a level keeps its points and gets no line,
