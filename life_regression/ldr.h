@@ -100,8 +100,10 @@ void LdrCoefficientTable(LdrFitState& s, Host& host, double CLevel,
                          Array<std::string>& regtablelabel);
 
 // ptiletable (1 to nP * nX, 1 to 5) when Percent and XAnew are dimensioned;
-// otherwise left as passed. A failing cell ends the table with its error, the
-// cells written before it staying.
+// otherwise left as passed. The log-time families form each row from ln t_p
+// and its standard error (delta method on the log scale): a cell below the
+// range of a double is 0, one above it 1E+99, counted in a warning. A failing
+// cell ends the table with its error, the cells written before it staying.
 void LdrPercentileTable(const LdrFitState& s, Host& host, const Array<double>& Percent,
                         const Array<double>& XAnew, Array<double>& ptiletable);
 
