@@ -1,7 +1,8 @@
 // yReliability::LDROutput: Weibull, right-censored, m = 4 (weight, constant,
 // two predictors), three percents at two new settings and two times; the same
 // with eight predictors on ordinary data (Wide) and on current-status rows
-// whose failures barely depend on the time (Flat). The counters give the time
+// whose failures barely depend on the time (Flat) or not at all (TimeFree).
+// The counters give the time
 // spent in maximum-likelihood attempts, failed ones included: "fit" the
 // regression fit, "fits" every attempt (the pooled start fit and the two
 // residual fits included); the rest is the method's own work.
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -223,6 +225,26 @@ void FlatData(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA, A
   DumpWide("ldr_flat", n, SA, EA, XA);
 }
 
+constexpr std::uint64_t kFreeSeed = 38;
+
+// The same design with failures that do not depend on the time at all: the
+// maximum has a shape of about 0.002 and coefficients in the hundreds, so
+// that the percentiles at the new settings lie beyond the range of a double.
+void FreeData(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA, Array<double>& XA) {
+  std::mt19937_64 gen(kFreeSeed);
+  std::uniform_real_distribution<double> u(0, 1);
+  WideRows(n, SA, EA, FA, XA);
+  for (long i = 1; i <= n; ++i) {
+    double t = i % 2 ? 10 : 1000;
+    double eta = -0.3 + WideRow(gen, XA, i);
+    bool failed = u(gen) < -std::expm1(-std::exp(eta));
+    SA(i) = failed ? MV : t;
+    EA(i) = failed ? t : MV;
+    FA(i) = 1;
+  }
+  DumpWide("ldr_free", n, SA, EA, XA);
+}
+
 void BM_LDROutputWide(benchmark::State& state) {
   Array<double> SA, EA, FA, XA;
   WideData(state.range(0), SA, EA, FA, XA);
@@ -238,3 +260,10 @@ void BM_LDROutputFlat(benchmark::State& state) {
 BENCHMARK(BM_LDROutputFlat)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+void BM_LDROutputTimeFree(benchmark::State& state) {
+  Array<double> SA, EA, FA, XA;
+  FreeData(state.range(0), SA, EA, FA, XA);
+  RunLdr(state, SA, EA, FA, XA, WideLabels());
+}
+BENCHMARK(BM_LDROutputTimeFree)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -82,24 +82,16 @@ using LdrFitStep = std::function<void(Array<double>& P, Array<double>& FM)>;
 // then `later` (the phases that read the fit state), all in one attempt. A
 // fit whose information matrix is not positive definite over its free
 // parameters fails its attempt. On success the state's P, V and SE are set
-// and true is returned; after ten failing attempts (or after the first
-// attempt that fitted and then failed, when `later_fails` says a later phase
-// fails whatever the fit) the message "Cannot Find solution" has been shown,
-// the state's P, V and SE are not dimensioned and false is returned.
+// and true is returned; after ten failing attempts, or after the first
+// attempt that fitted and then failed in `later` (no refit: the fit is at its
+// maximum), the message "Cannot Find solution" has been shown, the state's P,
+// V and SE are not dimensioned and false is returned.
 bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit,
-            const std::function<void()>& later = {}, bool later_fails = false);
+            const std::function<void()>& later = {});
 
 // The row count of a table: a product beyond the 32-bit range overflows, and
 // a table without rows cannot be allocated (9).
 long LdrTableRows(long a, long b);
-
-// Whether a phase after the fit fails whatever the fit: the quantile of
-// CLevel; an XALabel without an entry 2 to m; the shape of XAnew, the
-// percents in (0, 100) and the times of a log-time family above 0 where a
-// table is formed; a table with no row.
-bool LdrLaterPhaseFails(const LdrFitState& s, Host& host, double CLevel,
-                        const Array<std::string>& XALabel, const Array<double>& Percent,
-                        const Array<double>& times, const Array<double>& XAnew);
 
 // z = NormSInv((CLevel + 1) / 2) into the state, then regtable (1 to m, 1 to
 // 6) and regtablelabel (1 to m). Nothing is written when a value fails.
@@ -108,8 +100,10 @@ void LdrCoefficientTable(LdrFitState& s, Host& host, double CLevel,
                          Array<std::string>& regtablelabel);
 
 // ptiletable (1 to nP * nX, 1 to 5) when Percent and XAnew are dimensioned;
-// otherwise left as passed. A failing cell ends the table with its error, the
-// cells written before it staying.
+// otherwise left as passed. The log-time families form each row from ln t_p
+// and its standard error (delta method on the log scale): a cell below the
+// range of a double is 0, one above it 1E+99, counted in a warning. A failing
+// cell ends the table with its error, the cells written before it staying.
 void LdrPercentileTable(const LdrFitState& s, Host& host, const Array<double>& Percent,
                         const Array<double>& XAnew, Array<double>& ptiletable);
 

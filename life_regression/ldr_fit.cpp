@@ -25,7 +25,7 @@ double LdrRowTime(const Array<double>& SA, const Array<double>& EA, long i, bool
 }
 
 bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit,
-            const std::function<void()>& later, bool later_fails) {
+            const std::function<void()>& later) {
   Array<double> P = start;
   bool exponential = s.Distribution == "Exponential";
   Array<double> nothing_held;
@@ -48,41 +48,14 @@ bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit,
         fitted = true;
         if (later) later();
       },
-      [&] { return later_fails && fitted; });
+      // A later phase that fails at a fitted model is not cured by a refit.
+      [&] { return fitted; });
   if (!ok) {
     s.P = Array<double>();
     s.V = Array<double>();
     s.SE = Array<double>();
   }
   return ok;
-}
-
-bool LdrLaterPhaseFails(const LdrFitState& s, Host& host, double CLevel,
-                        const Array<std::string>& XALabel, const Array<double>& Percent,
-                        const Array<double>& times, const Array<double>& XAnew) {
-  return StepFails([&] {
-    host.NormSInv((CLevel + 1) / 2);
-    for (long k = 2; k <= s.m; ++k)
-      (void)XALabel(k);
-    bool percents = IsDimmedD(Percent) && IsDimmedD(XAnew);
-    bool survival = IsDimmedD(times) && IsDimmedD(XAnew);
-    if (!percents && !survival) return;
-    // The covariates 3 to m of a new row are read from its columns 1 to m - 2.
-    if (s.m >= 3 && (XAnew.Rank() != 2 || XAnew.LBound(2) > 1 || XAnew.UBound(2) < s.m - 2 ||
-                     XAnew.LBound(1) > 1))
-      Raise(err::kSubscript);
-    if (percents) {
-      LdrTableRows(Percent.UBound(1), XAnew.UBound(1));
-      for (long j = 1; j <= Percent.UBound(1); ++j)
-        if (int e = PercentTableError(s.Distribution, Percent(j) / 100, err::kInvalidArgument))
-          Raise(e);
-    }
-    if (survival) {
-      LdrTableRows(XAnew.UBound(1), times.UBound(1));
-      for (long j = 1; j <= times.UBound(1); ++j)
-        if (int e = TimeTableError(s.Distribution, times(j), true)) Raise(e);
-    }
-  });
 }
 
 void LdrCoefficientTable(LdrFitState& s, Host& host, double CLevel,

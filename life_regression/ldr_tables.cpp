@@ -2,6 +2,7 @@
 // predictor settings, with delta-method bounds.
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/arith.h"
@@ -49,18 +50,19 @@ double Variance(const LdrFitState& s, const std::vector<double>& D, long k0) {
   return var;
 }
 
-// The percentile row of family f at probability p and location mu: the
-// estimate and the gradient D(1..m) (D(1) untouched for "Exponential").
+// The percentile of family f at probability p and location mu on the scale
+// of the model (ln t for the log-time families, t otherwise), with its
+// gradient D(1..m) (D(1) untouched for "Exponential"). On the log scale the
+// percentile of a small shape or a large scale is far outside the range of a
+// double while its logarithm and standard error are ordinary numbers.
 double Percentile(const LdrFitState& s, Host& host, Family f, double p, double mu,
                   const Array<double>& XAnew, long i, std::vector<double>& D) {
-  double p1 = s.P(1), w = 0, t = 0;
+  double p1 = s.P(1), w = 0, y = 0;
   switch (f) {
     case Family::Weibull:
     case Family::Sev:
-      w = Log(-Log(1 - p));
-      break;
     case Family::Exponential:
-      w = -Log(1 - p);
+      w = Log(-Log(1 - p));
       break;
     case Family::Normal:
     case Family::Lognormal:
@@ -69,29 +71,22 @@ double Percentile(const LdrFitState& s, Host& host, Family f, double p, double m
     default:
       w = Log(Div(p, 1 - p));
   }
-  bool log_scale = true;
   switch (f) {
     case Family::Weibull:
-      t = Mul(Exp(mu), Pow(-Log(1 - p), Div(1, p1)));
-      D[1] = Div(-t * w, Pow(p1, 2));
+      y = Add(mu, Div(w, p1));
+      D[1] = Div(-w, Pow(p1, 2));
       break;
     case Family::Exponential:
-      t = Mul(Exp(mu), w);
-      break;
-    case Family::Lognormal:
-    case Family::Loglogistic:
-      t = Exp(Add(mu, Mul(w, p1)));
-      D[1] = Mul(w, t);
+      y = Add(mu, w);
       break;
     default:
-      t = Add(mu, Mul(w, p1));
+      y = Add(mu, Mul(w, p1));
       D[1] = w;
-      log_scale = false;
   }
-  D[2] = log_scale ? t : 1;
+  D[2] = 1;
   for (long k = 3; k <= s.m; ++k)
-    D[static_cast<size_t>(k)] = log_scale ? Mul(t, XAnew(i, k - 2)) : XAnew(i, k - 2);
-  return t;
+    D[static_cast<size_t>(k)] = XAnew(i, k - 2);
+  return y;
 }
 
 }  // namespace
@@ -107,27 +102,35 @@ void LdrPercentileTable(const LdrFitState& s, Host& host, const Array<double>& P
   long k0 = f == Family::Exponential ? 2 : 1;
   bool log_scale = f == Family::Weibull || f == Family::Exponential || f == Family::Lognormal ||
                    f == Family::Loglogistic;
+  BeyondDouble beyond;
   for (long i = 1; i <= nX; ++i) {
     for (long j = 1; j <= nP; ++j) {
       long r = (i - 1) * nP + j;
       double p = Percent(j) / 100;
       ptiletable(r, 1) = Percent(j);
       double mu = Location(s, XAnew, i);
-      double t = Percentile(s, host, f, p, mu, XAnew, i, D);
-      ptiletable(r, 2) = t;
+      double y = Percentile(s, host, f, p, mu, XAnew, i, D);
       double se = Sqrt(Variance(s, D, k0));
-      ptiletable(r, 3) = se;
       if (log_scale) {
-        double lt = Log(t);
-        double half = Div(s.z * se, t);
-        ptiletable(r, 4) = Exp(lt - half);
-        ptiletable(r, 5) = Exp(lt + half);
+        // exp(ln t -/+ z se(ln t)): the delta-method bounds on the log scale.
+        double t = beyond.Exp(y);
+        ptiletable(r, 2) = t;
+        double tse = t * se;
+        if (t == MissingValue || !std::isfinite(tse))
+          tse = se > 0 ? beyond.Exp(y + std::log(se)) : 0;
+        ptiletable(r, 3) = tse;
+        double half = Mul(s.z, se);
+        ptiletable(r, 4) = beyond.Exp(y - half);
+        ptiletable(r, 5) = beyond.Exp(y + half);
       } else {
-        ptiletable(r, 4) = Add(t, -s.z * se);
-        ptiletable(r, 5) = Add(t, s.z * se);
+        ptiletable(r, 2) = y;
+        ptiletable(r, 3) = se;
+        ptiletable(r, 4) = Add(y, -s.z * se);
+        ptiletable(r, 5) = Add(y, s.z * se);
       }
     }
   }
+  beyond.Warn("ptiletable");
 }
 
 namespace {

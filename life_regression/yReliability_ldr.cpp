@@ -5,6 +5,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/distinct.h"
 #include "foundation/error.h"
 #include "foundation/level_index.h"
 #include "foundation/matrix.h"
@@ -185,24 +186,51 @@ void yReliability::LDROutput(
     return;
   }
   // The fit and every phase after it under one retry; after the last failure
-  // the message has been shown and the call returns.
-  const bool later_fails = LdrLaterPhaseFails(s, *ExcelApp, CLevel, XALabel, Percent, times, XAnew);
+  // the message has been shown and the call returns. A phase that fails at
+  // the fitted model ends the retry there (no refit) and is named.
+  const bool percentiles = IsDimmedD(Percent) && IsDimmedD(XAnew);
+  const bool survival = IsDimmedD(times) && IsDimmedD(XAnew);
+  // What a failing phase and the phases after it leave unwritten.
+  auto unwritten = [&](int from) {
+    std::string tables;
+    if (from <= 1) tables = "regtable, regtablelabel, ";
+    if (from <= 2 && percentiles) tables += "ptiletable, ";
+    if (from <= 3 && survival) tables += "timestable, ";
+    std::string clause;
+    if (from == 2 && percentiles) clause = "ptiletable is written only up to the failing row; ";
+    if (from == 3 && survival) clause = "timestable is written only up to the failing row; ";
+    if (!clause.empty()) tables = tables.substr(tables.find(", ") + 2);  // named in the clause
+    return clause + tables +
+           "SResitable, CSResitable and the residual plots are not written (the residual plots "
+           "may hold the points of the analysis before the failure)";
+  };
+  LaterPhases phases;
   ResidualOutcome residuals;
-  const bool ok = LdrFit(
-      s, start,
-      [&](Array<double>& P, Array<double>& FM) {
-        Array<double> MLO;
-        FitAttempt(SA, EA, XA, s.model, P, MLO, FM, H);
-      },
-      [&] {
-        LdrCoefficientTable(s, *ExcelApp, CLevel, XALabel, regtable, regtablelabel);
-        LdrPercentileTable(s, *ExcelApp, Percent, XAnew, ptiletable);
-        LdrSurvivalTable(s, *ExcelApp, times, XAnew, timestable);
-        residuals = LdrResiduals(*this, s, SA, EA, XA, pMtd, estimate, Percent, hold, CLevel,
-                                 SResitable, CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS,
-                                 PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
-      },
-      later_fails);
+  const bool ok = LdrFit(s, start,
+                         [&](Array<double>& P, Array<double>& FM) {
+                           phases.Reset();
+                           Array<double> MLO;
+                           FitAttempt(SA, EA, XA, s.model, P, MLO, FM, H);
+                         },
+                         [&] {
+                           phases.Run("the coefficient table", unwritten(1), [&] {
+                             LdrCoefficientTable(s, *ExcelApp, CLevel, XALabel, regtable,
+                                                 regtablelabel);
+                           });
+                           phases.Run("the percentile table", unwritten(2), [&] {
+                             LdrPercentileTable(s, *ExcelApp, Percent, XAnew, ptiletable);
+                           });
+                           phases.Run("the survival table", unwritten(3), [&] {
+                             LdrSurvivalTable(s, *ExcelApp, times, XAnew, timestable);
+                           });
+                           phases.Run("the residual analysis", unwritten(4), [&] {
+                             residuals = LdrResiduals(*this, s, SA, EA, XA, pMtd, estimate,
+                                                      Percent, hold, CLevel, SResitable,
+                                                      CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS,
+                                                      PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
+                           });
+                         });
+  phases.Warn();
   if (!ok) return;
   // The pooled fit's message beside a fitted model.
   if (pooled_gave_up)

@@ -9,12 +9,12 @@
 // once and the caller returns normally without the fit.
 //
 // The attempt is the fit and every step after it (the tables, the
-// residuals): a later step that fails is run again after the next fit. Out of
-// memory (7) is never retried. A failure that recurs on every pass whatever
-// the start (an input of a table that no fit can cure) ends in the message
-// like any other; the callers tell FitRetry so, and it gives up after the
-// first pass that got that far instead of refitting nine more times to the
-// same end. Data without a maximum-likelihood estimate make the analyses
+// residuals). Out of memory (7) is never retried. A step after a fit that
+// returned (Para_ML at its maximum, a positive definite information matrix)
+// that fails is not cured by another start: the callers tell FitRetry so,
+// and it gives up at once with the message, the fit's tables kept, instead of
+// refitting nine times away from the maximum. LaterPhases names the step
+// that failed and what it left unwritten in a warning. Data without a maximum-likelihood estimate make the analyses
 // give up at once, before any fit (ml_existence.h), and no analysis reports
 // a fit whose information matrix is not positive definite
 // (InformationPositiveDefinite).
@@ -44,32 +44,6 @@ inline void ApplyHeld(Array<double>& P, const Array<double>& held) {
   if (!held.IsDimmed() || held.Rank() != 1 || !P.IsDimmed()) return;
   for (long k = P.LBound(1); k <= P.UBound(1); ++k)
     if (k >= held.LBound(1) && k <= held.UBound(1) && held(k) != MissingValue) P(k) = held(k);
-}
-
-// The error that a percentile table of the family `dist` raises at the
-// probability p (a percent / 100) outside (0, 1), 0 inside it. The standard
-// quantile fails first (ln 0 or of a negative value, the host's normal
-// quantile, p / (1 - p) at p = 1); the exponential's quantile at p = 0 is a
-// percentile of 0, which fails later in its table with `exponential_zero`.
-inline int PercentTableError(const std::string& dist, double p, int exponential_zero) {
-  if (p > 0 && p < 1) return 0;
-  if (dist == "Normal" || dist == "Lognormal") return err::kHostFunction;
-  if (dist == "Logistic" || dist == "Loglogistic")
-    return p == 1 ? err::kDivisionByZero : err::kInvalidArgument;
-  if (dist == "Exponential") return p == 0 ? exponential_zero : err::kInvalidArgument;
-  if (dist == "Weibull" || dist == "Smallest Extreme Value") return err::kInvalidArgument;
-  return 0;  // no family: the tables form no value
-}
-
-// The error that a survival table of a log-time family raises at a time of
-// 0 or below (ln t; the host's lognormal distribution function where it comes
-// first), 0 for a positive time or a family on t itself.
-inline int TimeTableError(const std::string& dist, double t, bool lognormal_host_first) {
-  if (t > 0) return 0;
-  if (dist == "Lognormal") return lognormal_host_first ? err::kHostFunction : err::kInvalidArgument;
-  if (dist == "Weibull" || dist == "Exponential" || dist == "Loglogistic")
-    return err::kInvalidArgument;
-  return 0;
 }
 
 // True when f() raises kovex::Error (out of memory passes through).
@@ -113,6 +87,41 @@ bool InformationPositiveDefinite(const Array<double>& FM, Free&& free) {
   }
   return true;
 }
+
+// The steps after a fit, run inside its attempt: each one runs under Run,
+// which records the step and what it and the later steps leave unwritten (a
+// clause: "ptiletable and timestable are not written") when it fails (and passes the error on to the retry). After a
+// retry that gave up, Warn says which step failed at the fitted model.
+class LaterPhases {
+ public:
+  template <class F>
+  void Run(const char* phase, std::string unwritten, F&& step) {
+    try {
+      step();
+    } catch (const Error& e) {
+      if (e.number() != err::kOutOfMemory) {
+        phase_ = phase;
+        unwritten_ = std::move(unwritten);
+        error_ = e.number();
+      }
+      throw;
+    }
+  }
+  // Forgets a failure recorded by an earlier attempt.
+  void Reset() { error_ = 0; }
+  bool Failed() const { return error_ != 0; }
+  // The warning of a recorded failure (none without one).
+  void Warn() const {
+    if (!Failed()) return;
+    kovex::Warn(phase_ + " failed with error " + std::to_string(error_) +
+                " at the fitted model, which is kept and not refitted (the \"" +
+                kFitGiveUpMessage + "\" is this step's): " + unwritten_);
+  }
+
+ private:
+  std::string phase_, unwritten_;
+  int error_ = 0;
+};
 
 // Shows the message of a fit that gives up.
 inline void GiveUpFit() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/arith.h"
+#include "foundation/constants.h"
 #include "foundation/resume.h"
 #include "lifedata_engine/tails.h"
 
@@ -127,6 +128,19 @@ double BandBound(bool log_scale, double c, double V, double k) {
   const double s = Sqrt(V);
   if (!log_scale) return Add(c, Mul(s, k));
   return Exp(Add(Log(c), Div(Mul(s, k), c)));
+}
+
+double BeyondDouble::Exp(double x) {
+  double v = std::exp(x);
+  if (std::isfinite(v)) return v;
+  ++cells;
+  return MissingValue;
+}
+
+void BeyondDouble::Warn(const std::string& table) const {
+  if (cells == 0) return;
+  kovex::Warn(table + ": " + std::to_string(cells) +
+              " cell(s) beyond the range of a double (above 1.8E+308) are written as 1E+99");
 }
 
 }  // namespace kovex

@@ -65,6 +65,17 @@ double StandardisedVariance(LifeDist d, double u, double para1, double para2, do
 // 0 or 1, never an overflow. A NaN x is an invalid argument (5).
 double StandardSurvival(Host& host, LifeDist d, double x);
 
+// The cells of a table formed on the log scale (a percentile, its standard
+// error, a bound, a characteristic life: e^x) whose value lies beyond the range of a double are written as
+// MissingValue and counted; below it they round to 0. After the table,
+// Warn names the table and the number of such cells (no warning
+// without one).
+struct BeyondDouble {
+  long cells = 0;
+  double Exp(double x);
+  void Warn(const std::string& table) const;
+};
+
 // z = NormSInv((1 + CLevel) / 2); 0 when the host cannot evaluate it.
 double ConfidenceQuantile(Host& host, double CLevel);
 

@@ -2,6 +2,7 @@
 #include "lifedata/life_residuals.h"
 
 #include <cmath>
+#include <limits>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
@@ -46,7 +47,11 @@ void StoreRow(ResidualSets& sets, long i, const RowResiduals& r, bool right, boo
 
 void ModelValueAndRaw(const std::string& dist, double mu, double t, double& M, double& e) {
   if (dist == "Weibull" || dist == "Exponential") {
-    M = Exp(mu);
+    // A location beyond the range of exp, either way (a small shape puts it
+    // in the hundreds or thousands), gets the largest double as its mark: the row's
+    // Cox-Snell residual then comes from its standardized value.
+    M = std::exp(mu);
+    if (!std::isfinite(M) || M == 0) M = std::numeric_limits<double>::max();
     e = Log(t) - mu;
   } else if (dist == "Lognormal" || dist == "Loglogistic") {
     M = mu;
@@ -58,6 +63,10 @@ void ModelValueAndRaw(const std::string& dist, double mu, double t, double& M, d
 }
 
 namespace {
+
+// |ln t - mu| beyond which e^(ln t - mu) is near the end of the range of a
+// double.
+constexpr double kFarRawResidual = 700;
 
 // -ln S(z) of the family from the log tails, z the standardised value.
 double MinusLogSurvival(const std::string& dist, double z) {
@@ -78,7 +87,13 @@ RowResiduals ResidualsFrom(Host& host, const std::string& dist, double P1, doubl
   // every other residual is formed as -ln(1 - F).
   bool far = false;
   double F = 0;
-  if (dist == "Weibull") {
+  // In the extreme-value families on ln t, t / M is e^e: beyond the range of
+  // a double when the raw residual is (a small shape), or when M is (the mark
+  // above), while the standardized value is an ordinary number.
+  if ((dist == "Weibull" || dist == "Exponential") &&
+      (std::fabs(e) > kFarRawResidual || M == std::numeric_limits<double>::max())) {
+    far = true;
+  } else if (dist == "Weibull") {
     F = 1 - Exp(-Pow(Div(t, M), P1));
   } else if (dist == "Smallest Extreme Value") {
     F = 1 - Exp(-Exp(Div(t - M, P1)));

@@ -43,14 +43,18 @@ struct RowResiduals {
   double cox_snell = 0;
 };
 
-// M and e of a time t at location mu.
+// M and e of a time t at location mu. For "Weibull" and "Exponential" a
+// location beyond the range of exp gives M = the largest double, a mark that
+// ResidualsFrom reads.
 void ModelValueAndRaw(const std::string& dist, double mu, double t, double& M, double& e);
 
 // The residuals from M and e: standardized e * P1 ("Weibull") or e / P1;
 // Cox-Snell -ln(1 - F(t)) with F the fitted distribution function (host
 // NormDist and LogNormDist for "Normal" and "Lognormal"; F is formed before
 // 1 - F). Only a unit so far out that 1 - F evaluates to 0, or so far below
-// a logistic location that F cannot be formed (e^-z overflows), takes
+// a logistic location that F cannot be formed (e^-z overflows), and in
+// "Weibull" and "Exponential" a row whose t / M = e^e lies near or beyond the
+// range of a double (|e| > 700, or M the mark of ModelValueAndRaw), takes
 // -ln S(z) from the log tails (lifedata_engine/tails.h) at its standardized
 // value z (e for "Exponential"). A name outside the seven families gets a
 // Cox-Snell residual of 0. Raises the error of a value that cannot be formed

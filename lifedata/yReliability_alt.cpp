@@ -9,8 +9,8 @@
 // (9) model values and lines; (10, 11) residual analyses; (12) the relation
 // plot. Steps 5 to 12 are retried together (FitRetry); a failure before them
 // fails the call with its error, what was written before it staying. A later
-// step that fails whatever the fit (an input of a table) ends in the retry's
-// message after the first pass that reaches it. Data without a
+// step that fails at the fitted model ends in the retry's message without a
+// refit, and a warning names the step and what it left unwritten. Data without a
 // maximum-likelihood estimate (ml_existence.h) end in that message after the
 // separate fits, so that idvl and the level plots are written. Warnings name
 // the first row the model cannot read, every level whose own fit gave up and
@@ -105,30 +105,6 @@ void StartRegression(Host& host, Array<double>& SA, Array<double>& EA, Array<dou
   b1 = host.Slope(Y, X);
 }
 
-// Whether a step after the fit fails whatever the fit: the quantile of
-// CLevel (step 6), the percents and times of the tables at new stresses
-// (steps 7 and 8) and the percents of the relation plot (step 12), each with
-// the test its step makes.
-bool LaterStepFails(Host& host, double CLevel, const std::string& dist, Array<double>& Percent,
-                    Array<double>& relpercent, Array<double>& predictT, Array<double>& times) {
-  return StepFails([&] {
-    host.NormSInv((CLevel + 1) / 2);
-    if (IsDimmedD(predictT)) {
-      const long nNew = predictT.UBound(1);
-      const long nPct = alt::Upper(Percent);
-      alt::TableRows(nPct, nNew);
-      for (long j = 1; j <= nPct; ++j)
-        if (int e = PercentTableError(dist, Percent(j) / 100, err::kOverflow)) Raise(e);
-      if (IsDimmedD(times)) {
-        alt::TableRows(nNew, times.UBound(1));
-        for (long j = 1; j <= times.UBound(1); ++j)
-          if (int e = TimeTableError(dist, times(j), false)) Raise(e);
-      }
-    }
-    if (alt::Upper(relpercent) < 1) Raise(err::kSubscript);
-  });
-}
-
 }  // namespace
 
 void yReliability::ALTOutput(
@@ -215,10 +191,8 @@ void yReliability::ALTOutput(
   }
 
   // Step 5, the fit and its covariance, and all later steps, retried. A pass
-  // that has fitted the model and then fails on an input of a later table
-  // settles the outcome: every further pass would fail there too.
-  const bool later_step_fails =
-      LaterStepFails(host, CLevel, dist, Percent, relpercent, predictT, times);
+  // that has fitted the model and then fails in a later step settles the
+  // outcome: the fit is at its maximum, and the failing step is named.
   const bool hold_short = StepFails([&] { (void)hold(3); });
   const std::string model = dist + "|Linear";
   Array<double> P(1, 3);
@@ -226,11 +200,13 @@ void yReliability::ALTOutput(
     P(k) = P0[k];
   bool fitted = false;
   ResidualOutcome residuals;
+  LaterPhases phases;
   // After the last failure the message has been shown and the call returns.
   const bool ok = FitRetry(
       P, Array<double>(),
       [&](Array<double>& Q) {
         fitted = false;
+        phases.Reset();
         // A fresh copy of the held values each attempt; "Exponential" holds P1 at 1.
         Array<double> h(1, 3);
         held[3] = hold(3);
@@ -249,19 +225,46 @@ void yReliability::ALTOutput(
           m.P[k] = Q(k);
         alt::Covariance(host, FM, m);
         fitted = true;
-        // Steps 6 to 12.
-        m.z = host.NormSInv((CLevel + 1) / 2);
-        alt::CoefficientTable(m, regtable, host);
-        alt::PercentileTable(host, m, Percent, predictT, ptiletable);
-        alt::ProbabilityTable(host, m, predictT, times, timestable);
-        alt::ModelValues(*this, m, lv, SA, EA, FA, pMtd, predictT, modelf, LineXYm);
-        residuals = alt::Residuals(*this, m, SA, EA, FA, AA, CLevel, pMtd, estimate, Percent,
-                                   SResitable, CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS,
-                                   PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
-        alt::RelationPlot(host, m, lv, relpercent, RelX, RelA, RelACIL, RelACIU);
+        // Steps 6 to 12, each named with what it and the later ones leave
+        // unwritten when it fails.
+        const char* const rest[] = {
+            "regtable, ptiletable, timestable, modelf, LineXYm, ",
+            "ptiletable is written only up to the failing row; timestable, modelf, LineXYm, ",
+            "timestable is written only up to the failing row; modelf, LineXYm, ",
+            "modelf and LineXYm may be incomplete; "};
+        auto unwritten = [&](int step) -> std::string {
+          const std::string rel = "RelX, RelA, RelACIL and RelACIU";
+          if (step == 5) return rel + " are not written or incomplete";
+          if (step == 4)
+            return "SResitable, CSResitable, " + rel +
+                   " are not written (the residual plots may hold the points of the analysis "
+                   "before the failure)";
+          return rest[step] + ("SResitable, CSResitable, the residual plots, " + rel) +
+                 " are not written";
+        };
+        phases.Run("the coefficient table", unwritten(0), [&] {
+          m.z = host.NormSInv((CLevel + 1) / 2);
+          alt::CoefficientTable(m, regtable, host);
+        });
+        phases.Run("the percentile table", unwritten(1),
+                   [&] { alt::PercentileTable(host, m, Percent, predictT, ptiletable); });
+        phases.Run("the probability table", unwritten(2),
+                   [&] { alt::ProbabilityTable(host, m, predictT, times, timestable); });
+        phases.Run("the model values", unwritten(3), [&] {
+          alt::ModelValues(*this, m, lv, SA, EA, FA, pMtd, predictT, modelf, LineXYm);
+        });
+        phases.Run("the residual analysis", unwritten(4), [&] {
+          residuals = alt::Residuals(*this, m, SA, EA, FA, AA, CLevel, pMtd, estimate, Percent,
+                                     SResitable, CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS,
+                                     PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
+        });
+        phases.Run("the relation plot", unwritten(5), [&] {
+          alt::RelationPlot(host, m, lv, relpercent, RelX, RelA, RelACIL, RelACIU);
+        });
       },
-      [&] { return hold_short || (later_step_fails && fitted); });
-  alt::WarnLevelsWithoutFit(lv, fits, ok);
+      [&] { return hold_short || fitted; });
+  phases.Warn();
+  alt::WarnLevelsWithoutFit(lv, fits, ok || phases.Failed());
   if (ok) WarnResidualsWithoutFit(residuals);
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/memory.h"
 #include "foundation/text.h"
 #include "lifedata/alt_model.h"
+#include "lifedata/fit_retry.h"
 #include "lifedata/life_residuals.h"
 #include "lifedata_engine/yReliability.h"
 
@@ -189,11 +190,13 @@ void ModelValues(yReliability& self, const Model& m, const Levels& lv, Array<dou
   const long L = lv.Count();
   const bool log_scale_para1 = m.dist == "Weibull" || m.dist == "Exponential";
   // Para1 at a stress: exp(mu) for the Weibull and Exponential, mu otherwise;
-  // not formed (0) without a relationship.
+  // not formed (0) without a relationship. An exp(mu) beyond the range of a
+  // double (a small shape) is MissingValue, counted for the warning.
+  BeyondDouble beyond;
   auto para1_at = [&](double s, double& para1) {
     if (m.rel == StressRelationship::None) return;
     const double mu = m.Mu(m.X(s));
-    para1 = log_scale_para1 ? Exp(mu) : mu;
+    para1 = log_scale_para1 ? beyond.Exp(mu) : mu;
   };
   std::vector<double> para1(static_cast<size_t>(L), 0), summary(static_cast<size_t>(L) * 3);
   for (long i = 1; i <= L; ++i) {
@@ -204,7 +207,8 @@ void ModelValues(yReliability& self, const Model& m, const Levels& lv, Array<dou
     LevelRows rows = RowsOf(lv.rows[ii], SA, EA, FA);
     Array<double> Para;
     self.CalPara(rows.SA, rows.EA, rows.FA, pMtd, m.dist, p1, p2, Para);
-    summary[ii * 3] = Para(9);
+    // A characteristic life beyond a double has no fitted curve to compare.
+    summary[ii * 3] = p1 == MV ? MV : Para(9);
     summary[ii * 3 + 1] = Para(7);
     summary[ii * 3 + 2] = Para(8);
   }
@@ -239,9 +243,20 @@ void ModelValues(yReliability& self, const Model& m, const Levels& lv, Array<dou
       ++c;
       LineXYm(1, c) = modelf(i, 1);
       LineXYm(2, c) = PlotOrdinate(host, m.d, p);
-      LineXYm(3, c) = FittedQuantile(host, m.d, p, modelf(i, 2), modelf(i, 3));
+      if (log_scale_para1 && m.rel != StressRelationship::None &&
+          (modelf(i, 2) == MV || StepFails([&] {
+             LineXYm(3, c) = FittedQuantile(host, m.d, p, modelf(i, 2), modelf(i, 3));
+           }))) {
+        // On the log scale: ln eta + ln(-ln(1 - p)) / shape.
+        const double shape = m.exponential ? 1 : m.P[1];
+        LineXYm(3, c) =
+            beyond.Exp(Add(m.Mu(m.X(modelf(i, 1))), Div(Log(-Log(1 - p)), shape)));
+      } else if (!log_scale_para1 || m.rel == StressRelationship::None) {
+        LineXYm(3, c) = FittedQuantile(host, m.d, p, modelf(i, 2), modelf(i, 3));
+      }
     }
   }
+  beyond.Warn("modelf and LineXYm");
 }
 
 ResidualOutcome Residuals(yReliability& self, const Model& m, Array<double>& SA, Array<double>& EA,

@@ -29,10 +29,6 @@ namespace {
 
 constexpr double MV = MissingValue;
 
-double LogBound(double t, double k) {
-  return Exp(Add(Log(t), k));
-}
-
 }  // namespace
 
 double Model::Mu(double x) const {
@@ -100,6 +96,7 @@ void PercentileTable(Host& host, const Model& m, Array<double>& Percent, Array<d
   ptiletable = Array<double>(1, TableRows(nPct, nNew), 1, 6);
   Array<double>& T = ptiletable;
   const double P1 = m.P[1];
+  BeyondDouble beyond;
   for (long i = 1; i <= nNew; ++i) {
     const double s = predictT(i);
     const double x = m.X(s);
@@ -110,64 +107,64 @@ void PercentileTable(Host& host, const Model& m, Array<double>& Percent, Array<d
       T(r, 1) = Percent(j);
       T(r, 2) = s;
       const double p = Percent(j) / 100;
-      double w = 0, t = 0, g1 = 0, g2 = 0, g3 = 0;
+      // The log-time families on y = ln t, where the percentile of a small
+      // shape or a large scale is an ordinary number while t is far outside
+      // the range of a double; g the gradient of y (or t) in (P1, b0, b1).
+      double w = 0, y = 0, g1 = 0, g2 = 1, g3 = x;
       bool log_scale = true;
       switch (m.d) {
         case LifeDist::Weibull: {
           w = Log(-Log(1 - p));
-          t = Mul(Exp(mu), Pow(-Log(1 - p), Div(1, P1)));
-          g1 = -Div(Mul(t, w), Mul(P1, P1));
-          g2 = t;
-          g3 = Mul(x, t);
+          y = Add(mu, Div(w, P1));
+          g1 = -Div(w, Mul(P1, P1));
           break;
         }
         case LifeDist::Exponential:
-          w = -Log(1 - p);
-          t = Mul(Exp(mu), w);
-          g2 = t;
-          g3 = Mul(x, t);
+          y = Add(mu, Log(-Log(1 - p)));
           break;
         case LifeDist::Lognormal:
         case LifeDist::Loglogistic:
           w = m.d == LifeDist::Lognormal ? host.NormSInv(p) : Log(Div(p, 1 - p));
-          t = Exp(Add(mu, Mul(P1, w)));
-          g1 = Mul(w, t);
-          g2 = t;
-          g3 = Mul(x, t);
+          y = Add(mu, Mul(P1, w));
+          g1 = w;
           break;
         default:  // the families on t itself
           w = m.d == LifeDist::SmallestExtremeValue ? Log(-Log(1 - p))
               : m.d == LifeDist::Normal             ? host.NormSInv(p)
                                                     : Log(Div(p, 1 - p));
-          t = Add(mu, Mul(P1, w));
+          y = Add(mu, Mul(P1, w));
           g1 = w;
-          g2 = 1;
-          g3 = x;
           log_scale = false;
           break;
       }
-      T(r, 3) = t;
       double Q;
       if (m.exponential) {
-        Q = Finite(Mul(t, t) * m.var_b0 + Mul(g3, g3) * m.var_b1 +
-                   Mul(2 * x, Mul(t, t)) * m.cov_b0b1);
+        Q = Finite(m.var_b0 + Mul(g3, g3) * m.var_b1 + Mul(2, x) * m.cov_b0b1);
       } else {
         Q = Finite(Mul(g1, g1) * m.var_p1 + Mul(g2, g2) * m.var_b0 + Mul(g3, g3) * m.var_b1 +
                    Mul(2 * g2, g3) * m.cov_b0b1 + Mul(2 * g1, g3) * m.cov_p1b1 +
                    Mul(2 * g1, g2) * m.cov_p1b0);
       }
       const double se = Sqrt(Q);
-      T(r, 4) = se;
       if (log_scale) {
-        const double k = Div(Mul(m.z, se), t);
-        T(r, 5) = LogBound(t, -k);
-        T(r, 6) = LogBound(t, k);
+        // exp(y), exp(y) se(y), exp(y -/+ z se(y)).
+        const double t = beyond.Exp(y);
+        double tse = t * se;
+        if (t == MV || !std::isfinite(tse)) tse = se > 0 ? beyond.Exp(y + std::log(se)) : 0;
+        const double half = Mul(m.z, se);
+        T(r, 3) = t;
+        T(r, 4) = tse;
+        T(r, 5) = beyond.Exp(y - half);
+        T(r, 6) = beyond.Exp(y + half);
       } else {
-        T(r, 5) = Add(t, -Mul(m.z, se));
-        T(r, 6) = Add(t, Mul(m.z, se));
+        T(r, 3) = y;
+        T(r, 4) = se;
+        T(r, 5) = Add(y, -Mul(m.z, se));
+        T(r, 6) = Add(y, Mul(m.z, se));
       }
     }
   }
+  beyond.Warn("ptiletable");
 }
 
 void ProbabilityTable(Host& host, const Model& m, Array<double>& predictT, Array<double>& times,
@@ -249,11 +246,15 @@ void RelationPlot(Host& host, const Model& m, const Levels& lv, Array<double>& r
   RelACIL = RelA;
   RelACIU = RelA;
   const double P1 = m.P[1];
+  BeyondDouble beyond;
   for (long j = 1; j <= nRel; ++j) {
     for (long i = 1; i <= L; ++i) {
       if (m.d == LifeDist::None) continue;
       const bool log_scale = LogScaleBand(m.d);
-      double a = 0, se = 0;
+      // On the log scale the percentile's logarithm y: e^y may lie beyond
+      // the range of a double (a small shape) while y and its bounds do not.
+      double a = 0, y = 0, se = 0;
+      bool have_y = false;
       if (m.rel != StressRelationship::None) {
         const double x = m.X(RelX(i));
         const double mu = m.Mu(x);
@@ -261,7 +262,7 @@ void RelationPlot(Host& host, const Model& m, const Levels& lv, Array<double>& r
         switch (m.d) {
           case LifeDist::Weibull:
           case LifeDist::Exponential:
-            a = Exp(Add(mu, Div(Log(-Log(1 - p)), P1)));
+            y = Add(mu, Div(Log(-Log(1 - p)), P1));
             break;
           case LifeDist::SmallestExtremeValue:
             a = Add(mu, Mul(P1, Log(-Log(1 - p))));
@@ -270,28 +271,31 @@ void RelationPlot(Host& host, const Model& m, const Levels& lv, Array<double>& r
             a = Add(mu, Mul(P1, host.NormSInv(p)));
             break;
           case LifeDist::Lognormal:
-            a = Exp(Add(mu, Mul(P1, host.NormSInv(p))));
+            y = Add(mu, Mul(P1, host.NormSInv(p)));
             break;
           case LifeDist::Logistic:
             a = Add(mu, Mul(P1, Log(Div(p, 1 - p))));
             break;
           default:
-            a = Exp(Add(mu, Mul(P1, Log(Div(p, 1 - p)))));
+            y = Add(mu, Mul(P1, Log(Div(p, 1 - p))));
             break;
         }
+        have_y = log_scale;
+        if (have_y) a = beyond.Exp(y);
         RelA(i, j) = a;
         se = Sqrt(Finite(m.var_b0 + Mul(2 * x, m.cov_b0b1) + Mul(Mul(x, x), m.var_b1)));
       }
       const double k = Mul(m.z, se);
       if (log_scale) {
-        RelACIL(i, j) = a > 0 ? LogBound(a, -k) : MV;
-        RelACIU(i, j) = a > 0 ? LogBound(a, k) : MV;
+        RelACIL(i, j) = have_y ? beyond.Exp(y - k) : MV;
+        RelACIU(i, j) = have_y ? beyond.Exp(y + k) : MV;
       } else {
         RelACIL(i, j) = Add(a, -k);
         RelACIU(i, j) = Add(a, k);
       }
     }
   }
+  beyond.Warn("RelA, RelACIL and RelACIU");
 }
 
 }  // namespace alt

@@ -84,6 +84,11 @@ constexpr double kShapeOfOwnScale = 10;
 // otherwise differ by about twice the test's tolerance.
 constexpr double kCallerNewtonStep = 1E-9;
 constexpr int kUnitRounds = 3;
+// Newton steps on a flat ridge: at most this many, each halved down to this
+// share until the objective falls by kRidgeDecrease of the promised decrease.
+constexpr int kRidgeNewtonSteps = 50;
+constexpr double kRidgeShortestStep = 1.0 / 1024;
+constexpr double kRidgeDecrease = 1E-4;
 constexpr double kNewtonReach = 0.1;
 constexpr double kFinalStep = 1E-5;
 constexpr double kNoiseFloors = 2;
@@ -355,6 +360,33 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
     d = NaturalScales(model, P, hold);
     newton = Assess(objective, P, f, g, H, d);
     if (!(f < before)) break;  // no progress left to make
+  }
+  // A point that still fails the test where the matrix is positive definite
+  // lies on a flat ridge short of the top (the minimiser's absolute tests
+  // stop there, and so may its continuation): Newton steps, halved until the
+  // objective falls by a share of the decrease they promise, carry it on.
+  for (int k = 0; k < kRidgeNewtonSteps && std::isfinite(newton.largest) &&
+                  newton.largest > kRelativeNewtonStep;
+       ++k) {
+    double slope = 0;  // g' step, below 0 along a Newton step
+    for (long i = 1; i <= n; ++i)
+      slope += g(i) * newton.step[static_cast<size_t>(i)];
+    if (!(slope < 0)) break;
+    Array<double> Q = P;
+    bool moved = false;
+    for (double t = 1; t >= kRidgeShortestStep && !moved; t *= 0.5) {
+      for (long i = 1; i <= n; ++i)
+        Q(i) = P(i) + t * newton.step[static_cast<size_t>(i)];
+      try {
+        moved = objective(Q) < f + kRidgeDecrease * t * slope;
+      } catch (const Error&) {
+      }
+    }
+    if (!moved) break;
+    P = Q;
+    d = NaturalScales(model, P, hold);
+    newton = Assess(objective, P, f, g, H, d);
+    iterations = Add32(iterations, 1);
   }
   bool at_p = std::isfinite(newton.largest);
   const FitCoordinates* coords = objective.Coordinates();

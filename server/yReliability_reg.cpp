@@ -941,7 +941,9 @@ const bool registered =
         .Summary(
             "Accelerated life test: a separate fit per stress level, the model location = "
             "b0 + b1 x(stress) with one shape or scale fitted by maximum likelihood (ten "
-            "attempts, then the message \"Cannot Find solution\" and a normal return), its "
+            "attempts, then the message \"Cannot Find solution\" and a normal return; a "
+            "table, residual analysis or plot that fails after the fit ends in that message "
+            "without a refit, the fit's tables kept and a warning naming the step), its "
             "coefficient table, percentiles and survival at new stresses, residual plots "
             "and the relation plot. The rows count by FA; the predictor is x(stress). The "
             "separate fits come first and write idvl and the level plots whatever the model "
@@ -1043,7 +1045,9 @@ const bool registered =
         .Summary(
             "Life-data regression: the location depends linearly on the predictors in XA "
             "(maximum likelihood, ten attempts, then the message \"Cannot Find solution\" "
-            "and a normal return); coefficient table, percentiles and survival at new "
+            "and a normal return; a table or residual analysis that fails after the fit ends "
+            "in that message without a refit, the fit's tables kept and a warning naming the "
+            "phase); coefficient table, percentiles and survival at new "
             "settings, and residual plots. The rows count by XA column 1; the columns 2 to m "
             "are the design (column 2 the constant). The shape or scale starts from the pooled "
             "fit of all the rows by FA, or where that fit gives up from the spread of the rows' "

@@ -210,6 +210,23 @@ TEST(LdrOutput, LeftCensoredRowCompletes) {
     EXPECT_EQ(c.SResitable(k), std::vector<double>({9, 3, 0, 0})[k - 10]);
 }
 
+// Counts the regression's fit attempts.
+class CountedFits : public yReliability {
+ public:
+  int regression_fits = 0;
+
+ protected:
+  void FitAttempt(Array<double>& SA, Array<double>& EA, Array<double>& FA, const std::string& d,
+                  Array<double>& P, Array<double>& MLO, Array<double>& FM,
+                  Array<double>& hold) override {
+    if (d.rfind("LDR", 0) == 0) ++regression_fits;
+    yReliability::FitAttempt(SA, EA, FA, d, P, MLO, FM, hold);
+  }
+};
+
+// A phase after the fit that fails ends the call after that one fit (no
+// refit: the fit is at its maximum), with the message and a warning naming
+// the phase.
 TEST(LdrOutput, FailuresAndSkippedTables) {
   struct Case {
     const char* name;
@@ -218,35 +235,43 @@ TEST(LdrOutput, FailuresAndSkippedTables) {
     bool regtable;   // regtable written
     bool residuals;  // SResitable written
     size_t messages;
+    const char* phase = nullptr;  // the phase that failed after the fit
   };
   const std::vector<Case> cases = {
       // Inputs no fit can cure fail a phase after the fit on every pass: the
       // message and a normal return, with what the pass wrote before the
       // failing phase (they used to fail the call before the first fit).
-      {"CLevel 1", [](Call& c) { c.CLevel = 1; }, 0, false, false, 1},
+      {"CLevel 1", [](Call& c) { c.CLevel = 1; }, 0, false, false, 1, "the coefficient table"},
       {"percent 0",
        [](Call& c) {
          c.Percent = Array<double>::Of({0, 50});
          c.XAnew = Array<double>::FromRows({{1.5}});
        },
-       0, true, false, 1},
+       0, true, false, 1, "the percentile table"},
       {"new settings without a predictor column",
        [](Call& c) {
          c.Percent = Array<double>::Of({50});
          c.XAnew = Array<double>::Of({1.5});
        },
-       0, true, false, 1},
+       0, true, false, 1, "the percentile table"},
       {"a table time of 0 with Weibull",
        [](Call& c) {
          c.times = Array<double>::Of({0});
          c.XAnew = Array<double>::FromRows({{1.5}});
        },
-       0, true, false, 1},
+       0, true, false, 1, "the survival table"},
+      // A failure that no input test foresees: it used to refit ten times.
+      {"a new setting of 1e200: the survival table overflows",
+       [](Call& c) {
+         c.times = Array<double>::Of({100});
+         c.XAnew = Array<double>::FromRows({{1e200}});
+       },
+       0, true, false, 1, "the survival table"},
       {"XALabel without an entry for x",
        [](Call& c) {
          c.XALabel = Array<std::string>::Of({"Weight", "Intercept"});
        },
-       0, false, false, 1},
+       0, false, false, 1, "the coefficient table"},
       {"time 0 with Weibull", [](Call& c) { c.SA(2) = c.EA(2) = 0; }, err::kInvalidArgument, false,
        false, 0},
       {"percent without new settings", [](Call& c) { c.Percent = Array<double>::Of({10}); }, 0,
@@ -283,7 +308,8 @@ TEST(LdrOutput, FailuresAndSkippedTables) {
     c.ptiletable = Array<double>::Of({-2});
     c.timestable = Array<double>::Of({-3});
     c.SResitable = Array<double>::Of({-4});
-    EXPECT_EQ(ErrorOf([&] { c.Run(); }), k.error);
+    CountedFits rel;
+    EXPECT_EQ(ErrorOf([&] { c.Run(rel); }), k.error);
     EXPECT_EQ(c.regtable.Rank() == 2, k.regtable);
     EXPECT_EQ(c.SResitable.UBound(1) == 13, k.residuals);
     if (k.error == 0 && k.messages == 0) {
@@ -294,6 +320,13 @@ TEST(LdrOutput, FailuresAndSkippedTables) {
     ASSERT_EQ(Messages().size(), k.messages);
     if (k.messages) {
       EXPECT_EQ(Messages()[0], "Cannot Find solution");
+    }
+    bool named = false;
+    for (const std::string& w : MethodWarnings())
+      named = named || (k.phase && w.rfind(std::string(k.phase) + " failed with error", 0) == 0);
+    EXPECT_EQ(named, k.phase != nullptr);
+    if (k.phase) {
+      EXPECT_EQ(rel.regression_fits, 1);
     }
   }
   ClearMessages();

@@ -347,8 +347,8 @@ TEST(AltOutput, NoFailureInformationGivesUpAtOnce) {
 // The model fit and every later step are retried: from 0.9 x the start
 // vector, the held values put back; ten failures end in one message and a
 // normal return with nothing after the fit written. A later step that fails
-// whatever the fit (a percent of 0 in the relation plot) uses up the ten
-// attempts.
+// at the fitted model (a percent of 0 in the relation plot) ends the retry
+// after that one fit, with the message and a warning naming the step.
 TEST(AltOutput, FitRetry) {
   EchoMessages(false);
   Alt plain;
@@ -382,10 +382,83 @@ TEST(AltOutput, FitRetry) {
   later.relpercent(1) = 0;
   FailingFits h;
   ASSERT_EQ(later.Run(h), 0);
-  EXPECT_EQ(h.model_starts.size(), 10u);
+  // Was 10 model fits: the fit at its maximum was refitted nine times.
+  EXPECT_EQ(h.model_starts.size(), 1u);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0], "Cannot Find solution");
-  EXPECT_EQ(later.regtable.UBound(1), 3);  // written by every pass
+  EXPECT_EQ(later.regtable.UBound(1), 3);
+  ASSERT_EQ(MethodWarnings().size(), 1u);
+  EXPECT_EQ(MethodWarnings()[0].rfind("the relation plot failed with error", 0), 0u)
+      << MethodWarnings()[0];
+}
+
+// Current-status counts whose failures depend on the stress and not on the
+// time (alt_small_shape_ref.R): the Weibull maximum has a shape below 0.001
+// (the separate fit of the stress 3, whose failures fall with the time, has
+// none). The model is fitted once and reaches that maximum (before: the fit
+// stopped 1.3e-4 short in log-likelihood on the flat ridge, shape 0.0011665,
+// and took it for converged). Its percentiles at the new stress lie far below
+// the range of a double and their upper bounds far above it, as do the
+// characteristic lives at the levels (up to e^724), the fitted lines and the
+// relation plot: 0 below, 1E+99 above, named in a warning per table (before:
+// the first of those steps failed, and the retry refitted ten times and ended
+// in "Cannot Find solution").
+TEST(AltOutput, SmallShapeFitsOnceAtTheMaximum) {
+  EchoMessages(false);
+  Alt a;
+  const double failed[6] = {80, 86, 110, 113, 151, 145};  // (10, 1), (1000, 1), (10, 2), ...
+  a.SA = Array<double>(1, 12);
+  a.EA = a.SA;
+  a.FA = a.SA;
+  a.AA = a.SA;
+  for (long c = 0; c < 6; ++c) {
+    const double t = c % 2 ? 1000 : 10, s = static_cast<double>(c / 2 + 1);
+    for (long k = 1; k <= 2; ++k) {
+      const long i = 2 * c + k;
+      const bool fail = k == 1;
+      a.SA(i) = fail ? MV : t;
+      a.EA(i) = fail ? t : MV;
+      a.FA(i) = fail ? failed[c] : 200 - failed[c];
+      a.AA(i) = s;
+    }
+  }
+  a.accf = "Linear";
+  a.predictT = Array<double>::Of({4});
+  a.times = Array<double>::Of({100});
+  FailingFits counted;
+  ASSERT_EQ(a.Run(counted), 0);
+  EXPECT_EQ(counted.model_starts.size(), 1u);  // was 10
+  const double p[] = {0.0008915940609, 1244.043005, -520.2912109};
+  const double se[] = {0.017325402, 24086.503, 10111.22};
+  ASSERT_EQ(a.regtable.UBound(1), 3);
+  for (long k = 1; k <= 3; ++k) {
+    EXPECT_NEAR(a.regtable(k, 1), p[k - 1], 1e-4 * se[k - 1]) << k;
+    EXPECT_NEAR(a.regtable(k, 2), se[k - 1], 5e-3 * se[k - 1]) << k;
+  }
+  // ln t_p at the stress 4 and its standard error: e^y is 0, as is e^y se;
+  // the lower bound is 0, the upper one beyond a double.
+  const double y[] = {-3361.1038, -1248.197839}, sey[] = {65404.061, 24346.365};
+  ASSERT_EQ(a.ptiletable.UBound(1), 2);
+  for (long r = 1; r <= 2; ++r) {
+    ASSERT_LT(y[r - 1], -745);
+    ASSERT_GT(y[r - 1] + 1.96 * sey[r - 1], 710);
+    ExpectRow(a.ptiletable, r, {r == 1 ? 10.0 : 50.0, 4, 0, 0, 0, MV}, 0, "ptiletable");
+  }
+  EXPECT_EQ(a.timestable.UBound(1), 1);
+  EXPECT_EQ(a.modelf(1, 2), MV);  // e^(b0 + b1) = e^724
+  EXPECT_EQ(a.SResitable.UBound(1), 13);
+  EXPECT_EQ(a.CSResitable.UBound(1), 13);
+  EXPECT_EQ(a.RelA.UBound(1), 3);
+  // The one message is the separate fit's of the stress 3.
+  EXPECT_EQ(Messages(), std::vector<std::string>(1, "Cannot Find solution"));
+  const std::vector<std::string> starts = {"ptiletable: 2 cell(s) beyond the range of a double",
+                                           "modelf and LineXYm: ",
+                                           "RelA, RelACIL and RelACIU: ",
+                                           "stress level 3 (idvl row 3)"};
+  ASSERT_EQ(MethodWarnings().size(), starts.size());
+  for (size_t k = 0; k < starts.size(); ++k)
+    EXPECT_EQ(MethodWarnings()[k].rfind(starts[k], 0), 0u) << MethodWarnings()[k];
+  EXPECT_NE(MethodWarnings()[3].find("the model is fitted from all the rows"), std::string::npos);
 }
 
 // A plain fit that gives up: a level keeps its points and gets no line,

@@ -333,7 +333,8 @@ TEST_F(FarTails, LdrOutputOnOvarianInBothColumnOrders) {
 // they end in the message and a normal return like any failure under the
 // fit's retry (they used to fail the call before the first fit), after the
 // one fit that settles it. A failure that depends on the fit (a location
-// that overflows in the survival table) uses up the ten attempts.
+// that overflows in the survival table) ends the same way: the fit returned,
+// so a refit cannot cure it (it used up the ten attempts).
 TEST_F(FarTails, RetryOfTheAnalysesAndWhatItMustNotRetry) {
   struct Case {
     const char* name;
@@ -360,7 +361,7 @@ TEST_F(FarTails, RetryOfTheAnalysesAndWhatItMustNotRetry) {
          c.times = Array<double>::Of({100});
          c.XAnew = Array<double>::FromRows({{1E+300, 1}});
        },
-       0, 10, 1},
+       0, 1, 1},  // was 10 fits
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

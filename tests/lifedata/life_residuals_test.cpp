@@ -52,6 +52,41 @@ TEST(LifeResiduals, EachFamilyAgainstItsClosedForm) {
   }
 }
 
+// A Weibull fit of a tiny shape puts the location of a row in the hundreds
+// either way, beyond the range of exp, while the row's standardized value is
+// ordinary: its residuals come from that value (before: e^800 failed with 6,
+// e^-800 rounded to 0 and t / 0 failed with 11, and the residual analysis
+// with them). Where the residual itself is beyond a double the row still
+// fails.
+TEST(LifeResiduals, LocationsBeyondTheRangeOfExp) {
+  auto host = AttachHost();
+  struct Case {
+    std::string dist;
+    double P1, mu;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {"Weibull", 0.001, 800, 0},
+      {"Weibull", 0.001, -800, 0},
+      {"Weibull", 0.001, 720, 0},  // e^720 overflows, ln 10 - 720 does not
+      {"Weibull", 0.002, 1e4, 0},
+      {"Exponential", 1, 706, 0},  // |e| beyond 700, e^mu a double
+      {"Exponential", 1, -800, err::kOverflow},  // a residual of e^802
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dist + " " + std::to_string(c.mu));
+    double M = 0, e = 0;
+    int error = ErrorOf([&] {
+      ModelValueAndRaw(c.dist, c.mu, 10, M, e);
+      RowResiduals r = ResidualsFrom(*host, c.dist, c.P1, M, e, 10);
+      const double z = c.P1 * (std::log(10.0) - c.mu);
+      EXPECT_NEAR(r.standardized, z, 1e-15 * std::fabs(z));
+      EXPECT_NEAR(r.cox_snell, std::exp(z), 1e-13 * std::exp(z));
+    });
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 // Rows: exact 50, right-censored at 60, interval (70, 90], left-censored at
 // 40, (0, 30], with frequencies 1, 2, 3, 4, 5; location 4, Weibull shape 1.
 struct Rows {
