@@ -70,7 +70,8 @@ bool yControlChart::ReadsMRLength(const std::string& ChartType, const Array<doub
       return true;
     case Kind::BW1:
     case Kind::BW3: {
-      const std::string& e0 = SplitItem(SplitText(EstimateType, '>'), 0);
+      const std::vector<std::string> est = SplitText(EstimateType, '>');
+      const std::string& e0 = SplitItem(est, 0);
       return e0 == "Average Moving Range" || e0 == "Median Moving Range";
     }
     case Kind::MA:

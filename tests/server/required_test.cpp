@@ -266,6 +266,10 @@ TEST(RequiredSweep, RangesRequiredMarksAndRowsInCalls) {
        Without(ma_groups, "MRLength"), 0, nullptr},
       {"MA of individual values needs one", "yControlChart", "ControlChartOutput",
        Without(ma, "MRLength"), 2, "missing parameter of ControlChartOutput: MRLength"},
+      {"between/within chart with a moving-range estimate", "yControlChart", "ControlChartOutput",
+       With(With(Without(nile, "MRLength"), "ChartType", "IMRRS3"), "EstimateType",
+            "Average Moving Range>Rbar"),
+       2, "missing parameter of ControlChartOutput: MRLength"},
       // A level between -1 and 0 reverses the bounds (was said: "the bounds
       // equal the estimates").
       {"level below 0", "yReliability", "ParaAnalysis", With(aml, "CLevel", -0.05), 0,
