@@ -10,6 +10,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/host.h"
 #include "foundation/matrix.h"
 #include "foundation/text.h"
 #include "foundation/yRegression.h"
@@ -121,6 +122,9 @@ void yDOEAnalyse::DOEAnaOutput(
   // One response per worksheet row, no more and no fewer: checked before any
   // argument is written, rather than left to the fit's matrix product.
   if (dy.IsDimmed() && dx.IsDimmed() && dy.Extent(1) != dx.Extent(1)) Raise(err::kSubscript);
+  // Any design type but 1 is analysed as Plackett-Burman, one not given too.
+  if (DesignType.IsEmpty())
+    Warn("DesignType was not given: the runs are analysed as a Plackett-Burman design");
   // 1. A blocked Plackett-Burman design has one block per replicate.
   if (DesignType.ToDouble() == 2) Block = EqualsTrue(Block) ? Replicate : Variant(int16_t{1});
   // 2. Centre points asked for but none run.

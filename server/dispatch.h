@@ -96,8 +96,11 @@ struct P {
   // A text the method does not recognise is no error: the method does what
   // the words say ("the p-value and bounds are left at 0"), and a call that
   // passes one succeeds with a warning that ends with them.
-  P FallsBack(std::string does) const {
+  // blank: what it does instead with an empty or blank text, where that
+  // differs ("the ErrorCode says the limit is not provided").
+  P FallsBack(std::string does, std::string blank = "") const {
     P p = With(&ParamDoc::falls_back, std::move(does));
+    p.help.falls_back_blank = std::move(blank);
     p.help.fallback = true;
     return p;
   }
@@ -125,6 +128,15 @@ struct P {
     p.needs.holds = std::move(holds);
     return p;
   }
+  // After Required: only the calls the test picks need the parameter
+  // ("with DesignType 1"); the others may leave it out, and what they pass
+  // in it is no slip. Unlike NotReadWhen, the others may still read it.
+  P RequiredWhen(std::string words, std::function<bool(const CallArgs&)> test) const {
+    P p = *this;
+    p.needs.required_when = std::move(words);
+    p.needs.required_if = std::move(test);
+    return p;
+  }
   P MayLeaveOut() const {
     P p = *this;
     p.needs.left_out = ParamNeeds::LeftOut::Empty;
@@ -145,6 +157,12 @@ struct P {
             double high = std::numeric_limits<double>::infinity()) const {
     P p = Within(low, high, std::move(words));
     p.needs.low_included = true;
+    return p;
+  }
+  // A number above low and at most high (an EWMA weight in (0, 1]).
+  P AtMost(double low, double high, std::string words) const {
+    P p = Within(low, high, std::move(words));
+    p.needs.high_included = true;
     return p;
   }
   // A number above 0, such as a standard deviation.
@@ -169,6 +187,13 @@ struct P {
   P Number() const {
     P p = *this;
     p.needs.number_text = ParamNeeds::NumberText::One;
+    return p;
+  }
+  // After Number: a text the method reads as a number whatever it holds,
+  // so that the empty text (or blanks) fails the conversion too.
+  P NoEmptyText() const {
+    P p = *this;
+    p.needs.empty_fails = true;
     return p;
   }
   P NumberList() const {

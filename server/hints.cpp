@@ -71,7 +71,8 @@ bool NumberOf(const Variant& v, double& x) {
 std::string RangeNote(const ParamInfo& p, const Variant& v) {
   double x = 0;
   if (!p.needs.ranged || !NumberOf(v, x)) return "";
-  if ((x > p.needs.low || (p.needs.low_included && x == p.needs.low)) && x < p.needs.high)
+  if ((x > p.needs.low || (p.needs.low_included && x == p.needs.low)) &&
+      (x < p.needs.high || (p.needs.high_included && x == p.needs.high)))
     return "";
   return p.name + " is " + p.needs.range + " (it was " + NumToText(x) + ")";
 }
@@ -216,7 +217,13 @@ DeclaredNotes::DeclaredNotes(const MethodInfo& m, const std::vector<Variant>& ar
     if (number_.empty()) number_ = NumberNote(p, args[i]);
     // Otherwise a parameter this call does not read cannot have failed it.
     if (p.help.unread_if && p.help.unread_if(call)) continue;
-    if (required_.empty()) required_ = RequiredHint(p, args[i]);
+    // An empty text where a number is read: a failed conversion may be its.
+    if (empty_number_.empty() && p.needs.empty_fails &&
+        args[i].type() == VType::String && Trim(args[i].ToString()).empty())
+      empty_number_ = p.name + " takes a number, blanks trimmed, and the empty text is none (it " +
+                      "was given " + (args[i].ToString().empty() ? "\"\"" : "blanks") + ")";
+    if (required_.empty() && (!p.needs.required_if || p.needs.required_if(call)))
+      required_ = RequiredHint(p, args[i]);
     const std::string order = OrderNote(p, args[i], call);
     if (!order.empty()) {
       if (order_.empty()) order_ = order;
@@ -240,6 +247,7 @@ std::string DeclaredNotes::Hint(int error) const {
   if (!required_.empty()) return required_;
   // Converting a text that holds no number fails with 13.
   if (error == err::kTypeMismatch && !number_.empty()) return number_;
+  if (error == err::kTypeMismatch && !empty_number_.empty()) return empty_number_;
   if (!range_.empty()) return range_;
   if (!order_.empty()) return order_;
   return error == err::kSubscript ? rows_ : "";

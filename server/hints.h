@@ -33,7 +33,7 @@ class DeclaredNotes {
   const std::vector<std::string>& Warnings() const { return warnings_; }
 
  private:
-  std::string required_, number_, range_, order_, rows_;
+  std::string required_, number_, empty_number_, range_, order_, rows_;
   std::vector<std::string> warnings_;
 };
 

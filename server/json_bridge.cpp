@@ -9,6 +9,7 @@
 #include <new>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "foundation/error.h"
 #include "foundation/host.h"
@@ -324,6 +325,7 @@ json ParamJson(const ParamInfo& p) {
   }
   j["direction"] = Direction(p);
   if (p.Required()) j["required"] = true;
+  if (p.Required() && !p.needs.required_when.empty()) j["required_when"] = p.needs.required_when;
   if (p.IsArray()) j["rank"] = p.rank == 0 ? json::array({1, 2}) : json(p.rank);
   const ParamDoc& d = p.help;
   auto put = [&](const char* key, const auto& value) {
@@ -349,7 +351,8 @@ json ParamJson(const ParamInfo& p) {
   if (!p.needs.holds.empty()) j["holds"] = p.needs.holds;
   if (p.needs.ranged) {
     j["range"] = json{{p.needs.low_included ? "at_least" : "above", p.needs.low}};
-    if (std::isfinite(p.needs.high)) j["range"]["below"] = p.needs.high;
+    if (std::isfinite(p.needs.high))
+      j["range"][p.needs.high_included ? "at_most" : "below"] = p.needs.high;
     j["range"]["doc"] = p.needs.range;
   }
   if (p.needs.ranged && !p.needs.outside.empty()) j["range"]["outside"] = p.needs.outside;
@@ -597,6 +600,7 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
     for (size_t i : left_out) {
       const ParamInfo& p = m->params[i];
       if (p.help.unread_if && p.help.unread_if(call)) continue;
+      if (p.needs.required_if && !p.needs.required_if(call)) continue;
       missing += (missing.empty() ? "" : ", ") + p.name;
       ++missing_count;
     }
@@ -620,6 +624,20 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
   // So are the other declarations (a failed call names the first broken
   // that can have failed it, a call that succeeds every level it went on with).
   const DeclaredNotes declared(*m, args);
+  // A number text is read with its blanks trimmed: blanks alone are the
+  // empty text, which keeps the meaning the parameter gives it. A
+  // by-reference one the method leaves as it was goes back as passed.
+  std::vector<std::pair<size_t, std::string>> blanks;
+  for (size_t i = 0; i < m->params.size() && i < args.size(); ++i) {
+    const ParamInfo& p = m->params[i];
+    if (p.needs.number_text == ParamNeeds::NumberText::No || p.out ||
+        args[i].type() != VType::String)
+      continue;
+    std::string text = args[i].ToString();
+    if (text.empty() || !Trim(text).empty()) continue;
+    args[i] = Variant(std::string());
+    if (p.byref) blanks.emplace_back(i, std::move(text));
+  }
 
   ClearMessages();
   try {
@@ -643,6 +661,9 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
     out.response["error"] = json{{"number", 51}, {"description", e.what()}};
     out.status = 1;
   }
+  for (auto& [i, text] : blanks)
+    if (args[i].type() == VType::String && args[i].ToString().empty())
+      args[i] = Variant(std::move(text));
   try {
     // A failure names every text that was not recognised; a success names
     // those of the parameters whose method fell back on them.

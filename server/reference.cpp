@@ -54,6 +54,7 @@ std::string TypeWords(const ParamInfo& p) {
   if (p.IsArray()) t = t.substr(0, t.size() - 2) + " array, " + kRank[p.rank];
   std::string s = t + "; " + Direction(p) + (p.byref ? ", by reference" : ", by value");
   if (p.Required()) s += ", required";
+  if (p.Required() && !p.needs.required_when.empty()) s += " " + p.needs.required_when;
   return s;
 }
 
@@ -391,7 +392,10 @@ std::vector<UnknownText> UnknownTexts(const MethodInfo& m, const std::vector<Var
       if (Recognised(p.help, text)) return true;
       std::string hint = Hint(p, where, text);
       // A warning says what the method did instead.
-      if (p.help.fallback && !p.help.falls_back.empty()) hint += "; " + p.help.falls_back;
+      if (p.help.fallback && !p.help.falls_back.empty())
+        hint +=
+            "; " + (Trim(text).empty() && !p.help.falls_back_blank.empty() ? p.help.falls_back_blank
+                                                                           : p.help.falls_back);
       found.push_back({std::move(hint), p.help.fallback});
       return false;
     };

@@ -71,6 +71,7 @@ struct ParamDoc {
   // What the method does with a text it does not recognise (fallback), in
   // words: a warning ends with them ("the p-value and bounds are left at 0").
   std::string falls_back;
+  std::string falls_back_blank;  // the same for an empty or blank text, where it differs
   // The calls that do not read the parameter, in words and as a test on the
   // call's arguments; whatever text such a call passes is not checked.
   std::string unread;
@@ -85,12 +86,16 @@ struct ParamNeeds {
   enum class LeftOut { ByKind, Required, Empty };
   LeftOut left_out = LeftOut::ByKind;
   std::string holds;  // a required parameter: what it holds (named when it is passed empty)
+  // A parameter required only by some calls (the others may leave it out,
+  // though they may read it): those calls in words and as a test.
+  std::string required_when;
+  std::function<bool(const CallArgs&)> required_if;
   // A number (or a text holding one) the method can use lies strictly
   // between low and high (or is low itself, where low_included; high may be
   // infinite); range names the scale ("a fraction between 0 and 1: 0.95 for 95 %").
   bool ranged = false;
   double low = 0, high = 0;
-  bool low_included = false;
+  bool low_included = false, high_included = false;
   std::string range;
   // A method that goes on with a number outside the range: what it then
   // does, in words ("the bounds equal the estimates"). Such a call gets a
@@ -101,6 +106,7 @@ struct ParamNeeds {
   // a hint naming it.
   enum class NumberText { No, One, List };
   NumberText number_text = NumberText::No;
+  bool empty_fails = false;  // the empty text is no number either (no "not given")
   // The parameter whose number this one must lie below (LSL below USL).
   std::string below;
 };

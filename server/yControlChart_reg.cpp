@@ -37,6 +37,47 @@ P KText(const char* name, int test) {
       .MayLeaveOut();
 }
 
+// What ControlChartOutput does with a span or weight outside its range
+// (a span rounded to 0 or less fails with 9 or 6).
+const char* const kSpanOfOne =
+    "rounded to 1: every moving range is 0, so sigma estimated from them is 0 and the limits "
+    "lie on the centre line";
+const char* const kAverageOfOne =
+    "rounded to 1: each point is its own average, with the limits of the individuals chart";
+const char* const kWeightOutside =
+    "the chart is drawn with it: at 0 every point is the centre and the limits lie on it, "
+    "below 0 the upper limit lies below the centre line, above 1 the limits lie wider than "
+    "the individuals chart's (from 2 on they grow point after point)";
+
+// What a ControlChartOutput call reads of its spans and weight: the chart
+// named exactly (as the method compares it), with rows to chart.
+template <class E>
+const Array<E>& ArrayOf(const CallArgs& a, const char* name) {
+  static const Array<E> none;
+  const Variant* v = a.Find(name);
+  const Array<E>* held = v != nullptr ? v->HeldArray<E>() : nullptr;
+  return held != nullptr ? *held : none;
+}
+std::string TextOf(const CallArgs& a, const char* name) {
+  const Variant* v = a.Find(name);
+  return v != nullptr && v->type() == VType::String ? v->ToString() : "";
+}
+std::function<bool(const CallArgs&)> ChartWithRows(const char* chart) {
+  return [chart](const CallArgs& a) {
+    const Array<double>& dy = ArrayOf<double>(a, "dy");
+    return TextOf(a, "ChartType") == chart && dy.IsDimmed() && dy.size() > 0;
+  };
+}
+bool ReadsMRLength(const CallArgs& a) {
+  return yControlChart::ReadsMRLength(TextOf(a, "ChartType"), ArrayOf<double>(a, "dy"),
+                                      ArrayOf<std::string>(a, "dx"), ArrayOf<std::string>(a, "dp"),
+                                      TextOf(a, "EstimateType"));
+}
+template <class F>
+std::function<bool(const CallArgs&)> Not(F test) {
+  return [test](const CallArgs& a) { return !test(a); };
+}
+
 const bool registered =
     ClassBuilder<yControlChart>("yControlChart", /*attaches=*/false)
         .Header("spc/yControlChart.h")
@@ -183,23 +224,40 @@ const bool registered =
                  .Number()
                  .Doc("Historical process sigma (of individual values); applies to every phase")
                  .Empty("estimated from each phase's data by EstimateType"),
-             P("MRLength", "")
+             P("MRLength")
                  .Number()
                  .Doc("Span of the moving ranges (\"2\" = consecutive pairs); read by "
                       "\"INDIVIDUAL\", \"MR\", \"MA\"/\"EWMA\" on individual values and the "
                       "IMRRS charts")
                  .Unit("number of values")
-                 .Empty("fails with 13 on the charts that read it"),
-             P("MALength", "")
+                 .Empty("required by the charts that read it: \"\" or blanks fail with 13")
+                 .Required("is the span of the moving ranges, e.g. \"2\"")
+                 .NotReadWhen("by the charts of subgroups (\"MA\" and \"EWMA\" where no phase "
+                              "holds individual values; \"IMRRS1\"/\"IMRRS3\" without a "
+                              "moving-range name first in EstimateType) and without rows",
+                              Not(ReadsMRLength))
+                 .AtLeast(1.5, "a span of 2 or more values (rounded to a whole number)")
+                 .Outside(kSpanOfOne),
+             P("MALength")
                  .Number()
                  .Doc("Span of the moving average (\"MA\")")
                  .Unit("number of points")
-                 .Empty("fails with 13 on \"MA\""),
-             P("Weight", "")
+                 .Empty("required by \"MA\": \"\" or blanks fail with 13")
+                 .Required("is the span of the moving average, e.g. \"5\"")
+                 .NotReadWhen("by every ChartType but \"MA\", and without rows",
+                              Not(ChartWithRows("MA")))
+                 .AtLeast(1.5, "a span of 2 or more points (rounded to a whole number)")
+                 .Outside(kAverageOfOne),
+             P("Weight")
                  .Number()
                  .Doc("Weight of the newest value in the EWMA (\"0.2\")")
-                 .Unit("fraction, 0 to 1")
-                 .Empty("fails with 13 on \"EWMA\""),
+                 .Unit("fraction, above 0 and at most 1")
+                 .Empty("required by \"EWMA\": \"\" or blanks fail with 13")
+                 .Required("is the weight of the newest value, e.g. \"0.2\"")
+                 .NotReadWhen("by every ChartType but \"EWMA\", and without rows",
+                              Not(ChartWithRows("EWMA")))
+                 .AtMost(0, 1, "a weight above 0 and at most 1 (\"0.2\")")
+                 .Outside(kWeightOutside),
              P("HistSDBetween", "")
                  .Number()
                  .Doc("Historical between-subgroup sigma (IMRRS charts)")
@@ -344,8 +402,9 @@ const bool registered =
              P("MRLength")
                  .Doc("Span of the moving ranges, at least 2 (2 = consecutive pairs)")
                  .Unit("number of values")
-                 .AtLeast(2, "a span of 2 or more values")
-                 .Outside("1: no moving range, so every Z and every moving range is 1E+99"),
+                 .AtLeast(1.5, "a span of 2 or more values (rounded to a whole number)")
+                 .Outside("rounded to 1: no moving range, so every Z and every moving range is "
+                          "1E+99"),
              P("DataY1")
                  .Out()
                  .Doc("Z chart: Z = (value - mean of its part) / sigma of its group")

@@ -1,3 +1,4 @@
+#include "doe/design_table.h"
 #include "doe/yDOEAnalyse.h"
 #include "server/dispatch.h"
 
@@ -9,18 +10,44 @@ const char* const kPerTerm =
     "terms of TSel, \"Ct Pt\"";
 const char* const kPerSource = "one cell per row of SourcesO";
 
-const P DesignArg = P("Design").Number().Doc(
+const P DesignArg = P("Design").Number().NoEmptyText().Doc(
     "Index of the stored design the runs came from (as passed to "
     "yDOEGenerate.DOEGenOutput), NOT a run count; used to drop aliased terms");
-const P FactorArg = P("Factor").Number().Doc("Number of factors of the stored design (2 to 15)");
+const P FactorArg = P("Factor").Number().NoEmptyText().Doc("Number of factors of the stored design (2 to 15)");
 const P ReplicateArg =
-    P("Replicate").Number().Doc("Number of replicates of the design (as generated)");
+    P("Replicate").Number().NoEmptyText().Doc("Number of replicates of the design (as generated)");
 const P AnalyseBlockArg =
     P("AnalyseBlock")
         .Doc(
             "True: put block effects in the model (only true counts), and drop from TSel the "
             "interactions confounded with blocks (ABC of a full 2^3 design in 2 blocks), "
             "without a message; false keeps them, their effects then holding the blocks' too");
+
+// Whether the call analyses a two-level factorial: DesignType 1 (the
+// method compares the number exactly; any other value is Plackett-Burman).
+bool DesignTypeOne(const CallArgs& a) {
+  const Variant* v = a.Find("DesignType");
+  double x = 0;
+  if (v == nullptr) return false;
+  if (v->type() == VType::String) return TryTextToNumber(v->ToString(), x) && x == 1;
+  if (v->type() == VType::Double || v->type() == VType::Int16 || v->type() == VType::Int32)
+    return v->ToDouble() == 1;
+  return false;
+}
+
+// Whether TSel holds an interaction ("AB"): a term only a factorial
+// analysis reads.
+bool Interactions(const CallArgs& a) {
+  const Variant* v = a.Find("TSel");
+  const Array<std::string>* terms = v != nullptr ? v->HeldArray<std::string>() : nullptr;
+  if (terms == nullptr) return false;
+  for (long i = 0; i < terms->size(); ++i) {
+    const std::string& t = terms->data()[i];
+    Word w = 0;
+    if (t.size() > 1 && FactorIndex(t) == 0 && ParseWord(t, w)) return true;
+  }
+  return false;
+}
 
 P Table(const char* name, const char* what, const char* layout) {
   return P(name).Out().Doc(what).Layout(layout);
@@ -84,21 +111,32 @@ const bool registered =
                             "fit fails with 5012; pass the level the worksheet holds (\"1\" "
                             "where DOEGenOutput was given \"\")"),
                  P("DesignType")
-                     .Required()
                      .Number()
+                     .NoEmptyText()
                      .Doc("1 two-level factorial (terms may be interactions), 2 "
                           "Plackett-Burman (main effects only; any value but 1 is "
-                          "analysed as Plackett-Burman)"),
+                          "analysed as Plackett-Burman)")
+                     .Empty("not given: analysed as Plackett-Burman, with a warning (required "
+                            "where TSel holds an interaction, which that analysis cannot read); "
+                            "\"\" or blanks fail with 13")
+                     .Required("is the design type, 1 for a factorial")
+                     .RequiredWhen("where TSel holds an interaction (\"AB\")", Interactions),
                  FactorArg,
                  DesignArg,
-                 P("Center").Number().InOut().Doc(
+                 P("Center").Number().NoEmptyText().InOut().Doc(
                      "Centre points per block of the design; set to 0 when dc holds no 0"),
                  ReplicateArg.Doc(
                      "Number of replicates; with DesignType 2 and Block true also the number of "
                      "blocks"),
-                 P("Block").Required().Number().InOut().Doc(
-                     "Number of blocks (DesignType 1); DesignType 2: true/false (blocked by "
-                     "replicate), replaced by the number of blocks (Replicate or 1)"),
+                 P("Block")
+                     .Number()
+                     .InOut()
+                     .Doc("Number of blocks (DesignType 1); DesignType 2: true/false (blocked by "
+                          "replicate), replaced by the number of blocks (Replicate or 1)")
+                     .Empty("not given: DesignType 1 fails (it needs the number of blocks); "
+                            "any other design type reads it as false (one block)")
+                     .Required("is the number of blocks, e.g. 1")
+                     .RequiredWhen("with DesignType 1", DesignTypeOne),
                  AnalyseBlockArg,
                  P("AnalyseCenter")
                      .InOut()

@@ -83,7 +83,13 @@ const bool registered =
                       "(V), 4 = 128 (VIII); 9 to 15: 1 = 16, 2 = 32, 3 = 64, 4 = 128 runs "
                       "(fractional)")
                  .Empty("required: an index not stored for Factor fails with 9")
-                 .AtLeast(1, "a design index, 1 or more (the stored ones are listed above)"),
+                 .AtLeast(1, "a design index, 1 or more (the stored ones are listed above)")
+                 .NotReadWhen("with Factor 2 (the 4-run full design, whatever the index)",
+                              [](const CallArgs& a) {
+                                const Variant* f = a.Find("Factor");
+                                return f != nullptr && f->type() != VType::String &&
+                                       f->ToDouble() == 2;
+                              }),
              P("Replicate")
                  .Doc("Number of replicates of the whole design (1 or more)")
                  .AtLeast(1, "a count, 1 or more"),

@@ -32,7 +32,9 @@ const bool registered =
                  .Doc("Which tolerance limit the gage checks: \"Upper limit\" (acceptance falls "
                       "as the reference rises); any other non-blank text: lower limit")
                  .Texts({"Upper limit", "Lower limit"})
-                 .FallsBack("a non-blank text is taken as the lower limit")
+                 .FallsBack("a non-blank text is taken as the lower limit",
+                            "a blank one is no limit: nothing is computed, the ErrorCode says "
+                            "\"Tolerance limit not provided\"")
                  .Empty("ErrorCode \"Tolerance limit not provided\""),
              P("Tolerance").Doc("The tolerance limit the gage is meant to reproduce"),
              P("Method")

@@ -127,8 +127,11 @@ const bool registered =
         .Method("PASSTwoTOutput", &yPASS::PASSTwoTOutput,
                 {Obj, SSize, Diff, Power, Sigma.Doc("Common standard deviation of both groups"),
                  TestType,
-                 SLevel.Outside("1 or more: every cell of the rows is 1E+99; 0 or less: fails "
-                                "with 1004"),
+                 SLevel.Outside(
+                     "obj \"1\" and \"2\": 1 or more gives 1E+99 in every cell of the rows, 0 or "
+                     "less fails with 1004; obj \"3\": 1 with \"Not equals\" gives power 1 in "
+                     "every row, any other number outside fails with 1004 (a row whose "
+                     "difference has the wrong sign for TestType is 1E+99 whatever the level)"),
                  MeanTable("PASSTwoTValue")
                      .Doc("One row per combination of the two lists read; sample sizes are per "
                           "group; an invalid row holds 1E+99 in every cell")})

@@ -71,13 +71,15 @@ const bool registered =
                      .Doc("Number of columns, a whole number given as text (\"3\")")
                      .Empty("required: blank fails with 13")
                      .Required("is the number of columns, e.g. \"3\"")
-                     .AtLeast(1, "a count, 1 or more"),
+                     .Within(0.5, std::numeric_limits<double>::infinity(),
+                             "a count, 1 or more (rounded to a whole number)"),
                  P("NumRow")
                      .Number()
                      .Doc("Number of rows, a whole number given as text (\"100\")")
                      .Empty("required: blank fails with 13")
                      .Required("is the number of rows, e.g. \"100\"")
-                     .AtLeast(1, "a count, 1 or more"),
+                     .Within(0.5, std::numeric_limits<double>::infinity(),
+                             "a count, 1 or more (rounded to a whole number)"),
                  Setting("Para1",
                          "First parameter of the distribution (see Distribution). Beta shapes "
                          "and F degrees of freedom take any finite size, and every draw "

@@ -57,6 +57,47 @@ struct Collected {
 
 }  // namespace
 
+bool yControlChart::ReadsMRLength(const std::string& ChartType, const Array<double>& dy,
+                                  const Array<std::string>& dx, const Array<std::string>& dp,
+                                  const std::string& EstimateType) {
+  const Kind kind = KindOf(ChartType);
+  const long n = dy.IsDimmed() && dy.Rank() == 1 ? dy.Extent(1) : 0;
+  if (n < 1) return false;
+  switch (kind) {
+    case Kind::I:
+    case Kind::MR:
+    case Kind::BW2:
+      return true;
+    case Kind::BW1:
+    case Kind::BW3: {
+      const std::vector<std::string> est = SplitText(EstimateType, '>');
+      const std::string& e0 = SplitItem(est, 0);
+      return e0 == "Average Moving Range" || e0 == "Median Moving Range";
+    }
+    case Kind::MA:
+    case Kind::EWMA:
+      break;
+    default:
+      return false;
+  }
+  const bool rows = dx.IsDimmed() && dx.Rank() == 1 && dx.Extent(1) >= n && dp.IsDimmed() &&
+                    dp.Rank() == 1 && dp.Extent(1) >= n;
+  if (!rows) return false;
+  const std::string* label = &dx(dx.LBound(1));
+  const std::string* phase = &dp(dp.LBound(1));
+  for (long first = 0; first < n;) {
+    long end = first + 1;
+    while (end < n && phase[end] == phase[end - 1])
+      ++end;
+    double a = 0, b = 0;
+    if (TryTextToNumber(label[first], a) && TryTextToNumber(label[end - 1], b) &&
+        b - a + 1 == static_cast<double>(end - first))
+      return true;
+    first = end;
+  }
+  return false;
+}
+
 void yControlChart::ControlChartOutput(
     std::string ChartType, Array<double>& dy, Array<std::string>& dx, Array<std::string>& dp,
     Array<double>& DataX, Array<double>& DataY, Array<double>& CCL, Array<double>& LCL,

@@ -35,6 +35,15 @@ class yControlChart : public Unattached {
                           std::string HistSD = "", std::string MRLength = "",
                           std::string MALength = "", std::string Weight = "",
                           std::string HistSDBetween = "", std::string HistSDWithin = "");
+  // Whether ControlChartOutput converts MRLength for this chart and these
+  // rows: "INDIVIDUAL", "MR" and "IMRRS2"; "MA" and "EWMA" where a phase holds
+  // individual values (its labels run from the first to the last number one
+  // by one); "IMRRS1" and "IMRRS3" where EstimateType's first name is a
+  // moving-range one. No chart reads it without rows, nor past a label
+  // column shorter than dy (that call fails with 9). Any lower bounds.
+  static bool ReadsMRLength(const std::string& ChartType, const Array<double>& dy,
+                            const Array<std::string>& dx, const Array<std::string>& dp,
+                            const std::string& EstimateType);
 
   // The zone chart: each subgroup mean (or individual value) of a phase is
   // placed in one of four zones on its side of the centre line, at one, two
