@@ -51,6 +51,7 @@ struct CellFormat {
   int orientation = 0;
   // Sides of the cell: left, top, bottom, right, diagonal down, diagonal up.
   BorderLine left, top, bottom, right, diag_down, diag_up;
+  bool operator==(const CellFormat&) const = default;
 };
 
 struct CellComment {

@@ -7,11 +7,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/error.h"
 #include "foundation/formula_eval.h"
+#include "foundation/memory.h"
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
 #include "foundation/xml_text.h"
@@ -107,11 +110,25 @@ void CheckVerbatim(const std::string& s, const std::string& where, const char* i
 }
 
 // One workbook format per distinct cell format; a new one is checked first,
-// on behalf of the cell (row, col) that asks for it.
+// on behalf of the cell (row, col) that asks for it. Note counts a format
+// ahead of the save without making it.
 class FormatCache {
  public:
-  explicit FormatCache(lxw_workbook* wb) : wb_(wb) {}
+  void Use(lxw_workbook* wb) { wb_ = wb; }
+  void Note(const CellFormat& f) { cache_.try_emplace(Key(f), nullptr); }
+  size_t Distinct() const { return cache_.size(); }
   lxw_format* Get(const CellFormat& f, int row, int col) {
+    std::string key = Key(f);
+    auto it = cache_.find(key);
+    if (it != cache_.end() && it->second) return it->second;
+    const std::string where = "the format of cell " + CellName(row, col);
+    CheckVerbatim(f.font_name, where, "a font name");
+    CheckVerbatim(f.number_format, where, "a number format");
+    return cache_[std::move(key)] = MakeFormat(wb_, f);
+  }
+
+ private:
+  static std::string Key(const CellFormat& f) {
     std::string key = f.font_name + '\x1f' + f.number_format + '\x1f';
     auto add = [&](double v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
     for (double v :
@@ -121,15 +138,10 @@ class FormatCache {
     for (const BorderLine* b : {&f.left, &f.top, &f.bottom, &f.right, &f.diag_down, &f.diag_up})
       for (int v : {b->line_style, b->weight, b->color_index})
         add(v);
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-    const std::string where = "the format of cell " + CellName(row, col);
-    CheckVerbatim(f.font_name, where, "a font name");
-    CheckVerbatim(f.number_format, where, "a number format");
-    return cache_[std::move(key)] = MakeFormat(wb_, f);
+    return key;
   }
 
- private:
-  lxw_workbook* wb_;
+  lxw_workbook* wb_ = nullptr;
   std::unordered_map<std::string, lxw_format*> cache_;
 };
 
@@ -271,26 +283,109 @@ void WriteValidation(lxw_worksheet* ws, int row, int c1, int c2, const ListValid
 
 // The saved parts with their placeholders written out: the file is read
 // and written anew in place. A file that cannot be rewritten is removed.
+// Memory that runs out there fails the save with 7, the file removed too.
 void ExpandSavedPlaceholders(const std::string& path) {
-  std::vector<ZipPart> parts;
-  const bool done = ReadZipParts(path, parts);
-  for (ZipPart& part : parts)
-    if (HasPlaceholders(part.data)) part.data = ExpandPlaceholders(part.data);
-  if (done && WriteZipParts(path, parts)) return;
+  int error = 75;
+  try {
+    std::vector<ZipPart> parts;
+    const bool done = ReadZipParts(path, parts);
+    for (ZipPart& part : parts)
+      if (HasPlaceholders(part.data)) part.data = ExpandPlaceholders(part.data);
+    if (done && WriteZipParts(path, parts)) return;
+  } catch (const std::bad_alloc&) {
+    error = err::kOutOfMemory;
+  }
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+  if (error == err::kOutOfMemory) Raise(error);
   throw Error(75, "Path/File access error");
+}
+
+// The workbook writer does not check its own allocations: one that fails
+// part-way ends the process. So the memory it will take for a sheet is
+// counted first and the save refused with 7 when the process cannot get it.
+// Bytes per item, as the writer takes them (measured, with the allocator's
+// rounding, and rounded up): a cell, a row, a merge, a distinct format (with
+// its font, fill and border entries in the styles), a text kept once in the
+// shared strings, a formula with its result (and the result held by the
+// evaluation), a comment and a list validation (with their parts written at
+// the close), and what the writer holds whatever the sheet (the zip stream,
+// the parts' buffers).
+constexpr size_t kCellBytes = 128, kRowBytes = 128, kMergeBytes = 64, kFormatBytes = 2560,
+                 kTextBytes = 96, kFormulaBytes = 192, kCommentBytes = 512, kValidationBytes = 640,
+                 kWriterBytes = size_t{4} << 20;
+
+// A text's length as the writer keeps it: a character that goes out as an
+// escape takes a placeholder of 4 bytes, and those characters start with a
+// byte below 0x20, an underscore or 0xEF.
+size_t WriterLength(const std::string& s) {
+  for (unsigned char ch : s)
+    if (ch < 0x20 || ch == '_' || ch == 0xEF) return 4 * s.size();
+  return s.size();
+}
+
+size_t WriterBytes(const Worksheet& sheet, FormatCache& formats, Saving& saving) {
+  const auto& cells = sheet.Cells();
+  size_t bytes = kWriterBytes, lxwCells = cells.size(), rows = 0;
+  std::unordered_set<std::string_view> texts;
+  const CellFormat* last = nullptr;
+  const ListValidation* run = nullptr;
+  int runRow = 0, runLast = 0, row = 0;
+  for (const auto& [rc, cell] : cells) {
+    if (rc.first != row) ++rows;
+    row = rc.first;
+    if (!last || !(*last == cell.format)) formats.Note(cell.format);
+    last = &cell.format;
+    const std::string& v = cell.value;
+    double num;
+    if (v.empty()) {
+    } else if (v[0] == '=') {
+      // Evaluated in the order the save evaluates them, so the results kept
+      // for the save are the ones it would find.
+      std::optional<FormulaResult> result = saving.results.Of(rc.first, rc.second);
+      bytes += kFormulaBytes + WriterLength(v) + (result ? WriterLength(result->text) : 0);
+    } else if (!TryTextToNumber(v, num) && texts.insert(v).second) {
+      bytes += kTextBytes + WriterLength(v);
+    }
+    if (cell.comment)
+      bytes +=
+          kCommentBytes + 2 * WriterLength(cell.comment->text) + cell.comment->font_name.size();
+    if (const ListValidation* val = cell.validation.get()) {
+      if (!(run && rc.first == runRow && rc.second == runLast + 1 && SameValidation(*run, *val)))
+        bytes += kValidationBytes + 2 * WriterLength(val->formula1) +
+                 WriterLength(val->input_title) + WriterLength(val->input_message) +
+                 WriterLength(val->error_title) + WriterLength(val->error_message);
+      run = val;
+      runRow = rc.first;
+      runLast = rc.second;
+    }
+  }
+  // A merge whose first cell holds a format is padded with a formatted blank
+  // in every cell (counted whether or not the sheet holds the cell).
+  for (const CellRange& m : sheet.Merges()) {
+    bytes += kMergeBytes;
+    rows += static_cast<size_t>(m.r2 - m.r1 + 1);
+    if (sheet.Find(m.r1, m.c1))
+      lxwCells += static_cast<size_t>(m.r2 - m.r1 + 1) * static_cast<size_t>(m.c2 - m.c1 + 1);
+  }
+  for (int r = 1; r <= Worksheet::kRows; ++r)
+    if (sheet.RowHeight(r)) ++rows;
+  bytes += lxwCells * kCellBytes + std::min<size_t>(rows, Worksheet::kRows) * kRowBytes +
+           formats.Distinct() * kFormatBytes;
+  return bytes + bytes / 8;
 }
 
 }  // namespace
 
 void Worksheet::SaveXlsx(const std::string& path) const {
+  FormatCache formats;
+  Saving saving(*this);
+  if (WriterBytes(*this, formats, saving) > MemoryAvailable()) Raise(err::kOutOfMemory);
   std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new(path.c_str()));
   if (!wb) throw Error(75, "Path/File access error");
   lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nullptr);
   if (!ws) throw Error(75, "Path/File access error");
-  FormatCache formats(wb.get());
-  Saving saving(*this);
+  formats.Use(wb.get());
   for (int c = 1; c <= kCols; ++c)
     if (col_width_[static_cast<size_t>(c)])
       Check(worksheet_set_column(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1),
@@ -375,7 +470,9 @@ void Worksheet::SaveXlsx(const std::string& path) const {
     if (first && !first->value.empty()) WriteValue(ws, m.r1, m.c1, first->value, f, saving);
   }
   lxw_workbook* raw = wb.release();
-  if (workbook_close(raw) != LXW_NO_ERROR) throw Error(75, "Path/File access error");
+  const lxw_error closed = workbook_close(raw);
+  if (closed == LXW_ERROR_MEMORY_MALLOC_FAILED) Raise(err::kOutOfMemory);
+  if (closed != LXW_NO_ERROR) throw Error(75, "Path/File access error");
   if (saving.placeholders) ExpandSavedPlaceholders(path);
 }
 

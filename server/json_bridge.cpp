@@ -923,20 +923,33 @@ void PrintOutcome(std::FILE* to, CallOutcome&& outcome) {
 }
 
 void SaveWorkbook(CallOutcome& out, const Worksheet& sheet, const std::string& path) {
+  int number = 75;
+  std::string description;
+  bool saved = false;
   try {
     sheet.SaveXlsx(path);
-    out.response["xlsx"] = path;
+    saved = true;
+  } catch (const std::bad_alloc&) {
+    number = err::kOutOfMemory;
+    description = ErrorText(number);
   } catch (const Error& e) {
-    if (out.status != 0) return;
-    json r{{"error",
-            {{"number", 75}, {"description", "cannot save the workbook: " + e.description()}}}};
-    r.get_ref<json::object_t&>().reserve(out.response.size() + 1);
-    for (auto it = out.response.begin(); it != out.response.end(); ++it)
-      if (it.key() != "return") r[it.key()] = std::move(it.value());
-    ReleaseJson(out.response);
-    out.response = std::move(r);
-    out.status = 1;
+    // Memory the save cannot get keeps its own number.
+    if (e.number() == err::kOutOfMemory) number = err::kOutOfMemory;
+    description = e.description();
   }
+  if (saved) {
+    out.response["xlsx"] = path;
+    return;
+  }
+  if (out.status != 0) return;
+  json r{
+      {"error", {{"number", number}, {"description", "cannot save the workbook: " + description}}}};
+  r.get_ref<json::object_t&>().reserve(out.response.size() + 1);
+  for (auto it = out.response.begin(); it != out.response.end(); ++it)
+    if (it.key() != "return") r[it.key()] = std::move(it.value());
+  ReleaseJson(out.response);
+  out.response = std::move(r);
+  out.status = 1;
 }
 
 }  // namespace kovex

@@ -1,6 +1,8 @@
 #include "foundation/worksheet.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 
 #include "foundation/class_frame.h"
 #include "foundation/error.h"
+#include "foundation/memory.h"
 #include "server/dispatch.h"
 #include "server/json_bridge.h"
 #include "tests/test_support.h"
@@ -483,6 +486,19 @@ TEST(Worksheet, FailedSaveAfterTheCall) {
   EXPECT_FALSE(ok.response.contains("return"));
   EXPECT_TRUE(ok.response.contains("args"));
 
+  // Memory the writer would need and the process cannot get: 7, no file.
+  const auto path = std::filesystem::temp_directory_path() / "kovex_save_memory.xlsx";
+  std::filesystem::remove(path);
+  CallOutcome short_of_memory =
+      CallJson("kovex.ySheetProbe", "Label", nlohmann::ordered_json{{"text", "a"}}, ws);
+  SetMemoryLimitForTesting(1 << 20);
+  SaveWorkbook(short_of_memory, *ws, path.string());
+  SetMemoryLimitForTesting(0);
+  EXPECT_EQ(short_of_memory.status, 1);
+  EXPECT_EQ(short_of_memory.response["error"]["number"], 7);
+  EXPECT_TRUE(short_of_memory.response.contains("args"));
+  EXPECT_FALSE(std::filesystem::exists(path));
+
   CallOutcome failed =
       CallJson("kovex.ySheetProbe", "Label", nlohmann::ordered_json{{"text", {1, 2}}}, ws);
   CallOutcome copy = failed;
@@ -490,6 +506,76 @@ TEST(Worksheet, FailedSaveAfterTheCall) {
   EXPECT_EQ(failed.status, copy.status);
   EXPECT_EQ(failed.response, copy.response);
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// A sheet of every kind of content the writer keeps: texts, formulas with
+// text and number results, distinct formats, comments, lists, merges and
+// row heights.
+void FillEveryKind(Worksheet& ws) {
+  ws.SetValue("A1:IV8", "x");
+  ws.SetValue("A9:IV12", "=\"a\"&\"b\"");
+  ws.SetValue("A13:IV16", "=1+2");
+  for (int r = 17; r <= 20; ++r)
+    for (int c = 1; c <= 256; ++c) {
+      const std::string a = Worksheet::ColumnName(c) + std::to_string(r);
+      ws.SetValue(a, "t" + a);
+      ws.SetNumberFormat(a, "0.0\"" + a + "\"");
+      if (r == 17) ws.AddComment(a, "c" + a);
+      if (r == 18) ws.AddListValidation(a, 1, 1, c % 2 ? "a,b" : "c,d");
+    }
+  for (int c = 1; c < 256; c += 2)
+    ws.SetMergeCells(Worksheet::ColumnName(c) + "21:" + Worksheet::ColumnName(c + 1) + "22", true);
+  ws.SetRowHeight("1:4000", 14);
+  ws.SetRowHeight("2:2000", 20);
+}
+
+// Saves the sheet in a child process whose address space may grow by
+// `room` bytes; the child exits with 0 when saved, 7 when refused for memory
+// (the file not written), else 1.
+int SaveWithRoom(const Worksheet& ws, size_t room, const std::string& path) {
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + room;
+    rlimit rl{limit, limit};
+    setrlimit(RLIMIT_AS, &rl);
+    int code = 1;
+    try {
+      ws.SaveXlsx(path);
+      code = 0;
+    } catch (const Error& e) {
+      if (e.number() == err::kOutOfMemory) code = 7;
+    } catch (const std::bad_alloc&) {  // the command answers 7 for it
+      code = 7;
+    }
+    if (code == 7 && std::filesystem::exists(path)) code = 1;
+    std::_Exit(code);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The workbook writer ends the process on an allocation that fails: under
+// any limit the save is either made or refused with 7 before the writer
+// starts, and a limit with room enough saves the workbook.
+TEST(Worksheet, SaveUnderAddressSpaceLimitsNeverEndsTheProcess) {
+  const auto path = std::filesystem::temp_directory_path() / "kovex_save_limits.xlsx";
+  Worksheet ws;
+  FillEveryKind(ws);
+  std::string outcomes;
+  for (size_t room = 0; room <= (size_t{16} << 20); room += size_t{1} << 20) {
+    std::filesystem::remove(path);
+    const int code = SaveWithRoom(ws, room, path.string());
+    EXPECT_TRUE(code == 0 || code == 7) << (room >> 20) << " MiB: " << code;
+    outcomes += code == 0 ? 's' : code == 7 ? '7' : '?';
+  }
+  EXPECT_EQ(outcomes.back(), 's') << outcomes;
+  std::filesystem::remove(path);
+}
+#endif
 
 }  // namespace
 }  // namespace kovex
