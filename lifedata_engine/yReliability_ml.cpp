@@ -20,6 +20,8 @@ namespace {
 
 // The largest parameter vector whose information matrix is formed.
 constexpr long kMaxParameters = 256;
+// From this many rows a plain fit's first trial step is shortened.
+constexpr long kManyRows = 512;
 
 bool StartsWith(const std::string& s, const char* prefix) {
   return s.rfind(prefix, 0) == 0;
@@ -88,6 +90,9 @@ constexpr int kUnitRounds = 3;
 constexpr double kNewtonReach = 0.1;
 constexpr double kFinalStep = 1E-5;
 constexpr double kNoiseFloors = 2;
+// A Newton step longer than this share of the natural scales, passed only as
+// rounding noise, leaves the end point unsettled.
+constexpr double kNoiseHidesStep = 1E-3;
 // The derivatives of the check and the fit's information matrix are
 // differenced with steps relative to the parameters' natural scales (below),
 // not to their own magnitude, and those of the continuation with steps at
@@ -364,10 +369,11 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
     if (!(f < before)) break;  // no progress left to make
   }
   bool at_p = std::isfinite(newton.largest);
-  // Settled where the step itself is within the test: one passed only by
-  // the rounding noise of the objective (a sum that cannot tell the end
-  // point from the maximum) is not.
-  if (settled) *settled = newton.beyond_noise <= kRelativeNewtonStep;
+  // Settled where the step passed the test; not where it passed only because
+  // the rounding noise of the objective hides a step longer than
+  // kNoiseHidesStep (a sum that cannot tell the end point from the maximum).
+  if (settled)
+    *settled = newton.largest <= kRelativeNewtonStep && newton.beyond_noise <= kNoiseHidesStep;
   const FitCoordinates* coords = objective.Coordinates();
   const double share = at_p && coords ? coords->CallerShare(P, newton.step) : 0;
   if (at_p && newton.largest <= kRelativeNewtonStep && newton.length > 0 && coords &&
@@ -517,9 +523,15 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
         Array<double> y = P;
         for (long i = 1; i <= n; ++i)
           y(i) = P(i) / d[static_cast<size_t>(i)];
+        // On many rows (those summed in one pass) the first trial goes as far
+        // as a few standard errors (1 / sqrt of the number of rows, in the
+        // rows' own unit), not a whole spread of the rows: a start that
+        // already describes them (least squares) is that near.
+        const long count = SA.IsDimmed() && SA.Rank() == 1 ? SA.UBound(1) : 0;
+        const double first = count >= kManyRows ? 1 / std::sqrt(static_cast<double>(count)) : 1;
         try {
           LBFGSMinimize(row_scaled, n32, n32, y, FitGradientTolerance(), FitDecreaseTolerance(),
-                        FitGradientTolerance(), 100, info, iter);
+                        FitGradientTolerance(), 100, info, iter, first);
         } catch (const Error&) {
           P = row_scaled.ToParameters(y);
           throw;
