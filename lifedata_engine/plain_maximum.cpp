@@ -194,6 +194,16 @@ double PowerOfTwo(double v) {
   return std::ldexp(1.0, std::ilogb(v));
 }
 
+// Scales within a factor kNearUnit of 1 are left at 1: rows in an ordinary
+// unit are fitted on the caller's own parameters.
+constexpr double kNearUnit = 256;
+std::vector<double> Near1(std::vector<double> d) {
+  for (size_t k = 1; k < d.size(); ++k)
+    if (d[k] > kNearUnit || d[k] < 1 / kNearUnit) return d;
+  std::fill(d.begin(), d.end(), 1.0);
+  return d;
+}
+
 }  // namespace
 
 std::vector<double> PlainRowScales(LikelihoodModel model, const Array<double>& SA,
@@ -226,7 +236,7 @@ std::vector<double> PlainRowScales(LikelihoodModel model, const Array<double>& S
       }
     });
     if (count > 0) d[1] = PowerOfTwo(std::exp(sum / static_cast<double>(count)));
-    return d;
+    return Near1(d);
   }
   // Mean, then the mean absolute deviation from it (two passes: no
   // cancellation for ends far from 0).
@@ -242,7 +252,7 @@ std::vector<double> PlainRowScales(LikelihoodModel model, const Array<double>& S
   const double scale = PowerOfTwo(dev > 0 && std::isfinite(dev) ? dev : mean);
   for (size_t k = 1; k < d.size() && k <= 2; ++k)
     d[k] = scale;
-  return d;
+  return Near1(d);
 }
 
 bool PlainLocationUnresolved(LikelihoodModel model, const Array<double>& P,

@@ -528,7 +528,9 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
         // rows' own unit), not a whole spread of the rows: a start that
         // already describes them (least squares) is that near.
         const long count = SA.IsDimmed() && SA.Rank() == 1 ? SA.UBound(1) : 0;
-        const double first = count >= kManyRows ? 1 / std::sqrt(static_cast<double>(count)) : 1;
+        const bool unit = std::all_of(d.begin(), d.end(), [](double v) { return v == 1; });
+        const double first =
+            count >= kManyRows && !unit ? 1 / std::sqrt(static_cast<double>(count)) : 1;
         try {
           LBFGSMinimize(row_scaled, n32, n32, y, FitGradientTolerance(), FitDecreaseTolerance(),
                         FitGradientTolerance(), 100, info, iter, first);

@@ -68,22 +68,16 @@ TEST(ParaML, WeibullSixRows) {
   // moved from (45.891598104510486, 1.6871855395521769) by 3E-10 and 7E-9 of
   // its values, the log-likelihood from -23.230300046373678 by 7E-15, and the
   // matrix, formed at that point, by 7E-8 at most.
-  // With the minimiser on the scale divided by the rows' own (32) it ends
-  // after 6 iterations where it took 13, at (45.891598578732875,
-  // 1.6871855629242414), before (45.891598119253999, 1.6871855513279346),
-  // with a log-likelihood higher by 4E-15 (before -23.230300046373671) and
-  // the matrix within 3E-7 (before 0.0067581737686972388,
-  // -0.017242392659993867, 2.6150307054744566).
-  EXPECT_EQ(a.P(1), 45.891598578732875);
-  EXPECT_EQ(a.P(2), 1.6871855629242414);
+  EXPECT_EQ(a.P(1), 45.891598119253999);
+  EXPECT_EQ(a.P(2), 1.6871855513279346);
   EXPECT_NEAR(a.P(1), 45.891598391, 1E-6);  // survreg
-  EXPECT_EQ(a.MLO(1), -23.230300046373667);
-  EXPECT_EQ(a.MLO(2), 6);
+  EXPECT_EQ(a.MLO(1), -23.230300046373671);
+  EXPECT_EQ(a.MLO(2), 13);
   EXPECT_EQ(a.MLO.UBound(1), 2);
-  EXPECT_EQ(a.FM(1, 1), 0.006758173784250463);
-  EXPECT_EQ(a.FM(1, 2), -0.017242388264831487);
-  EXPECT_EQ(a.FM(2, 1), -0.017242388264831487);
-  EXPECT_EQ(a.FM(2, 2), 2.615030781157009);
+  EXPECT_EQ(a.FM(1, 1), 0.0067581737686972388);
+  EXPECT_EQ(a.FM(1, 2), -0.017242392659993867);
+  EXPECT_EQ(a.FM(2, 1), -0.017242392659993867);
+  EXPECT_EQ(a.FM(2, 2), 2.6150307054744566);
   // numDeriv at the same point.
   EXPECT_NEAR(a.FM(1, 1), 0.00675817349412112, 1E-5 * 0.0068);
   EXPECT_NEAR(a.FM(1, 2), -0.0172423838567112, 1E-5 * 0.0173);
@@ -263,7 +257,7 @@ TEST(ParaML, RegisteredInSlotThree) {
                               {"P", {40, 1.5}},
                               {"hold", {MV, MV}}});
   ASSERT_EQ(out.status, 0) << out.response.dump();
-  EXPECT_EQ(out.response["args"]["MLO"][1], 6.0);  // 13 before the minimiser ran in the rows' unit
+  EXPECT_EQ(out.response["args"]["MLO"][1], 13.0);
 }
 
 // The same data in other units of time: R's ovarian data, starts at 1.1
