@@ -105,9 +105,11 @@ void ExpectScaled(const std::string& dist, const std::vector<double>& P, double 
   EXPECT_NEAR(s / sref, 1, tol);
 }
 
-// Before, the gap set short of the maximum with no message: Normal and
-// Logistic from unit 1e-12 down and in 1e15 and 1e18 (5 to 1e9 scales
-// off), the Weibull and Smallest Extreme Value likewise.
+// Before, 7 of the 273 fits were tables far from the maximum with no
+// message (the gap set's Normal, Logistic and Smallest Extreme Value in unit
+// 1e-15, 1e12 scales off; the interval set's three in 1e-18, 1e14 scales
+// off), the censored set's Smallest Extreme Value in 1e-18 was 2.1e-5 scales
+// off, and the gap set's three in 1e-18 ended in "Cannot Find solution".
 TEST(UnitSweep, EveryUnitGivesTheUnitOneFitScaled) {
   struct Case {
     const char* set;
