@@ -229,13 +229,14 @@ std::vector<double> PlainRowScales(LikelihoodModel model, const Array<double>& S
   double sum = 0;
   long count = 0;
   if (log_scale) {
+    // The geometric mean to a power of two: the mean binary exponent.
     each_end([&](double v) {
       if (v > 0) {
-        sum += std::log(v);
+        sum += std::ilogb(v);
         ++count;
       }
     });
-    if (count > 0) d[1] = PowerOfTwo(std::exp(sum / static_cast<double>(count)));
+    if (count > 0) d[1] = std::ldexp(1.0, static_cast<int>(std::lround(sum / static_cast<double>(count))));
     return Near1(d);
   }
   // Mean, then the mean absolute deviation from it (two passes: no

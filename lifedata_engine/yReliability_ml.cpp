@@ -92,7 +92,7 @@ constexpr double kFinalStep = 1E-5;
 constexpr double kNoiseFloors = 2;
 // A Newton step longer than this share of the natural scales, passed only as
 // rounding noise, leaves the end point unsettled.
-constexpr double kNoiseHidesStep = 1E-3;
+constexpr double kNoiseHidesStep = 1E-5;
 // The derivatives of the check and the fit's information matrix are
 // differenced with steps relative to the parameters' natural scales (below),
 // not to their own magnitude, and those of the continuation with steps at
