@@ -582,13 +582,6 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   }
   coords.FromInternal(P, caller);
   coords.InformationFromInternal(FM);
-  // A plain model's matrix is made symmetric: its two halves are differenced
-  // cell by cell and may differ in the last bits.
-  if (IsPlainModel(named) && FM.IsDimmed() && FM.Rank() == 2) {
-    for (long i = FM.LBound(1); i <= FM.UBound(1); ++i)
-      for (long j = i + 1; j <= FM.UBound(2); ++j)
-        FM(i, j) = FM(j, i) = 0.5 * (FM(i, j) + FM(j, i));
-  }
   Array<double> signed_P = P;
   PositiveScales(dist, P);
   MirrorSigns(signed_P, P, FM);
