@@ -196,7 +196,7 @@ double PowerOfTwo(double v) {
 
 // Scales within a factor kNearUnit of 1 are left at 1: rows in an ordinary
 // unit are fitted on the caller's own parameters.
-constexpr double kNearUnit = 256;
+constexpr double kNearUnit = 1048576;
 std::vector<double> Near1(std::vector<double> d) {
   for (size_t k = 1; k < d.size(); ++k)
     if (d[k] > kNearUnit || d[k] < 1 / kNearUnit) return d;

@@ -45,7 +45,7 @@ enum class PlainEndPoint : uint8_t {
 // coincide); Lognormal, Loglogistic (parameters on ln t, whose unit only
 // shifts the location): 1. Ends at 1E+99 and those a log scale cannot take
 // are left out; 1 where no end remains, and all 1 where every one lies
-// within a factor 256 of 1 (rows in an ordinary unit keep the caller's own
+// within a factor 2^20 of 1 (rows in an ordinary unit keep the caller's own
 // parameters).
 std::vector<double> PlainRowScales(LikelihoodModel model, const Array<double>& SA,
                                    const Array<double>& EA, long parameters);
