@@ -2,6 +2,7 @@
 #include "lifedata_engine/plain_maximum.h"
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -24,9 +25,9 @@ constexpr double kRoundings = 16;
 // The most Newton steps, and halvings of one step, before giving up.
 constexpr int kMaxSteps = 200;
 constexpr int kHalvings = 60;
-// The distance of the location from 0, in scales, from which the end point
-// is checked here.
-constexpr double kFarFromZero = 1000;
+// The fewest units in the last place of the location that its difference
+// step must span for the fit's own derivatives to be trusted.
+constexpr double kResolvedUlps = 65536;
 // The most one step changes the scale by (a factor).
 constexpr double kScaleFactor = 10;
 
@@ -186,7 +187,89 @@ double Ulp(double v) {
   return std::nextafter(v, INFINITY) - v;
 }
 
+// A power of two near v (1 where v is 0 or not finite).
+double PowerOfTwo(double v) {
+  v = std::fabs(v);
+  if (!(v > 0) || !std::isfinite(v)) return 1;
+  return std::ldexp(1.0, std::ilogb(v));
+}
+
+// Scales within a factor kNearUnit of 1 are left at 1: rows in an ordinary
+// unit are fitted on the caller's own parameters.
+constexpr double kNearUnit = 1048576;
+std::vector<double> Near1(std::vector<double> d) {
+  for (size_t k = 1; k < d.size(); ++k)
+    if (d[k] > kNearUnit || d[k] < 1 / kNearUnit) return d;
+  std::fill(d.begin(), d.end(), 1.0);
+  return d;
+}
+
 }  // namespace
+
+std::vector<double> PlainRowScales(LikelihoodModel model, const Array<double>& SA,
+                                   const Array<double>& EA, long parameters) {
+  using M = LikelihoodModel;
+  std::vector<double> d(static_cast<size_t>(std::max(0L, parameters)) + 1, 1.0);
+  if (parameters < 1 || !SA.IsDimmed() || !EA.IsDimmed() || SA.Rank() != 1 || EA.Rank() != 1)
+    return d;
+  const long lo = std::max(SA.LBound(1), EA.LBound(1));
+  const long hi = std::min(SA.UBound(1), EA.UBound(1));
+  const bool log_scale = model == M::Weibull || model == M::Exponential;
+  const bool location = model == M::SmallestExtremeValue || model == M::Normal ||
+                        model == M::Logistic;
+  if (!log_scale && !location) return d;
+  // Each end once: an exact row's end is its start.
+  auto each_end = [&](auto&& take) {
+    for (long i = lo; i <= hi; ++i) {
+      const double s = SA(i), e = EA(i);
+      if (s != MissingValue && std::isfinite(s)) take(s);
+      if (e != s && e != MissingValue && std::isfinite(e)) take(e);
+    }
+  };
+  double sum = 0;
+  long count = 0;
+  if (log_scale) {
+    // The geometric mean to a power of two: the mean binary exponent.
+    each_end([&](double v) {
+      if (v > 0) {
+        sum += std::ilogb(v);
+        ++count;
+      }
+    });
+    if (count > 0) d[1] = std::ldexp(1.0, static_cast<int>(std::lround(sum / static_cast<double>(count))));
+    return Near1(d);
+  }
+  // Mean, then the mean absolute deviation from it (two passes: no
+  // cancellation for ends far from 0).
+  each_end([&](double v) {
+    sum += v;
+    ++count;
+  });
+  if (count == 0) return d;
+  const double mean = sum / static_cast<double>(count);
+  double dev = 0;
+  each_end([&](double v) { dev += std::fabs(v - mean); });
+  dev /= static_cast<double>(count);
+  const double scale = PowerOfTwo(dev > 0 && std::isfinite(dev) ? dev : mean);
+  for (size_t k = 1; k < d.size() && k <= 2; ++k)
+    d[k] = scale;
+  return Near1(d);
+}
+
+bool PlainLocationUnresolved(LikelihoodModel model, const Array<double>& P,
+                             const Array<double>& hold) {
+  using M = LikelihoodModel;
+  if (!IsPlainModel(model) || model == M::Exponential) return false;
+  if (!P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1 || P.UBound(1) != 2) return false;
+  if (Held(hold, 1)) return false;
+  const double p1 = P(1), p2 = std::fabs(Held(hold, 2) ? hold(2) : P(2));
+  // The location's natural scale: the scale parameter; the Weibull scale's
+  // own magnitude shrunk by a shape above 10.
+  const double natural =
+      model == M::Weibull ? std::fabs(p1) / std::fmax(1.0, p2 / 10) : p2;
+  if (!std::isfinite(natural) || !std::isfinite(p1)) return false;
+  return CheckStepBase() * natural < kResolvedUlps * Ulp(p1);
+}
 
 PlainEndPoint ReachPlainMaximum(LikelihoodModel model, const Array<double>& SA,
                                 const Array<double>& EA, const Array<double>& FA,
@@ -209,10 +292,6 @@ PlainEndPoint ReachPlainMaximum(LikelihoodModel model, const Array<double>& SA,
   double m = weibull ? std::log(p1) : held1 ? hold(1) : P(1);
   double c = weibull ? 1 / p2 : p2;
   if (!std::isfinite(m) || !(c > 0) || !std::isfinite(c)) return PlainEndPoint::Unchecked;
-  // A location within kFarFromZero scales of 0 leaves the minimiser's own
-  // check reliable (its steps and its measure of the rounding, relative to
-  // the parameters' size, stay small beside the scale).
-  if (std::fabs(m) <= kFarFromZero * c) return PlainEndPoint::Unchecked;
   YRows rows;
   if (!TimeScaleRows(log_time, model == M::Lognormal || model == M::Loglogistic, SA, EA, FA, rows))
     return PlainEndPoint::Unchecked;

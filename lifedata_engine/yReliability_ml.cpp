@@ -1,6 +1,7 @@
 // yReliability: the maximum-likelihood fit.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <vector>
 
 #include "foundation/arith.h"
@@ -19,6 +20,8 @@ namespace {
 
 // The largest parameter vector whose information matrix is formed.
 constexpr long kMaxParameters = 256;
+// From this many rows a plain fit's first trial step is shortened.
+constexpr long kManyRows = 512;
 
 bool StartsWith(const std::string& s, const char* prefix) {
   return s.rfind(prefix, 0) == 0;
@@ -92,6 +95,9 @@ constexpr double kRidgeDecrease = 1E-4;
 constexpr double kNewtonReach = 0.1;
 constexpr double kFinalStep = 1E-5;
 constexpr double kNoiseFloors = 2;
+// A Newton step longer than this share of the natural scales, passed only as
+// rounding noise, leaves the end point unsettled.
+constexpr double kNoiseHidesStep = 1E-5;
 // The derivatives of the check and the fit's information matrix are
 // differenced with steps relative to the parameters' natural scales (below),
 // not to their own magnitude, and those of the continuation with steps at
@@ -180,6 +186,7 @@ struct RelativeNewtonStep {
   double length = INFINITY;
   std::vector<double> step;  // -H^-1 g by index (0 for the other parameters)
   double noise = 0;          // the rounding noise of the objective at the point
+  double beyond_noise = INFINITY;  // largest, not counting steps within the noise floor as 0
 };
 
 RelativeNewtonStep NewtonStep(const std::vector<double>& mags, double noise, const Array<double>& g,
@@ -234,7 +241,7 @@ RelativeNewtonStep NewtonStep(const std::vector<double>& mags, double noise, con
     for (size_t a = 0; a < k; ++a)
       floor[a] += std::fabs(col[a]) * gnoise[b];
   }
-  RelativeNewtonStep r{0, 0, std::vector<double>(d.size(), 0.0)};
+  RelativeNewtonStep r{0, 0, std::vector<double>(d.size(), 0.0), 0, 0};
   for (size_t a = 0; a < k; ++a) {
     double scale = d[static_cast<size_t>(free[a])];
     double rel = std::fabs(z[a]) / scale;
@@ -243,6 +250,7 @@ RelativeNewtonStep NewtonStep(const std::vector<double>& mags, double noise, con
     // Measured against the test: within the rounding floor counts as 0.
     double test = std::fabs(z[a]) <= kNoiseFloors * floor[a] ? 0 : rel;
     r.largest = std::max(r.largest, test);
+    r.beyond_noise = std::max(r.beyond_noise, rel);
     r.length += rel * rel;
   }
   r.length = std::sqrt(r.length);
@@ -287,8 +295,11 @@ RelativeNewtonStep Assess(const LikelihoodObjective& objective, Array<double>& x
 // parameters. Returns whether H holds the matrix at the final P, differenced
 // as InformationAt does (not after a short final step: it is then formed
 // afresh at the point returned).
+// `settled`, when given, tells whether the point returned passed the test (or
+// was reached by a final step short enough to end the fit).
 bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,
-                Array<double>& H, int32_t& iterations) {
+                Array<double>& H, int32_t& iterations, bool* settled = nullptr) {
+  if (settled) *settled = false;
   long n = P.UBound(1);
   int32_t n32 = static_cast<int32_t>(n);
   LikelihoodModel model = objective.Model();
@@ -315,6 +326,7 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
         for (long i = 1; i <= n; ++i)
           P(i) = Q(i);
         iterations = Add32(iterations, 1);
+        if (settled) *settled = true;
         return false;
       }
     }
@@ -389,6 +401,11 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
     iterations = Add32(iterations, 1);
   }
   bool at_p = std::isfinite(newton.largest);
+  // Settled where the step passed the test; not where it passed only because
+  // the rounding noise of the objective hides a step longer than
+  // kNoiseHidesStep (a sum that cannot tell the end point from the maximum).
+  if (settled)
+    *settled = newton.largest <= kRelativeNewtonStep && newton.beyond_noise <= kNoiseHidesStep;
   const FitCoordinates* coords = objective.Coordinates();
   const double share = at_p && coords ? coords->CallerShare(P, newton.step) : 0;
   if (at_p && newton.largest <= kRelativeNewtonStep && newton.length > 0 && coords &&
@@ -472,6 +489,38 @@ bool StationaryMinimum(const LikelihoodObjective& objective, Array<double>& hold
   return std::isfinite(NewtonStep(d, 0, g, H, d).largest);
 }
 
+// A plain fit's objective on the parameters divided by the powers of two
+// that the rows' own scale gives (PlainRowScales): the minimiser's
+// tolerances, first step and differences then see the same surface in any
+// unit. Dividing by a power of two is exact, so a start and its differences
+// are the caller's own, scaled.
+struct RowScaledObjective {
+  const LikelihoodObjective& base;
+  const std::vector<double>& d;
+  Array<double> ToParameters(const Array<double>& y) const {
+    Array<double> x = y;
+    for (long i = 1; i <= y.UBound(1); ++i)
+      x(i) = y(i) * d[static_cast<size_t>(i)];
+    return x;
+  }
+  double operator()(Array<double>& y) const {
+    Array<double> x = ToParameters(y);
+    return base(x);
+  }
+  int Workers() const { return base.Workers(); }
+  bool LeavesParametersAlone() const { return true; }
+  bool RepeatsItself() const { return true; }
+  bool Batches(const Array<double>& y) const { return base.Batches(y); }
+  void EvalMany(std::vector<Array<double>>& Ys, std::vector<double>& val,
+                std::vector<std::exception_ptr>& fail) const {
+    std::vector<Array<double>> Xs;
+    Xs.reserve(Ys.size());
+    for (const Array<double>& y : Ys)
+      Xs.push_back(ToParameters(y));
+    base.EvalMany(Xs, val, fail);
+  }
+};
+
 }  // namespace
 
 void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,
@@ -499,8 +548,33 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // The termination code is not examined: a fit stopped by the iteration
     // limit or by the line search is returned like a converged one.
     try {
-      LBFGSMinimize(objective, n32, n32, P, FitGradientTolerance(), FitDecreaseTolerance(),
-                    FitGradientTolerance(), 100, info, iter);
+      if (IsPlainModel(named) && n >= 1 && P.LBound(1) == 1) {
+        // A plain fit: the minimiser on parameters in the rows' own unit.
+        const std::vector<double> d = PlainRowScales(named, SA, EA, n);
+        RowScaledObjective row_scaled{objective, d};
+        Array<double> y = P;
+        for (long i = 1; i <= n; ++i)
+          y(i) = P(i) / d[static_cast<size_t>(i)];
+        // On many rows (those summed in one pass) the first trial goes as far
+        // as a few standard errors (1 / sqrt of the number of rows, in the
+        // rows' own unit), not a whole spread of the rows: a start that
+        // already describes them (least squares) is that near.
+        const long count = SA.IsDimmed() && SA.Rank() == 1 ? SA.UBound(1) : 0;
+        const bool unit = std::all_of(d.begin(), d.end(), [](double v) { return v == 1; });
+        const double first =
+            count >= kManyRows && !unit ? 1 / std::sqrt(static_cast<double>(count)) : 1;
+        try {
+          LBFGSMinimize(row_scaled, n32, n32, y, FitGradientTolerance(), FitDecreaseTolerance(),
+                        FitGradientTolerance(), 100, info, iter, first);
+        } catch (const Error&) {
+          P = row_scaled.ToParameters(y);
+          throw;
+        }
+        P = row_scaled.ToParameters(y);
+      } else {
+        LBFGSMinimize(objective, n32, n32, P, FitGradientTolerance(), FitDecreaseTolerance(),
+                      FitGradientTolerance(), 100, info, iter);
+      }
     } catch (const Error& e) {
       // A start at an exact minimum is the fit (no iteration); any other
       // zero gradient keeps the minimiser's division by zero.
@@ -512,7 +586,8 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     LikelihoodModel model = objective.Model();
     bool scaled =
         n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown;
-    if (scaled) have_hessian = FollowUnit(objective, hold, P, FM, iterations);
+    bool settled = false;
+    if (scaled) have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
     if (!have_hessian && coords.Active()) {
       // On internal coordinates the matrix is differenced with steps of the
       // natural scale (the location coefficients lie near their offset).
@@ -524,10 +599,13 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
       else
         EvalHessian(objective, P, FM);
     }
-    // A plain location-scale fit is checked once more on rows measured from
-    // its end point (plain_maximum.h): continued where it stopped short of
-    // the maximum, failed where it cannot get there.
-    if (IsPlainModel(model)) ReachPlainMaximum(model, SA, EA, FA, hold, P, FM, iterations);
+    // A plain location-scale fit whose own test did not pass at its end
+    // point, or whose location is too fine for its own differences, is
+    // checked once more on rows measured from that point (plain_maximum.h):
+    // continued where it stopped short of the maximum, failed where it
+    // cannot get there. One that passed is left as it is.
+    if (IsPlainModel(model) && (!settled || PlainLocationUnresolved(model, P, hold)))
+      ReachPlainMaximum(model, SA, EA, FA, hold, P, FM, iterations);
     MLO(1) = -objective(P) - coords.loglik_shift;
     MLO(2) = iterations;
   } catch (const Error&) {

@@ -21,3 +21,12 @@ cat("motorettes with 150: sigma", f$scale, "b0", coef(f)[1], "b1", coef(f)[2], "
 f <- survreg(Surv(c(5, 6, 7), c(1, 1, 1)) ~ 1, weights = c(1, 2, 1), dist = "weibull",
              control = survreg.control(rel.tolerance = 1e-13))
 cat("level 80: scale", exp(coef(f)), "shape", 1 / f$scale, "\n")
+
+# ResidualAnalysisThatGivesUp, LDROutput: the standardized residuals are
+# ln of the Cox-Snell ones, three at each of two values 8.6e-10 apart; their
+# smallest-extreme-value fit by direct maximisation on (r - r1) / (r2 - r1).
+r1 <- log(0.69314717991948405); r2 <- log(0.69314718051597846); D <- r2 - r1
+u <- c(0, 0, 0, 1, 1, 1)
+nll <- function(th) { z <- (u - th[1]) / exp(th[2]); -sum(z - exp(z)) + 6 * th[2] }
+o <- optim(c(0.5, log(0.4)), nll, method = "BFGS", control = list(reltol = 1e-15))
+cat(sprintf("location %.15g scale %.7g\n", r1 + o$par[1] * D, exp(o$par[2]) * D))

@@ -235,9 +235,14 @@ TEST(AnalysisWarnings, LevelWithoutItsOwnFit) {
 }
 
 // All rows in one interval (100, 200], an exponential model with an
-// estimate: every standardized residual is equal, so that analysis has no
-// estimate and gives up; the model's tables and the Cox-Snell analysis are
-// written, and a warning says which analysis gave up.
+// estimate: under ALTOutput every standardized residual is equal, so that
+// analysis has no estimate and gives up; the model's tables and the Cox-Snell
+// analysis are written, and a warning says which analysis gave up. Under
+// LDROutput the slope comes out 8.6e-10, not 0, so the residuals take two
+// values 8.6e-10 apart, which have an estimate (location -0.366512920862537,
+// scale 3.586625e-10, found by direct maximisation): that analysis fits it and
+// writes its table. Before, that fit stopped short and gave up, and the test
+// expected of LDROutput what it expects of ALTOutput.
 TEST(AnalysisWarnings, ResidualAnalysisThatGivesUp) {
   json alt =
       AltRequest({100, 100, 100, 100, 100, 100}, {200, 200, 200, 200, 200, 200}, "Exponential");
@@ -256,10 +261,19 @@ TEST(AnalysisWarnings, ResidualAnalysisThatGivesUp) {
     SCOPED_TRACE(member);
     CallOutcome o = CallJson("kovex.yReliability", member, request);
     ASSERT_EQ(o.status, 0) << o.response.dump().substr(0, 300);
-    EXPECT_EQ(o.response["messages"], json::array({"Cannot Find solution"}));
     // b0 = ln(100 / ln 2), b1 = 0.
     EXPECT_NEAR(o.response["args"]["regtable"][1][0].get<double>(), std::log(100 / std::log(2.0)),
                 1e-6);
+    if (std::string(member) == "LDROutput") {
+      EXPECT_TRUE(o.response["messages"].empty());
+      const json& rs = o.response["args"]["SResitable"];
+      ASSERT_TRUE(rs.is_array());
+      EXPECT_NEAR(rs[0].get<double>(), -0.366512920862537, 1e-4 * 3.5866e-10);
+      EXPECT_NEAR(rs[1].get<double>() / 3.586625e-10, 1, 1e-5);
+      EXPECT_TRUE(Warnings(o).empty());
+      continue;
+    }
+    EXPECT_EQ(o.response["messages"], json::array({"Cannot Find solution"}));
     EXPECT_TRUE(o.response["args"]["SResitable"].is_null());
     EXPECT_TRUE(o.response["args"]["CSResitable"].is_array());
     EXPECT_EQ(Warnings(o),
