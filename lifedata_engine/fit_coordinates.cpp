@@ -185,14 +185,45 @@ bool FitCoordinates::DataStart(Array<double>& theta) const {
   return differs;
 }
 
+bool FitCoordinates::SpreadStart(const ScaledRows& r, Array<double>& theta) const {
+  if (!Active() || scale_kind == 2) return false;
+  for (long h : held)
+    if (h == 1) return false;
+  const bool regression = r.m > 0;
+  const size_t nc = regression ? static_cast<size_t>(r.m - 1) : 0;
+  double ss = 0, count = 0;
+  for (size_t i = 0; i < r.kind.size(); ++i) {
+    if (!Adds(r, i)) continue;
+    const uint8_t kind = r.kind[i];
+    double y = kind == kRowLeft       ? r.ye[i]
+               : kind == kRowInterval ? 0.5 * (r.ys[i] + r.ye[i])
+                                      : r.ys[i];
+    double mu = 0;
+    if (regression) {
+      for (size_t c = 0; c < nc; ++c)
+        mu += theta(static_cast<long>(c) + 2) * r.cov[i * nc + c];
+    } else {
+      mu = theta(2) + theta(3) * r.x[i];
+    }
+    ss += (y - mu) * (y - mu);
+    count += 1;
+  }
+  if (count == 0) return false;
+  const double spread = std::sqrt(ss / count);
+  if (!(spread > 0) || !std::isfinite(spread) || !std::isfinite(1 / spread)) return false;
+  const double p1 = scale_kind == 1 ? 1 / spread : spread;
+  if (theta(1) == p1) return false;
+  theta(1) = p1;
+  return true;
+}
+
 std::vector<double> FitCoordinates::StepMagnitudes(const Array<double>& phi) const {
   std::vector<double> m(static_cast<size_t>(n) + 1, 1.0);
   for (long i = 1; i <= n; ++i) {
     double v = std::fabs(phi(i));
     m[static_cast<size_t>(i)] = v > 0 && std::isfinite(v) ? v : 1.0;
   }
-  double p1 = std::fabs(phi(1));
-  double scale = scale_kind == 2 ? sigma : scale_kind == 1 ? 1 / p1 : p1;
+  double scale = scale_kind == 2 ? sigma : RowScale(phi);
   double natural = scale / sigma;
   if (!(natural > 0) || !std::isfinite(natural)) natural = 1;
   for (long j : location)
@@ -223,6 +254,9 @@ void FitCoordinates::SetOrigin(const Array<double>* theta) {
   s.assign(m, 1.0);
   off.assign(m, 0.0);
   if (theta) {
+    // The scale (or shape) in units of the start's scale, so that every
+    // coordinate is of order 1 whatever the unit of time.
+    if (scale_kind != 2) s[0] = scale_kind == 1 ? 1 / sigma : sigma;
     for (long j : location) {
       size_t q = static_cast<size_t>(j - 1);
       s[q] = sigma;
@@ -236,6 +270,28 @@ void FitCoordinates::SetOrigin(const Array<double>* theta) {
       J[i * m + j] = A[i * m + j] / s[i];
     a[i] = b[i] / s[i] + off[i];
   }
+}
+
+double FitCoordinates::RowScale(const Array<double>& phi) const {
+  if (!Active() || scale_kind == 2) return 0;
+  double p1 = std::fabs(s[0] * (phi(1) - off[0]));
+  double scale = scale_kind == 1 ? 1 / p1 : p1;
+  return scale > 0 && std::isfinite(scale) && std::isfinite(1 / scale) ? scale : 0;
+}
+
+bool FitCoordinates::Remeasure(Array<double>& phi, double factor) {
+  const double scale = RowScale(phi);
+  if (!(scale > 0) || (scale <= factor * sigma && sigma <= factor * scale)) return false;
+  for (long i = 1; i <= n; ++i)
+    if (!std::isfinite(phi(i))) return false;
+  Array<double> theta = RowParameters(phi);
+  sigma = scale;
+  SetOrigin(&theta);
+  for (long i = 1; i <= n; ++i) {
+    size_t q = static_cast<size_t>(i - 1);
+    phi(i) = theta(i) / s[q] + off[q];
+  }
+  return true;
 }
 
 std::shared_ptr<const ScaledRows> InternalRows(std::shared_ptr<const ScaledRows>& rows_in,
