@@ -280,6 +280,9 @@ double FitCoordinates::RowScale(const Array<double>& phi) const {
 }
 
 bool FitCoordinates::Remeasure(Array<double>& phi, double factor) {
+  // A held scale stays where the coordinates were measured from.
+  for (long h : held)
+    if (h == 1) return false;
   const double scale = RowScale(phi);
   if (!(scale > 0) || (scale <= factor * sigma && sigma <= factor * scale)) return false;
   for (long i = 1; i <= n; ++i)
