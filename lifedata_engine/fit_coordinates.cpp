@@ -17,6 +17,10 @@ namespace {
 // columns before it counts as none: the design is (nearly) collinear.
 constexpr double kCollinear = 1E-7;
 
+// A start's scale within this factor of the rows' spread about its location
+// is kept as it is (SpreadStart).
+constexpr double kSpreadFactor = 4;
+
 bool Held(const Array<double>& hold, long i) {
   return hold.IsDimmed() && hold.Rank() == 1 && hold.LBound(1) <= i && i <= hold.UBound(1) &&
          hold(i) != MissingValue;
@@ -211,8 +215,10 @@ bool FitCoordinates::SpreadStart(const ScaledRows& r, Array<double>& theta) cons
   if (count == 0) return false;
   const double spread = std::sqrt(ss / count);
   if (!(spread > 0) || !std::isfinite(spread) || !std::isfinite(1 / spread)) return false;
+  // A start whose scale is already of the spread's size gains nothing.
+  const double at = scale_kind == 1 ? 1 / std::fabs(theta(1)) : std::fabs(theta(1));
+  if (at >= spread / kSpreadFactor && at <= spread * kSpreadFactor) return false;
   const double p1 = scale_kind == 1 ? 1 / spread : spread;
-  if (theta(1) == p1) return false;
   theta(1) = p1;
   return true;
 }

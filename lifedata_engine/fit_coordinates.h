@@ -109,8 +109,8 @@ struct FitCoordinates {
   bool DataStart(Array<double>& theta) const;
   // The start with the scale the rows' spread about its location gives on
   // the row level (the root mean square of their distances from it), where
-  // the scale is free and that spread can be formed; whether that differs
-  // from theta. A scale far too small for the line (level scales from rows
+  // the scale is free, that spread can be formed and the start's scale is
+  // not already of its size; whether it changed theta. A scale far too small for the line (level scales from rows
   // that lie off it by more than their own scatter) overflows every term.
   bool SpreadStart(const ScaledRows& rows, Array<double>& theta) const;
 };
