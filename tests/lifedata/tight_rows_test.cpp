@@ -73,6 +73,18 @@ void ExpectFit(const Case& c, const Array<double>& regtable) {
   }
 }
 
+// A call that fitted at its first attempt, without a message or a warning,
+// wrote both residual summaries and matches survreg.
+void ExpectAnalysis(const Case& c, const CountingFits& r, const Array<double>& regtable,
+                    const Array<double>& SResitable, const Array<double>& CSResitable) {
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(MethodWarnings().empty());
+  EXPECT_EQ(r.model_attempts, 1);
+  ExpectFit(c, regtable);
+  EXPECT_TRUE(SResitable.IsDimmed());
+  EXPECT_TRUE(CSResitable.IsDimmed());
+}
+
 const std::vector<Case> kCases = {
     {"Smallest Extreme Value",
      1E-6,
@@ -129,12 +141,7 @@ TEST(TightRows, AcceleratedLifeFitsFromItsStart) {
                             RelACIU);
               }),
               0);
-    EXPECT_TRUE(Messages().empty());
-    EXPECT_TRUE(MethodWarnings().empty());
-    EXPECT_EQ(r.model_attempts, 1);
-    ExpectFit(c, regtable);
-    EXPECT_TRUE(SResitable.IsDimmed());
-    EXPECT_TRUE(CSResitable.IsDimmed());
+    ExpectAnalysis(c, r, regtable, SResitable, CSResitable);
   }
 }
 
@@ -168,12 +175,7 @@ TEST(TightRows, RegressionFitsFromItsStart) {
                             PlotHVLU_RCS, LineXY_RCS);
               }),
               0);
-    EXPECT_TRUE(Messages().empty());
-    EXPECT_TRUE(MethodWarnings().empty());
-    EXPECT_EQ(r.model_attempts, 1);
-    ExpectFit(c, regtable);
-    EXPECT_TRUE(SResitable.IsDimmed());
-    EXPECT_TRUE(CSResitable.IsDimmed());
+    ExpectAnalysis(c, r, regtable, SResitable, CSResitable);
   }
 }
 
