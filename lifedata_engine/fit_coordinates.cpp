@@ -21,6 +21,10 @@ constexpr double kCollinear = 1E-7;
 // is kept as it is (SpreadStart).
 constexpr double kSpreadFactor = 4;
 
+// A scale (or shape) on the rows within this factor of 1 is a coordinate of
+// order 1 as it is.
+constexpr double kOwnMagnitude = 1000;
+
 bool Held(const Array<double>& hold, long i) {
   return hold.IsDimmed() && hold.Rank() == 1 && hold.LBound(1) <= i && i <= hold.UBound(1) &&
          hold(i) != MissingValue;
@@ -260,9 +264,14 @@ void FitCoordinates::SetOrigin(const Array<double>* theta) {
   s.assign(m, 1.0);
   off.assign(m, 0.0);
   if (theta) {
-    // The scale (or shape) in units of the start's scale, so that every
-    // coordinate is of order 1 whatever the unit of time.
-    if (scale_kind != 2) s[0] = scale_kind == 1 ? 1 / sigma : sigma;
+    // The scale (or shape) in units of the start's where it is far from 1
+    // on the rows (a scale of a millionth of the times' spread, a shape of a
+    // million), so that every coordinate is of order 1 whatever the unit of
+    // time; a scale of the order of the spread keeps its own magnitude.
+    if (scale_kind != 2) {
+      const double start = scale_kind == 1 ? 1 / sigma : sigma;
+      if (start < 1 / kOwnMagnitude || start > kOwnMagnitude) s[0] = start;
+    }
     for (long j : location) {
       size_t q = static_cast<size_t>(j - 1);
       s[q] = sigma;
