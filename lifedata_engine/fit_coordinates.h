@@ -25,8 +25,9 @@
 // The start is the best of the caller's, the data's own (DataStart) and
 // either of them with the scale of the rows' spread about its location
 // (SpreadStart).
-// The scale parameter is measured in units of the start's scale as well
-// (the shape of the Weibull times the start's scale), so that every
+// Where the scale on the rows is far from 1 (a millionth of the times'
+// spread, a Weibull shape of a million), it is measured in units of the
+// start's scale as well (the shape times the start's scale), so that every
 // coordinate is of order 1 and the minimiser's absolute step and gradient
 // tests mean the same in any unit of time; where a fit moves the scale far
 // from the one the coordinates are measured in, they are measured afresh
