@@ -18,7 +18,7 @@ namespace {
 constexpr double kCollinear = 1E-7;
 
 // A start's scale within this factor of the rows' spread about its location
-// is kept as it is (SpreadStart).
+// is kept as it is (SpreadStarts).
 constexpr double kSpreadFactor = 4;
 
 // A scale (or shape) on the rows within this factor of 1 is a coordinate of
@@ -193,38 +193,61 @@ bool FitCoordinates::DataStart(Array<double>& theta) const {
   return differs;
 }
 
-bool FitCoordinates::SpreadStart(const ScaledRows& r, Array<double>& theta) const {
-  if (!Active() || scale_kind == 2) return false;
+std::vector<char> FitCoordinates::SpreadStarts(const ScaledRows& r,
+                                               const std::vector<Array<double>*>& thetas) const {
+  const size_t k = thetas.size();
+  std::vector<char> changed(k, 0);
+  if (!Active() || scale_kind == 2) return changed;
   for (long h : held)
-    if (h == 1) return false;
+    if (h == 1) return changed;
   const bool regression = r.m > 0;
-  const size_t nc = regression ? static_cast<size_t>(r.m - 1) : 0;
-  double ss = 0, count = 0;
+  const size_t nc = regression ? static_cast<size_t>(r.m - 1) : 2;
+  // The location's coefficients of each start (an accelerated-life row: 1
+  // and x), one pass over the rows for all of them.
+  std::vector<double> b(k * nc), ss(k, 0.0);
+  for (size_t t = 0; t < k; ++t)
+    for (size_t c = 0; c < nc; ++c)
+      b[t * nc + c] = (*thetas[t])(static_cast<long>(c) + 2);
+  // A start whose location is 0 on every row (the data's own) needs no sum.
+  std::vector<char> zero(k, 1);
+  for (size_t t = 0; t < k; ++t)
+    for (size_t c = 0; c < nc; ++c)
+      zero[t] = zero[t] && b[t * nc + c] == 0;
+  const double* cov = regression ? r.cov.data() : nullptr;
+  double count = 0;
   for (size_t i = 0; i < r.kind.size(); ++i) {
     if (!Adds(r, i)) continue;
     const uint8_t kind = r.kind[i];
     double y = kind == kRowLeft       ? r.ye[i]
                : kind == kRowInterval ? 0.5 * (r.ys[i] + r.ye[i])
                                       : r.ys[i];
-    double mu = 0;
-    if (regression) {
-      for (size_t c = 0; c < nc; ++c)
-        mu += theta(static_cast<long>(c) + 2) * r.cov[i * nc + c];
-    } else {
-      mu = theta(2) + theta(3) * r.x[i];
+    for (size_t t = 0; t < k; ++t) {
+      const double* bt = b.data() + t * nc;
+      double mu = 0;
+      if (zero[t]) {
+      } else if (regression) {
+        const double* row = cov + i * nc;
+        for (size_t c = 0; c < nc; ++c)
+          mu += bt[c] * row[c];
+      } else {
+        mu = bt[0] + bt[1] * r.x[i];
+      }
+      ss[t] += (y - mu) * (y - mu);
     }
-    ss += (y - mu) * (y - mu);
     count += 1;
   }
-  if (count == 0) return false;
-  const double spread = std::sqrt(ss / count);
-  if (!(spread > 0) || !std::isfinite(spread) || !std::isfinite(1 / spread)) return false;
-  // A start whose scale is already of the spread's size gains nothing.
-  const double at = scale_kind == 1 ? 1 / std::fabs(theta(1)) : std::fabs(theta(1));
-  if (at >= spread / kSpreadFactor && at <= spread * kSpreadFactor) return false;
-  const double p1 = scale_kind == 1 ? 1 / spread : spread;
-  theta(1) = p1;
-  return true;
+  if (count == 0) return changed;
+  for (size_t t = 0; t < k; ++t) {
+    Array<double>& theta = *thetas[t];
+    const double spread = std::sqrt(ss[t] / count);
+    if (!(spread > 0) || !std::isfinite(spread) || !std::isfinite(1 / spread)) continue;
+    // A start whose scale is already of the spread's size gains nothing.
+    const double at = scale_kind == 1 ? 1 / std::fabs(theta(1)) : std::fabs(theta(1));
+    if (at >= spread / kSpreadFactor && at <= spread * kSpreadFactor) continue;
+    theta(1) = scale_kind == 1 ? 1 / spread : spread;
+    changed[t] = 1;
+  }
+  return changed;
 }
 
 std::vector<double> FitCoordinates::StepMagnitudes(const Array<double>& phi) const {

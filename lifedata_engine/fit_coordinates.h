@@ -24,7 +24,7 @@
 //
 // The start is the best of the caller's, the data's own (DataStart) and
 // either of them with the scale of the rows' spread about its location
-// (SpreadStart).
+// (SpreadStarts).
 // Where the scale on the rows is far from 1 (a millionth of the times'
 // spread, a Weibull shape of a million), it is measured in units of the
 // start's scale as well (the shape times the start's scale), so that every
@@ -108,12 +108,14 @@ struct FitCoordinates {
   // (the intercept at the centre of the times, no slopes; held ones kept),
   // whether that differs from theta.
   bool DataStart(Array<double>& theta) const;
-  // The start with the scale the rows' spread about its location gives on
+  // Each start with the scale the rows' spread about its location gives on
   // the row level (the root mean square of their distances from it), where
   // the scale is free, that spread can be formed and the start's scale is
-  // not already of its size; whether it changed theta. A scale far too small for the line (level scales from rows
-  // that lie off it by more than their own scatter) overflows every term.
-  bool SpreadStart(const ScaledRows& rows, Array<double>& theta) const;
+  // not already of its size; which starts it changed. A scale far too small
+  // for the line (level scales from rows that lie off it by more than their
+  // own scatter) overflows every term.
+  std::vector<char> SpreadStarts(const ScaledRows& rows,
+                                 const std::vector<Array<double>*>& thetas) const;
 };
 
 // The offset of the internal location coefficients.

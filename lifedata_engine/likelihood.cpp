@@ -291,12 +291,12 @@ const FitCoordinates& LikelihoodObjective::UseInternalCoordinates(Array<double>&
     }
   };
   if (data_differs) consider(data, false);
-  Array<double> spread = theta;
-  if (fc->SpreadStart(*scaled_, spread)) consider(spread, true);
-  if (data_differs) {
-    Array<double> data_spread = data;
-    if (fc->SpreadStart(*scaled_, data_spread)) consider(data_spread, true);
-  }
+  Array<double> spread = theta, data_spread = data;
+  std::vector<Array<double>*> starts{&spread};
+  if (data_differs) starts.push_back(&data_spread);
+  const std::vector<char> changed = fc->SpreadStarts(*scaled_, starts);
+  for (size_t t = 0; t < starts.size(); ++t)
+    if (changed[t]) consider(*starts[t], true);
   theta = chosen;
   // The location coefficients are measured in the scale of the start.
   if (rescaled) fc->sigma = fc->RowScale(theta);
