@@ -17,6 +17,14 @@ namespace {
 // columns before it counts as none: the design is (nearly) collinear.
 constexpr double kCollinear = 1E-7;
 
+// A start's scale within this factor of the rows' spread about its location
+// is kept as it is (SpreadStarts).
+constexpr double kSpreadFactor = 4;
+
+// A scale (or shape) on the rows within this factor of 1 is a coordinate of
+// order 1 as it is.
+constexpr double kOwnMagnitude = 1000;
+
 bool Held(const Array<double>& hold, long i) {
   return hold.IsDimmed() && hold.Rank() == 1 && hold.LBound(1) <= i && i <= hold.UBound(1) &&
          hold(i) != MissingValue;
@@ -185,14 +193,70 @@ bool FitCoordinates::DataStart(Array<double>& theta) const {
   return differs;
 }
 
+std::vector<char> FitCoordinates::SpreadStarts(const ScaledRows& r,
+                                               const std::vector<Array<double>*>& thetas) const {
+  const size_t k = thetas.size();
+  std::vector<char> changed(k, 0);
+  if (!Active() || scale_kind == 2) return changed;
+  for (long h : held)
+    if (h == 1) return changed;
+  const bool regression = r.m > 0;
+  const size_t nc = regression ? static_cast<size_t>(r.m - 1) : 2;
+  // The location's coefficients of each start (an accelerated-life row: 1
+  // and x), one pass over the rows for all of them.
+  std::vector<double> b(k * nc), ss(k, 0.0);
+  for (size_t t = 0; t < k; ++t)
+    for (size_t c = 0; c < nc; ++c)
+      b[t * nc + c] = (*thetas[t])(static_cast<long>(c) + 2);
+  // A start whose location is 0 on every row (the data's own) needs no sum.
+  std::vector<char> zero(k, 1);
+  for (size_t t = 0; t < k; ++t)
+    for (size_t c = 0; c < nc; ++c)
+      zero[t] = zero[t] && b[t * nc + c] == 0;
+  const double* cov = regression ? r.cov.data() : nullptr;
+  double count = 0;
+  for (size_t i = 0; i < r.kind.size(); ++i) {
+    if (!Adds(r, i)) continue;
+    const uint8_t kind = r.kind[i];
+    double y = kind == kRowLeft       ? r.ye[i]
+               : kind == kRowInterval ? 0.5 * (r.ys[i] + r.ye[i])
+                                      : r.ys[i];
+    for (size_t t = 0; t < k; ++t) {
+      const double* bt = b.data() + t * nc;
+      double mu = 0;
+      if (zero[t]) {
+      } else if (regression) {
+        const double* row = cov + i * nc;
+        for (size_t c = 0; c < nc; ++c)
+          mu += bt[c] * row[c];
+      } else {
+        mu = bt[0] + bt[1] * r.x[i];
+      }
+      ss[t] += (y - mu) * (y - mu);
+    }
+    count += 1;
+  }
+  if (count == 0) return changed;
+  for (size_t t = 0; t < k; ++t) {
+    Array<double>& theta = *thetas[t];
+    const double spread = std::sqrt(ss[t] / count);
+    if (!(spread > 0) || !std::isfinite(spread) || !std::isfinite(1 / spread)) continue;
+    // A start whose scale is already of the spread's size gains nothing.
+    const double at = scale_kind == 1 ? 1 / std::fabs(theta(1)) : std::fabs(theta(1));
+    if (at >= spread / kSpreadFactor && at <= spread * kSpreadFactor) continue;
+    theta(1) = scale_kind == 1 ? 1 / spread : spread;
+    changed[t] = 1;
+  }
+  return changed;
+}
+
 std::vector<double> FitCoordinates::StepMagnitudes(const Array<double>& phi) const {
   std::vector<double> m(static_cast<size_t>(n) + 1, 1.0);
   for (long i = 1; i <= n; ++i) {
     double v = std::fabs(phi(i));
     m[static_cast<size_t>(i)] = v > 0 && std::isfinite(v) ? v : 1.0;
   }
-  double p1 = std::fabs(phi(1));
-  double scale = scale_kind == 2 ? sigma : scale_kind == 1 ? 1 / p1 : p1;
+  double scale = scale_kind == 2 ? sigma : RowScale(phi);
   double natural = scale / sigma;
   if (!(natural > 0) || !std::isfinite(natural)) natural = 1;
   for (long j : location)
@@ -223,6 +287,14 @@ void FitCoordinates::SetOrigin(const Array<double>* theta) {
   s.assign(m, 1.0);
   off.assign(m, 0.0);
   if (theta) {
+    // The scale (or shape) in units of the start's where it is far from 1
+    // on the rows (a scale of a millionth of the times' spread, a shape of a
+    // million), so that every coordinate is of order 1 whatever the unit of
+    // time; a scale of the order of the spread keeps its own magnitude.
+    if (scale_kind != 2) {
+      const double start = scale_kind == 1 ? 1 / sigma : sigma;
+      if (start < 1 / kOwnMagnitude || start > kOwnMagnitude) s[0] = start;
+    }
     for (long j : location) {
       size_t q = static_cast<size_t>(j - 1);
       s[q] = sigma;
@@ -236,6 +308,31 @@ void FitCoordinates::SetOrigin(const Array<double>* theta) {
       J[i * m + j] = A[i * m + j] / s[i];
     a[i] = b[i] / s[i] + off[i];
   }
+}
+
+double FitCoordinates::RowScale(const Array<double>& phi) const {
+  if (!Active() || scale_kind == 2) return 0;
+  double p1 = std::fabs(s[0] * (phi(1) - off[0]));
+  double scale = scale_kind == 1 ? 1 / p1 : p1;
+  return scale > 0 && std::isfinite(scale) && std::isfinite(1 / scale) ? scale : 0;
+}
+
+bool FitCoordinates::Remeasure(Array<double>& phi, double factor) {
+  // A held scale stays where the coordinates were measured from.
+  for (long h : held)
+    if (h == 1) return false;
+  const double scale = RowScale(phi);
+  if (!(scale > 0) || (scale <= factor * sigma && sigma <= factor * scale)) return false;
+  for (long i = 1; i <= n; ++i)
+    if (!std::isfinite(phi(i))) return false;
+  Array<double> theta = RowParameters(phi);
+  sigma = scale;
+  SetOrigin(&theta);
+  for (long i = 1; i <= n; ++i) {
+    size_t q = static_cast<size_t>(i - 1);
+    phi(i) = theta(i) / s[q] + off[q];
+  }
+  return true;
 }
 
 std::shared_ptr<const ScaledRows> InternalRows(std::shared_ptr<const ScaledRows>& rows_in,

@@ -22,9 +22,16 @@
 //     check and the final matrix difference them with steps of the natural
 //     scale (StepMagnitudes).
 //
-// The start is the caller's or, where the objective is lower there, the
-// data's own (DataStart).
-// The scale parameter keeps its own magnitude (P(1) / u). The map is exact
+// The start is the best of the caller's, the data's own (DataStart) and
+// either of them with the scale of the rows' spread about its location
+// (SpreadStarts).
+// Where the scale on the rows is far from 1 (a millionth of the times'
+// spread, a Weibull shape of a million), it is measured in units of the
+// start's scale as well (the shape times the start's scale), so that every
+// coordinate is of order 1 and the minimiser's absolute step and gradient
+// tests mean the same in any unit of time; where a fit moves the scale far
+// from the one the coordinates are measured in, they are measured afresh
+// from the point reached (Remeasure). The map is exact
 // and linear up to a constant (phi = J P + a), so the estimates and the
 // information matrix go back by P = J^-1 (phi - a) and FM = J' FM_phi J.
 // A design whose columns are (nearly) linearly dependent, or rows that
@@ -76,6 +83,7 @@ struct FitCoordinates {
   // phi to the row-level parameters theta (a new array over the same
   // bounds) and theta(1) back into phi(1) (an evaluation may write it).
   Array<double> RowParameters(const Array<double>& phi) const;
+  double FirstFromRow(double theta1) const { return theta1 / s[0] + off[0]; }
   // The information matrix in phi to that in P: J' FM J.
   void InformationFromInternal(Array<double>& FM) const;
   // The magnitudes the final matrix is differenced relative to, by index:
@@ -89,10 +97,25 @@ struct FitCoordinates {
   // phi measured from the row-level start theta (J and a formed); nullptr:
   // phi = theta.
   void SetOrigin(const Array<double>* theta);
+  // The scale on the row level at phi (the location coefficients' natural
+  // unit); 0 where the model has none of its own or it cannot be formed.
+  double RowScale(const Array<double>& phi) const;
+  // Where the scale at phi lies more than `factor` from the unit the
+  // location coefficients are measured in, measures them in that scale from
+  // phi (SetOrigin) and rewrites phi for the new origin; whether it did.
+  bool Remeasure(Array<double>& phi, double factor);
   // The data's own start on the row level: the location coefficients 0
   // (the intercept at the centre of the times, no slopes; held ones kept),
   // whether that differs from theta.
   bool DataStart(Array<double>& theta) const;
+  // Each start with the scale the rows' spread about its location gives on
+  // the row level (the root mean square of their distances from it), where
+  // the scale is free, that spread can be formed and the start's scale is
+  // not already of its size; which starts it changed. A scale far too small
+  // for the line (level scales from rows that lie off it by more than their
+  // own scatter) overflows every term.
+  std::vector<char> SpreadStarts(const ScaledRows& rows,
+                                 const std::vector<Array<double>*>& thetas) const;
 };
 
 // The offset of the internal location coefficients.

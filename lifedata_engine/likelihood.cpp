@@ -262,18 +262,44 @@ const FitCoordinates& LikelihoodObjective::UseInternalCoordinates(Array<double>&
   // The caller's start or the data's own, whichever is better.
   Array<double> theta = P;
   fc->ToInternal(theta);
+  auto value = [&](Array<double> x) {
+    try {
+      double f = (*this)(x);
+      return std::isnan(f) ? static_cast<double>(INFINITY) : f;
+    } catch (const Error&) {
+      return static_cast<double>(INFINITY);
+    }
+  };
+  // Candidates beside the caller's start: the data's own location, and
+  // either location with the scale of the rows' spread about it.
+  double best = INFINITY;
+  bool evaluated = false;
   Array<double> data = theta;
-  if (fc->DataStart(data)) {
-    auto value = [&](Array<double> x) {
-      try {
-        double f = (*this)(x);
-        return std::isnan(f) ? static_cast<double>(INFINITY) : f;
-      } catch (const Error&) {
-        return static_cast<double>(INFINITY);
-      }
-    };
-    if (value(data) < value(theta)) theta = data;
-  }
+  const bool data_differs = fc->DataStart(data);
+  Array<double> chosen = theta;
+  bool rescaled = false;
+  auto consider = [&](const Array<double>& x, bool spread) {
+    if (!evaluated) {
+      best = value(theta);
+      evaluated = true;
+    }
+    double v = value(x);
+    if (v < best) {
+      best = v;
+      chosen = x;
+      rescaled = spread;
+    }
+  };
+  if (data_differs) consider(data, false);
+  Array<double> spread = theta, data_spread = data;
+  std::vector<Array<double>*> starts{&spread};
+  if (data_differs) starts.push_back(&data_spread);
+  const std::vector<char> changed = fc->SpreadStarts(*scaled_, starts);
+  for (size_t t = 0; t < starts.size(); ++t)
+    if (changed[t]) consider(*starts[t], true);
+  theta = chosen;
+  // The location coefficients are measured in the scale of the start.
+  if (rescaled) fc->sigma = fc->RowScale(theta);
   fc->SetOrigin(&theta);
   // phi at the start: the offset for the location coefficients.
   for (long i = 1; i <= fc->n; ++i) {
@@ -281,6 +307,10 @@ const FitCoordinates& LikelihoodObjective::UseInternalCoordinates(Array<double>&
     P(i) = theta(i) / fc->s[q] + fc->off[q];
   }
   return *coords_;
+}
+
+bool LikelihoodObjective::RemeasureCoordinates(Array<double>& P, double factor) {
+  return coords_ && coords_->Remeasure(P, factor);
 }
 
 long long LikelihoodEvaluations() {
@@ -296,7 +326,7 @@ double LikelihoodObjective::operator()(Array<double>& P) const {
     Array<double> theta = coords_->RowParameters(P);
     double L = LogLikelihood(model_, theta, SA_, EA_, FA_, dist_, hold_rows_, rows_.get(),
                              scaled_.get(), *host);
-    P(1) = theta(1);
+    P(1) = coords_->FirstFromRow(theta(1));
     return -L;
   }
   double L =

@@ -151,6 +151,11 @@ class LikelihoodObjective {
   const FitCoordinates& UseInternalCoordinates(Array<double>& P);
   // The internal coordinates in use, nullptr when none.
   const FitCoordinates* Coordinates() const { return coords_.get(); }
+  // Measures the internal location coefficients afresh in the scale at P
+  // where it has moved more than `factor` from the one they are measured in
+  // (FitCoordinates::Remeasure); P is rewritten for the new origin. Whether
+  // it did.
+  bool RemeasureCoordinates(Array<double>& P, double factor);
 
  private:
   const EvRows* Pass() const;  // the layout of the one-pass sum, if any
@@ -165,7 +170,7 @@ class LikelihoodObjective {
   std::shared_ptr<const ScaledRows> scaled_;  // accelerated-life and regression rows
   int workers_ = 1;
   // The internal coordinates in use, and the held values on their rows.
-  std::shared_ptr<const FitCoordinates> coords_;
+  std::shared_ptr<FitCoordinates> coords_;
   mutable Array<double> hold_rows_;
   Array<double>& Hold() const { return coords_ ? hold_rows_ : hold_; }
 };

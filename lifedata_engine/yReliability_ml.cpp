@@ -92,6 +92,11 @@ constexpr int kUnitRounds = 3;
 constexpr int kRidgeNewtonSteps = 50;
 constexpr double kRidgeShortestStep = 1.0 / 1024;
 constexpr double kRidgeDecrease = 1E-4;
+// The internal location coefficients are measured afresh in the scale a fit
+// reaches where it lies more than this factor from the one they were
+// measured in, a few times at most.
+constexpr double kRemeasureFactor = 4;
+constexpr int kRemeasureRounds = 8;
 constexpr double kNewtonReach = 0.1;
 constexpr double kFinalStep = 1E-5;
 constexpr double kNoiseFloors = 2;
@@ -580,6 +585,37 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
       // zero gradient keeps the minimiser's division by zero.
       if (e.number() != err::kDivisionByZero || !StationaryMinimum(objective, hold, P)) throw;
       iter = 0;
+    }
+    // On internal coordinates the location coefficients are measured in the
+    // start's scale. Where the fit has moved the scale far from it (a start
+    // from the pooled rows, rows about a line with a tiny scatter), the
+    // minimiser's steps, and its step and gradient tests, are no longer of
+    // the scale's size: the coefficients are measured afresh in the scale
+    // reached and the minimiser goes on from there. A minimiser whose line
+    // search found no descent (its pairs no longer fit the surface) starts
+    // afresh from where it stopped, while that lowers the objective.
+    if (coords.Active()) {
+      for (int round = 0; round < kRemeasureRounds; ++round) {
+        const bool remeasured = objective.RemeasureCoordinates(P, kRemeasureFactor);
+        if (!remeasured && info != -1) break;
+        double before = INFINITY;
+        if (!remeasured) before = objective(P);
+        // A round that cannot go on (a gradient of exactly 0 where the
+        // coefficients were measured afresh at the maximum, a trial point
+        // that cannot be evaluated) leaves the point where it began.
+        const Array<double> from = P;
+        int32_t more = 0;
+        try {
+          LBFGSMinimize(objective, n32, n32, P, FitGradientTolerance(), FitDecreaseTolerance(),
+                        FitGradientTolerance(), 100, info, more);
+        } catch (const Error& e) {
+          if (e.number() == err::kOutOfMemory) throw;
+          P = from;
+          break;
+        }
+        iter = Add32(iter, more);
+        if (!remeasured && !(objective(P) < before)) break;
+      }
     }
     int32_t iterations = iter;
     bool have_hessian = false;
