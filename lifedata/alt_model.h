@@ -100,10 +100,17 @@ LevelFits SeparateFits(yReliability& self, const Levels& lv, Array<double>& SA, 
                        Array<double>& PlotYi, Array<double>& PlotHi, Array<double>& PlotVi,
                        Array<double>& PlotLi, Array<double>& PlotUi, Array<double>& PlotLinei);
 
+// What became of the model, as a level's warning states it.
+enum class ModelOutcome {
+  Fitted,            // the model and its tables are written
+  NotFitted,         // no attempt fitted the model
+  LaterStepFailed,   // the model is fitted and kept; a step after the fit failed
+};
+
 // A warning for every level whose own fit gave up (its message is among the
-// call's): the level, what of idvl and the plots it lacks, and whether the
-// model is fitted.
-void WarnLevelsWithoutFit(const Levels& lv, const LevelFits& fits, bool model_fitted);
+// call's): the level, what of idvl and the plots it lacks, and what became
+// of the model.
+void WarnLevelsWithoutFit(const Levels& lv, const LevelFits& fits, ModelOutcome model);
 
 // Step 9: modelf and LineXYm.
 void ModelValues(yReliability& self, const Model& m, const Levels& lv, Array<double>& SA,

@@ -2,6 +2,7 @@
 // rows' own centre and spread.
 #include "lifedata/life_rows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -22,31 +23,78 @@ bool LogTimeName(const std::string& dist) {
   return dist == "Weibull" || dist == "Exponential" || dist == "Lognormal" || dist == "Loglogistic";
 }
 
-// What is wrong with the row (s, e), "" when nothing.
-std::string RowFault(double s, double e, const TimeReading& r, const std::string& dist) {
-  const std::string scale = "on the log scale of the " + dist;
-  if (s == MV && e == MV) return "it has neither a start nor an end (both 1E+99)";
-  if (s == e) {  // an exact failure
-    if (r.positive && s < 0) return "a failure at " + NumToText(s) + ", a time below 0";
-    if (s == 0 && !r.exact_zero) return "a failure at time 0, " + scale;
-    return "";
+// What can be wrong with a row, in the order the tests find it.
+enum class Fault {
+  None,
+  NoEnds,              // both ends 1E+99: read, as an exact failure at 1E+99
+  FailureBelowZero,    // an exact failure at a time below 0
+  FailureAtZero,       // an exact failure at 0 on a log scale
+  RunningBelowZero,    // a unit running at a time below 0
+  RunningAtZero,       // a unit running at 0 where the model takes its logarithm
+  BeforeNotAboveZero,  // a failure before a time not above 0
+  EndBeforeStart,      // an interval whose end lies before its start
+  IntervalBelowZero,   // an interval from a time below 0
+};
+
+// The fault of the row (s, e), found without building any text (this runs
+// for every row of every call).
+Fault RowFault(double s, double e, const TimeReading& r) {
+  if (s == e) {  // an exact failure (both ends 1E+99 among them)
+    if (s == MV) return Fault::NoEnds;
+    if (r.positive && s < 0) return Fault::FailureBelowZero;
+    if (s == 0 && !r.exact_zero) return Fault::FailureAtZero;
+    return Fault::None;
   }
   if (e == MV) {  // running
-    if (r.positive && s < 0) return "a unit running at " + NumToText(s) + ", a time below 0";
-    if (s == 0 && !r.running_zero) return "a unit running at time 0, " + scale;
-    return "";
+    if (r.positive && s < 0) return Fault::RunningBelowZero;
+    if (s == 0 && !r.running_zero) return Fault::RunningAtZero;
+    return Fault::None;
   }
   if (s == MV) {  // failed before e
-    if (r.positive && e <= 0) return "a failure before " + NumToText(e) + ", a time not above 0";
-    return "";
+    if (r.positive && e <= 0) return Fault::BeforeNotAboveZero;
+    return Fault::None;
   }
-  if (e < s) {
-    std::string what = "its end " + NumToText(e) + " is before its start " + NumToText(s);
-    if (e == 0) what += " (a unit still running has the end 1E+99, not 0)";
-    return what;
+  if (e < s) return Fault::EndBeforeStart;
+  if (r.positive && s < 0) return Fault::IntervalBelowZero;
+  return Fault::None;
+}
+
+// Whether the fault puts a time below 0 into a model on t > 0.
+bool BelowZero(Fault f, double e) {
+  return f == Fault::FailureBelowZero || f == Fault::RunningBelowZero ||
+         f == Fault::IntervalBelowZero || (f == Fault::BeforeNotAboveZero && e < 0);
+}
+
+// What is wrong with the row (s, e) whose fault is f.
+std::string FaultText(Fault f, double s, double e, const std::string& dist) {
+  const std::string scale = "on the log scale of the " + dist;
+  switch (f) {
+    case Fault::FailureBelowZero:
+      return "a failure at " + NumToText(s) + ", a time below 0";
+    case Fault::FailureAtZero:
+      return "a failure at time 0, " + scale;
+    case Fault::RunningBelowZero:
+      return "a unit running at " + NumToText(s) + ", a time below 0";
+    case Fault::RunningAtZero:
+      return "a unit running at time 0, " + scale;
+    case Fault::BeforeNotAboveZero:
+      return "a failure before " + NumToText(e) + ", a time not above 0";
+    case Fault::EndBeforeStart: {
+      std::string what = "its end " + NumToText(e) + " is before its start " + NumToText(s);
+      if (e == 0) what += " (a unit still running has the end 1E+99, not 0)";
+      return what;
+    }
+    case Fault::IntervalBelowZero:
+      return "an interval from " + NumToText(s) + ", a time below 0";
+    case Fault::None:
+    case Fault::NoEnds:
+      break;
   }
-  if (r.positive && s < 0) return "an interval from " + NumToText(s) + ", a time below 0";
   return "";
+}
+
+std::string RowNumber(long k) {
+  return "row " + NumToText(static_cast<double>(k));
 }
 
 }  // namespace
@@ -68,24 +116,46 @@ TimeReading ModelTimeReading(bool log_time) {
   return r;
 }
 
-std::string UnreadableRow(const Array<double>& SA, const Array<double>& EA, const TimeReading& r,
-                          const std::string& dist) {
-  if (!SA.IsDimmed() || !EA.IsDimmed() || SA.Rank() != 1 || EA.Rank() != 1) return "";
-  const long lo = SA.LBound(1), hi = SA.UBound(1);
-  for (long i = lo; i <= hi; ++i) {
-    if (i < EA.LBound(1) || i > EA.UBound(1)) return "";
-    std::string fault = RowFault(SA(i), EA(i), r, dist);
-    if (!fault.empty())
-      return "row " + NumToText(static_cast<double>(i - lo + 1)) + " cannot be read: " + fault;
+RowScan ScanRows(const Array<double>& SA, const Array<double>& EA, const TimeReading& r) {
+  RowScan scan;
+  if (!SA.IsDimmed() || !EA.IsDimmed() || SA.Rank() != 1 || EA.Rank() != 1) return scan;
+  // Row k (from 1) is SA's k-th element beside EA's element of the same
+  // index; the rows end where either column ends.
+  const long lo = SA.LBound(1);
+  const long first = std::max(lo, EA.LBound(1)), last = std::min(SA.UBound(1), EA.UBound(1));
+  if (first > lo) return scan;  // EA has no element for the first row
+  const double* s = SA.data();
+  const double* e = EA.data() + (lo - EA.LBound(1));
+  for (long k = 0; k <= last - lo; ++k) {
+    const Fault f = RowFault(s[k], e[k], r);
+    if (f == Fault::None) continue;
+    if (f == Fault::NoEnds) {
+      if (scan.no_ends == 0) scan.no_ends = k + 1;
+      continue;
+    }
+    if (scan.unreadable == 0) scan.unreadable = k + 1;
+    scan.below_zero = scan.below_zero || BelowZero(f, e[k]);
   }
-  return "";
+  return scan;
 }
 
-void WarnUnreadableRow(const Array<double>& SA, const Array<double>& EA, const TimeReading& r,
-                       const std::string& dist) {
-  if (quiet_depth > 0) return;
-  std::string what = UnreadableRow(SA, EA, r, dist);
-  if (!what.empty()) Warn(what);
+RowScan WarnUnreadableRow(const Array<double>& SA, const Array<double>& EA, const TimeReading& r,
+                          const std::string& dist) {
+  const bool quiet = quiet_depth > 0;
+  if (quiet && !r.positive) return RowScan();
+  const RowScan scan = ScanRows(SA, EA, r);
+  if (quiet) return scan;
+  if (scan.unreadable > 0) {
+    const long i = SA.LBound(1) + scan.unreadable - 1;
+    const double s = SA(i), e = EA(i);
+    Warn(RowNumber(scan.unreadable) +
+         " cannot be read: " + FaultText(RowFault(s, e, r), s, e, dist));
+  }
+  if (scan.no_ends > 0)
+    Warn(RowNumber(scan.no_ends) +
+         " has neither a start nor an end (both 1E+99): it is read as a failure at time 1E+99, "
+         "as every row whose start equals its end is read as an exact failure");
+  return scan;
 }
 
 QuietRowWarnings::QuietRowWarnings() {

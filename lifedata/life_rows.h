@@ -31,19 +31,29 @@ TimeReading PlainTimeReading(const std::string& dist);
 // a unit running at 0 out, their start values take its logarithm).
 TimeReading ModelTimeReading(bool log_time);
 
-// The first row i = 1 .. UBound(SA) that the model cannot read, as
-// "row k cannot be read: <what is wrong>" (k counted from 1 at the first
-// element, as the caller numbers the rows), or "" when every row can be read:
-// an end before its start (a unit still running coded with the end 0 among
-// them), neither start nor end, and by `r` a time the model's scale cannot
-// take.
-std::string UnreadableRow(const Array<double>& SA, const Array<double>& EA, const TimeReading& r,
-                          const std::string& dist);
+// What one pass over the rows i = 1 .. UBound(SA) finds, rows counted from 1
+// at the first element (as the caller numbers them).
+struct RowScan {
+  // The first row that the model cannot read, 0 when every row can be read:
+  // an end before its start (a unit still running coded with the end 0 among
+  // them), and by `r` a time the model's scale cannot take.
+  long unreadable = 0;
+  // The first row whose start and end are both 1E+99: an exact failure at
+  // 1E+99 (its start equals its end), 0 when there is none.
+  long no_ends = 0;
+  // Some row has a time below 0 (an exact failure, a running unit, the start
+  // of an interval or the end of a failure before it) in a model on t > 0.
+  bool below_zero = false;
+};
+RowScan ScanRows(const Array<double>& SA, const Array<double>& EA, const TimeReading& r);
 
-// Warn(UnreadableRow(...)) when there is such a row, unless a
-// QuietRowWarnings is alive on this thread.
-void WarnUnreadableRow(const Array<double>& SA, const Array<double>& EA, const TimeReading& r,
-                       const std::string& dist);
+// ScanRows, and unless a QuietRowWarnings is alive on this thread (then only
+// a model on t > 0 scans, for below_zero) a warning for the first unreadable
+// row, "row k cannot be read: <what is wrong>", and one for the first row
+// without ends, saying how it is read. The text is built only for the row a
+// warning names.
+RowScan WarnUnreadableRow(const Array<double>& SA, const Array<double>& EA, const TimeReading& r,
+                          const std::string& dist);
 
 // While alive, WarnUnreadableRow says nothing: an analysis that has named the
 // caller's rows runs its inner fits (on subsets or residuals, numbered

@@ -11,8 +11,10 @@
 // fails the call with its error, what was written before it staying. A later
 // step that fails at the fitted model ends in the retry's message without a
 // refit, and a warning names the step and what it left unwritten. Data without a
-// maximum-likelihood estimate (ml_existence.h) end in that message after the
-// separate fits, so that idvl and the level plots are written. Warnings name
+// maximum-likelihood estimate (ml_existence.h) end in that message after
+// step 4, so that idvl and the level plots are written and the errors of
+// steps 3 and 4 stay; a distribution outside the seven names fails before
+// step 1. Warnings name
 // the first row the model cannot read, every level whose own fit gave up and
 // a residual analysis that gave up beside a fitted model.
 #include <cmath>
@@ -131,6 +133,10 @@ void yReliability::ALTOutput(
   m.d = LifeDistOf(dist);
   m.rel = StressRelationshipNamed(accf);
   m.exponential = dist == "Exponential";
+  // A distribution outside the seven names has no fit of any level and no
+  // model: the call fails (6, as the mean of no level's scale would) before
+  // anything is fitted or written.
+  if (m.d == LifeDist::None) Raise(err::kOverflow);
 
   // The caller's rows: the first one the model cannot read is named; the
   // fits on a level's rows and on the residuals, numbered otherwise, say
@@ -144,19 +150,6 @@ void yReliability::ALTOutput(
   alt::LevelFits fits =
       alt::SeparateFits(*this, lv, SA, EA, FA, CLevel, dist, pMtd, estimate, Percent, held[1], idvl,
                         PlotXi, PlotYi, PlotHi, PlotVi, PlotLi, PlotUi, PlotLinei);
-
-  // Data from which no model can be estimated end here, after the separate
-  // fits (whose own failure comes first).
-  ExistenceModel e = ExistenceModelOf(dist);
-  e.scale_free = !m.exponential && held[1] == MV;
-  e.held = {held[2], hold.IsDimmed() && hold.UBound(1) >= 3 ? hold(3) : MV};
-  if (NoMaximumLikelihood(
-          SA, EA, [&](long i) { return FA(i); },
-          [&](long i, long j) { return j == 1 ? 1.0 : m.X(AA(i)); }, e)) {
-    GiveUpFit();
-    alt::WarnLevelsWithoutFit(lv, fits, false);
-    return;
-  }
 
   // Step 3.
   double b0 = 0, b1 = 0;
@@ -179,6 +172,19 @@ void yReliability::ALTOutput(
       p1 = Div(sum, static_cast<double>(count));
   }
   const double P0[4] = {0, p1, b0, b1};
+
+  // Data from which no model can be estimated end here, after the steps
+  // before the fit (whose own failures come first).
+  ExistenceModel e = ExistenceModelOf(dist);
+  e.scale_free = !m.exponential && held[1] == MV;
+  e.held = {held[2], hold.IsDimmed() && hold.UBound(1) >= 3 ? hold(3) : MV};
+  if (NoMaximumLikelihood(
+          SA, EA, [&](long i) { return FA(i); },
+          [&](long i, long j) { return j == 1 ? 1.0 : m.X(AA(i)); }, e)) {
+    GiveUpFit();
+    alt::WarnLevelsWithoutFit(lv, fits, alt::ModelOutcome::NotFitted);
+    return;
+  }
 
   // The model's rows: (weight, x), so that a row counts by its FA; the fit
   // runs on the stress transformed here, as "<dist>|Linear". A stress that
@@ -264,7 +270,10 @@ void yReliability::ALTOutput(
       },
       [&] { return hold_short || fitted; });
   phases.Warn();
-  alt::WarnLevelsWithoutFit(lv, fits, ok || phases.Failed());
+  alt::WarnLevelsWithoutFit(lv, fits,
+                            ok                ? alt::ModelOutcome::Fitted
+                            : phases.Failed() ? alt::ModelOutcome::LaterStepFailed
+                                              : alt::ModelOutcome::NotFitted);
   if (ok) WarnResidualsWithoutFit(residuals);
 }
 

@@ -168,7 +168,7 @@ LevelFits SeparateFits(yReliability& self, const Levels& lv, Array<double>& SA, 
   return fits;
 }
 
-void WarnLevelsWithoutFit(const Levels& lv, const LevelFits& fits, bool model_fitted) {
+void WarnLevelsWithoutFit(const Levels& lv, const LevelFits& fits, ModelOutcome model) {
   for (long k = 1; k <= lv.Count(); ++k) {
     const size_t kk = static_cast<size_t>(k - 1);
     if (!fits.gave_up[kk]) continue;
@@ -178,7 +178,19 @@ void WarnLevelsWithoutFit(const Levels& lv, const LevelFits& fits, bool model_fi
                     "level's), so its idvl columns 2 to 6 and its line and band in PlotHi, "
                     "PlotVi, PlotLi, PlotUi and PlotLinei hold 1E+99";
     if (fits.points[kk] == 0) w += ", and it has no points in PlotXi and PlotYi";
-    w += model_fitted ? "; the model is fitted from all the rows" : "; the model is not fitted";
+    switch (model) {
+      case ModelOutcome::Fitted:
+        w += "; the model is fitted from all the rows";
+        break;
+      case ModelOutcome::NotFitted:
+        w += "; the model is not fitted";
+        break;
+      case ModelOutcome::LaterStepFailed:
+        w += "; the model is fitted from all the rows, but a step after the fit failed (the "
+             "last \"Cannot Find solution\" is that step's, and its warning says what is not "
+             "written)";
+        break;
+    }
     Warn(w);
   }
 }

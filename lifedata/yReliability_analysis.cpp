@@ -101,7 +101,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
   RequireLifeRows(SA0, EA0, FA0);
   CheckCounts(FA0);
   // A row the fit cannot read makes every attempt fail: name it.
-  WarnUnreadableRow(SA0, EA0, PlainTimeReading(dist), dist);
+  const RowScan rows = WarnUnreadableRow(SA0, EA0, PlainTimeReading(dist), dist);
   const bool least_squares = estimate == "Least squares";
 
   // The steps work on copies: the least-squares step sorts them, and every
@@ -154,9 +154,11 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
     for (long k = 1; k <= n; ++k)
       P(k) = hold(k);
     report(nullptr);
-  } else if (PlainFitHasNoEstimate(SA, EA, FA, dist, hold)) {
-    // No estimate exists (ml_existence.h): no attempt can find one. P keeps
-    // what the least-squares step wrote.
+  } else if (rows.below_zero || PlainFitHasNoEstimate(SA, EA, FA, dist, hold)) {
+    // No estimate exists (ml_existence.h), or a row puts a lifetime below 0
+    // into a model of t > 0, which no estimate can mean (the Exponential's
+    // terms would still take it): no attempt can find one. P keeps what the
+    // least-squares step wrote.
     MsgBox("Cannot Find solution");
     return;
   } else {

@@ -40,7 +40,10 @@ double FittedCdf(Host& host, LifeDist d, double t, double para1, double para2) {
   Raise(err::kInvalidArgument);
 }
 
-// Fitted survival probability at t, in the form of each distribution.
+// Fitted survival probability at t: the extreme-value family in its own
+// form, the normal and logistic families from the upper tail at the
+// standardised value (1 - F would lose every digit beyond 1E-16, and give 0
+// where the value is 1E-18).
 double FittedSurvival(Host& host, LifeDist d, double t, double para1, double para2) {
   switch (d) {
     case LifeDist::Weibull:
@@ -50,13 +53,10 @@ double FittedSurvival(Host& host, LifeDist d, double t, double para1, double par
     case LifeDist::Exponential:
       return Exp(Div(-t, para1));
     case LifeDist::Normal:
-      return 1 - host.NormDist(t, para1, para2, true);
     case LifeDist::Lognormal:
-      return 1 - host.LogNormDist(t, para1, para2);
     case LifeDist::Logistic:
-      return 1 - 1 / (1 + Exp(-Div(t - para1, para2)));
     case LifeDist::Loglogistic:
-      return 1 - 1 / (1 + Exp(-Div(Log(t) - para1, para2)));
+      return StandardSurvival(host, d, StandardisedValue(d, t, para1, para2));
     case LifeDist::None:
       break;
   }

@@ -110,9 +110,10 @@ std::string ExistenceRule(const std::string& predictor) {
 // The warning of ParaAnalysis, ALTOutput and LDROutput about the caller's rows.
 const char* const kUnreadableRow =
     " A warning names the first row the model cannot read: its end before its start (a "
-    "running unit coded with the end 0 among them), neither start nor end, a time below 0, "
-    "or on a log scale a failure at or before time 0 (for the plain Weibull fit also a unit "
-    "running at 0).";
+    "running unit coded with the end 0 among them), a time below 0, or on a log scale a "
+    "failure at or before time 0 (for the plain Weibull fit also a unit running at 0). "
+    "Another names the first row with neither start nor end (both 1E+99): like every row "
+    "whose start equals its end it is read as an exact failure, at time 1E+99.";
 
 const char* const kTableCols =
     "1 time, 2 survival probability, 3 lower confidence bound, 4 upper confidence bound";
@@ -401,7 +402,9 @@ const bool registered =
             "scale exp(mean), its shape 1 / standard deviation)), the variances of "
             "the estimates and, by four flags, the percentile, summary, parameter and survival "
             "tables. Under \"Least squares\" a sample without least-squares estimates fails "
-            "first (11)." +
+            "first (11). In the Weibull, Exponential, Lognormal and Loglogistic a time below 0 "
+            "in any row ends the fit in the message at once (a lifetime below 0 has no meaning "
+            "there)." +
             ExistenceRule("") + kUnreadableRow)
         .SameRows({"SA0", "EA0", "FA0"})
         .Method("Para_ML", &yReliability::Para_ML,
@@ -522,17 +525,15 @@ const bool registered =
             "Percentiles and characteristics (mean, standard deviation, median, quartiles) "
             "of a fitted distribution with delta-method standard errors and bounds. Never "
             "fails.")
-        .Method(
-            "ProbPlot", &yReliability::ProbPlot,
-            {Level("CLevel").Outside(kBandOutside),
-             Para1("Para1"), Para2("Para2"),
-             Dist("dist",
-                  "columns 2 to 5 "
-                  "stay 1E+99"),
-             Var("var1", "Variance of Para1; 1E+99 leaves the band out"),
-             Var("var2", "Variance of Para2; 1E+99 leaves the band out"),
-             Var("covar12", "Covariance; 1E+99 leaves the band out"),
-             PlotHVLU("PlotHVLU", "Fitted line of the probability plot with its band")})
+        .Method("ProbPlot", &yReliability::ProbPlot,
+                {Level("CLevel").Outside(kBandOutside), Para1("Para1"), Para2("Para2"),
+                 Dist("dist",
+                      "columns 2 to 5 "
+                      "stay 1E+99"),
+                 Var("var1", "Variance of Para1; 1E+99 leaves the band out"),
+                 Var("var2", "Variance of Para2; 1E+99 leaves the band out"),
+                 Var("covar12", "Covariance; 1E+99 leaves the band out"),
+                 PlotHVLU("PlotHVLU", "Fitted line of the probability plot with its band")})
         .Summary(
             "Fitted line of a probability plot with its pointwise confidence band at 15 "
             "fixed probabilities. Never fails.")
@@ -775,7 +776,7 @@ const bool registered =
                  "results are not written; 0: the bounds equal the estimates; between -1 and 0: "
                  "the bounds of the level without its sign, lower and upper swapped (those of "
                  "timestable in order)"),
-             Dist("dist", "the call fails (after \"Cannot Find solution\" messages)",
+             Dist("dist", "the call fails with 6 before any level is fitted",
                   /*fallback=*/false),
              PMtd("pMtd"),
              Estimate("estimate",

@@ -312,6 +312,8 @@ TEST(AltOutput, InputsNoFitCanCureEndInTheMessage) {
 // left-censored, every unit inside one interval) have no estimate: the
 // separate fits of the three levels (each giving up with its message) write
 // idvl, then one message before any fit of the model, and a normal return.
+// The check follows the start values: every unit left-censored leaves the
+// start regression without a row, which fails with 9 as before the check.
 TEST(AltOutput, NoFailureInformationGivesUpAtOnce) {
   EchoMessages(false);
   for (int kind = 0; kind < 3; ++kind) {
@@ -329,11 +331,12 @@ TEST(AltOutput, NoFailureInformationGivesUpAtOnce) {
       }
     }
     FailingFits counted;
-    ASSERT_EQ(a.Run(counted), 0);
+    // Was 0 for every kind (the check came before the start regression).
+    ASSERT_EQ(a.Run(counted), kind == 1 ? 9 : 0);
     EXPECT_TRUE(counted.model_starts.empty());
     // Was one message and idvl not dimensioned: the check came before the
     // separate fits.
-    ASSERT_EQ(Messages().size(), 4u);
+    ASSERT_EQ(Messages().size(), kind == 1 ? 3u : 4u);
     for (const std::string& m : Messages())
       EXPECT_EQ(m, "Cannot Find solution");
     ASSERT_EQ(a.idvl.UBound(1), 3);

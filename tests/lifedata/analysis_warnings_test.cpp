@@ -140,7 +140,10 @@ TEST(AnalysisWarnings, FirstUnreadableRowNamed) {
 
 // Every kind of row that ends a fit (or fails the call) is named: row 3 of
 // each example set to each kind, under every family. A row the analysis
-// reads whatever it is (an interval from 0) is not named.
+// reads whatever it is (an interval from 0) is not named; a row with neither
+// start nor end is read as a failure at 1E+99 and is named as such, never as
+// unreadable. A time below 0 in a plain fit on t > 0 always ends it (the
+// Exponential read it as a lifetime below 0).
 TEST(AnalysisWarnings, EveryRowThatEndsAFitIsNamed) {
   struct Kind {
     const char* what;
@@ -171,11 +174,131 @@ TEST(AnalysisWarnings, EveryRowThatEndsAFitIsNamed) {
         CallOutcome o = CallJson("kovex.yReliability", a.member, r);
         const bool ended = o.status != 0 || !o.response["messages"].empty();
         const size_t named = CountStarting(Warnings(o), "row 3 cannot be read: ");
+        const size_t no_ends = CountStarting(
+            Warnings(o),
+            "row 3 has neither a start nor an end (both 1E+99): it is read as a failure at time "
+            "1E+99");
+        if (k.s == MV && k.e == MV) {
+          // Was "row 3 cannot be read: it has neither a start nor an end".
+          EXPECT_EQ(named, 0u);
+          EXPECT_EQ(no_ends, 1u) << o.response["warnings"];
+          continue;
+        }
+        EXPECT_EQ(no_ends, 0u);
         if (ended) EXPECT_EQ(named, 1u) << o.response.dump().substr(0, 300);
         if (k.s == 0 && k.e == 10) EXPECT_EQ(named, 0u);
+        const std::string d = dist;
+        const bool positive =
+            d == "Weibull" || d == "Exponential" || d == "Lognormal" || d == "Loglogistic";
+        if (a.sa == std::string("SA0") && positive && (k.s < 0 || k.e < 0)) {
+          EXPECT_EQ(o.status, 0);
+          EXPECT_EQ(o.response["messages"], json::array({"Cannot Find solution"}));
+        }
       }
     }
   }
+}
+
+// Rows at the ends of the time axis in the plain Exponential fit, whose
+// estimate is the total time over the failures: a row with neither start nor
+// end is a failure at 1E+99 and the estimate takes it in (with a warning that
+// says so, no longer "cannot be read"); a time below 0 ends the fit at once
+// (it was read as a lifetime of -5: 99.2 against 103.6 without the row).
+TEST(AnalysisWarnings, PlainFitRowsAtTheEndsOfTime) {
+  const json example = LoadExample("yReliability.ParaAnalysis.aml.json");
+  double total = 0, failures = 0;
+  for (size_t i = 0; i < example["SA0"].size(); ++i) {
+    total += example["SA0"][i].get<double>();
+    failures += example["EA0"][i] == example["SA0"][i];
+  }
+  struct Case {
+    double s, e;
+    const char* warning;
+    double theta;  // 0: "Cannot Find solution"
+  };
+  const Case cases[] = {
+      {MV, MV,
+       "row 12 has neither a start nor an end (both 1E+99): it is read as a failure at time "
+       "1E+99, as every row whose start equals its end is read as an exact failure",
+       (total + MV) / (failures + 1)},
+      {-5, -5, "row 12 cannot be read: a failure at -5, a time below 0", 0},
+      {-5, MV, "row 12 cannot be read: a unit running at -5, a time below 0", 0},
+      {-5, 10, "row 12 cannot be read: an interval from -5, a time below 0", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.warning);
+    json r = example;
+    r["dist"] = "Exponential";
+    r["hold"] = {MV, MV};
+    r["SA0"].push_back(c.s);
+    r["EA0"].push_back(c.e);
+    r["FA0"].push_back(1);
+    CallOutcome o = CallJson("kovex.yReliability", "ParaAnalysis", r);
+    ASSERT_EQ(o.status, 0) << o.response.dump().substr(0, 300);
+    EXPECT_EQ(Warnings(o), std::vector<std::string>{c.warning});
+    if (c.theta == 0) {
+      EXPECT_EQ(o.response["messages"], json::array({"Cannot Find solution"}));
+      EXPECT_TRUE(o.response["args"]["SurvTable"].is_null());
+    } else {
+      // The estimate takes the row in: total / failures is 60.43 without it.
+      // Its closed form is c.theta (1.25E+98); the fit now stops near 1E+51,
+      // short of it, which is the reach of the fit in large units, not the
+      // reading of the row.
+      EXPECT_TRUE(o.response["messages"].empty());
+      EXPECT_GT(o.response["args"]["P"][0].get<double>(), 1e40);
+      EXPECT_LE(o.response["args"]["P"][0].get<double>(), c.theta * (1 + 1e-6));
+    }
+  }
+}
+
+// ALTOutput: a distribution outside the seven names fails before any level
+// is fitted (6, the hint listing the names); the existence check comes after
+// the start values, whose own errors stay (ln 0 of a unit running at 0 in the
+// start regression: 5, under either estimate); a level's warning says what was
+// written of the model when a step after regtable fails on every attempt.
+TEST(AnalysisWarnings, AccelerationChecksInTheirOrder) {
+  for (const char* dist : {"weibull", "Weibul", ""}) {
+    SCOPED_TRACE(dist);
+    json r = LoadExample("yReliability.ALTOutput.motorettes.json");
+    r["dist"] = dist;
+    CallOutcome o = CallJson("kovex.yReliability", "ALTOutput", r);
+    ASSERT_EQ(o.status, 1) << o.response.dump().substr(0, 300);
+    EXPECT_EQ(o.response["error"]["number"], 6);
+    const std::string hint = o.response.value("hint", "");
+    EXPECT_NE(hint.find("Smallest Extreme Value"), std::string::npos) << hint;
+    EXPECT_NE(hint.find("Loglogistic"), std::string::npos) << hint;
+    EXPECT_TRUE(o.response["messages"].empty());
+    EXPECT_TRUE(Warnings(o).empty()) << o.response["warnings"];
+  }
+
+  // Level 80 failed at 5, 6, 7, level 100 all running (no estimate), and
+  // row 6 running at 0.
+  json none = AltRequest({5, 6, 7, 8, 9, 0}, {5, 6, 7, MV, MV, MV}, "Weibull");
+  CallOutcome o = CallJson("kovex.yReliability", "ALTOutput", none);
+  ASSERT_EQ(o.status, 1) << o.response.dump().substr(0, 300);
+  EXPECT_EQ(o.response["error"]["number"], 5);
+  EXPECT_EQ(Warnings(o)[0],
+            "row 6 cannot be read: a unit running at time 0, on the log scale of the Weibull");
+
+  // Motorettes, Weibull, Turnbull positions (the start regression leaves the
+  // running units out), row 8 running at 0: the level of 170 gives up, the
+  // model is fitted and regtable written, then the residuals (ln 0) fail on
+  // every attempt.
+  json run0 = LoadExample("yReliability.ALTOutput.motorettes.json");
+  run0["dist"] = "Weibull";
+  run0["pMtd"] = "Turnbull";
+  run0["SA"][7] = 0;
+  o = CallJson("kovex.yReliability", "ALTOutput", run0);
+  ASSERT_EQ(o.status, 0) << o.response.dump().substr(0, 300);
+  EXPECT_TRUE(o.response["args"]["regtable"].is_array());
+  const std::vector<std::string> w = Warnings(o);
+  ASSERT_EQ(w.size(), 2u) << o.response["warnings"];
+  EXPECT_EQ(w[1].rfind("stress level 170 (idvl row 1): ", 0), 0u) << w[1];
+  // Was "; the model is not fitted".
+  EXPECT_NE(w[1].find("; the model is fitted and regtable written, but a step after it failed on "
+                      "every attempt (the last \"Cannot Find solution\" is the model's)"),
+            std::string::npos)
+      << w[1];
 }
 
 // A stress level whose units all run (Nelson's motorettes with the level of

@@ -78,3 +78,24 @@ print(system.time(for (r in 1:5) {
 # Timing of order() on 10^6 Weibull times with 30 % right-censored.
 set.seed(1); big <- round(rweibull(1e6, 2, 100), 1)
 print(system.time(o <- order(big)))
+# CalTimes far in the upper tail of the normal and logistic families: the
+# survival probability at u = 8.7, 32 and 6.7 scales (normal) and 40 and 600
+# (logistic) above the location; variances 2, 0.5 and covariance 0.1 (on ln t
+# 0.01, 0.005, 0.001).
+tail_row <- function(fam, m, s, tt, v1 = 2, v2 = 0.5, c12 = 0.1) {
+  x <- if (fam %in% c("Lognormal", "Loglogistic")) log(tt) else tt
+  u <- (x - m) / s
+  v <- (u^2 * v2 + v1 + 2 * u * c12) / s^2
+  G <- if (fam %in% c("Normal", "Lognormal")) function(y) pnorm(y, lower.tail = FALSE)
+       else function(y) plogis(y, lower.tail = FALSE)
+  cat(sprintf("  {\"%s\", %.17g, %.17g, %.17g, %g, %g, %g, %.17g, %.17g, %.17g},\n", fam, m, s,
+              tt, v1, v2, c12, G(u), G(u + z * sqrt(v)), G(u - z * sqrt(v))))
+}
+cat("CalTimes far tails {dist, Para1, Para2, t, var1, var2, covar12, S, lower, upper}:\n")
+tail_row("Normal", 100, 10, 187)
+tail_row("Normal", 100, 10, 420)
+tail_row("Normal", 100, 10, 167)
+tail_row("Lognormal", 4.6, 0.4, 3200, 0.01, 0.005, 0.001)
+tail_row("Logistic", 100, 10, 500)
+tail_row("Logistic", 100, 10, 6100)
+tail_row("Loglogistic", 4.6, 0.4, 8.5e8, 0.01, 0.005, 0.001)

@@ -332,5 +332,40 @@ TEST(FittedCurves, CalTimes) {
   EXPECT_EQ(s(2, 2), MV);
 }
 
+// Far in the upper tail the survival cell of the normal and logistic families
+// keeps its digits and lies between its own bounds (formed as 1 - F it was 0
+// at 8.7 scales, and kept 6 digits near 1E-11).
+TEST(FittedCurves, CalTimesFarUpperTail) {
+  struct Case {
+    const char* dist;
+    double p1, p2, t, v1, v2, c12, S, lower, upper;
+  };
+  const Case cases[] = {
+      {"Normal", 100, 10, 187, 2, 0.5, 0.1, 1.6594208699647843e-18, 1.0963193088800488e-23,
+       5.185493217997458e-14},
+      {"Normal", 100, 10, 420, 2, 0.5, 0.1, 5.4520806035123956e-225, 1.59138026307014e-291,
+       3.9618859906665345e-167},
+      {"Normal", 100, 10, 167, 2, 0.5, 0.1, 1.0420976987965181e-11, 7.0609561104121626e-15,
+       5.825657144270169e-09},
+      {"Lognormal", 4.6, 0.4, 3200, 0.01, 0.005, 0.001, 2.026994763801784e-18,
+       2.1707773002589677e-32, 1.3221435261853477e-08},
+      {"Logistic", 100, 10, 500, 2, 0.5, 0.1, 4.2483542552915889e-18, 1.6056787576389172e-20,
+       1.124042638827315e-15},
+      {"Logistic", 100, 10, 6100, 2, 0.5, 0.1, 2.6503965530043108e-261, 1.9845017739770899e-297,
+       3.5397307174481911e-225},
+      {"Loglogistic", 4.6, 0.4, 8.5e8, 0.01, 0.005, 0.001, 4.6863986324145006e-18,
+       4.2946825485805431e-24, 5.1138429658888455e-12},
+  };
+  yReliability r;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dist) + " at " + std::to_string(c.t));
+    Array<double> times = Array<double>::Of({c.t}), s;
+    r.CalTimes(0.95, c.p1, c.p2, c.dist, c.v1, c.v2, c.c12, times, s);
+    ExpectRel(s(1, 2), c.S, 1e-11);
+    ExpectRel(s(1, 3), c.lower, 1e-9);
+    ExpectRel(s(1, 4), c.upper, 1e-9);
+  }
+}
+
 }  // namespace
 }  // namespace kovex

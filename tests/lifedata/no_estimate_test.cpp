@@ -102,7 +102,10 @@ TEST(NoEstimate, AnalysesGiveUpAtOnce) {
     }
     // Was {"idvl", "regtable", "ptiletable", "RelX"} and one message: the
     // model's check came before the levels' fits, and idvl was not written.
-    calls.push_back({"ALTOutput", AltRequest(k), {"regtable", "ptiletable", "RelX"}, 3});
+    // Every unit left-censored leaves the start regression without a row
+    // (9, before the check): see NoFailureInformationGivesUpAtOnce.
+    if (k.sa[0] != MV)
+      calls.push_back({"ALTOutput", AltRequest(k), {"regtable", "ptiletable", "RelX"}, 3});
     for (const char* dist : {"Weibull", "Normal", "Loglogistic"})
       calls.push_back({"LDROutput", LdrRequest(k, dist), {"regtable", "SResitable"}});
     for (const Call& c : calls) {
