@@ -6,13 +6,21 @@
 # predictor, a group whose units are all running, one inspection time, every
 # left-censored row at or before every running one). Not run by CI.
 #
-#   Rscript bench/ml_existence_check.R OUT.jsonl [SETS] [SEED]
+#   Rscript bench/ml_existence_check.R OUT.jsonl [SETS] [SEED] [LATE]
 #   python3 bench/ml_existence_check.py OUT.jsonl build/kovex
 #
 # Rows far from 0 are made about 0 (location families) or with a scale of
 # 0.02 on ln t about t = 1, fitted by survreg there, and then shifted by 1e6
 # or 1e9 (multiplied by e^10 or e^15): the reference's intercept moves with
 # them, nothing else changes.
+#
+# LATE more sets (0 by default, so that the SETS above are drawn as before)
+# are exact rows with a small scatter about a line (1e-6 to 1e-9 of the
+# times, or of ln t) beside one or two units found failed at an inspection
+# far out (1e12, or 1e300 for ln t): the late rows say nothing of the others'
+# rounding, and an estimate exists. The reference is survreg on the exact
+# rows in units of their scatter (the late rows add ln F = 0 near the line),
+# a log family fitted as its location family on ln t.
 #
 # Each line of OUT.jsonl is one call: the analysis, its request, "fit" or
 # "none", and for a fit survreg's estimates and standard errors in the
@@ -349,6 +357,49 @@ for (k in seq_len(sets)) {
     m <- fit_ref(f, cr$l, cr$r, data.frame(s = s), w, if (held_shape) 0.5 else NULL)
     if (!is.null(m)) emit(member, req, "fit", shifted(reg_layout(m, f, held_shape), f, S, 2), kind)
   }
+}
+late_sets <- if (length(args) >= 4) as.integer(args[4]) else 0
+for (k in seq_len(late_sets)) {
+  f <- sample(setdiff(families, "Exponential"), 1)
+  member <- sample(c("LDROutput", "ALTOutput"), 1)
+  n <- sample(10:40, 1)
+  w <- sample(1:2, n, TRUE)
+  c0 <- if (logfam(f)) 3 else 1000
+  D <- c0 * sample(c(1e-6, 1e-8, 1e-9), 1)
+  if (member == "LDROutput") {
+    p <- sample(1:2, 1)
+    X <- matrix(rnorm(n * p), n, p, dimnames = list(NULL, paste0("x", 1:p)))
+  } else {
+    X <- matrix(sample(1:3, n, TRUE), n, 1, dimnames = list(NULL, "s"))
+  }
+  e <- rerr(n, f)
+  z <- as.vector(X %*% rep(0.5, ncol(X))) + e  # y in units of D about c0
+  y <- c0 + D * z
+  late <- sample(1:2, 1)
+  T <- if (logfam(f)) 1e300 else 1e12
+  l <- c(if (logfam(f)) exp(y) else y, rep(NA, late))
+  r <- c(if (logfam(f)) exp(y) else y, rep(T, late))
+  XL <- rbind(X, X[seq_len(late), , drop = FALSE])
+  wl <- c(w, sample(1:2, late, TRUE))
+  # The reference: the exact rows as the family's location form in units of
+  # D, mapped back (intercept c0 + D b0, slopes D b, scale D s).
+  loc <- c(Weibull = "extreme", Lognormal = "gaussian", Loglogistic = "logistic",
+           Normal = "gaussian", Logistic = "logistic", "Smallest Extreme Value" = "extreme")[[f]]
+  zy <- ((if (logfam(f)) log(r[1:n]) else r[1:n]) - c0) / D
+  d <- data.frame(zy = zy, w = w, X)
+  m <- tryCatch(survreg(as.formula(paste("Surv(zy) ~", paste(colnames(X), collapse = "+"))),
+                        data = d, weights = w, dist = loc,
+                        control = survreg.control(rel.tolerance = 1e-13, maxiter = 200)),
+                warning = function(e) NULL, error = function(e) NULL)
+  if (is.null(m)) next
+  b <- coef(m); V <- vcov(m); kk <- length(b); s <- D * m$scale
+  b <- D * b; b[1] <- b[1] + c0
+  se <- D * sqrt(diag(V))[seq_len(kk)]
+  p1 <- if (f == "Weibull") 1 / s else s
+  ref <- list(est = c(p1, b), se = c(p1 * sqrt(V[kk + 1, kk + 1]), se), scale = s)
+  req <- if (member == "LDROutput") ldr_request(f, l, r, wl, XL)
+         else alt_request(f, l, r, wl, XL[, 1], c(NA, NA, NA))
+  emit(member, req, "fit", ref, "late inspection")
 }
 writeLines(lines, out)
 cat(length(lines), "calls written to", out, "\n")

@@ -98,9 +98,9 @@ def log_likelihood(member, request, est):
             if s == e:
                 lf, _, _ = log_tails(dist, (y(s) - mu) / sigma)
                 term = lf - math.log(sigma) - (math.log(s) if log_t else 0)
-            elif e >= MV:  # running from s (from 0 on a log scale: no information)
+            elif e == MV:  # running from s (from 0 on a log scale: no information)
                 term = 0 if log_t and s == 0 else log_tails(dist, (y(s) - mu) / sigma)[2]
-            elif s >= MV or (log_t and s == 0):
+            elif s == MV or (log_t and s == 0):
                 term = log_tails(dist, (y(e) - mu) / sigma)[1]
             else:
                 zl, zu = (y(s) - mu) / sigma, (y(e) - mu) / sigma

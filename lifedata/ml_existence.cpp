@@ -25,9 +25,15 @@ constexpr size_t kMostLineGroups = 100;
 // Ends that differ by at most this many units in the last place of the
 // largest magnitude involved are one value: the rounding of the data (a time
 // formed as a + b x, an end read from text) and of the line through them.
-// Anything farther apart is scatter, however small against the times
-// themselves, and is left to the fit.
+// Each end is judged by its own magnitude (and the location's terms on its
+// row), never by another row's: a unit inspected at a time far out does not
+// make the scatter of the other rows rounding. Anything farther apart is
+// scatter, however small against the times themselves, and is left to the
+// fit.
 constexpr double kRoundingUlps = 256;
+// The linear program's own rounding, in units in the last place of its
+// largest bound (every end already carries its own rounding).
+constexpr double kSolverUlps = 16;
 // A direction of (a) may miss a row's side by this much (its forms scaled to
 // the largest magnitude 1 per column, its progress on the rows summing to 1).
 constexpr double kDirectionRounding = 1e-9;
@@ -37,17 +43,28 @@ constexpr double kDirectionRounding = 1e-9;
 struct Rows {
   std::vector<double> L, U, w;
   std::vector<std::vector<double>> X;  // per free column
+  // Per row the largest magnitude of the held coefficients' terms taken from
+  // its ends; empty when no coefficient is held.
+  std::vector<double> held_size;
   size_t n = 0;
   bool exact = false, interval = false;  // an exact row; a row with two finite, distinct ends
-  // The rounding of the ends: kRoundingUlps units in the last place of the
-  // largest finite end (on a log-time scale at least of 1, the rounding of
-  // ln t being absolute where t's is relative).
-  double rounding = 0;
+  // The least magnitude an end's rounding is taken from: 1 on a log-time
+  // scale (the rounding of ln t is absolute where t's is relative), else 0.
+  double least_size = 0;
 };
 
 // The rounding of a value formed from terms of magnitude up to `size`.
 double RoundingOf(double size) {
   return kRoundingUlps * std::numeric_limits<double>::epsilon() * size;
+}
+
+// The rounding of end `v` of row i (the end less the held terms); 0 for an
+// open end.
+double EndRounding(const Rows& r, size_t i, double v) {
+  if (!std::isfinite(v)) return 0;
+  double size = std::max(r.least_size, std::fabs(v));
+  if (!r.held_size.empty()) size = std::max(size, r.held_size[i]);
+  return RoundingOf(size);
 }
 
 // ln of an end on a log-time scale: 0 is -infinity (an open start), a
@@ -68,11 +85,13 @@ bool ReadRows(const Array<double>& SA, const Array<double>& EA,
   for (size_t j = 0; j < cols; ++j)
     if (m.held[j] == MissingValue) free.push_back(j);
   r.X.assign(free.size(), {});
+  const bool any_held = free.size() < cols;
   if (n > 0) {
     const size_t rows = static_cast<size_t>(n);
-    GuardMemory(rows, (3 + free.size()) * sizeof(double));
+    GuardMemory(rows, (3 + any_held + free.size()) * sizeof(double));
     for (std::vector<double>* v : {&r.L, &r.U, &r.w})
       v->reserve(rows);
+    if (any_held) r.held_size.reserve(rows);
     for (std::vector<double>& c : r.X)
       c.reserve(rows);
   }
@@ -113,10 +132,15 @@ bool ReadRows(const Array<double>& SA, const Array<double>& EA,
       }
       r.interval = r.interval || std::isfinite(lo);
     }
-    double offset = 0;
+    double offset = 0, held_size = 0;
     for (size_t j = 0; j < cols; ++j)
-      if (m.held[j] != MissingValue) offset += m.held[j] * x(i, static_cast<long>(j + 1));
+      if (m.held[j] != MissingValue) {
+        const double term = m.held[j] * x(i, static_cast<long>(j + 1));
+        offset += term;
+        held_size = std::max(held_size, std::fabs(term));
+      }
     if (!std::isfinite(offset)) return false;
+    if (any_held) r.held_size.push_back(held_size);
     r.L.push_back(lo - offset);
     r.U.push_back(hi - offset);
     r.w.push_back(w);
@@ -127,11 +151,7 @@ bool ReadRows(const Array<double>& SA, const Array<double>& EA,
     }
   }
   r.n = r.w.size();
-  double size = m.log_time ? 1 : 0;
-  for (size_t i = 0; i < r.n; ++i)
-    for (double v : {r.L[i], r.U[i]})
-      if (std::isfinite(v)) size = std::max(size, std::fabs(v));
-  r.rounding = RoundingOf(size);
+  r.least_size = m.log_time ? 1 : 0;
   return true;
 }
 
@@ -181,12 +201,18 @@ bool Separated(const Rows& r, long constant) {
   return false;
 }
 
-// Whether a + b v lies in [lo, hi] to within the rounding of the ends and
-// of the line.
-bool OnLineWithin(double a, double b, double v, double lo, double hi, double rounding) {
-  const double y = a + b * v;
-  const double tol = std::max(rounding, RoundingOf(std::max(std::fabs(a), std::fabs(b * v))));
-  return y >= lo - tol && y <= hi + tol;
+// The common part [lo, hi] of the sets of the rows at one predictor value
+// v, with the rounding of the end that sets each side.
+struct LineGroup {
+  double v, lo, hi, lo_tol, hi_tol;
+};
+
+// Whether a + b v lies in the group's set to within the rounding of its ends
+// and of the line.
+bool OnLineWithin(double a, double b, const LineGroup& g) {
+  const double y = a + b * g.v;
+  const double line = RoundingOf(std::max(std::fabs(a), std::fabs(b * g.v)));
+  return y >= g.lo - std::max(g.lo_tol, line) && y <= g.hi + std::max(g.hi_tol, line);
 }
 
 // (b) for the constant and one predictor: a line a + b v inside every row's
@@ -194,22 +220,27 @@ bool OnLineWithin(double a, double b, double v, double lo, double hi, double rou
 int LineThroughAll(const Rows& r, const std::vector<double>& c, const std::vector<double>& v) {
   // Per distinct predictor value, the common part of its rows' sets; the
   // constant column's value c0 scales the intercept, which is free.
-  struct Group {
-    double v, lo, hi;
-  };
-  std::vector<Group> groups;
+  std::vector<LineGroup> groups;
   std::unordered_map<double, size_t> index;
   for (size_t i = 0; i < r.n; ++i) {
     const double x = v[i] / c[i];  // c is the constant: one nonzero value
     auto [it, added] = index.try_emplace(x, groups.size());
-    if (added) groups.push_back({x, -kInf, kInf});
-    Group& g = groups[it->second];
-    g.lo = std::max(g.lo, r.L[i]);
-    g.hi = std::min(g.hi, r.U[i]);
-    if (g.lo > g.hi) return 0;
+    if (added) groups.push_back({x, -kInf, kInf, 0, 0});
+    LineGroup& g = groups[it->second];
+    if (r.L[i] >= g.lo) {
+      const double tol = EndRounding(r, i, r.L[i]);
+      g.lo_tol = r.L[i] > g.lo ? tol : std::max(g.lo_tol, tol);
+      g.lo = r.L[i];
+    }
+    if (r.U[i] <= g.hi) {
+      const double tol = EndRounding(r, i, r.U[i]);
+      g.hi_tol = r.U[i] < g.hi ? tol : std::max(g.hi_tol, tol);
+      g.hi = r.U[i];
+    }
+    if (g.lo - g.lo_tol > g.hi + g.hi_tol) return 0;
   }
-  std::vector<Group> bounded;
-  for (const Group& g : groups)
+  std::vector<LineGroup> bounded;
+  for (const LineGroup& g : groups)
     if (std::isfinite(g.lo) || std::isfinite(g.hi)) bounded.push_back(g);
   if (bounded.size() <= 1) return 1;
   if (bounded.size() > kMostLineGroups) return -1;
@@ -224,8 +255,8 @@ int LineThroughAll(const Rows& r, const std::vector<double>& c, const std::vecto
           const double a = yp - b * bounded[p].v;
           if (!std::isfinite(a) || !std::isfinite(b)) continue;
           bool all = true;
-          for (const Group& g : bounded)
-            if (!(all = OnLineWithin(a, b, g.v, g.lo, g.hi, r.rounding))) break;
+          for (const LineGroup& g : bounded)
+            if (!(all = OnLineWithin(a, b, g))) break;
           if (all) return 1;
         }
   return 0;
@@ -348,14 +379,16 @@ bool SeparatedJointly(const Rows& r) {
   return IntervalFeasible(rows, kDirectionRounding) == Feasibility::kFeasible;
 }
 
-// Whether every row's set holds x'b to within the rounding of the ends and
-// of the location's terms.
+// Whether every row's set holds x'b to within the rounding of the row's own
+// ends and of the location's terms.
 bool InsideEverySet(const Rows& r, const std::vector<long double>& b) {
   for (size_t i = 0; i < r.n; ++i) {
     long double largest;
     const long double y = LocationOf(r, b, i, largest);
-    const long double tol = std::max<long double>(r.rounding, RoundingOf(largest));
-    if (!std::isfinite(y) || y < r.L[i] - tol || y > r.U[i] + tol) return false;
+    const long double line = RoundingOf(static_cast<double>(largest));
+    if (!std::isfinite(y) || y < r.L[i] - std::max<long double>(EndRounding(r, i, r.L[i]), line) ||
+        y > r.U[i] + std::max<long double>(EndRounding(r, i, r.U[i]), line))
+      return false;
   }
   return true;
 }
@@ -371,37 +404,69 @@ int ExactRowsOnOneLine(const Rows& r) {
 }
 
 // (b) over every free column together: a location x'b inside every row's
-// set to within the rounding of the ends. The answer does not change when
+// set to within the rounding of each end. The answer does not change when
 // every row's ends move by x'c for one c; c the least-squares plane through
-// the rows' middles (an interval's midpoint, a censored row's end) leaves
-// ends of the size of their scatter about it, which the linear program's
-// scaling then brings to 1, whatever the size of the times.
+// the middles of the rows with two finite ends (of every row, an interval's
+// midpoint or a censored row's end, where those do not fix it) leaves ends of
+// the size of their scatter about it, which the linear program's scaling
+// then brings to 1, whatever the size of the times. The program resolves
+// ends only to a fraction of its largest bound, so the rows with two finite
+// ends are first judged among themselves: a one-sided end far out (a unit
+// inspected late) cannot hide their scatter.
 bool HyperplaneThroughAll(const Rows& r) {
-  GuardMemory(r.n, 2 * sizeof(double));
-  std::vector<double> lo = r.L, hi = r.U;
+  GuardMemory(r.n, 3 * sizeof(double));
+  const auto two_sided = [&](size_t i) { return std::isfinite(r.L[i]) && std::isfinite(r.U[i]); };
   std::vector<long double> c;
-  double tolerance = r.rounding;
-  const bool centred = LeastSquares(
-      r,
-      [&](size_t i) {
-        const bool low = std::isfinite(r.L[i]), high = std::isfinite(r.U[i]);
-        return low && high ? r.L[i] / 2 + r.U[i] / 2 : low ? r.L[i] : r.U[i];
-      },
-      c);
-  if (centred) {
-    for (size_t i = 0; i < r.n; ++i) {
-      long double largest;
-      const double shift = static_cast<double>(LocationOf(r, c, i, largest));
-      lo[i] -= shift;
-      hi[i] -= shift;
-      tolerance = std::max(tolerance, RoundingOf(static_cast<double>(largest)));
+  bool centred =
+      (r.exact || r.interval) &&
+      LeastSquares(
+          r, [&](size_t i) { return two_sided(i) ? r.L[i] / 2 + r.U[i] / 2 : std::nan(""); }, c);
+  centred = centred || LeastSquares(
+                           r,
+                           [&](size_t i) {
+                             const bool low = std::isfinite(r.L[i]), high = std::isfinite(r.U[i]);
+                             return low && high ? r.L[i] / 2 + r.U[i] / 2 : low ? r.L[i] : r.U[i];
+                           },
+                           c);
+  // Each end less the plane, widened by its own rounding and that of the
+  // plane's terms on its row; the one-sided rows' ends kept aside.
+  std::vector<double> lo(r.n), hi(r.n), one_sided_end;
+  size_t two = 0;
+  for (size_t i = 0; i < r.n; ++i) {
+    long double largest = 0;
+    const double shift = centred ? static_cast<double>(LocationOf(r, c, i, largest)) : 0;
+    const double line = RoundingOf(static_cast<double>(largest));
+    lo[i] = r.L[i] - shift - std::max(EndRounding(r, i, r.L[i]), line);
+    hi[i] = r.U[i] - shift + std::max(EndRounding(r, i, r.U[i]), line);
+    if (two_sided(i)) {
+      ++two;
+    } else {
+      one_sided_end.push_back(std::isfinite(lo[i]) ? lo[i] : hi[i]);
+      lo[i] = -kInf;
+      hi[i] = kInf;
     }
   }
   IntervalRows rows;
   rows.X = &r.X;
   rows.lo = &lo;
   rows.hi = &hi;
-  return IntervalFeasible(rows, tolerance) == Feasibility::kFeasible;
+  const auto feasible = [&] {
+    double bound = 0;
+    for (size_t i = 0; i < r.n; ++i)
+      for (double v : {lo[i], hi[i]})
+        if (std::isfinite(v)) bound = std::max(bound, std::fabs(v));
+    return IntervalFeasible(rows, kSolverUlps * std::numeric_limits<double>::epsilon() * bound);
+  };
+  if (two > 0) {
+    const Feasibility among_themselves = feasible();
+    if (among_themselves == Feasibility::kInfeasible) return false;
+    if (two == r.n) return among_themselves == Feasibility::kFeasible;
+  }
+  for (size_t i = 0, k = 0; i < r.n; ++i) {
+    if (two_sided(i)) continue;
+    (std::isfinite(r.L[i]) ? lo[i] : hi[i]) = one_sided_end[k++];
+  }
+  return feasible() == Feasibility::kFeasible;
 }
 
 // (b): the scale can shrink to 0.

@@ -33,10 +33,12 @@
 //      the exact rows where they fix it (every censored row consistent with
 //      it), and otherwise by a linear program on the ends less their
 //      least-squares plane. "On" and "inside" allow the rounding of the
-//      data, 256 units in the last place of the largest end (on a log-time
-//      scale of at least 1), or of the location's largest term: rows
-//      scattered farther about a line are fitted however large the times
-//      (a scale collapsing in the fit still fails its information matrix);
+//      data, each end by itself: 256 units in the last place of that end
+//      (on a log-time scale of at least 1, with the held terms taken from
+//      it), or of the location's largest term on its row: rows scattered
+//      farther about a line are fitted however large the times or the ends
+//      of other rows (a scale collapsing in the fit still fails its
+//      information matrix);
 //  (c) with the scale free and no exact or interval row (every row running
 //      or left-censored), the supremum lies at an infinite scale: with the
 //      constant the only free coefficient, when the weighted mean upper end

@@ -134,3 +134,16 @@ o <- optim(o$par, nll, method = "Nelder-Mead", control = list(reltol = 1e-15, ma
 m <- o$par[1]; s <- exp(o$par[2])
 print(c(m = m, s = s, eta = 20 * exp(D * m), shape = 1 / (D * s), loglik = -o$value))
 options(op)
+
+# Exact rows scattered about a line at 1000 beside one unit found failed
+# before an inspection at 1e12 (ml_existence_test.cpp RowsFarFromZero): an
+# estimate exists, and that row's log-likelihood is
+# ln F((1e12 - mu) / sigma) = 0 at every fit near the line, so the Normal
+# maximum is the least-squares line of the exact rows with
+# sigma = sqrt(RSS / n) (the times less 1000, exact in double).
+op <- options(digits = 15)
+i <- 1:20
+t <- 1000 + 0.5 * i + 3e-6 * scatter(i)
+m <- lm(I(t - 1000) ~ i)
+print(c(sigma = sqrt(sum(residuals(m)^2) / 20), coef(m)))
+options(op)

@@ -428,6 +428,10 @@ struct FarCase {
   std::function<double(int)> centre;
   std::string dist;
   bool none;
+  // A unit found failed at an inspection this late (0: none), at the first
+  // row's predictors: consistent with every line, its end says nothing of
+  // the rounding of the other rows.
+  double failed_before = 0;
 };
 
 TEST(MlExistence, RowsFarFromZero) {
@@ -458,6 +462,26 @@ TEST(MlExistence, RowsFarFromZero) {
        [](int i) { return std::exp(20 + 0.01 * i + 1e-9 * Scatter(i)); }, "Lognormal", false},
       {"lognormal, ln t on a line at ln t = 20, t rounded", 30, 0, line,
        [](int i) { return std::exp(20 + 0.01 * i); }, "Lognormal", true},
+      // Beside one unit inspected far out, each row is judged by its own ends
+      // (the rounding of 1e12, 0.057, took every "scattered" case below for
+      // rows on the line: no estimate).
+      {"exact rows scattered 8.8e-7 about a line at 1000, one failed before 1e12", 20, 0, line,
+       [](int i) { return 1000 + 0.5 * i + 3e-6 * Scatter(i); }, "Normal", false, 1e12},
+      {"exact rows on a line at 1000, each rounded, one failed before 1e12", 20, 0, line,
+       [](int i) { return 1000 + 0.3 * i; }, "Normal", true, 1e12},
+      {"150 exact rows scattered about a line at 1000, one failed before 1e12", 150, 0, line,
+       [](int i) { return 1000 + 0.5 * i + 3e-6 * Scatter(i); }, "Normal", false, 1e12},
+      {"intervals 1e-6 wide scattered 3e-6 about a plane at 1000, one failed before 1e12", 20, 1e-6,
+       plane, [](int i) { return 1000 + 2 * (i % 5) - 3 * (i % 4) + 3e-6 * Scatter(i); }, "Normal",
+       false, 1e12},
+      {"intervals 1e-6 wide about a plane at 1000, each holding it, one failed before 1e12", 20,
+       1e-6, plane, [](int i) { return 1000 + 2 * (i % 5) - 3 * (i % 4) + 8e-7 * Scatter(i); },
+       "Normal", true, 1e12},
+      {"lognormal, ln t scattered 1e-12 about a line at ln t = 1, one failed before 1e300", 30, 0,
+       line, [](int i) { return std::exp(1 + 0.01 * i + 1e-12 * Scatter(i)); }, "Lognormal", false,
+       1e300},
+      {"lognormal, ln t on a line at ln t = 1, t rounded, one failed before 1e300", 30, 0, line,
+       [](int i) { return std::exp(1 + 0.01 * i); }, "Lognormal", true, 1e300},
   };
   for (const FarCase& c : cases) {
     std::vector<double> sa, ea;
@@ -466,6 +490,11 @@ TEST(MlExistence, RowsFarFromZero) {
       sa.push_back(c.centre(i) - c.width / 2);
       ea.push_back(c.centre(i) + c.width / 2);
       x.push_back(c.x(i));
+    }
+    if (c.failed_before != 0) {
+      sa.push_back(MV);
+      ea.push_back(c.failed_before);
+      x.push_back(c.x(1));
     }
     Array<double> SA = Array<double>::From(sa), EA = Array<double>::From(ea);
     ExistenceModel m = ExistenceModelOf(c.dist);
