@@ -171,8 +171,12 @@ TEST(AnalysisWarnings, EveryRowThatEndsAFitIsNamed) {
         CallOutcome o = CallJson("kovex.yReliability", a.member, r);
         const bool ended = o.status != 0 || !o.response["messages"].empty();
         const size_t named = CountStarting(Warnings(o), "row 3 cannot be read: ");
-        if (ended) EXPECT_EQ(named, 1u) << o.response.dump().substr(0, 300);
-        if (k.s == 0 && k.e == 10) EXPECT_EQ(named, 0u);
+        if (ended) {
+          EXPECT_EQ(named, 1u) << o.response.dump().substr(0, 300);
+        }
+        if (k.s == 0 && k.e == 10) {
+          EXPECT_EQ(named, 0u);
+        }
       }
     }
   }
