@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
 #include "foundation/host.h"
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
@@ -622,6 +623,7 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
   const DeclaredNotes declared(*m, args);
 
   ClearMessages();
+  ClearFaultHint();
   try {
     Dispatch d = Dispatch::Create(progid);
     const MethodInfo* pass = cls->Find("PassSheet");
@@ -652,9 +654,12 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
       if (out.status != 0) hint += (hint.empty() ? "" : "; ") + u.hint;
       if (out.status == 0 && u.fallback) warnings.push_back(u.hint);
     }
-    const std::string declared_hint =
-        out.status == 0 ? "" : declared.Hint(out.response["error"].value("number", 0));
-    if (!declared_hint.empty()) hint += (hint.empty() ? "" : "; ") + declared_hint;
+    // The value the method itself found at fault, then the declarations.
+    if (out.status != 0) {
+      const int number = out.response["error"].value("number", 0);
+      for (const std::string& h : {FaultHint(number), declared.Hint(number)})
+        if (!h.empty()) hint += (hint.empty() ? "" : "; ") + h;
+    }
     if (out.status == 0)
       for (const std::string& w : declared.Warnings())
         warnings.push_back(w);
