@@ -131,7 +131,8 @@ TEST(MethodSlips, ValuesAtFaultAreNamed) {
   EchoMessages(false);
   const json trees = LoadExample("yBoxCox.BoxcoxOutput.trees.json");  // 31 rows
   const json mtcars = LoadExample("yLogistic.Binary_regression.mtcars.json");
-  json ordinal{{"Y", json::array()}, {"x", json::array()}, {"X_nom", {"t", "heated"}}};
+  json ordinal{
+      {"Y", json::array()}, {"x", json::array()}, {"X_nom", {"t", "heated"}}, {"link_f", "Logit"}};
   for (int i = 1; i <= 30; ++i) {
     ordinal["Y"].push_back({1 + (i * 7 + i / 10) % 3});
     ordinal["x"].push_back({i, i % 2 == 0});
