@@ -54,7 +54,10 @@ std::vector<std::string> CountSlips(const Array<double>& dy, const Array<double>
                {"not a whole number of items"}};
   for (long i = 1; i <= dy.UBound(); ++i) {
     const double v = dy(i);
-    const bool slip[] = {v<0, v> SSize, std::floor(v) != v};
+    const bool below = v < 0;
+    const bool above = v > SSize;
+    const bool fraction = std::floor(v) != v;
+    const bool slip[] = {below, above, fraction};
     for (int k = 0; k < 3; ++k)
       if (slip[k] && kinds[k].count++ == 0) kinds[k].first = i;
   }
