@@ -623,7 +623,7 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
   const DeclaredNotes declared(*m, args);
 
   ClearMessages();
-  ClearFaultHint();
+  std::string method_hint;  // the value the method named at fault
   try {
     Dispatch d = Dispatch::Create(progid);
     const MethodInfo* pass = cls->Find("PassSheet");
@@ -638,6 +638,7 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
   } catch (const Error& e) {
     out.response["error"] = json{{"number", e.number()}, {"description", e.description()}};
     out.status = 1;
+    method_hint = FaultHint(e);
   } catch (const std::bad_alloc&) {
     out.response["error"] = json{{"number", err::kOutOfMemory}, {"description", ErrorText(7)}};
     out.status = 1;
@@ -645,6 +646,7 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
     out.response["error"] = json{{"number", 51}, {"description", e.what()}};
     out.status = 1;
   }
+  ClearFaultHint();
   try {
     // A failure names every text that was not recognised; a success names
     // those of the parameters whose method fell back on them.
@@ -657,7 +659,7 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
     // The value the method itself found at fault, then the declarations.
     if (out.status != 0) {
       const int number = out.response["error"].value("number", 0);
-      for (const std::string& h : {FaultHint(number), declared.Hint(number)})
+      for (const std::string& h : {method_hint, declared.Hint(number)})
         if (!h.empty()) hint += (hint.empty() ? "" : "; ") + h;
     }
     if (out.status == 0)

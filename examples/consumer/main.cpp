@@ -86,14 +86,14 @@ int main() {
     number = e.number();
     std::printf("error %d: %s\n", e.number(), e.description().c_str());
   }
-  // Where the method names the value at fault, kovex::FaultHint(number) says
+  // Where the method names the value at fault, kovex::FaultHint(e) says
   // which: every sample above its size puts the mean proportion above 1.
   defectives = kovex::Array<double>::Of({212, 250, 209, 214});
   std::string hint;
   try {
     anom.ANOMBOutput(defectives, 200, 0.05, sample, share, lower, upper, needleX, needleY, centre);
   } catch (const kovex::Error& e) {
-    hint = kovex::FaultHint(e.number());
+    hint = kovex::FaultHint(e);
     std::printf("error %d: %s\n", e.number(), hint.c_str());  // sample 1: dy is 212, ...
   }
   return significant && kept == 7 && variants && warned && number == 1004 && !hint.empty() ? 0 : 1;
