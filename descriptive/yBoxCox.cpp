@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/fault_hint.h"
 #include "foundation/sorting.h"
 #include "foundation/text.h"
 #include "spc/constants.h"
@@ -34,6 +36,11 @@ class SpreadCurve {
     double sumLog = 0;
     for (long i = 1; i <= n_; ++i) {
       y_[i - 1] = dy(i);
+      // The logarithm of a non-positive observation fails; the hint names it.
+      if (!(y_[i - 1] > 0))
+        RaiseWithHint(err::kInvalidArgument, "dy row " + std::to_string(i) + " is " +
+                                                 NumToText(y_[i - 1]) +
+                                                 "; the observations must all be positive");
       logY_[i - 1] = Log(y_[i - 1]);
       sumLog += logY_[i - 1];
     }
@@ -156,7 +163,10 @@ void yBoxCox::BoxcoxOutput(Array<double>& dy, Array<std::string>& dx, bool /*Tra
       lambda = top - step;
       MinimumSD = sd2;
       const double df = sd.grouped() ? sd.df() - 1.0 : sd.n() - 1.0;
-      CISD = MinimumSD + Div(ExcelApp->TInv(0.05, df), df);
+      // The SD at which the residual sum of squares lies within (1 + t^2 / df)
+      // of its minimum: a ratio, so the interval does not depend on the unit.
+      const double t = ExcelApp->TInv(0.05, df);
+      CISD = Mul(MinimumSD, Sqrt(1 + Div(Mul(t, t), df)));
       break;
     }
     if (sd1 > sd2 && sd2 > sd3) {

@@ -1,7 +1,12 @@
 // yANOM: analysis of means for proportions and counts.
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "foundation/arith.h"
+#include "foundation/error.h"
+#include "foundation/fault_hint.h"
+#include "foundation/host.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
 #include "hypothesis/yANOM.h"
@@ -33,6 +38,44 @@ anom::Chart AttributeChart(Host& host, const Array<double>& stat, double centre,
   return chart;
 }
 
+std::string Samples(long count) {
+  return std::to_string(count) + (count == 1 ? " sample" : " samples");
+}
+
+// The samples whose count is no number of items out of SSize, one line per
+// kind (below 0, above SSize, not whole) naming the first such sample: what
+// the chart plots for it is no proportion.
+std::vector<std::string> CountSlips(const Array<double>& dy, const Array<double>& p, double SSize) {
+  struct Kind {
+    const char* words;
+    long first = 0, count = 0;
+  } kinds[] = {{"a count below 0"},
+               {"more items than the sample size SSize"},
+               {"not a whole number of items"}};
+  for (long i = 1; i <= dy.UBound(); ++i) {
+    const double v = dy(i);
+    const bool below = v < 0;
+    const bool above = v > SSize;
+    const bool fraction = std::floor(v) != v;
+    const bool slip[] = {below, above, fraction};
+    for (int k = 0; k < 3; ++k)
+      if (slip[k] && kinds[k].count++ == 0) kinds[k].first = i;
+  }
+  std::vector<std::string> lines;
+  for (int k = 0; k < 3; ++k) {
+    const Kind& c = kinds[k];
+    if (c.count == 0) continue;
+    std::string line = "sample " + std::to_string(c.first) + ": dy is " + NumToText(dy(c.first)) +
+                       ", " + c.words + (k == 1 ? " " + NumToText(SSize) : std::string()) +
+                       (c.count > 1 ? " (" + Samples(c.count) + " in all)" : std::string());
+    line += k == 2 ? "; dy holds counts, not proportions: the chart plots dy / SSize, here " +
+                         NumToText(p(c.first))
+                   : "; its proportion " + NumToText(p(c.first)) + " is plotted as it is";
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 }  // namespace
 
 void yANOM::ANOMBOutput(Array<double>& dy, double SSize, double alpha, Array<std::string>& DataX,
@@ -43,7 +86,21 @@ void yANOM::ANOMBOutput(Array<double>& dy, double SSize, double alpha, Array<std
   for (long i = 1; i <= k; ++i)
     p(i) = Div(dy(i), SSize);
   const double pbar = GetMean(p);
-  const double s = Sqrt(Div(Mul(pbar, 1 - pbar), SSize));
+  const std::vector<std::string> slips = CountSlips(dy, p, SSize);
+  const double variance = Div(Mul(pbar, 1 - pbar), SSize);
+  // A mean proportion outside 0 to 1 has no binomial standard error: the
+  // square root fails, naming the first sample at fault.
+  if (variance < 0 && !slips.empty())
+    RaiseWithHint(err::kInvalidArgument,
+                  slips[0].substr(0, slips[0].find("; ")) + "; the mean proportion " +
+                      NumToText(pbar) +
+                      " lies outside 0 to 1, so the binomial standard error cannot be formed");
+  for (const std::string& line : slips)
+    Warn(line);
+  if (std::floor(SSize) != SSize)
+    Warn("SSize is the common sample size, a whole count (it was " + NumToText(SSize) +
+         "); the proportions and their standard error use it as given");
+  const double s = Sqrt(variance);
   AttributeChart(*ExcelApp, p, pbar, s, alpha, true)
       .Store(DataX, DataY, LDL, UDL, DiffX, DiffY, CDL);
 }

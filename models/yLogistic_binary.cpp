@@ -75,12 +75,12 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
   const Link link = LinkOf(link_f);
 
   // Step 1: sizes and data.
-  const Array<double> Ya = MatrixOf(Y);
+  const Array<double> Ya = MatrixOf(Y, "Y");
   const long n = Ya.UBound(1);
   const long p = X_nom.UBound();
   if (n < 1 || p < 1) Raise(err::kSubscript);
   const std::vector<double> y = ReadColumn(Ya, n);
-  const Dense X = ReadMatrix(MatrixOf(x), n, p);
+  const Dense X = ReadMatrix(MatrixOf(x, "x"), n, p);
   // p columns from fewer rows give an information matrix of rank below p: it
   // has no inverse (and would cost p^2 memory and p^3 time to find out).
   if (p > n) Raise(err::kMatSingular, kMatTextSingular);

@@ -11,6 +11,7 @@
 #include "foundation/host.h"
 #include "foundation/matrix.h"
 #include "foundation/resume.h"
+#include "foundation/shown_text.h"
 #include "foundation/text.h"
 #include "models/yLogistic.h"
 #include "models/yLogistic_support.h"
@@ -104,8 +105,8 @@ void yLogistic::Nominal_regression(Variant Y, Variant x, Array<std::string>& X_n
   std::sort(order.begin(), order.begin() + sorted,
             [&](int32_t a, int32_t b) { return text[a] < text[b]; });
   if (sorted == K)
-    Warn("refevent \"" + refevent + "\" matches no level of Y; the reference is \"" +
-         text[order[K - 1]] + "\", the last level in sorted order");
+    Warn("refevent " + ShownValue(refevent) + " matches no level of Y; the reference is " +
+         ShownValue(text[order[K - 1]]) + ", the last level in sorted order");
   std::vector<int32_t> position(static_cast<size_t>(K));
   for (long k = 0; k < K; ++k)
     position[order[k]] = static_cast<int32_t>(k);
@@ -113,7 +114,7 @@ void yLogistic::Nominal_regression(Variant Y, Variant x, Array<std::string>& X_n
   for (long i = 0; i < n; ++i)
     level[i] = position[first_level[i]];
 
-  const Dense X = ReadMatrix(MatrixOf(x), n, m);
+  const Dense X = ReadMatrix(MatrixOf(x, "x"), n, m);
   // More predictor columns than rows leave a direction of the slopes that no
   // observation sees: the information has no inverse (and p^2 cells to find
   // that out).

@@ -32,7 +32,7 @@ void yLogistic::Ordinal_regression(Variant Y, Variant x, Array<std::string>& X_n
                                    double& loglikelihood, Array<double>& GOFtable,
                                    Array<double>& Associationtable, Array<double>& SumMeasure,
                                    int16_t& numresponseorder) {
-  const Array<double> Ya = MatrixOf(Y);
+  const Array<double> Ya = MatrixOf(Y, "Y");
   const long n = Ya.UBound(1);
   const long m = X_nom.UBound();
   if (m < 0) Raise(err::kSubscript);
@@ -57,7 +57,7 @@ void yLogistic::Ordinal_regression(Variant Y, Variant x, Array<std::string>& X_n
   for (long i = 0; i < n; ++i)
     level[i] = static_cast<int32_t>(std::lower_bound(distinct.begin(), distinct.end(), rounded[i]) -
                                     distinct.begin());
-  const Dense X = ReadMatrix(MatrixOf(x), n, m);
+  const Dense X = ReadMatrix(MatrixOf(x, "x"), n, m);
   // More predictor columns than rows leave a direction of the slopes that no
   // observation sees: the information has no inverse (and p^2 cells to find
   // that out).

@@ -51,8 +51,33 @@ Dense::Dense(long r, long c) : rows(r), cols(c) {
   }
 }
 
-Array<double> MatrixOf(const Variant& a) {
+namespace {
+
+// The truth values of a matrix of variants, as the request reader notes
+// those of a number column: how many, and the first in the order listed
+// (row by row).
+void NoteTruthValues(const VArray& a, const std::string& name) {
+  long count = 0;
+  for (long k = 0; k < a.size(); ++k)
+    count += a.data()[k].type() == VType::Bool;
+  if (count == 0) return;
+  for (long i = a.LBound(1); i <= a.UBound(1); ++i)
+    for (long j = a.LBound(2); j <= a.UBound(2); ++j)
+      if (a(i, j).type() == VType::Bool) {
+        Warn(name + " holds true or false in row " + std::to_string(i - a.LBound(1) + 1) +
+             ", column " + std::to_string(j - a.LBound(2) + 1) +
+             (count > 1 ? " (" + std::to_string(count) + " in all)" : std::string()) +
+             ", read as a number: true is -1, false 0");
+        return;
+      }
+}
+
+}  // namespace
+
+Array<double> MatrixOf(const Variant& a, const std::string& name) {
   if (!a.IsArray()) Raise(err::kTypeMismatch);
+  if (const VArray* held = a.HeldArray<Variant>(); held != nullptr && held->Rank() == 2)
+    NoteTruthValues(*held, name);
   Array<double> d = a.ToDoubleArray();
   if (d.Rank() != 2) Raise(err::kSubscript);
   return d;

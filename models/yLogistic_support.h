@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/array.h"
@@ -51,8 +52,9 @@ struct Dense {
 
 // The two-dimensional array of numbers that a variant holds (13 when it
 // holds no array or an element that is not a number, 9 when the array is not
-// two-dimensional).
-Array<double> MatrixOf(const Variant& a);
+// two-dimensional). Truth values among its elements are read as numbers
+// (true -1, false 0) with a warning naming the parameter and the first place.
+Array<double> MatrixOf(const Variant& a, const std::string& name);
 // Positions (1..n, 1) of such an array (the response column).
 std::vector<double> ReadColumn(const Array<double>& a, long n);
 // Positions (1..rows, 1..cols) of such an array as a dense matrix (its

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/shown_text.h"
 #include "foundation/variant.h"
 #include "server/type_library.h"
 
@@ -50,19 +51,9 @@ std::string UnknownClass(const std::string& progid);
 std::string UnknownMember(const ClassInfo& cls, const std::string& member);
 std::string UnknownParameter(const MethodInfo& m, const std::string& name);
 
-// A name as it may be shown in an error text: in double quotes, so that a
-// blank at either end shows, with every character that does not print
-// (controls, format characters and invisible spaces, NUL among them)
-// written as \uXXXX, a byte that is no part of a UTF-8 character as U+FFFD,
-// and a quote or backslash of the name behind a backslash.
-std::string ShownName(const std::string& name);
 // The warning of a request that names one parameter with several keys
 // (given in the order read, a key repeated exactly each time): the keys and
 // the one whose value the call takes.
 std::string NamedMoreThanOnce(const ParamInfo& p, const std::vector<std::string>& keys);
-
-// A value given in a request, shown as ShownName shows a name; a long one
-// cut after 60 bytes, with its length.
-std::string ShownValue(const std::string& text);
 
 }  // namespace kovex

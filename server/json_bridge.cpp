@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
 #include "foundation/host.h"
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
@@ -640,6 +641,7 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
   }
 
   ClearMessages();
+  std::string method_hint;  // the value the method named at fault
   try {
     Dispatch d = Dispatch::Create(progid);
     const MethodInfo* pass = cls->Find("PassSheet");
@@ -654,6 +656,7 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
   } catch (const Error& e) {
     out.response["error"] = json{{"number", e.number()}, {"description", e.description()}};
     out.status = 1;
+    method_hint = FaultHint(e);
   } catch (const std::bad_alloc&) {
     out.response["error"] = json{{"number", err::kOutOfMemory}, {"description", ErrorText(7)}};
     out.status = 1;
@@ -664,6 +667,7 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
   for (auto& [i, text] : blanks)
     if (args[i].type() == VType::String && args[i].ToString().empty())
       args[i] = Variant(std::move(text));
+  ClearFaultHint();
   try {
     // A failure names every text that was not recognised; a success names
     // those of the parameters whose method fell back on them.
@@ -673,9 +677,12 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
       if (out.status != 0) hint += (hint.empty() ? "" : "; ") + u.hint;
       if (out.status == 0 && u.fallback) warnings.push_back(u.hint);
     }
-    const std::string declared_hint =
-        out.status == 0 ? "" : declared.Hint(out.response["error"].value("number", 0));
-    if (!declared_hint.empty()) hint += (hint.empty() ? "" : "; ") + declared_hint;
+    // The value the method itself found at fault, then the declarations.
+    if (out.status != 0) {
+      const int number = out.response["error"].value("number", 0);
+      for (const std::string& h : {method_hint, declared.Hint(number)})
+        if (!h.empty()) hint += (hint.empty() ? "" : "; ") + h;
+    }
     if (out.status == 0)
       for (const std::string& w : declared.Warnings())
         warnings.push_back(w);

@@ -14,9 +14,13 @@ using GageAAAFull = void (yAAA::*)(Array<std::string>&, Array<std::string>&, Arr
 
 const std::vector<std::string> kAgreementRow = {
     "Parts inspected", "Parts matched", "Fraction matched (matched / inspected)",
-    "Lower 95% bound of the fraction", "Upper 95% bound of the fraction"};
+    "Lower 95% bound of the fraction (exact binomial; one-sided 95% when all matched)",
+    "Upper 95% bound of the fraction (exact binomial; one-sided 95% when none matched)"};
 const char* const kAgreementCols =
-    "1 parts inspected, 2 parts matched, 3 fraction matched, 4 lower 95% bound, 5 upper 95% bound";
+    "1 parts inspected, 2 parts matched, 3 fraction matched, 4 lower 95% bound, 5 upper 95% "
+    "bound; the bounds are exact binomial ones: two-sided 95% (BetaInv at 0.025 and 0.975) in "
+    "between, one-sided 95% at the extremes: no match gives 0 and BetaInv(0.95, 1, N), all "
+    "matched BetaInv(0.05, N, 1) and 1";
 const char* const kPerAppraiser = "one per appraiser, in AppLabel order";
 const char* const kKappaRows =
     "one per rating in ResponseLabel order, then a last row for the overall kappa";
@@ -115,10 +119,18 @@ const bool registered =
                       "statistics"),
              KappaTable("AppKappa", "Fleiss' kappa of each appraiser across trials (with trials)",
                         true),
-             KappaTable("StdKappa", "Kappa of each appraiser with the standard (with WithStd)",
+             KappaTable("StdKappa",
+                        "Kappa of each appraiser with the standard (with WithStd): the mean of "
+                        "one kappa per trial (that trial's ratings against the standard), over "
+                        "all m trials, with "
+                        "standard error sqrt(sum of the squared per-trial errors) / m; not one "
+                        "kappa of all the appraiser's ratings at once",
                         true),
              KappaTable("BetAppKappa", "Fleiss' kappa between appraisers", false),
-             KappaTable("BetAllKappa", "Kappa of all appraisers with the standard (with WithStd)",
+             KappaTable("BetAllKappa",
+                        "Kappa of all appraisers with the standard (with WithStd): the mean of "
+                        "the per-trial kappas of StdKappa over every appraiser and trial, with "
+                        "standard error sqrt(sum of their squared errors) / (a m)",
                         false),
              P("IsOrdered").Doc("true: the ratings are ordered categories (Kendall statistics)"),
              KendallTable("AppKendall",

@@ -62,7 +62,12 @@ const bool registered =
                  CentreLine("", "the grand mean")})
         .Summary(
             "One-factor analysis of means of dy by the levels of dx1; two levels of unequal "
-            "size, or one level, give no chart and leave every result as passed.")
+            "size, or one level, give no chart and leave every result as passed. The "
+            "critical value h: for two balanced levels the t quantile TInv(alpha, N - 2); for "
+            "3 or more balanced levels at alpha from 0.001 to 0.1 a value from surfaces "
+            "fitted in (k, df) and interpolated in alpha, close to the exact one but not it (3 "
+            "levels of 10 at alpha 0.05: 2.4848, where the exact value is 2.4794); otherwise "
+            "TInv(p, N - k) with the per-level probability p = 1 - (1 - alpha)^(1/k).")
         .SameRows({"dy", "dx1"})
         .Method("ANOM2Output", &yANOM::ANOM2Output,
                 {P("dy").Doc("The response").Empty("not given: fails with 9").Required(),
@@ -103,18 +108,28 @@ const bool registered =
         .SameRows({"dy", "dx1", "dx2"})
         .Method("ANOMBOutput", &yANOM::ANOMBOutput,
                 {P("dy")
-                     .Doc("The number of items counted (defective) in each sample")
+                     .Doc("The number of items counted (defective) in each sample, a whole "
+                          "number from 0 to SSize, not a proportion; another number is plotted "
+                          "as dy / SSize all the same with a warning naming the first such "
+                          "sample, and fails with 5 (the sample named in the hint) where the "
+                          "mean proportion falls outside 0 to 1")
                      .Empty("not given: fails with 9")
                      .Required(),
                  P("SSize")
-                     .Doc("The common sample size")
+                     .Doc("The common sample size, a whole count (another number is used as "
+                          "given, with a warning)")
                      .Empty("0 fails with 11")
                      .AtLeast(1, "a count, 1 or more"),
                  Alpha().Outside(kAlphaOutside),
                  PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
                  PanelPoints("", "the proportions dy / SSize"), LowerLimits(""), UpperLimits(""),
                  NeedleX(""), NeedleY(""), CentreLine("", "the mean proportion")})
-        .Summary("Analysis of means for proportions (binomial), limits clamped to 0 .. 1.")
+        .Summary(
+            "Analysis of means for proportions (binomial), limits clamped to 0 .. 1: pbar +/- "
+            "sqrt((k - 1) / k) z s with the Bonferroni normal quantile z = NormSInv(1 - alpha / "
+            "(2k)) (alpha / 2 for two samples), a little wider than the exact analysis-of-means "
+            "critical value (8 samples at alpha 0.05: 2.734369, where the exact value is "
+            "2.721447).")
         .Method("ANOMPOutput", &yANOM::ANOMPOutput,
                 {P("dy")
                      .Doc("The count (defects) observed in each sample")
@@ -124,7 +139,9 @@ const bool registered =
                  PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
                  PanelPoints("", "the counts (a copy of dy)"), LowerLimits(""), UpperLimits(""),
                  NeedleX(""), NeedleY(""), CentreLine("", "the mean count")})
-        .Summary("Analysis of means for counts (Poisson), lower limits clamped at 0.")
+        .Summary(
+            "Analysis of means for counts (Poisson), lower limits clamped at 0; the limits take "
+            "the Bonferroni normal quantile of ANOMBOutput.")
         .Register();
 
 }  // namespace

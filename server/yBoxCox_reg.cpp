@@ -12,7 +12,8 @@ const bool registered =
             "smallest.")
         .Method("BoxcoxOutput", &yBoxCox::BoxcoxOutput,
                 {P("dy")
-                     .Doc("The observations, all positive")
+                     .Doc("The observations, all positive (a call with one that is not fails "
+                          "with 5, its row named in the hint)")
                      .Empty("not given: fails with 9")
                      .Required(),
                  P("dx")
@@ -40,7 +41,11 @@ const bool registered =
                  P("CISD")
                      .InOut()
                      .Doc("Threshold SD: the lambdas whose SD (DataY) lies below it form a 95% "
-                          "interval")
+                          "interval; MinimumSD x sqrt(1 + t^2 / df), t = TInv(0.05, df), df = n - "
+                          "1 for single observations, D - 1 for subgroups (D the summed "
+                          "degrees of freedom): the SD at which the residual sum of squares lies "
+                          "within (1 + t^2 / df) of its minimum, so the interval is the same in "
+                          "any unit of dy")
                      .Empty("left as passed when no minimum is found"),
                  P("LambdaLower").Doc("Not used: comes back as passed"),
                  P("LambdaUpper").Doc("Not used: comes back as passed"),
@@ -49,6 +54,7 @@ const bool registered =
                  P("Transformed")
                      .Out()
                      .Doc("dy to the power SpecifyLamda (or lambda); ln dy for power 0")})
+        .SameRows({"dy", "dx"})
         .Summary(
             "Searches lambda downwards from 5 for the smallest SD of the standardised "
             "transformed data, returns the curve and the data transformed.")

@@ -137,9 +137,11 @@ const bool registered =
                       "LimitPos, raised to LCLBound. Range charts (\"RCHART\", \"MR\", "
                       "\"IMRRS2\", \"IMRRS3\" of ranges): centre d2 x sigma, limits k x d3 x "
                       "sigma from it, d3 the standard deviation of the range of n normal values "
-                      "(n the subgroup size or MRLength); at k = 3 the lower limit is negative "
-                      "for n up to 6 (where printed tables set it to 0, D3 = 0) unless LCLBound "
-                      "is given (\"0\"). \"SCHART\" (and \"IMRRS3\" of SDs): centre c4 x "
+                      "(n the subgroup size or MRLength; up to n = 25 from a table, which holds "
+                      "0.8794 for n = 4 where the exact value is 0.8798); at k = 3 the lower "
+                      "limit is negative for n up to 6 (where printed tables set it to 0, D3 = "
+                      "0) unless LCLBound is given (\"0\"). \"SCHART\" (and \"IMRRS3\" of "
+                      "SDs): centre c4 x "
                       "sigma, limits k x c5 x sigma, c5 = sqrt(1 - c4^2)")
                  .Rows("one row per point, 1 to N (as DataY)")
                  .Cols("one column per LimitPos multiple, in the order written (\"1,2,3\": column "
@@ -436,7 +438,8 @@ const bool registered =
                  .Out()
                  .Rank(2)
                  .Doc("MR chart lower limits: centre - k d3, raised to LCLBound (negative for "
-                      "MRLength up to 6 at k = 3 unless LCLBound is given, \"0\")")
+                      "MRLength up to 6 at k = 3 unless LCLBound is given, \"0\"); d3 of "
+                      "MRLength 4 is 0.8794, where the exact value is 0.8798")
                  .Rows("one row per data row")
                  .Cols("one column per LimitPos multiple k, in the order written"),
              P("UCL2")

@@ -772,10 +772,13 @@ const bool registered =
                  .Empty("not given or []: fails with 9; it needs one entry per row")
                  .Required(),
              Level("CLevel").Outside(
-                 "1 or more, or -1 or less: no fit, the message \"Cannot Find solution\" and the "
-                 "results are not written; 0: the bounds equal the estimates; between -1 and 0: "
-                 "the bounds of the level without its sign, lower and upper swapped (those of "
-                 "timestable in order)"),
+                 "1 or more, or -1 or less: the separate fits of the stress levels still write "
+                 "idvl and the level plots (PlotXi to PlotLinei, with PlotLi and PlotUi equal to "
+                 "the fitted times), but none of the model's results: the message \"Cannot Find "
+                 "solution\", and regtable, the tables and the residual and relation plots are "
+                 "not written; 0: the bounds equal the estimates; between -1 and 0: the bounds "
+                 "of the level without its sign, lower and upper swapped (those of timestable in "
+                 "order)"),
              Dist("dist", "the call fails with 6 before any level is fitted",
                   /*fallback=*/false),
              PMtd("pMtd"),

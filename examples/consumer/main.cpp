@@ -1,13 +1,16 @@
 // Calling a class from C++ through the installed package; docs/cpp.md walks
 // through this program. A one-sample t test on Student's sleep data, the same
 // test on the rows picked by truth values, variants holding a number, a text,
-// a Boolean and a matrix, and a call that fails.
+// a Boolean and a matrix, the warnings of a call, and a call that fails.
 #include <cstdio>
 
 #include <string>
 
 #include "doe/yDOEAnalyse.h"
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
+#include "foundation/host.h"
+#include "hypothesis/yANOM.h"
 #include "hypothesis/yHTest.h"
 
 int main() {
@@ -59,6 +62,20 @@ int main() {
                         matrix.type() == kovex::VType::ArrayDouble && blocks.ToDouble() == 2 &&
                         analyse.ToDouble() == -1;
 
+  // What a method notes beside its results (a value it went on with, a
+  // fallback it took) is kept, not shown: kovex::MethodWarnings() lists the
+  // notes since kovex::ClearMessages(). Here sample 2 counts more defectives
+  // than the 200 items of a sample.
+  kovex::ClearMessages();
+  auto defectives = kovex::Array<double>::Of({12, 250, 9, 14});
+  kovex::Array<std::string> sample;
+  kovex::Array<double> share, lower, upper, needleX, needleY, centre;
+  kovex::yANOM anom;
+  anom.ANOMBOutput(defectives, 200, 0.05, sample, share, lower, upper, needleX, needleY, centre);
+  for (const std::string& w : kovex::MethodWarnings())
+    std::printf("warning: %s\n", w.c_str());
+  const bool warned = kovex::MethodWarnings().size() == 1;
+
   // A method that fails throws kovex::Error: number() is the error number the
   // reference and the command use, description() its text. A confidence
   // level is a fraction: 95 fails with 1004.
@@ -69,5 +86,15 @@ int main() {
     number = e.number();
     std::printf("error %d: %s\n", e.number(), e.description().c_str());
   }
-  return significant && kept == 7 && variants && number == 1004 ? 0 : 1;
+  // Where the method names the value at fault, kovex::FaultHint(e) says
+  // which: every sample above its size puts the mean proportion above 1.
+  defectives = kovex::Array<double>::Of({212, 250, 209, 214});
+  std::string hint;
+  try {
+    anom.ANOMBOutput(defectives, 200, 0.05, sample, share, lower, upper, needleX, needleY, centre);
+  } catch (const kovex::Error& e) {
+    hint = kovex::FaultHint(e);
+    std::printf("error %d: %s\n", e.number(), hint.c_str());  // sample 1: dy is 212, ...
+  }
+  return significant && kept == 7 && variants && warned && number == 1004 && !hint.empty() ? 0 : 1;
 }

@@ -2,7 +2,9 @@
 # standardised transform (moving range / 1.128 for single observations,
 # pooled within-label SD / c4(D - 1) for labelled subgroups), minimised over
 # windows U, U - d, U - 2d starting at 5, 4, 3. Sums run in index order with
-# plain double accumulation, as the library does.
+# plain double accumulation, as the library does. The threshold of the 95%
+# interval for lambda is the SD at which the residual sum of squares lies
+# within (1 + t^2 / df) of its minimum: MinimumSD sqrt(1 + t^2 / df).
 c4 <- function(n) {
   if (n >= 2 && n <= 100) { m <- round(n); round(sqrt(2 / (m - 1)) * exp(lgamma(m / 2) - lgamma((m - 1) / 2)), 6) }
   else 1.00005 - 0.257014 / n
@@ -31,7 +33,7 @@ boxcox <- function(y, x) {
     pts <- rbind(pts, c(U, s1), c(U - d, s2), c(U - 2 * d, s3))
     if (s1 > s2 && s2 < s3 && abs(s1 - s2) < s1 / 20000 && abs(s3 - s2) < s2 / 20000) {
       df <- if (grouped) D - 1 else n - 1
-      res <- c(U - d, s2, s2 + qt(0.975, floor(df)) / df); break
+      res <- c(U - d, s2, s2 * sqrt(1 + qt(0.975, floor(df))^2 / df)); break
     }
     if (s1 > s2 && s2 > s3) U <- U - d
     else if (s1 < s2 && s2 < s3) { U <- U + 2 * d; d <- d / 2 }  # window moved up, step halved
@@ -53,3 +55,12 @@ show("subgroups of four, label 1 in two runs", skewed,
      as.character(c(1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 1, 1, 1, 1)))
 left <- c(20, 19, 19.5, 18, 17, 19.8, 15, 19.2, 18.5, 19.9, 12, 19.6, 16, 19.7)
 show("left-skewed, minimum above lambda = 4", left, as.character(1:14))
+# The same lengths in mm (skewed x 100), um and km: the same lambda, the same
+# ratio of the threshold to the minimum, the same lambdas of the curve below it.
+for (unit in c(1, 1000, 1e-6)) {
+  r <- boxcox(skewed * 100 * unit, as.character(1:20))
+  cat("unit", unit, ": lambda", sprintf("%.15g", r$result[1]), " CISD / MinimumSD",
+      sprintf("%.15g", r$result[3] / r$result[2]), " lambdas below CISD:",
+      sprintf("%.15g", r$curve[r$curve[, 2] < r$result[3], 1]), "\n")
+}
+cat("sqrt(1 + t^2 / 19):", sprintf("%.15g", sqrt(1 + qt(0.975, 19)^2 / 19)), "\n")

@@ -61,19 +61,21 @@ TEST(BoxCox, SearchAgreesWithReference) {
     double firstSD, lastSD;
   };
   const Case cases[] = {
-      {"single observations", kSkewed, Distinct(20), -0.015625, 4.24148654850165, 4.35164570925998,
+      // CISD was MinimumSD + TInv(0.05, df) / df: 4.35164570925998, 2.72004992283408 and
+      // 2.6595116493101 below, a number added to an SD in the data's unit.
+      {"single observations", kSkewed, Distinct(20), -0.015625, 4.24148654850165, 4.70511789359811,
        18, 4.80526030114344, 62.0108449944545},
       // Label 1 forms one subgroup of eight but starts two runs: D = 7+3+3+3+7.
       {"labelled subgroups", kSkewed,
        Labels({1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 1, 1, 1, 1}), 0.0234375,
-       2.62578296520208, 2.72004992283408, 19, 3.33488660745684, 80.0431031586841},
+       2.62578296520208, 2.87100004834666, 19, 3.33488660745684, 80.0431031586841},
       // The first window rises towards smaller lambda: the search moves above it.
       {"minimum above the first window",
        {20, 19, 19.5, 18, 17, 19.8, 15, 19.2, 18.5, 19.9, 12, 19.6, 16, 19.7},
        Distinct(14),
        5.6875,
        2.4933294449668,
-       2.6595116493101,
+       2.90664346192418,
        11,
        2.5737802757589,
        2.50939836682027},
@@ -94,6 +96,29 @@ TEST(BoxCox, SearchAgreesWithReference) {
     EXPECT_NEAR(o.dataY(c.points), c.lastSD, 1e-12 * c.lastSD) << c.what;
     for (long i = 1; i <= static_cast<long>(c.y.size()); ++i)
       EXPECT_DOUBLE_EQ(o.transformed(i), std::pow(c.y[i - 1], c.lambda));
+  }
+}
+
+// The same lengths in mm, um and km: the threshold is the same multiple of
+// the minimum, sqrt(1 + t^2 / 19), and the same lambdas of the curve lie
+// below it (boxcox_ref.R). With the threshold MinimumSD + t / df the ratio
+// was 1.00026 in mm, 1.0000003 in um and 260 in km.
+TEST(BoxCox, IntervalDoesNotDependOnTheUnit) {
+  const double ratio = 1.10930869160961;
+  const std::vector<double> below = {-0.5, -0.25,   -0.125, -0.0625, -0.03125, -0.015625,
+                                     0,    0.03125, 0.0625, 0.125,   0.25,     0.5};
+  for (double unit : {1.0, 1000.0, 1e-6}) {
+    std::vector<double> y;
+    for (double v : kSkewed)
+      y.push_back(v * 100 * unit);
+    Outcome o = Search(y, Distinct(20));
+    ASSERT_EQ(o.error, 0) << unit;
+    EXPECT_EQ(o.lambda, -0.015625) << unit;
+    EXPECT_NEAR(o.cisd / o.minSD, ratio, 1e-13) << unit;
+    std::vector<double> inside;
+    for (long i = 1; i <= o.dataX.UBound(); ++i)
+      if (o.dataY(i) < o.cisd) inside.push_back(o.dataX(i));
+    EXPECT_EQ(inside, below) << unit;
   }
 }
 

@@ -185,8 +185,12 @@ TEST(AnalysisWarnings, EveryRowThatEndsAFitIsNamed) {
           continue;
         }
         EXPECT_EQ(no_ends, 0u);
-        if (ended) EXPECT_EQ(named, 1u) << o.response.dump().substr(0, 300);
-        if (k.s == 0 && k.e == 10) EXPECT_EQ(named, 0u);
+        if (ended) {
+          EXPECT_EQ(named, 1u) << o.response.dump().substr(0, 300);
+        }
+        if (k.s == 0 && k.e == 10) {
+          EXPECT_EQ(named, 0u);
+        }
         const std::string d = dist;
         const bool positive =
             d == "Weibull" || d == "Exponential" || d == "Lognormal" || d == "Loglogistic";

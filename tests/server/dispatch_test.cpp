@@ -222,10 +222,11 @@ TEST(JsonBridge, TextCallsAnswerAsParsedCalls) {
     const auto none = nlohmann::ordered_json::array();
     const auto got_warnings = got.response.value("warnings", none);
     EXPECT_EQ(got_warnings.size(), want.response.value("warnings", none).size()) << c.text;
-    if (c.text.find(R"("DY": [3], "dy")") != std::string::npos)
+    if (c.text.find(R"("DY": [3], "dy")") != std::string::npos) {
       EXPECT_NE(got_warnings.dump().find(R"(dy is named 3 times in the request)"),
                 std::string::npos)
           << got_warnings.dump();
+    }
     got.response.erase("warnings");
     want.response.erase("warnings");
     EXPECT_EQ(printed([&](std::FILE* f) { PrintOutcome(f, std::move(got)); }),

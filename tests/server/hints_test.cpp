@@ -185,8 +185,11 @@ TEST(Hints, LevelOutsideItsRangeWarnsWhereTheMethodGoesOn) {
        "CLevel is a fraction between 0 and 1: 0.95 for 95 % (it was 95); between -1 and 0: the "
        "bounds of the level without its sign, lower and upper swapped (those of SurvTable in "
        "order); any other: the bounds equal the estimates"},
+      // Was "...; 1 or more, or -1 or less: no fit, the message \"Cannot Find solution\"
+      // and the results are not written", though the separate fits write idvl.
       {"yReliability.ALTOutput.motorettes.json", "CLevel", 95,
-       "(it was 95); 1 or more, or -1 or less: no fit, the message \"Cannot Find solution\""},
+       "(it was 95); 1 or more, or -1 or less: the separate fits of the stress levels still "
+       "write idvl and the level plots"},
       {"yANOVA1.OneANOVAOutput.plantgrowth.json", "CLevel", 0,
        "(it was 0); the method went on with it as given"},
   };
