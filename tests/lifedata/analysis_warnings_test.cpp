@@ -286,8 +286,8 @@ TEST(AnalysisWarnings, AccelerationChecksInTheirOrder) {
 
   // Motorettes, Weibull, Turnbull positions (the start regression leaves the
   // running units out), row 8 running at 0: the level of 170 gives up, the
-  // model is fitted and regtable written, then the residuals (ln 0) fail on
-  // every attempt.
+  // model is fitted and regtable written, then the residual analysis (ln 0)
+  // fails at the fitted model, which is kept and not refitted.
   json run0 = LoadExample("yReliability.ALTOutput.motorettes.json");
   run0["dist"] = "Weibull";
   run0["pMtd"] = "Turnbull";
@@ -295,14 +295,17 @@ TEST(AnalysisWarnings, AccelerationChecksInTheirOrder) {
   o = CallJson("kovex.yReliability", "ALTOutput", run0);
   ASSERT_EQ(o.status, 0) << o.response.dump().substr(0, 300);
   EXPECT_TRUE(o.response["args"]["regtable"].is_array());
+  EXPECT_EQ(o.response["messages"].size(), 2u);  // the level's and the residual analysis's
   const std::vector<std::string> w = Warnings(o);
-  ASSERT_EQ(w.size(), 2u) << o.response["warnings"];
-  EXPECT_EQ(w[1].rfind("stress level 170 (idvl row 1): ", 0), 0u) << w[1];
-  // Was "; the model is not fitted".
-  EXPECT_NE(w[1].find("; the model is fitted and regtable written, but a step after it failed on "
-                      "every attempt (the last \"Cannot Find solution\" is the model's)"),
-            std::string::npos)
+  ASSERT_EQ(w.size(), 3u) << o.response["warnings"];
+  EXPECT_EQ(w[1].rfind("the residual analysis failed with error 5 at the fitted model", 0), 0u)
       << w[1];
+  EXPECT_EQ(w[2].rfind("stress level 170 (idvl row 1): ", 0), 0u) << w[2];
+  // Was "; the model is not fitted".
+  EXPECT_NE(w[2].find("; the model is fitted from all the rows, but a step after the fit failed "
+                      "(the last \"Cannot Find solution\" is that step's"),
+            std::string::npos)
+      << w[2];
 }
 
 // A stress level whose units all run (Nelson's motorettes with the level of
