@@ -15,6 +15,7 @@
 #include "foundation/host.h"
 #include "lifedata_engine/yReliability.h"
 #include "server/json_bridge.h"
+#include "tests/life_regression/counted_fits.h"
 #include "tests/test_support.h"
 
 namespace kovex {
@@ -84,20 +85,6 @@ TEST(CurrentStatus, RegressionReachesTheMaximum) {
     }
   }
 }
-
-// Counts the regression's fit attempts.
-class CountedFits : public yReliability {
- public:
-  int regression_fits = 0;
-
- protected:
-  void FitAttempt(Array<double>& SA, Array<double>& EA, Array<double>& FA, const std::string& dist,
-                  Array<double>& P, Array<double>& MLO, Array<double>& FM,
-                  Array<double>& hold) override {
-    if (dist.rfind("LDR", 0) == 0) ++regression_fits;
-    yReliability::FitAttempt(SA, EA, FA, dist, P, MLO, FM, hold);
-  }
-};
 
 // One attempt where an estimate exists (before: five, the first four failing
 // on the ridge, the fifth short of the maximum), none where it does not

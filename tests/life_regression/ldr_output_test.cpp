@@ -10,6 +10,7 @@
 #include "foundation/constants.h"
 #include "foundation/host.h"
 #include "lifedata_engine/yReliability.h"
+#include "tests/life_regression/counted_fits.h"
 #include "tests/test_support.h"
 
 namespace kovex {
@@ -209,20 +210,6 @@ TEST(LdrOutput, LeftCensoredRowCompletes) {
   for (long k = 10; k <= 13; ++k)
     EXPECT_EQ(c.SResitable(k), std::vector<double>({9, 3, 0, 0})[k - 10]);
 }
-
-// Counts the regression's fit attempts.
-class CountedFits : public yReliability {
- public:
-  int regression_fits = 0;
-
- protected:
-  void FitAttempt(Array<double>& SA, Array<double>& EA, Array<double>& FA, const std::string& d,
-                  Array<double>& P, Array<double>& MLO, Array<double>& FM,
-                  Array<double>& hold) override {
-    if (d.rfind("LDR", 0) == 0) ++regression_fits;
-    yReliability::FitAttempt(SA, EA, FA, d, P, MLO, FM, hold);
-  }
-};
 
 // A phase after the fit that fails ends the call after that one fit (no
 // refit: the fit is at its maximum), with the message and a warning naming

@@ -17,25 +17,13 @@
 #include "foundation/constants.h"
 #include "foundation/host.h"
 #include "lifedata_engine/yReliability.h"
+#include "tests/life_regression/counted_fits.h"
 #include "tests/test_support.h"
 
 namespace kovex {
 namespace {
 
 constexpr double MV = MissingValue;
-
-class CountedFits : public yReliability {
- public:
-  int regression_fits = 0;
-
- protected:
-  void FitAttempt(Array<double>& SA, Array<double>& EA, Array<double>& FA, const std::string& dist,
-                  Array<double>& P, Array<double>& MLO, Array<double>& FM,
-                  Array<double>& hold) override {
-    if (dist.rfind("LDR", 0) == 0) ++regression_fits;
-    yReliability::FitAttempt(SA, EA, FA, dist, P, MLO, FM, hold);
-  }
-};
 
 // small_shape_ref.R: the maximum (shape, intercept, x1..x8), its standard
 // errors, and ln t_p with its standard error at the two new settings.

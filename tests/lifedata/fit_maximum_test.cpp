@@ -13,6 +13,7 @@
 
 #include "foundation/constants.h"
 #include "server/json_bridge.h"
+#include "tests/lifedata/plain_fit_request.h"
 
 namespace kovex {
 namespace {
@@ -25,20 +26,7 @@ constexpr double MV = MissingValue;
 // to end in "Cannot Find solution" (nothing returned).
 std::vector<double> Fit(const std::string& dist, const std::vector<double>& SA,
                         const std::vector<double>& EA, bool refused = false) {
-  json request = {{"SA0", SA},
-                  {"EA0", EA},
-                  {"FA0", std::vector<double>(SA.size(), 1)},
-                  {"dist", dist},
-                  {"pMtd", "Median rank"},
-                  {"estimate", "Maximum likelihood"},
-                  {"Percent", {50}},
-                  {"times", {15}},
-                  {"hold", {MV, MV}},
-                  {"BPercMTTF", false},
-                  {"BCalPara", false},
-                  {"BEstPara", false},
-                  {"BCalTimes", false},
-                  {"CLevel", 0.95}};
+  json request = PlainFitRequest(dist, SA, EA);
   CallOutcome o = CallJson("kovex.yReliability", "ParaAnalysis", request);
   EXPECT_EQ(o.status, 0) << o.response.dump().substr(0, 300);
   if (refused) {

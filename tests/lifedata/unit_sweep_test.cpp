@@ -14,6 +14,7 @@
 
 #include "foundation/constants.h"
 #include "server/json_bridge.h"
+#include "tests/lifedata/plain_fit_request.h"
 
 namespace kovex {
 namespace {
@@ -45,20 +46,7 @@ const Rows kCensored{{62, 75, 81, 88, 93, 97, 101, 106, 110, 118, 124, 131, 100,
 // ParaAnalysis by maximum likelihood: P, or nothing where the call ended in
 // "Cannot Find solution" (any other message or an error fails the test).
 std::vector<double> Fit(const std::string& dist, const Rows& r) {
-  json request = {{"SA0", r.s},
-                  {"EA0", r.e},
-                  {"FA0", std::vector<double>(r.s.size(), 1)},
-                  {"dist", dist},
-                  {"pMtd", "Median rank"},
-                  {"estimate", "Maximum likelihood"},
-                  {"Percent", {50}},
-                  {"times", {15}},
-                  {"hold", {MV, MV}},
-                  {"BPercMTTF", false},
-                  {"BCalPara", false},
-                  {"BEstPara", false},
-                  {"BCalTimes", false},
-                  {"CLevel", 0.95}};
+  json request = PlainFitRequest(dist, r.s, r.e);
   CallOutcome o = CallJson("kovex.yReliability", "ParaAnalysis", request);
   EXPECT_EQ(o.status, 0) << o.response.dump().substr(0, 300);
   if (o.status != 0) return {};

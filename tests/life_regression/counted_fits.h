@@ -1,0 +1,25 @@
+// A yReliability that counts the regression's fit attempts (LDROutput's
+// retries, and whether a later phase refits).
+#pragma once
+
+#include <string>
+
+#include "foundation/array.h"
+#include "lifedata_engine/yReliability.h"
+
+namespace kovex {
+
+class CountedFits : public yReliability {
+ public:
+  int regression_fits = 0;
+
+ protected:
+  void FitAttempt(Array<double>& SA, Array<double>& EA, Array<double>& FA, const std::string& dist,
+                  Array<double>& P, Array<double>& MLO, Array<double>& FM,
+                  Array<double>& hold) override {
+    if (dist.rfind("LDR", 0) == 0) ++regression_fits;
+    yReliability::FitAttempt(SA, EA, FA, dist, P, MLO, FM, hold);
+  }
+};
+
+}  // namespace kovex
