@@ -16,6 +16,14 @@ namespace kovex {
 
 namespace {
 
+// Below this e^z rounds to +0 (ln of the smallest subnormal's half is
+// -745.13). Such values are answered 0 without the exponential: both glibc
+// routines take a slow path for a result that underflows (the vector one
+// hands the pair to the scalar one, which sets errno), and a fit whose rows
+// lie thousands of scales below the location (a near-separated regression,
+// a tiny scale) would spend most of its time there.
+constexpr double kExpZeroBelow = -746;
+
 #if defined(KOVEX_HAVE_MVEC) && defined(__x86_64__)
 template <__m128d (*F)(__m128d), double (*)(double)>
 void Apply(const double* z, double* out, size_t n) {
@@ -30,6 +38,13 @@ void Apply(const double* z, double* out, size_t n) {
   }
 }
 #define KOVEX_VECTOR(name, scalar) Apply<_ZGVbN2v_##name, scalar>
+
+// e^z of a pair: lanes below kExpZeroBelow go through as 0 and come back 0.
+__m128d ExpPair(__m128d v) {
+  const __m128d zero = _mm_cmplt_pd(v, _mm_set1_pd(kExpZeroBelow));
+  if (_mm_movemask_pd(zero) == 0) return _ZGVbN2v_exp(v);
+  return _mm_andnot_pd(zero, _ZGVbN2v_exp(_mm_andnot_pd(zero, v)));
+}
 #else
 template <double (*F)(double)>
 void ApplyScalar(const double* z, double* out, size_t n) {
@@ -40,7 +55,7 @@ void ApplyScalar(const double* z, double* out, size_t n) {
 #endif
 
 double ScalarExp(double x) {
-  return std::exp(x);
+  return x < kExpZeroBelow ? 0.0 : std::exp(x);
 }
 double ScalarErfc(double x) {
   return std::erfc(x);
@@ -55,7 +70,11 @@ double ScalarLog1p(double x) {
 }  // namespace
 
 void ExpArray(const double* z, double* out, size_t n) {
-  KOVEX_VECTOR(exp, ScalarExp)(z, out, n);
+#if defined(KOVEX_HAVE_MVEC) && defined(__x86_64__)
+  Apply<ExpPair, ScalarExp>(z, out, n);
+#else
+  ApplyScalar<ScalarExp>(z, out, n);
+#endif
 }
 void ErfcArray(const double* z, double* out, size_t n) {
   KOVEX_VECTOR(erfc, ScalarErfc)(z, out, n);
