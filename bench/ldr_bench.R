@@ -45,3 +45,13 @@ for (n in c(10000, 100000)) {
   cat(sprintf("n = %d flat: glm cloglog %.4f s, shape %.8g (SE %.4g), b_x1 %.8g\n", n, tf,
               coef(g)[2], summary(g)$coefficients[2, 2], -coef(g)[3] / coef(g)[2]))
 }
+
+# BM_LDROutputNearSeparated: survreg on the near-separated rows (the maximum
+# is checked against a direct maximisation in
+# tests/life_regression/near_separated_ref.R).
+s <- read.csv(file.path(dir, "ldr_nearsep_10000.csv"), header = FALSE,
+              col.names = c("t", "status", "exact", xs))
+fs <- as.formula(paste("Surv(t, status) ~", paste(xs, collapse = " + ")))
+ts <- system.time(for (r in 1:10) f <- survreg(fs, data = s, dist = "weibull"))[["elapsed"]] / 10
+cat(sprintf("n = 10000 near-separated: survreg %.4f s, %d iterations, shape %.10g, loglik %.10f\n",
+            ts, f$iter, 1 / f$scale, f$loglik[2]))

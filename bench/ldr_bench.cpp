@@ -1,7 +1,8 @@
 // yReliability::LDROutput: Weibull, right-censored, m = 4 (weight, constant,
 // two predictors), three percents at two new settings and two times; the same
-// with eight predictors on ordinary data (Wide) and on current-status rows
-// whose failures barely depend on the time (Flat) or not at all (TimeFree).
+// with eight predictors on ordinary data (Wide), on near-separated rows
+// (NearSeparated) and on current-status rows whose failures barely depend on
+// the time (Flat) or not at all (TimeFree).
 // The counters give the time
 // spent in maximum-likelihood attempts, failed ones included: "fit" the
 // regression fit, "fits" every attempt (the pooled start fit and the two
@@ -245,6 +246,35 @@ void FreeData(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA, A
   DumpWide("ldr_free", n, SA, EA, XA);
 }
 
+// Near-separated rows on the same predictors (formed by a formula, not drawn,
+// so that tests/life_regression/near_separated_ref.R builds the same doubles):
+// a tenth of the rows exact with ln t on the plane 5 + sum b_j x_j and their
+// predictors gathered within 1 % of the others' spread, row n running 0.01
+// above the plane, the others running 0.02 to 2.02 below it. Without that row
+// there is no estimate (the scale heads to 0); with it the shape is in the
+// tens of thousands and the likelihood nearly flat along the slopes that tilt
+// the plane towards it.
+void NearSeparatedData(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA,
+                       Array<double>& XA) {
+  const double p[kWidePredictors] = {2, 3, 5, 7, 11, 13, 17, 19};
+  WideRows(n, SA, EA, FA, XA);
+  auto frac = [](double v) { return v - std::floor(v); };
+  for (long i = 1; i <= n; ++i) {
+    const double di = static_cast<double>(i);
+    XA(i, 1) = XA(i, 2) = FA(i) = 1;
+    double lp = 5;
+    for (long j = 0; j < kWidePredictors; ++j) {
+      const double x = (2 * frac(di * std::sqrt(p[j])) - 1) * (i <= n / 10 ? 0.01 : 1);
+      XA(i, j + 3) = x;
+      lp += kWideSlopes[j] * x;
+    }
+    const double below = i == n ? -0.01 : 0.02 + 2 * frac(di * std::sqrt(23.0));
+    SA(i) = i <= n / 10 ? std::exp(lp) : std::exp(lp - below);
+    EA(i) = i <= n / 10 ? SA(i) : MV;
+  }
+  DumpWide("ldr_nearsep", n, SA, EA, XA);
+}
+
 void BM_LDROutputWide(benchmark::State& state) {
   Array<double> SA, EA, FA, XA;
   WideData(state.range(0), SA, EA, FA, XA);
@@ -258,6 +288,13 @@ void BM_LDROutputFlat(benchmark::State& state) {
   RunLdr(state, SA, EA, FA, XA, WideLabels());
 }
 BENCHMARK(BM_LDROutputFlat)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_LDROutputNearSeparated(benchmark::State& state) {
+  Array<double> SA, EA, FA, XA;
+  NearSeparatedData(state.range(0), SA, EA, FA, XA);
+  RunLdr(state, SA, EA, FA, XA, WideLabels());
+}
+BENCHMARK(BM_LDROutputNearSeparated)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
