@@ -35,9 +35,18 @@ bool Adds(const ScaledRows& r, size_t k) {
   return r.kind[k] != kRowNoTerm && (r.w.empty() || r.w[k] != 0);
 }
 
+// A censored end farther than this many times the spread of the rows with
+// two finite ends from their centre makes them the time scale's origin and
+// unit (TimeScale).
+constexpr double kFarEnd = 16;
+
 // The origin and unit of the time scale: the mean and standard deviation of
 // the ends the rows use (the unit 1 on the log scale or where they do not
-// spread). False where an end is not finite.
+// spread). Where a censored end lies far out beside the rows with two finite
+// ends (a unit found failed at an inspection long after the others'
+// failures), the mean of all ends would sit far from those rows and take
+// their scatter off in the rounding of y - y0: the origin and unit are then
+// theirs. False where an end is not finite.
 bool TimeScale(const ScaledRows& r, bool translate, double& y0, double& u) {
   double sum = 0, count = 0;
   auto visit = [&](auto&& f) {
@@ -59,6 +68,36 @@ bool TimeScale(const ScaledRows& r, bool translate, double& y0, double& u) {
   y0 = translate ? mean : 0;
   double ss = 0;
   visit([&](double y) { ss += (y - y0) * (y - y0); });
+  if (translate) {
+    // The rows with two finite ends: their centre and spread.
+    double csum = 0, ccount = 0;
+    auto core = [&](auto&& f) {
+      for (size_t k = 0; k < r.kind.size(); ++k) {
+        if (!Adds(r, k)) continue;
+        uint8_t kind = r.kind[k];
+        if (kind == kRowRight || kind == kRowLeft) continue;
+        f(r.ys[k]);
+        if (kind == kRowInterval) f(r.ye[k]);
+      }
+    };
+    core([&](double y) {
+      csum += y;
+      ccount += 1;
+    });
+    if (ccount > 0) {
+      const double c0 = csum / ccount;
+      double css = 0;
+      core([&](double y) { css += (y - c0) * (y - c0); });
+      const double spread = std::sqrt(css / ccount);
+      double far = 0;
+      visit([&](double y) { far = std::max(far, std::fabs(y - c0)); });
+      if (spread > 0 && std::isfinite(spread) && far > kFarEnd * spread) {
+        y0 = c0;
+        ss = css;
+        count = ccount;
+      }
+    }
+  }
   u = 1;
   if (!r.log_time) {
     double sd = std::sqrt(ss / count);

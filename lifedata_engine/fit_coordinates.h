@@ -10,7 +10,10 @@
 //   - the time scale y (t, or ln t for the log families) becomes
 //     (y - y0) / u, y0 the mean of the ends the rows use (where the model has
 //     an intercept) and u their standard deviation (location families; the
-//     log families keep u = 1, their scale has no unit);
+//     log families keep u = 1, their scale has no unit); where a censored
+//     end lies far from the rows with two finite ends, the mean and standard
+//     deviation of those rows' ends, so that the rounding of y - y0 keeps
+//     their scatter;
 //   - the predictors other than the intercept are centred (where the model
 //     has one), and the centred columns are orthogonalised: X_c = Z R with
 //     R upper triangular and Z of unit mean square and orthogonal columns;
