@@ -49,7 +49,7 @@ inline double LogNormalLower(double z) {
 // An interval is narrow where w (1 + r) < 1E-3, r the rate at its ends:
 // there that error is below the rounding of the sum, and the difference of
 // the tails would keep no more than about 13 digits. `width` is asked only
-// where ze - zs is already that small, so ordinary rows pay one comparison.
+// where ze - zs is below 2E-3, so ordinary rows pay one comparison.
 inline constexpr double kNarrowInterval = 1E-3;
 
 template <class LogDensity>
@@ -61,10 +61,10 @@ inline double LogNarrowMass(double zs, double ze, double w, LogDensity&& lf) {
   return std::log(w) - 0.6931471805599453 + hi + std::log1p(std::exp(-std::fabs(a - b)));
 }
 
-// Whether (zs, ze] with its width as formed from the z's, the rate r at its
-// ends, is a candidate for the narrow form (the row's own width decides).
-inline bool NearlyNarrow(double zs, double ze, double r) {
-  return (ze - zs) * (1 + r) < 2 * kNarrowInterval;
+// Whether (zs, ze] is a candidate for the narrow form by its width as formed
+// from the z's (the row's own width and the rate r at its ends decide).
+inline bool NearlyNarrow(double zs, double ze) {
+  return ze - zs < 2 * kNarrowInterval;
 }
 inline bool Narrow(double w, double r) {
   return w > 0 && w * (1 + r) < kNarrowInterval;
@@ -85,8 +85,8 @@ inline double NormalLogDensity(double z) {
 // width on the z scale formed from the row (narrow intervals above).
 template <class Width>
 inline double LogNormalInterval(double zs, double ze, Width&& width) {
-  double r = std::fmax(std::fabs(zs), std::fabs(ze));
-  if (NearlyNarrow(zs, ze, r)) {
+  if (NearlyNarrow(zs, ze)) {
+    double r = std::fmax(std::fabs(zs), std::fabs(ze));
     double w = width();
     if (Narrow(w, r)) return LogNarrowMass(zs, ze, w, NormalLogDensity);
   }
@@ -115,7 +115,7 @@ inline double LogisticLogDensity(double z) {
 }
 template <class Width>
 inline double LogLogisticInterval(double zs, double ze, Width&& width) {
-  if (NearlyNarrow(zs, ze, 1)) {
+  if (NearlyNarrow(zs, ze)) {
     double w = width();
     if (Narrow(w, 1)) return LogNarrowMass(zs, ze, w, LogisticLogDensity);
   }
@@ -145,7 +145,7 @@ inline double ExtremeLogDensity(double z) {
 }
 template <class Width>
 inline double LogExtremeInterval(double zs, double ze, Width&& width) {
-  if (NearlyNarrow(zs, ze, 1)) {
+  if (NearlyNarrow(zs, ze)) {
     double r = 1 + std::exp(ze);
     double w = width();
     if (Narrow(w, r)) return LogNarrowMass(zs, ze, w, ExtremeLogDensity);
