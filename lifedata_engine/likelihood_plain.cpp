@@ -85,6 +85,19 @@ class Repeat {
   double key_ = 0, val_ = 0;
 };
 
+// The width on the z scale of an interval row (s, e], formed from the
+// difference of its ends (exact where they are close) for the mass of a
+// narrow interval (tails.h): (e - s)/sigma on the time scale, and
+// k ln(e/s) = k ln(1 + (e - s)/s) on ln t, k the factor of ln t in z.
+struct Width {
+  double s, e, sigma;
+  double operator()() const { return (e - s) / sigma; }
+};
+struct LogWidth {
+  double s, e, k;
+  double operator()() const { return k * std::log1p((e - s) / s); }
+};
+
 // Sums the weighted log terms: term(i, kind, s, e, w) gives row i's term.
 // The sum is tested once: a term that could not be formed (ln 0, the
 // logarithm of a negative difference) leaves it -infinity or NaN (5), one
@@ -133,7 +146,8 @@ double Weibull(double eta, double beta, const Rows& rows) {
       case kRowLeft:
         return w * LogExtremeLower(beta * WeibullLogTime(e, eta));
       default:
-        return w * LogExtremeInterval(beta * WeibullLogTime(s, eta), beta * WeibullLogTime(e, eta));
+        return w * LogExtremeInterval(beta * WeibullLogTime(s, eta), beta * WeibullLogTime(e, eta),
+                                      LogWidth{s, e, beta});
     }
   });
 }
@@ -155,7 +169,7 @@ double SmallestExtremeValue(double mu, double sigma, const Rows& rows) {
       case kRowLeft:
         return w * LogExtremeLower(Div(e - mu, sigma));
       default:
-        return w * LogExtremeInterval(Div(s - mu, sigma), Div(e - mu, sigma));
+        return w * LogExtremeInterval(Div(s - mu, sigma), Div(e - mu, sigma), Width{s, e, sigma});
     }
   });
 }
@@ -179,7 +193,8 @@ double Exponential(double theta, const Rows& rows) {
       case kRowLeft:
         return w * LogExtremeLower(ExponentialLogTime(e, theta));
       default:
-        return w * LogExtremeInterval(ExponentialLogTime(s, theta), ExponentialLogTime(e, theta));
+        return w * LogExtremeInterval(ExponentialLogTime(s, theta), ExponentialLogTime(e, theta),
+                                      LogWidth{s, e, 1});
     }
   });
 }
@@ -197,7 +212,7 @@ double Normal(double mu, double sigma, const Rows& rows) {
       case kRowLeft:
         return w * LogNormalLower((e - mu) / sigma);
       default:
-        return w * LogNormalInterval((s - mu) / sigma, (e - mu) / sigma);
+        return w * LogNormalInterval((s - mu) / sigma, (e - mu) / sigma, Width{s, e, sigma});
     }
   });
 }
@@ -240,7 +255,8 @@ double Lognormal(double mu, double sigma, const Rows& rows) {
         return w * LogNormalLower(LogTimeZ(e, mu, sigma, err::kHostFunction));
       default:
         return w * LogNormalInterval(LogTimeZ(s, mu, sigma, err::kHostFunction),
-                                     LogTimeZ(e, mu, sigma, err::kHostFunction));
+                                     LogTimeZ(e, mu, sigma, err::kHostFunction),
+                                     LogWidth{s, e, 1 / sigma});
     }
   });
 }
@@ -260,7 +276,7 @@ double Logistic(double mu, double sigma, const Rows& rows) {
       case kRowLeft:
         return w * LogLogisticLower(Div(e - mu, sigma));
       default:
-        return w * LogLogisticInterval(Div(s - mu, sigma), Div(e - mu, sigma));
+        return w * LogLogisticInterval(Div(s - mu, sigma), Div(e - mu, sigma), Width{s, e, sigma});
     }
   });
 }
@@ -287,7 +303,8 @@ double Loglogistic(double mu, double sigma, const Rows& rows) {
         return w * LogLogisticLower(LogTimeZ(e, mu, sigma, err::kInvalidArgument));
       default:
         return w * LogLogisticInterval(LogTimeZ(s, mu, sigma, err::kInvalidArgument),
-                                       LogTimeZ(e, mu, sigma, err::kInvalidArgument));
+                                       LogTimeZ(e, mu, sigma, err::kInvalidArgument),
+                                       LogWidth{s, e, 1 / sigma});
     }
   });
 }
@@ -314,7 +331,8 @@ bool WeibullAt(double eta, double beta, const PlainRows& rows, EvAt& at) {
   at.pt = {std::log(eta), nullptr, beta, std::log(beta), 1.0};
   at.rest = RestSum(rows, [&](bool left, double s, double e) {
     return left ? LogExtremeLower(beta * WeibullLogTime(e, eta))
-                : LogExtremeInterval(beta * WeibullLogTime(s, eta), beta * WeibullLogTime(e, eta));
+                : LogExtremeInterval(beta * WeibullLogTime(s, eta), beta * WeibullLogTime(e, eta),
+                                     LogWidth{s, e, beta});
   });
   return true;
 }
@@ -324,7 +342,7 @@ bool SmallestExtremeValueAt(double mu, double sigma, const PlainRows& rows, EvAt
   at.pt = {mu, nullptr, 1 / sigma, -std::log(sigma), 0.0};
   at.rest = RestSum(rows, [&](bool left, double s, double e) {
     return left ? LogExtremeLower(Div(e - mu, sigma))
-                : LogExtremeInterval(Div(s - mu, sigma), Div(e - mu, sigma));
+                : LogExtremeInterval(Div(s - mu, sigma), Div(e - mu, sigma), Width{s, e, sigma});
   });
   return true;
 }
@@ -339,7 +357,9 @@ bool NormalFamilyAt(double mu, double sigma, bool log_time, const PlainRows& row
     return log_time ? LogTimeZ(x, mu, sigma, err::kHostFunction) : (x - mu) / sigma;
   };
   at.rest = RestSum(rows, [&](bool left, double s, double e) {
-    if (!left) return LogNormalInterval(z(s), z(e));
+    if (!left)
+      return log_time ? LogNormalInterval(z(s), z(e), LogWidth{s, e, 1 / sigma})
+                      : LogNormalInterval(z(s), z(e), Width{s, e, sigma});
     return log_time && e == 0 ? 0.0 : LogNormalLower(z(e));
   });
   return true;
@@ -354,7 +374,9 @@ bool LogisticFamilyAt(double mu, double sigma, bool log_time, const PlainRows& r
     return log_time ? LogTimeZ(x, mu, sigma, err::kInvalidArgument) : Div(x - mu, sigma);
   };
   at.rest = RestSum(rows, [&](bool left, double s, double e) {
-    if (!left) return LogLogisticInterval(z(s), z(e));
+    if (!left)
+      return log_time ? LogLogisticInterval(z(s), z(e), LogWidth{s, e, 1 / sigma})
+                      : LogLogisticInterval(z(s), z(e), Width{s, e, sigma});
     return log_time && e == 0 ? 0.0 : LogLogisticLower(z(e));
   });
   return true;

@@ -38,12 +38,64 @@ inline double LogNormalLower(double z) {
   return LogNormalUpper(-z);
 }
 
+// An interval narrow beside the scale: the difference of the two tails at
+// its ends is then lost in their rounding (each end's z and tail carries an
+// error of its own last digits, which a width of 1E-10 of the scale turns
+// into an error of 1E-6 of the mass, and the fit's differences into noise).
+// Such a mass is formed from the row's own width w (its ends' difference,
+// formed before it is divided by the scale) instead: w/2 times the density
+// at the two Gauss points about the midpoint, whose relative error is below
+// (w r)^4/4320 for a log density whose derivatives are within powers of r.
+// An interval is narrow where w (1 + r) < 1E-3, r the rate at its ends:
+// there that error is below the rounding of the sum, and the difference of
+// the tails would keep no more than about 13 digits. `width` is asked only
+// where ze - zs is below 2E-3, so ordinary rows pay one comparison.
+inline constexpr double kNarrowInterval = 1E-3;
+
+template <class LogDensity>
+inline double LogNarrowMass(double zs, double ze, double w, LogDensity&& lf) {
+  double zm = 0.5 * zs + 0.5 * ze;
+  double h = 0.28867513459481287 * w;  // w / (2 sqrt 3)
+  double a = lf(zm - h), b = lf(zm + h);
+  double hi = a > b ? a : b;
+  return std::log(w) - 0.6931471805599453 + hi + std::log1p(std::exp(-std::fabs(a - b)));
+}
+
+// Whether (zs, ze] is a candidate for the narrow form by its width as formed
+// from the z's (the row's own width and the rate r at its ends decide).
+inline bool NearlyNarrow(double zs, double ze) {
+  return ze - zs < 2 * kNarrowInterval;
+}
+inline bool Narrow(double w, double r) {
+  return w > 0 && w * (1 + r) < kNarrowInterval;
+}
+
+// The width of (zs, ze] as its z's give it, where the row has no better.
+struct ZWidth {
+  double zs, ze;
+  double operator()() const { return ze - zs; }
+};
+
+inline double NormalLogDensity(double z) {
+  return -0.5 * z * z - 0.91893853320467274178;
+}
+
 // ln of the normal probability of (zs, ze], the difference taken on the side
-// of the median where both tails keep their digits.
-inline double LogNormalInterval(double zs, double ze) {
+// of the median where both tails keep their digits; width() the interval's
+// width on the z scale formed from the row (narrow intervals above).
+template <class Width>
+inline double LogNormalInterval(double zs, double ze, Width&& width) {
+  if (NearlyNarrow(zs, ze)) {
+    double r = std::fmax(std::fabs(zs), std::fabs(ze));
+    double w = width();
+    if (Narrow(w, r)) return LogNarrowMass(zs, ze, w, NormalLogDensity);
+  }
   if (zs > 0) return LogDiffExp(LogNormalUpper(zs), LogNormalUpper(ze));
   if (ze < 0) return LogDiffExp(LogNormalLower(ze), LogNormalLower(zs));
   return std::log(NormalLower(ze) - NormalLower(zs));
+}
+inline double LogNormalInterval(double zs, double ze) {
+  return LogNormalInterval(zs, ze, ZWidth{zs, ze});
 }
 
 // The logistic distribution, F(z) = 1/(1 + e^-z): ln(1 - F(z)) = -softplus(z)
@@ -57,9 +109,21 @@ inline double LogLogisticUpper(double z) {
 inline double LogLogisticLower(double z) {
   return -Softplus(-z);
 }
-inline double LogLogisticInterval(double zs, double ze) {
+// The log density z - 2 ln(1 + e^z), whose derivatives stay within 1.
+inline double LogisticLogDensity(double z) {
+  return z - 2 * Softplus(z);
+}
+template <class Width>
+inline double LogLogisticInterval(double zs, double ze, Width&& width) {
+  if (NearlyNarrow(zs, ze)) {
+    double w = width();
+    if (Narrow(w, 1)) return LogNarrowMass(zs, ze, w, LogisticLogDensity);
+  }
   if (zs > 0) return LogDiffExp(LogLogisticUpper(zs), LogLogisticUpper(ze));
   return LogDiffExp(LogLogisticLower(ze), LogLogisticLower(zs));
+}
+inline double LogLogisticInterval(double zs, double ze) {
+  return LogLogisticInterval(zs, ze, ZWidth{zs, ze});
 }
 
 // The smallest extreme value distribution on z = ln u, u the cumulative
@@ -74,9 +138,23 @@ inline double LogExtremeLower(double z) {
 }
 // Upper side from a start above the median (S(zs) < 1/2, e^zs > ln 2), the
 // lower side otherwise.
-inline double LogExtremeInterval(double zs, double ze) {
+// Narrow intervals as above, the log density z - e^z, whose derivatives stay
+// within powers of 1 + e^z.
+inline double ExtremeLogDensity(double z) {
+  return z - std::exp(z);
+}
+template <class Width>
+inline double LogExtremeInterval(double zs, double ze, Width&& width) {
+  if (NearlyNarrow(zs, ze)) {
+    double r = 1 + std::exp(ze);
+    double w = width();
+    if (Narrow(w, r)) return LogNarrowMass(zs, ze, w, ExtremeLogDensity);
+  }
   if (zs > -0.36651292058166435) return LogDiffExp(LogExtremeUpper(zs), LogExtremeUpper(ze));
   return LogDiffExp(LogExtremeLower(ze), LogExtremeLower(zs));
+}
+inline double LogExtremeInterval(double zs, double ze) {
+  return LogExtremeInterval(zs, ze, ZWidth{zs, ze});
 }
 
 // The test of a likelihood's sum, once per evaluation: a term that could not

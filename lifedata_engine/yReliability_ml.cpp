@@ -494,6 +494,35 @@ bool StationaryMinimum(const LikelihoodObjective& objective, Array<double>& hold
   return std::isfinite(NewtonStep(d, 0, g, H, d).largest);
 }
 
+// The maximum of the plain exponential where it has a closed form: rows
+// that are all exact (start equal to end, 1E+99 included) or running
+// (no end), at times of 0 or more; the mean is then the weighted total time
+// over the weighted failures. 0 where the rows have no such form (a
+// left-censored or interval row, a time below 0, no failures, weights that
+// leave the total or the failures at 0 or below).
+double ExponentialClosedForm(const Array<double>& SA, const Array<double>& EA,
+                             const Array<double>& FA) {
+  if (!(SA.IsDimmed() && EA.IsDimmed() && FA.IsDimmed() && SA.Rank() == 1 && EA.Rank() == 1 &&
+        FA.Rank() == 1))
+    return 0;
+  const long lo = SA.LBound(1), hi = SA.UBound(1);
+  if (EA.LBound(1) != lo || EA.UBound(1) != hi || FA.LBound(1) != lo || FA.UBound(1) != hi)
+    return 0;
+  double total = 0, failures = 0;
+  for (long i = lo; i <= hi; ++i) {
+    const double s = SA(i), e = EA(i), w = FA(i);
+    if (!(s >= 0) || !std::isfinite(w)) return 0;
+    if (s == e) {
+      failures += w;
+    } else if (e != MissingValue) {
+      return 0;
+    }
+    total += w * s;
+  }
+  const double theta = total / failures;
+  return failures > 0 && total > 0 && std::isfinite(theta) ? theta : 0;
+}
+
 // A plain fit's objective on the parameters divided by the powers of two
 // that the rows' own scale gives (PlainRowScales): the minimiser's
 // tolerances, first step and differences then see the same surface in any
@@ -624,6 +653,17 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
         n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown;
     bool settled = false;
     if (scaled) have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
+    // A plain exponential whose rows span far more than the minimiser's reach
+    // (a failure at 1E+99 beside times near 100) stops short of its
+    // maximum; where that maximum has its closed form, the fit goes on from it.
+    if (named == LikelihoodModel::Exponential && !settled && n >= 1 && P.LBound(1) == 1 &&
+        !IsHeld(hold, 1)) {
+      const double theta = ExponentialClosedForm(SA, EA, FA);
+      if (theta > 0) {
+        P(1) = theta;
+        have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
+      }
+    }
     if (!have_hessian && coords.Active()) {
       // On internal coordinates the matrix is differenced with steps of the
       // natural scale (the location coefficients lie near their offset).

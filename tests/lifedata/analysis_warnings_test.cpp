@@ -244,13 +244,11 @@ TEST(AnalysisWarnings, PlainFitRowsAtTheEndsOfTime) {
       EXPECT_EQ(o.response["messages"], json::array({"Cannot Find solution"}));
       EXPECT_TRUE(o.response["args"]["SurvTable"].is_null());
     } else {
-      // The estimate takes the row in: total / failures is 60.43 without it.
-      // Its closed form is c.theta (1.25E+98); the fit now stops near 1E+51,
-      // short of it, which is the reach of the fit in large units, not the
-      // reading of the row.
+      // The estimate takes the row in: total / failures is 60.43 without it,
+      // c.theta (1.25E+98) with it. Before: 1.077E+51 (checked only > 1E+40),
+      // the fit stopped far short of its closed form.
       EXPECT_TRUE(o.response["messages"].empty());
-      EXPECT_GT(o.response["args"]["P"][0].get<double>(), 1e40);
-      EXPECT_LE(o.response["args"]["P"][0].get<double>(), c.theta * (1 + 1e-6));
+      EXPECT_NEAR(o.response["args"]["P"][0].get<double>() / c.theta, 1, 1e-12);
     }
   }
 }

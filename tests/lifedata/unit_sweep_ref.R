@@ -84,7 +84,7 @@ for (nm in names(sets)) {
 cat("\n")
 cases <- list(list("Normal", 1e-6, 1e-10), list("Normal", 1, 1e-10),
               list("Logistic", 1e-9, 1e-8), list("Smallest Extreme Value", 1e-7, 1e-8),
-              list("Smallest Extreme Value", 1e-9, 1e-9))
+              list("Smallest Extreme Value", 1e-9, 1e-9), list("Normal", 1e9, 1e-13))
 for (k in cases) {
   u <- k[[2]]; d <- k[[3]]
   y <- list(s = c(2 * u, 7 * (1 + d) * u, 7 * (1 + 4 * d) * u), e = c(7 * u, 7 * (1 + 3 * d) * u, 11 * u))

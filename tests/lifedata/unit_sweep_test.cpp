@@ -164,6 +164,10 @@ TEST(UnitSweep, GapFarBelowTheTimes) {
       {"Logistic", 1e-09, 1e-08, 1.9999999970915625, 2.7551955904326553},
       {"Smallest Extreme Value", 1e-07, 1e-08, 3.5412187343152151, 3.9195070608750413},
       {"Smallest Extreme Value", 1e-09, 1e-09, 3.5412187378962496, 3.9195070648381654},
+      // The narrow interval 4.6e-13 of the scale wide at the point it stopped
+      // (sigma 3.05e9, with no message): its mass was lost in the rounding
+      // of its two tails.
+      {"Normal", 1e+09, 1e-13, 1.999991280692315, 4.4818302265152594},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dist) + " " + std::to_string(c.u) + " " + std::to_string(c.d));

@@ -1,5 +1,6 @@
 // The tails in log space and the likelihood terms built on them: values deep
-// in the tails against R (pnorm and plogis with log.p, far_tails_ref.R), the
+// in the tails against R (pnorm and plogis with log.p, far_tails_ref.R),
+// intervals far narrower than the scale (narrow_interval_ref.R), the
 // censored row that must keep its weight, and the point at which no term can
 // be formed, which must fail rather than count as the best value.
 #include "lifedata_engine/tails.h"
@@ -57,6 +58,45 @@ TEST(Tails, AgreeWithRDeepInTheTails) {
   // An interval whose end does not lie above its start has no mass.
   EXPECT_EQ(LogNormalInterval(2, 2), -INFINITY);
   EXPECT_TRUE(std::isnan(LogLogisticInterval(3, 2)));
+}
+
+// Intervals far narrower than the scale, against R (narrow_interval_ref.R):
+// the difference of the tails at the two ends kept 6 to 10 digits of such a
+// mass (1.5 + 2^-30: a relative error of about 1e-7), which turned a fit's
+// differences into noise. Each width is exact in the z's given, so the mass
+// from the z's alone and from the row's own width must both hold; an interval
+// whose ends round to the same z keeps its mass through its width.
+TEST(Tails, NarrowIntervalsFromTheirWidth) {
+  struct Case {
+    const char* family;
+    double z, w, want;
+  };
+  const Case cases[] = {
+      {"normal", 1.5, 9.3132257461547852e-10, -2.283835395070152e+01},
+      {"normal", -30, 9.5367431640625e-07, -4.647818678392549e+02},
+      {"normal", 0.5, 9.9999999999999995e-21, -4.709564039308559e+01},
+      {"logistic", 0.29999999999999999, 7.4505805969238281e-09, -2.012368436461022e+01},
+      {"logistic", -40, 0.000244140625, -4.831764409392332e+01},
+      {"extreme", -2, 5.9604644775390625e-08, -1.877086759090628e+01},
+      {"extreme", 2, 1.52587890625e-05, -1.647945973241016e+01},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.z));
+    const std::string f = c.family;
+    const double ze = c.z + c.w;
+    auto width = [&] { return c.w; };
+    const double from_width = f == "normal"     ? LogNormalInterval(c.z, ze, width)
+                              : f == "logistic" ? LogLogisticInterval(c.z, ze, width)
+                                                : LogExtremeInterval(c.z, ze, width);
+    EXPECT_NEAR(from_width, c.want, 1e-13 * std::fabs(c.want));
+    const double from_z = f == "normal"     ? LogNormalInterval(c.z, ze)
+                          : f == "logistic" ? LogLogisticInterval(c.z, ze)
+                                            : LogExtremeInterval(c.z, ze);
+    if (ze - c.z == c.w)
+      EXPECT_NEAR(from_z, c.want, 1e-13 * std::fabs(c.want));
+    else
+      EXPECT_EQ(from_z, -INFINITY);  // (0.5, 0.5]: nothing to go by
+  }
 }
 
 // A unit still running 40 standard deviations above the location keeps its
