@@ -55,6 +55,12 @@ struct Collected {
   }
 };
 
+// A phase of the moving-average and EWMA charts holds individual values
+// where its labels run one by one from the first number to the last.
+bool RunsOneByOne(double first, double last, long count) {
+  return last - first + 1 == static_cast<double>(count);
+}
+
 }  // namespace
 
 bool yControlChart::ReadsMRLength(const std::string& ChartType, const Array<double>& dy,
@@ -91,7 +97,7 @@ bool yControlChart::ReadsMRLength(const std::string& ChartType, const Array<doub
       ++end;
     double a = 0, b = 0;
     if (TryTextToNumber(label[first], a) && TryTextToNumber(label[end - 1], b) &&
-        b - a + 1 == static_cast<double>(end - first))
+        RunsOneByOne(a, b, end - first))
       return true;
     first = end;
   }
@@ -187,9 +193,8 @@ void yControlChart::ControlChartOutput(
       case Kind::MA:
       case Kind::EWMA: {
         est = SplitText(EstimateType, '>');
-        // Consecutive numbers from the first label to the last: individual values.
-        const double d = TextToNumber(labels[r - 1]) - TextToNumber(labels[0]) + 1;
-        const bool individual = d == static_cast<double>(r);
+        const bool individual =
+            RunsOneByOne(TextToNumber(labels[0]), TextToNumber(labels[r - 1]), r);
         if (kind == Kind::MA && individual)
           BuildMAChartInd(data, TextToNumber(MRLength), TextToNumber(MALength), SplitItem(est, 0),
                           HistMean, HistSD, y, c, l, u);
