@@ -11,6 +11,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/fault_hint.h"
+#include "foundation/host.h"
 #include "foundation/sorting.h"
 #include "foundation/text.h"
 #include "spc/constants.h"
@@ -31,26 +32,31 @@ class SpreadCurve {
     for (long i = 2; i <= n_ && !grouped_; ++i)
       grouped_ = dx(i - 1) == dx(i);
 
-    y_.resize(static_cast<size_t>(n_ > 0 ? n_ : 0));
-    logY_.resize(y_.size());
-    double sumLog = 0;
+    z_.resize(static_cast<size_t>(n_ > 0 ? n_ : 0));
     for (long i = 1; i <= n_; ++i) {
-      y_[i - 1] = dy(i);
+      const double y = dy(i);
       // The logarithm of a non-positive observation fails; the hint names it.
-      if (!(y_[i - 1] > 0))
-        RaiseWithHint(err::kInvalidArgument, "dy row " + std::to_string(i) + " is " +
-                                                 NumToText(y_[i - 1]) +
+      if (!(y > 0))
+        RaiseWithHint(err::kInvalidArgument, "dy row " + std::to_string(i) + " is " + NumToText(y) +
                                                  "; the observations must all be positive");
-      logY_[i - 1] = Log(y_[i - 1]);
-      sumLog += logY_[i - 1];
+      z_[i - 1] = Log(y);
     }
-    gm_ = Exp(Div(Finite(sumLog), static_cast<double>(n_)));
+    // The mean logarithm as the first plus the mean difference from it: the
+    // same number, but equal observations give z = 0 exactly.
+    const double first = n_ > 0 ? z_[0] : 0;
+    double sumDiff = 0;
+    for (double z : z_)
+      sumDiff += z - first;
+    const double lnGm = first + Div(Finite(sumDiff), static_cast<double>(n_));
+    gm_ = Exp(lnGm);
+    for (double& z : z_)
+      z -= lnGm;
     if (!grouped_) return;
 
     // A subgroup is every observation of one label, wherever it stands; the
     // degrees of freedom count (size - 1) once per run of equal labels.
     std::unordered_map<std::string_view, int32_t> index;
-    group_.resize(y_.size());
+    group_.resize(z_.size());
     for (long i = 1; i <= n_; ++i) {
       auto it = index.emplace(dx(i), static_cast<int32_t>(size_.size())).first;
       if (it->second == static_cast<int32_t>(size_.size())) size_.push_back(0);
@@ -62,7 +68,7 @@ class SpreadCurve {
       if (i == 1 || dx(i) != dx(i - 1))
         df_ = Add16(df_, static_cast<int16_t>(size_[group_[i - 1]] - 1));
     sum_.resize(size_.size());
-    w_.resize(y_.size());
+    w_.resize(z_.size());
   }
 
   bool grouped() const { return grouped_; }
@@ -79,20 +85,23 @@ class SpreadCurve {
   }
 
  private:
-  // W(i) = (y^lambda - 1) / (lambda gm^(lambda - 1)), or gm ln y near lambda = 0.
-  // The power is exp(lambda ln y) from the logarithms taken once (every y is
-  // positive: its logarithm exists); it agrees with y^lambda to a few units
-  // in the last place, and overflows where the power does.
+  // The standardised transform (y^lambda - 1) / (lambda gm^(lambda - 1)) less
+  // its constant (gm^lambda - 1) / (lambda gm^(lambda - 1)), which moves every
+  // W alike and changes no spread: W(i) = gm ((y / gm)^lambda - 1) / lambda,
+  // or gm ln(y / gm) near lambda = 0. Formed from z = ln(y / gm), it is the
+  // same curve in any unit of y times the unit, where y^lambda against the 1
+  // would lose every y of a small unit (all W equal, no minimum) and overflow
+  // in a large one.
   template <class F>
   void Transform(double lambda, F&& each) {
-    const size_t n = y_.size();
+    const size_t n = z_.size();
     if (std::fabs(lambda) < 1E-7) {
       for (size_t i = 0; i < n; ++i)
-        each(i, gm_ * logY_[i]);
+        each(i, Mul(gm_, z_[i]));
     } else {
-      const double c = Mul(lambda, Pow(gm_, lambda - 1));
+      const double c = Div(gm_, lambda);
       for (size_t i = 0; i < n; ++i)
-        each(i, Div(Exp(lambda * logY_[i]) - 1, c));
+        each(i, Mul(c, Finite(std::expm1(lambda * z_[i]))));
     }
   }
 
@@ -126,12 +135,25 @@ class SpreadCurve {
   long n_ = 0;
   double gm_ = 0;
   bool grouped_ = false;
-  std::vector<double> y_, logY_, w_, sum_;
+  std::vector<double> z_, w_, sum_;  // z = ln(y / gm)
   std::vector<int32_t> group_;
   std::vector<int16_t> size_;
   int16_t df_ = 0;
   std::map<double, double> memo_;
 };
+
+// The warning of a search that ends without a result at the window whose
+// middle is at lambda m.
+std::string NoMinimum(double sd1, double sd2, double sd3, double m, bool usesLambda) {
+  std::string why =
+      sd1 == 0 && sd2 == 0 && sd3 == 0
+          ? "every observation equals the others of its subgroup (or its neighbours), so "
+            "every lambda gives a standard deviation of 0"
+          : "the standard deviation at lambda " + NumToText(m) +
+                (sd2 == sd1 || sd2 == sd3 ? " equals a neighbour's" : " is the largest of three");
+  return "No best lambda found: " + why + "; lambda, MinimumSD and CISD are left as passed" +
+         (usesLambda ? " and Transformed uses the lambda passed" : "");
+}
 
 }  // namespace
 
@@ -156,6 +178,9 @@ void yBoxCox::BoxcoxOutput(Array<double>& dy, Array<std::string>& dx, bool /*Tra
     const double sd1 = evaluate(top), sd2 = evaluate(top - step), sd3 = evaluate(top - 2 * step);
     if (iteration == 1000) {
       lambda = MissingValue;
+      Warn(
+          "No sharp minimum of the standard deviation within 1000 iterations: lambda is "
+          "1E+99 and no other result is written");
       return;
     }
     if (sd1 > sd2 && sd2 < sd3 && std::fabs(sd1 - sd2) < sd1 / 20000 &&
@@ -180,7 +205,9 @@ void yBoxCox::BoxcoxOutput(Array<double>& dy, Array<std::string>& dx, bool /*Tra
     } else if (sd1 > sd2 && sd2 < sd3) {
       step /= 2;  // bracketed, not yet sharp
     } else {
-      break;  // flat or peaked: no result
+      // Flat or peaked: no result, which the caller is told.
+      Warn(NoMinimum(sd1, sd2, sd3, top - step, Trim(SpecifyLamda).empty()));
+      break;
     }
   }
 

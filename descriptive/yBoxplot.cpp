@@ -1,5 +1,7 @@
 #include "descriptive/yBoxplot.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "foundation/arith.h"
@@ -9,6 +11,31 @@
 #include "foundation/text.h"
 
 namespace kovex {
+
+namespace {
+
+// The decimal exponent of x > 0: 10^e <= x < 10^(e + 1).
+int DecimalExponent(double x) {
+  int e = static_cast<int>(std::floor(std::log10(x)));
+  if (std::pow(10.0, e) > x)
+    --e;
+  else if (std::pow(10.0, e + 1) <= x)
+    ++e;
+  return e;
+}
+
+// A median or mean as its label shows it: 5 significant digits (the 4
+// decimals of a value from 1 to 10), in the data's own unit, so that no
+// label loses its digits in another unit. No digit below 10^-8 of the
+// data's largest magnitude (10^dataExp to 10^(dataExp + 1)) is kept: a value
+// that is 0 up to the rounding of the data shows as 0.
+double LabelValue(double x, int dataExp) {
+  if (x == 0) return 0;
+  const int e = std::max(DecimalExponent(std::fabs(x)), dataExp - 4);
+  return RoundHalfEven(x, 4 - e);
+}
+
+}  // namespace
 
 void yBoxplot::BoxplotOutput(Array<double>& dy, Array<std::string>& dx, Array<double>& BoxX,
                              Array<double>& BoxY, Array<double>& BoxOX, Array<double>& BoxOY,
@@ -38,6 +65,10 @@ void yBoxplot::BoxplotOutput(Array<double>& dy, Array<std::string>& dx, Array<do
   Array<double> boxNX(1, k), boxNY(1, k), boxMY(1, k), boxLY(1, k);
   Array<std::string> boxLX(1, k);
   std::vector<double> outX, outY;
+  double maxAbs = 0;
+  for (double v : values)
+    maxAbs = std::max(maxAbs, std::fabs(v));
+  const int dataExp = maxAbs > 0 && std::isfinite(maxAbs) ? DecimalExponent(maxAbs) : 0;
   long p = 0;
   for (long i = 1; i <= k; ++i) {
     size_t lo0 = static_cast<size_t>(start[static_cast<size_t>(i - 1)]);
@@ -73,8 +104,8 @@ void yBoxplot::BoxplotOutput(Array<double>& dy, Array<std::string>& dx, Array<do
       boxX(p) = px[t];
     }
     boxNX(i) = o + 3;
-    boxNY(i) = RoundHalfEven(med, 4);
-    boxMY(i) = RoundHalfEven(mean, 4);
+    boxNY(i) = LabelValue(med, dataExp);
+    boxMY(i) = LabelValue(mean, dataExp);
     boxLX(i) = groups.levels(i);
     boxLY(i) = med;
   }

@@ -1,6 +1,8 @@
 #include "msa/yGage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "foundation/arith.h"
@@ -33,7 +35,7 @@ void GageLayout::Sum() {
 namespace {
 
 constexpr double kMiss = MissingValue;
-constexpr double kTiny = 1E-7;
+constexpr double kEps = std::numeric_limits<double>::epsilon();
 
 // Sum of the list in its order (GetSum); overflow raises error 6.
 double ListSum(const std::vector<double>& v) {
@@ -47,11 +49,49 @@ double Square(double x) {
   return Mul(x, x);
 }
 
+// Zero up to the rounding of the sums a study's sums of squares and variance
+// components are formed from, in the data's own unit. A mean of up to N
+// measurements whose magnitudes are at most M is off by at most N eps M, so a
+// deviation formed from four means (CM - PM - OM + ybar) by at most
+// delta = 4 N eps M. Every figure is judged as a multiple of M squared, which
+// makes the judgement the same in any unit (and keeps a square of M out of
+// the arithmetic).
+class SumRounding {
+ public:
+  SumRounding(double maxAbs, double n) : m_(maxAbs), n_(n), d_(4 * n * kEps) {}
+
+  // A sum of squares of deviations that are 0 in exact arithmetic (cell
+  // means that are exactly additive, parts or operators alike) comes out at
+  // most N delta^2: every such sum weights its squares to N terms.
+  bool DeviationsZero(double ss) const { return ss <= 0 || Rel(ss) <= n_ * d_ * d_; }
+
+  // A sum of squares left by a difference of sums of squares (repeatability
+  // = total - part - operator - interaction) is off by the errors of the four
+  // it is taken from, each at most 2 delta sqrt(N SS) + N delta^2 + 2 N eps
+  // SS with SS at most the total.
+  bool DifferenceZero(double ss, double ssTotal) const {
+    if (ss <= 0) return true;
+    const double t = Rel(std::max(ssTotal, 0.0));
+    return Rel(ss) <= 4 * (2 * d_ * std::sqrt(n_ * t) + n_ * d_ * d_ + 2 * n_ * kEps * t);
+  }
+
+  // A variance component whose measurements are all equal comes out below
+  // 32 delta^2 (the sums above over their degrees of freedom); 64 delta^2 is
+  // taken as its rounding.
+  bool VarianceZero(double v) const { return v <= 0 || Rel(v) <= 64 * d_ * d_; }
+
+ private:
+  // x / M^2, for x >= 0; every x is 0 when M is.
+  double Rel(double x) const { return m_ == 0 ? 0 : Square(std::sqrt(x) / m_); }
+
+  double m_, n_, d_;
+};
+
 // Analysis of variance table (cells 1 to 20 of an) and variance components
 // (column 1 of vc) of the crossed model with interaction, or of the one-way
 // model when there is one operator.
-void AnovaComponents(Host& host, const GageLayout& g, double N, double ybar, Array<double>& an,
-                     Array<double>& vc) {
+void AnovaComponents(Host& host, const GageLayout& g, double N, double ybar,
+                     const SumRounding& zero, Array<double>& an, Array<double>& vc) {
   const double p = static_cast<double>(g.P()), o = static_cast<double>(g.O());
   const double r = N / (p * o);
   std::vector<double> PM(static_cast<size_t>(g.P())), partDev(PM.size());
@@ -105,14 +145,15 @@ void AnovaComponents(Host& host, const GageLayout& g, double N, double ybar, Arr
     an(12) = msOp;
     an(13) = msInt;
     an(14) = msRep;
-    // The interaction stays in the model whatever its p-value.
-    if (msInt >= kTiny) {
+    // The interaction stays in the model whatever its p-value; exactly
+    // additive cell means leave no mean square to test against.
+    if (!zero.DeviationsZero(ssInt)) {
       an(15) = Div(msPart, msInt);
       an(18) = host.FDist(an(15), dfPart, dfInt);
       an(16) = Div(msOp, msInt);
       an(19) = host.FDist(an(16), dfOp, dfInt);
     }
-    if (msRep >= kTiny) {
+    if (!zero.DifferenceZero(ssRep, ssTotal)) {
       an(17) = Div(msInt, msRep);
       an(20) = host.FDist(an(17), dfInt, dfRep);
     }
@@ -133,7 +174,7 @@ void AnovaComponents(Host& host, const GageLayout& g, double N, double ybar, Arr
   an(4) = dfRep;
   an(9) = ssRep;
   an(14) = msRep;
-  if (msRep >= kTiny) {
+  if (!zero.DifferenceZero(ssRep, ssTotal)) {
     an(15) = Div(msPart, msRep);
     an(18) = host.FDist(an(15), dfPart, dfRep);
   }
@@ -143,11 +184,13 @@ void AnovaComponents(Host& host, const GageLayout& g, double N, double ybar, Arr
   vc(7, 1) = Finite(vc(6, 1) + vc(1, 1));
 }
 
-// Columns 2 to 6 of the variance-component table from column 1.
-void DeriveColumns(Array<double>& vc, double k, bool hasTol, double T) {
+// Columns 2 to 6 of the variance-component table from column 1. A total
+// variance that is zero up to rounding gives fractions 0.
+void DeriveColumns(Array<double>& vc, double k, bool hasTol, double T, const SumRounding& zero) {
   const double total = vc(7, 1);
+  const bool noTotal = zero.VarianceZero(total);
   for (long i = 1; i <= 7; ++i) {
-    if (total < kTiny)
+    if (noTotal)
       vc(i, 2) = 0;
     else if (vc(i, 1) != kMiss)
       vc(i, 2) = Div(vc(i, 1), total);
@@ -156,9 +199,11 @@ void DeriveColumns(Array<double>& vc, double k, bool hasTol, double T) {
     if (vc(i, 1) != kMiss && vc(i, 1) >= 0) vc(i, 3) = Sqrt(vc(i, 1));
   for (long i = 1; i <= 7; ++i)
     if (vc(i, 3) != kMiss) vc(i, 4) = Mul(k, vc(i, 3));
+  // Study variation k SD: none with a total variance of 0, nor with k <= 0.
   const double study = vc(7, 4);
+  const bool noStudy = study <= 0 || (vc(7, 3) != kMiss && noTotal);
   for (long i = 1; i <= 7; ++i) {
-    if (study < kTiny)
+    if (noStudy)
       vc(i, 5) = 0;
     else if (vc(i, 4) != kMiss)
       vc(i, 5) = Div(vc(i, 4), study);
@@ -170,10 +215,11 @@ void DeriveColumns(Array<double>& vc, double k, bool hasTol, double T) {
 
 // Number of distinct categories: part-to-part over gage R&R standard
 // deviation, times 1.41, rounded down (at least 1). Without a part-to-part
-// standard deviation (a negative component) there is none.
-double DistinctCategories(const Array<double>& vc) {
+// standard deviation (a negative component) there is none, nor with a gage
+// R&R variance that is zero up to rounding.
+double DistinctCategories(const Array<double>& vc, const SumRounding& zero) {
   const double gage = vc(1, 3), part = vc(6, 3);
-  if (gage < kTiny || part == kMiss) return kMiss;
+  if ((gage != kMiss && zero.VarianceZero(vc(1, 1))) || part == kMiss) return kMiss;
   double x = Mul(Div(part, gage), 1.41);
   return x < 1 ? 1.0 : std::floor(x);
 }
@@ -222,16 +268,20 @@ void yGage::GageCrossedOutput(Array<double>& dy, Array<std::string>& dpart, Arra
   g.parts = &parts;
   g.ops = &ops;
   g.Sum();
+  double maxAbs = 0;
+  for (long j = 0; j < g.n; ++j)
+    maxAbs = std::max(maxAbs, std::fabs(g.y[j]));
+  const SumRounding zero(maxAbs, N);
 
   // 6. Column 1 of the variance components.
   if (anova)
-    AnovaComponents(*ExcelApp, g, N, ybar, an, vc);
+    AnovaComponents(*ExcelApp, g, N, ybar, zero, an, vc);
   else
     RangeComponents(g, N, vc);
 
   // 7, 8.
-  DeriveColumns(vc, k, hasTol, T);
-  an(21) = DistinctCategories(vc);
+  DeriveColumns(vc, k, hasTol, T, zero);
+  an(21) = DistinctCategories(vc, zero);
 
   // 9.
   GCrossed_AN = an;

@@ -30,10 +30,11 @@ const bool registered =
                      .MayLeaveOut(),
                  P("lambda")
                      .InOut()
-                     .Doc("The best lambda; 1E+99 when the search does not converge in 1000 "
-                          "steps")
+                     .Doc("The best lambda, the same in any unit of dy; 1E+99 when the search "
+                          "does not converge in 1000 steps (with a warning)")
                      .Empty("left as passed (and used for Transformed) when the curve has no "
-                            "sharp minimum"),
+                            "sharp minimum, which a warning says (all observations equal within "
+                            "their subgroups, or a flat or peaked curve)"),
                  P("MinimumSD")
                      .InOut()
                      .Doc("The smallest standard deviation, at lambda")

@@ -28,8 +28,11 @@ const bool registered =
                      .Doc("The outlying values, groups in order, values in data order")
                      .Empty("not dimensioned when no group has an outlier"),
                  P("BoxNX").Out().Doc("Centre of each group in layout units, 4i - 1"),
-                 P("BoxNY").Out().Doc("Median of each group, rounded to 4 decimals"),
-                 P("BoxMY").Out().Doc("Mean of each group, rounded to 4 decimals"),
+                 P("BoxNY").Out().Doc(
+                     "Median of each group for its label: 5 significant digits (4 "
+                     "decimals from 1 to 10) in any unit, none below 1E-8 of the largest "
+                     "|dy|"),
+                 P("BoxMY").Out().Doc("Mean of each group for its label, rounded as BoxNY"),
                  P("BoxLX").Out().Doc("The group labels, in order of first appearance"),
                  P("BoxLY").Out().Doc("Median of each group, unrounded")})
         .Summary(

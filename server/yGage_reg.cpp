@@ -73,13 +73,16 @@ const bool registered =
                          "p-value operator by part",
                          "Number of distinct categories"})
                  .Missing("1E+99: not computed (the operator cells with one operator, F and p "
-                          "when the denominator MS is below 1E-7, cells 1 to 20 with averages "
-                          "and ranges, cell 21 when the gage R&R standard deviation is below "
-                          "1E-7)"),
+                          "when the denominator MS is zero up to the rounding of the data, "
+                          "as with exactly additive cell means or equal replicates, in any "
+                          "unit; cells 1 to 20 with averages and ranges, cell 21 when the gage "
+                          "R&R variance is zero up to rounding)"),
              P("GCrossed_VC")
                  .Out()
                  .Rank(2)
-                 .Doc("The variance-component table; fractions are ratios (0.25, not 25%)")
+                 .Doc("The variance-component table; fractions are ratios (0.25, not 25%), 0 "
+                      "in every row of columns 2 and 5 when the total variance is zero up to "
+                      "the rounding of the data (all measurements equal)")
                  .Rows("row 1 total gage R&R, 2 repeatability, 3 reproducibility, 4 operator, 5 "
                        "operator by part, 6 part to part, 7 total variation")
                  .Cols("1 variance component, 2 fraction of total variance (%Contribution), 3 "

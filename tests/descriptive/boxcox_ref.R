@@ -1,7 +1,8 @@
 # Reference values for the Box-Cox search: the standard deviation of the
 # standardised transform (moving range / 1.128 for single observations,
 # pooled within-label SD / c4(D - 1) for labelled subgroups), minimised over
-# windows U, U - d, U - 2d starting at 5, 4, 3. Sums run in index order with
+# windows U, U - d, U - 2d starting at 5, 4, 3. The transform is taken less
+# its constant, W = gm ((y / gm)^lambda - 1) / lambda, which changes no spread. Sums run in index order with
 # plain double accumulation, as the library does. The threshold of the 95%
 # interval for lambda is the SD at which the residual sum of squares lies
 # within (1 + t^2 / df) of its minimum: MinimumSD sqrt(1 + t^2 / df).
@@ -13,11 +14,12 @@ boxcox <- function(y, x) {
   n <- length(y)
   grouped <- any(x[-1] == x[-n])
   s <- 0; for (v in log(y)) s <- s + v
-  gm <- exp(s / n)
+  gm <- exp(s / n); z <- log(y) - s / n
   g <- match(x, unique(x)); size <- tabulate(g)
   D <- 0; for (i in 1:n) if (i == 1 || x[i] != x[i - 1]) D <- D + size[g[i]] - 1
   sdf <- function(l) {
-    w <- if (abs(l) < 1e-7) gm * log(y) else (y^l - 1) / (l * gm^(l - 1))
+    # (y^l - 1) / (l gm^(l - 1)) less its constant: the same spread, in any unit.
+    w <- if (abs(l) < 1e-7) gm * z else gm * expm1(l * z) / l
     if (!grouped) {
       mr <- 0; for (i in 2:n) mr <- mr + abs(w[i] - w[i - 1])
       return(mr / (n - 1) / 1.128)
@@ -64,3 +66,30 @@ for (unit in c(1, 1000, 1e-6)) {
       sprintf("%.15g", r$curve[r$curve[, 2] < r$result[3], 1]), "\n")
 }
 cat("sqrt(1 + t^2 / 19):", sprintf("%.15g", sqrt(1 + qt(0.975, 19)^2 / 19)), "\n")
+
+# Real data in any unit (unit_sweep_test.cpp): the search on PlantGrowth (by
+# group), trees$Volume (single observations) and warpbreaks (by wool and
+# tension); with the constant 1 in W, y^lambda was lost against it in small
+# units (every W equal, no minimum). For the labelled sets MASS::boxcox's
+# profile likelihood (lm on the labels) is maximised where the pooled SS of W
+# is least: its maximiser must lie within the search's resolution.
+sets <- list(
+  PlantGrowth = list(y = PlantGrowth$weight, x = as.character(PlantGrowth$group)),
+  trees = list(y = trees$Volume, x = as.character(seq_along(trees$Volume))),
+  warpbreaks = list(y = warpbreaks$breaks, x = paste0(warpbreaks$wool, warpbreaks$tension)))
+for (name in names(sets)) {
+  d <- sets[[name]]
+  for (unit in c(1, 1e-5, 1e-9)) {
+    r <- boxcox(d$y * unit, d$x)
+    cat(name, "unit", unit, ": lambda, MinimumSD / unit, CISD / unit:",
+        sprintf("%.15g", r$result / c(1, unit, unit)), " points:", nrow(r$curve), "\n")
+  }
+  if (name != "trees") {
+    g <- factor(d$x)
+    ll <- function(l) MASS::boxcox(lm(d$y ~ g), lambda = l, plotit = FALSE)$y
+    opt <- optimize(ll, c(-2, 3), maximum = TRUE, tol = 1e-10)$maximum
+    grid <- MASS::boxcox(lm(d$y ~ g), lambda = seq(-2, 2, 0.05), plotit = FALSE)
+    cat("  MASS::boxcox maximum", sprintf("%.6f", opt), " on the 0.05 grid",
+        grid$x[which.max(grid$y)], "\n")
+  }
+}

@@ -9,3 +9,9 @@ show <- function(v) {
 }
 show(c(0, 1, 1, 1, 1, 2, 3.5))
 show(c(10, 11, 12, 13, 14, 15, 16, 100))
+# The labels of unit_sweep_test.cpp: InsectSprays' medians and means to 5
+# significant digits (4 decimals from 1 to 10), in any unit the same digits.
+for (unit in c(1, 1e-6)) {
+  print(signif(tapply(InsectSprays$count * unit, InsectSprays$spray, median), 5))
+  print(signif(tapply(InsectSprays$count * unit, InsectSprays$spray, mean), 5))
+}

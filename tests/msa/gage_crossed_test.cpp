@@ -80,7 +80,8 @@ TEST(GageCrossedOutput, AnovaFixtureAMatchesR) {
   ASSERT_EQ(r.an.UBound(), 21);
   ASSERT_EQ(r.vc.UBound(1), 7);
   ASSERT_EQ(r.vc.UBound(2), 6);
-  // The interaction mean square is below 1E-7: part and operator are not tested.
+  // The cell means are exactly additive (interaction mean square 0): part and
+  // operator are not tested.
   const double an[21] = {1,   1, 1,    4,     7,     32, 4.5,   0,     5, 41.5, 32,
                          4.5, 0, 1.25, kMiss, kMiss, 0,  kMiss, kMiss, 1, 2};
   for (int c = 0; c < 21; ++c)
