@@ -123,15 +123,26 @@ TEST(RegressionUnits, EveryResultScalesWithTheResponse) {
                     {"NewUCL", 1},
                     {"NewLPL", 1},
                     {"NewUPL", 1}}});
-  // The design check in the predictors' unit: x3 = x1 + x2 goes in every unit.
+  // The design check in the predictors' unit: x3 = x1 + x2 goes in every unit;
+  // x3 = x1 - x2 + 1e-6 scatter stays in every unit (a floor of 1E-18 x |sum
+  // of x3| dropped it, with x2, in units of 1e-12).
   ordered_json check = {{"M_X", {{1, 0, 1}, {0, 1, 1}, {0.5, 0, 0.5}, {1, 1, 2}, {0.2, 3, 3.2}}},
                         {"M_Xname", {"x1", "x2", "x3"}},
                         {"FitIntercept", false}};
-  cases.push_back({"kovex.yRegression", "RegressionCheck", check, {{"M_X", 1}}, {}});
+  ordered_json near = check;
+  const double scatter[] = {3e-6, -2e-6, 5e-6, -1e-6, 4e-6};
+  for (size_t i = 0; i < 5; ++i) {
+    ordered_json& row = near["M_X"][i];
+    row[2] = row[0].get<double>() - row[1].get<double>() + scatter[i];
+  }
+  for (const ordered_json& r : {check, near})
+    cases.push_back({"kovex.yRegression", "RegressionCheck", r, {{"M_X", 1}}, {}});
   for (const UnitCase& c : cases)
     ExpectSameInEveryUnit(c);
   CallOutcome checked = CallJson("kovex.yRegression", "RegressionCheck", check);
   EXPECT_EQ(checked.response["args"]["M_Xname"], (ordered_json{"x1", "x2"}));
+  checked = CallJson("kovex.yRegression", "RegressionCheck", near);
+  EXPECT_EQ(checked.response["args"]["M_Xname"], (ordered_json{"x1", "x2", "x3"}));
 }
 
 struct Fit {
