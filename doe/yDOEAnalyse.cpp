@@ -264,9 +264,15 @@ void yDOEAnalyse::DOEAnaOutput(
     fresidualO = resid;
     return;
   }
-  // 13. Fit summary.
+  // 13. Fit summary. PRESS from the residuals as computed, not as rounded
+  // for display (a rounding step fixed in the response's unit would weigh
+  // more the smaller the unit); a perfect fit's residuals are 0.
   {
-    double press = RegPRESS(resid, MatSandwichDiagonal(X, MatInverse(xtx)));
+    const bool perfect = rm(regmain::kMSE) == MissingValue;
+    Array<double> raw(1, n);
+    for (long i = 1; i <= n; ++i)
+      raw(i) = perfect ? 0.0 : Finite(dy(i, 1) - fit(i));
+    double press = RegPRESS(raw, MatSandwichDiagonal(X, MatInverse(xtx)));
     double sst = rm(regmain::kSST);
     Array<double> others(1, 5);
     others(1) = rm(regmain::kS);
@@ -306,6 +312,7 @@ void yDOEAnalyse::DOEAnaOutput(
   seq(ns) = rm(regmain::kSST);
   adj(ns - 1) = rm(regmain::kSSE);
   const double ssr = rm(regmain::kSSR);
+  const double floor = RegDifferenceFloor(ssr, RegSumOfSquares(dy), n);
   double dof_before = 0, seq_before = 0;
   // The nested models of every source row, in the order the rows use them,
   // fitted together from one cross-product of the model matrix.
@@ -337,7 +344,9 @@ void yDOEAnalyse::DOEAnaOutput(
     seq(r) = refit() - seq_before;
     seq_before += seq(r);
     adj(r) = ns > 3 ? ssr - refit() : ssr;
-    if (adj(r) >= 1E-8 && dof(r) >= 1E-8 && dof(ns - 1) >= 1E-8 && adj(ns - 1) >= 1E-8) {
+    // A source whose sum of squares is 0 up to the rounding of the fits' sums
+    // (relative to the response) has no test, nor has a perfect fit's.
+    if (adj(r) > floor && dof(r) >= 1E-8 && dof(ns - 1) >= 1E-8 && adj(ns - 1) > 0) {
       fstat(r) = Div(Div(adj(r), dof(r)), Div(adj(ns - 1), dof(ns - 1)));
       fp(r) = ExcelApp->FDist(fstat(r), dof(r), dof(ns - 1));
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -126,12 +127,47 @@ Array<double> RegFittedValues(const Array<double>& M_X, const Array<double>& coe
   return fit;
 }
 
+int RegResidualDecimals(const double* y, long n) {
+  double top = 0;
+  for (long i = 0; i < n; ++i)
+    top = std::max(top, std::fabs(y[i]));
+  if (top == 0 || !std::isfinite(top)) return 9;
+  // The decade of top, 10^e <= top < 10^(e + 1), mended where log10 rounds
+  // across a power of 10.
+  int e = static_cast<int>(std::floor(std::log10(top)));
+  if (std::pow(10.0, e) > top) --e;
+  if (std::pow(10.0, e + 1) <= top) ++e;
+  return 9 - e;
+}
+
+double RegPerfectFitFloor(double yy) {
+  // A sum that overflowed sets no floor: only an exact 0 is then 0.
+  if (!std::isfinite(yy)) return 0;
+  return std::ldexp(std::fabs(yy), -64);
+}
+
+double RegDifferenceFloor(double ssr, double yy, long n) {
+  const double g = std::sqrt(std::fabs(ssr)) * std::sqrt(std::fabs(yy));
+  if (!std::isfinite(g)) return 0;
+  return 2 * static_cast<double>(std::max(n, 1L)) * 16 * std::numeric_limits<double>::epsilon() * g;
+}
+
+double RegSumOfSquares(const Array<double>& M_Y) {
+  long n = M_Y.UBound(1);
+  const double* y = ResponseColumn(M_Y, n);
+  double yy = 0;
+  for (long i = 0; i < n; ++i)
+    yy += y[i] * y[i];
+  return yy;
+}
+
 Array<double> RegResiduals(const Array<double>& M_Y, const Array<double>& fitted) {
   long n = fitted.UBound(1);
   Array<double> res(1, n);
   const double* y = ResponseColumn(M_Y, n);
+  const int decimals = n >= 1 ? RegResidualDecimals(y, n) : 9;
   for (long i = 1; i <= n; ++i)
-    res(i) = RoundHalfEven(Finite(y[i - 1] - fitted(i)), 7);
+    res(i) = RoundHalfEven(Finite(y[i - 1] - fitted(i)), decimals);
   return res;
 }
 
@@ -245,7 +281,7 @@ std::vector<double> RegColumnSums(const Array<double>& M_X, long n, const std::v
 }
 
 void yRegression::RegSummary(long p, long n, bool FitIntercept, const Array<double>& C,
-                             const Array<double>& lcoef, double sse, double ssr,
+                             const Array<double>& lcoef, double sse, double ssr, double yy,
                              const std::function<double()>& centredSS, Array<double>& lse,
                              Array<double>& lt, Array<double>& lpv, Array<double>& lmain) {
   using namespace regmain;
@@ -265,7 +301,12 @@ void yRegression::RegSummary(long p, long n, bool FitIntercept, const Array<doub
   }
 
   double sst, msr, mse, F, P, S, rsq, rsqadj;
-  if (sse < 1E-8) {  // perfect fit
+  // A perfect fit: SSE is 0 up to the rounding of the residuals, relative to
+  // the response (a fixed floor made real scatter in a small unit a perfect
+  // fit). A response without variation keeps SSR 0 as well.
+  const double floor = RegPerfectFitFloor(yy);
+  if (sse <= floor) {
+    if (ssr <= floor) ssr = 0;
     msr = Div(ssr, dfr);
     sst = ssr;
     sse = 0;
@@ -369,7 +410,7 @@ void yRegression::RegFromSolution(Array<double>& M_Y, const Array<double>& M_X,
   Array<double> lfit;
   constexpr long kBlock = 1024;
   double block[kBlock];
-  double sse = 0, ssr = 0;
+  double sse = 0, ssr = 0, yy = 0;
   if (CalculateResidual) lfit.ReDim(1, rows);
   for (long k0 = 0; k0 < n; k0 += kBlock) {
     long nb = std::min(kBlock, n - k0);
@@ -378,20 +419,23 @@ void yRegression::RegFromSolution(Array<double>& M_Y, const Array<double>& M_X,
     CheckFinite(f, nb);
     // The running sums in locals through the block (registers, not memory:
     // the calls above clobber every vector register); same order of terms.
-    double bsse = sse, bssr = ssr;
+    double bsse = sse, bssr = ssr, byy = yy;
     for (long i = 0; i < nb; ++i) {
       double e = y[k0 + i] - f[i];
       double d = f[i] - center;
       bsse += e * e;
       bssr += d * d;
+      byy += y[k0 + i] * y[k0 + i];
     }
     sse = bsse;
     ssr = bssr;
+    yy = byy;
   }
   Finite(sse);
   Finite(ssr);
   RegSummary(
-      p, n, FitIntercept, C, lcoef, sse, ssr, [&] { return GetColSS(M_Y); }, lse, lt, lpv, lmain);
+      p, n, FitIntercept, C, lcoef, sse, ssr, yy, [&] { return GetColSS(M_Y); }, lse, lt, lpv,
+      lmain);
 
   // Fitted values and residuals, or zeros when they are not asked for.
   Array<double> lres;

@@ -92,11 +92,13 @@ class yRegression : public HostAttached {
                        Array<double>& FittedV, Array<double>& Residual, Array<double>& RegMain,
                        bool FitIntercept, bool CalculateResidual);
   // The coefficient table and RegMain of a fit of p coefficients on n rows from
-  // C = (X'X)^-1, the coefficients lcoef (1 to p) and the finite error and
-  // regression sums of squares. centredSS gives the response's sum of squares
-  // about its mean; it is asked for only with an intercept and an imperfect fit.
+  // C = (X'X)^-1, the coefficients lcoef (1 to p), the finite error and
+  // regression sums of squares and yy, the response's sum of squares about 0
+  // (which sets the floor of the perfect-fit test, RegPerfectFitFloor).
+  // centredSS gives the response's sum of squares about its mean; it is asked
+  // for only with an intercept and an imperfect fit.
   void RegSummary(long p, long n, bool FitIntercept, const Array<double>& C,
-                  const Array<double>& lcoef, double sse, double ssr,
+                  const Array<double>& lcoef, double sse, double ssr, double yy,
                   const std::function<double()>& centredSS, Array<double>& lse, Array<double>& lt,
                   Array<double>& lpv, Array<double>& lmain);
   // GetVIF's auxiliary fits of the columns start..p of M_X from full =
@@ -122,6 +124,9 @@ struct RegColumnFit {
   // Filled by RegSquaresTogether: the error and regression sums of squares
   // (regression about center) and the response's sum of squares about center.
   double sse = 0, ssr = 0, sst = 0;
+  // The response's sum of squares about 0 (n = the rows summed), for the
+  // floor of the perfect-fit test; infinite where it overflows.
+  double YY(long n) const { return sst + static_cast<double>(n) * center * center; }
 };
 // The sums of squares of the fits over rows 1..n of M_X (lower bounds 1), in
 // one pass: each sum takes the same terms in the same order as RegOutput
@@ -131,8 +136,32 @@ void RegSquaresTogether(const Array<double>& M_X, long n, std::vector<RegColumnF
 // The sums of the columns cols of M_X over rows 1..n (lower bounds 1), each
 // added in the order of rows as GetColSum adds it; not finite where it overflowed.
 std::vector<double> RegColumnSums(const Array<double>& M_X, long n, const std::vector<long>& cols);
-// Residuals M_Y(i, 1) - fitted(i), rounded to 7 decimals (halves to even).
+// Residuals M_Y(i, 1) - fitted(i), rounded (halves to even) to the decimals
+// RegResidualDecimals gives for the response's rows 1..n.
 Array<double> RegResiduals(const Array<double>& M_Y, const Array<double>& fitted);
+// The decimals to which residuals of the response y (n values) are rounded:
+// 10 significant digits of the response's largest magnitude, so 7 decimals for
+// a response whose largest value lies between 100 and 1000, 9 for one between
+// 1 and 10, 16 for the same data in units a million times smaller. A response
+// of zeros keeps 9.
+int RegResidualDecimals(const double* y, long n);
+// The floors below which sums of squares of a response are 0 up to their
+// rounding, relative to the response's sum of squares about 0, yy: the same
+// data in another unit have them scaled by the unit's square, so a fit is
+// perfect (or a source without a sum of squares) in every unit or in none.
+//
+// The error sum of squares of a fit, a sum of squared residuals, is 0 at or
+// below RegPerfectFitFloor: residuals whose root mean square is at most 2^-32
+// of the response's (2^20 units in the last place: the rounding of the fitted
+// values and of the solution, no scatter of the data).
+double RegPerfectFitFloor(double yy);
+// A difference of regression sums of squares of n rows (the larger ssr) is 0
+// at or below RegDifferenceFloor: 2 x n x 16 units in the last place of
+// sqrt(ssr x yy), the first-order rounding of SSR from fitted values that
+// are each rounded relative to the response.
+double RegDifferenceFloor(double ssr, double yy, long n);
+// The response's sum of squares about 0 (M_Y n x 1, rows 1..n).
+double RegSumOfSquares(const Array<double>& M_Y);
 // GetPRESS from the leverages h of the fit (1 to at least the residuals' count).
 double RegPRESS(const Array<double>& Residual, const Array<double>& h);
 // The observation order 1, 2, ..., n (1 to n).

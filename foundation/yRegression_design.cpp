@@ -11,7 +11,6 @@
 #include "foundation/error.h"
 #include "foundation/matrix.h"
 #include "foundation/memory.h"
-#include "foundation/statistics.h"
 #include "foundation/yRegression.h"
 
 namespace kovex {
@@ -76,12 +75,14 @@ void yRegression::RegressionCheck(Array<double>& M_X, Array<std::string>& M_Xnam
   }
 
   // The drop test of a column y on a set of columns: its residual sum of
-  // squares is at most 1E-18 x |sum of y|.
+  // squares is 0 up to rounding, relative to the column's own sum of squares
+  // (a floor of 1E-18 x |sum of y| mixed the column's unit with its square,
+  // and took a column summing to 0 only at an exact 0).
   auto explained = [&](long j, const std::vector<long>& by) {
     if (by.empty()) return false;  // nothing to explain it with
     const Array<double>& y = col[static_cast<size_t>(j)];
     std::optional<double> sse = ResidualSS(y, RegSubDesign(M_X, by));
-    return sse && *sse <= 1E-18 * std::fabs(GetColSum(y));
+    return sse && *sse <= RegPerfectFitFloor(RegSumOfSquares(y));
   };
 
   // Pairs: a later column that explains an earlier one goes.

@@ -113,7 +113,7 @@ void yRegression::VIFsTogether(const Array<double>& M_X, const Array<double>& fu
     Array<double> se, t, pv, main;
     RegSummary(
         static_cast<long>(fit.cols.size()), rows, true, inverses[k], fit.coef, Finite(fit.sse),
-        Finite(fit.ssr), [&] { return Finite(fit.sst); }, se, t, pv, main);
+        Finite(fit.ssr), fit.YY(rows), [&] { return Finite(fit.sst); }, se, t, pv, main);
     double r = main(kRSq);
     // R-sq exactly 1 (a fit within rounding of perfect) has no finite factor.
     if (r != MissingValue && r != 1) V(fit.response - start + 1) = Div(1, 1 - r);
@@ -197,7 +197,9 @@ double yRegression::GetDurbinWatson(Array<double>& Residual) {
   }
   Finite(s2);
   Finite(d2);
-  if (s2 <= 1E-13) return MissingValue;
+  // Residuals all 0 (those of a perfect fit are, once rounded) have no
+  // statistic; any other residuals have one, in whatever unit.
+  if (s2 == 0) return MissingValue;
   return Div(d2, s2);
 }
 
@@ -224,7 +226,9 @@ double RegPRESS(const Array<double>& Residual, const Array<double>& h) {
 }
 
 double yRegression::GetPreRsq(double& PRESS, double& SST) {
-  if (SST >= 1E-8 && PRESS != MissingValue) {
+  // A response without variation has SST exactly 0 (RegOutput keeps it so);
+  // any positive SST, in whatever unit, gives the ratio.
+  if (SST > 0 && PRESS != MissingValue) {
     double r = 1 - Div(PRESS, SST);
     return r < 0 ? 0.0 : (r > 1 ? 1.0 : r);
   }

@@ -142,7 +142,7 @@ std::vector<double> yRegression::SubModelSSRs(Array<double>& M_Y, const Array<do
     try {
       RegSummary(
           static_cast<long>(fit.cols.size()), n, true, inverses[k], fit.coef, Finite(fit.sse),
-          Finite(fit.ssr), [&] { return Finite(fit.sst); }, se, t, pv, main);
+          Finite(fit.ssr), fit.YY(n), [&] { return Finite(fit.sst); }, se, t, pv, main);
     } catch (const Error&) {
       failure = std::current_exception();
       break;

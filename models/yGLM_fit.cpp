@@ -2,6 +2,7 @@
 // sub-model fits behind the sequential and adjusted sums of squares, F, P
 // and the result tables.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <utility>
@@ -33,6 +34,7 @@ SubModelFits::SubModelFits(const Array<double>& M_Y, const Array<double>& X)
   }
   center_ = Div(GetColSum(M_Y), static_cast<double>(n_));
   sst_ = GetColSS(M_Y);
+  floor_ = RegPerfectFitFloor(RegSumOfSquares(M_Y));
 }
 
 double SubModelFits::SSR(const std::vector<long>& cols) const {
@@ -82,11 +84,14 @@ double SubModelFits::SSR(const std::vector<long>& cols) const {
   }
   Finite(sse);
   Finite(ssr);
-  // Where the fit is not perfect it goes on to the error mean square and
-  // R-sq, which need an error degree of freedom and a varying response.
-  if (sse >= 1E-8) {
+  // Where the fit is not perfect (by RegOutput's rule, relative to the
+  // response) it goes on to the error mean square and R-sq, which need an
+  // error degree of freedom and a varying response.
+  if (sse > floor_) {
     Div(sse, static_cast<double>(n_ - q));
     Div(sse, sst_);
+  } else if (ssr <= floor_) {
+    return 0;  // a response without variation, as RegOutput gives it
   }
   return ssr;
 }
@@ -158,12 +163,18 @@ void FitAndTables(FitCall& call, Design& d, const TermList& terms, FactorColumns
     return v[static_cast<size_t>(k - 1)];
   };
 
-  // Sequential sums of squares.
+  // Sequential sums of squares. A term that adds nothing in exact arithmetic
+  // gains the rounding of the two fits, of either sign, in some units below
+  // 0 and in others above: a gain within that rounding (relative to the
+  // response) is 0, and only a loss beyond it is a rank deficiency.
   const size_t err = static_cast<size_t>(t), total = static_cast<size_t>(t + 1);
+  const double yy = RegSumOfSquares(call.dy);
   a.SeqSS[0] = entry(seqSSR, 1);
   for (long u = 2; u <= t; ++u) {
-    const double s = Finite(entry(seqSSR, u) - entry(seqSSR, u - 1));
-    if (s < 0) throw Message{kRankDeficiency};
+    double s = Finite(entry(seqSSR, u) - entry(seqSSR, u - 1));
+    const double floor = RegDifferenceFloor(entry(seqSSR, u), yy, d.X.UBound(1));
+    if (s < -floor) throw Message{kRankDeficiency};
+    if (s <= floor) s = 0;
     a.SeqSS[static_cast<size_t>(u - 1)] = s;
   }
   a.SeqSS[err] = main(kSSE);
@@ -171,10 +182,13 @@ void FitAndTables(FitCall& call, Design& d, const TermList& terms, FactorColumns
   a.DF[err] = main(kDFE);
   a.DF[total] = main(kDFT);
 
-  // Adjusted sums of squares.
-  for (long u = 1; u <= t; ++u)
-    a.AdjSS[static_cast<size_t>(u - 1)] =
-        t >= 2 ? Finite(main(kSSR) - entry(adjSSR, u)) : main(kSSR);
+  // Adjusted sums of squares; a loss within the rounding of the fits is 0.
+  const double adj_floor = RegDifferenceFloor(main(kSSR), yy, d.X.UBound(1));
+  for (long u = 1; u <= t; ++u) {
+    double s = t >= 2 ? Finite(main(kSSR) - entry(adjSSR, u)) : main(kSSR);
+    if (std::fabs(s) <= adj_floor) s = 0;
+    a.AdjSS[static_cast<size_t>(u - 1)] = s;
+  }
   a.AdjSS[err] = main(kSSE);
   a.AdjSS[total] = MissingValue;
 

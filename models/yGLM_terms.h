@@ -164,6 +164,7 @@ class SubModelFits {
   Array<double> xtx_;
   std::vector<double> xty_;
   double center_, sst_;
+  double floor_;  // RegPerfectFitFloor of the response
 };
 
 // The results of GLMOutput that the fit steps write, and what they read.

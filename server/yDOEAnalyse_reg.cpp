@@ -168,7 +168,8 @@ const bool registered =
                        "one cell per row of SourcesO except \"Total\"; the last is SSE"),
                  Table("SSFstatO", "F ratio of each source (adjusted MS / error MS)",
                        "one cell per source row, without \"Residual Error\" and \"Total\"")
-                     .Missing("1E+99 (no error, or SS below 1E-8)"),
+                     .Missing("1E+99 (no error, or an SS 0 up to rounding relative to the "
+                              "response's sum of squares)"),
                  Table("SSPvalueO", "p-value of each F ratio",
                        "one cell per source row, without \"Residual Error\" and \"Total\"")
                      .Missing("1E+99"),
@@ -176,14 +177,19 @@ const bool registered =
                      .Missing("no cell at all when every factor has FLow \"-1\" and FHigh \"1\""),
                  P("DOEothers")
                      .Out()
-                     .Doc("Summary of the fit")
+                     .Doc("Summary of the fit. PRESS sums (residual / (1 - leverage))^2 over "
+                          "the runs, from the residuals as computed (not as rounded in "
+                          "fresidualO); runs of leverage 1 are left out. R-Sq(pred) = 1 - "
+                          "PRESS / SST, clamped to 0 to 1")
                      .Cells({"S (square root of the error mean square)", "R-Sq (fraction)",
                              "R-Sq(adj) (fraction)", "PRESS", "R-Sq(pred) (fraction)"})
-                     .Missing("1E+99 (a saturated or perfect fit)"),
+                     .Missing("1E+99 (a saturated or perfect fit; PRESS when every run has "
+                              "leverage 1)"),
                  Table("fyfitO", "Fitted values (only with OutputType \"Residual\")",
                        "one cell per row of dy"),
                  Table("fresidualO",
-                       "Residuals, rounded to 7 decimals (only with OutputType "
+                       "Residuals, rounded to 10 significant digits of the response's largest "
+                       "value (only with OutputType "
                        "\"Residual\")",
                        "one cell per row of dy"),
                  P("OutputType", "")

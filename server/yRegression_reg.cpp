@@ -55,7 +55,9 @@ const bool registered =
                  PerColumn("PV", "Two-sided p-values of the t statistics on the error DF")
                      .Missing("1E+99"),
                  PerRow("FittedV", "Fitted values").Missing("0 unless CalculateResidual is true"),
-                 PerRow("Residual", "Residuals (response - fit), rounded to 7 decimals")
+                 PerRow("Residual",
+                        "Residuals (response - fit), rounded to 10 significant digits of the "
+                        "response's largest value (7 decimals for largest values 100 to 999)")
                      .Missing("0 unless CalculateResidual is true"),
                  P("RegMain")
                      .Out()
@@ -66,7 +68,9 @@ const bool registered =
                              "MSR: regression mean square", "MSE: error mean square",
                              "F = MSR / MSE", "p-value of F", "S = square root of MSE",
                              "R-sq (fraction, 0 to 1)", "R-sq(adj) (fraction, 0 to 1)"})
-                     .Missing("1E+99 (a perfect fit has SSE 0 and cells 8 to 13 missing; without "
+                     .Missing("1E+99 (a perfect fit, SSE 0 up to rounding relative to the "
+                              "response's sum of squares, has SSE 0 and cells 8 to 13 "
+                              "missing; without "
                               "an intercept both R-sq cells are missing)"),
                  Intercept,
                  P("CalculateResidual", false)
@@ -80,7 +84,9 @@ const bool registered =
                  P("coef").Doc("Coefficients of a fit, one per column of M_X (as RegOutput gives "
                                "them)"),
                  PerRow("FittedV", "Fitted values for these coefficients"),
-                 PerRow("Residual", "Residuals (response - fit), rounded to 7 decimals"),
+                 PerRow("Residual",
+                        "Residuals (response - fit), rounded to 10 significant digits of the "
+                        "response's largest value"),
                  PerRow("order", "Observation number 1, 2, ..., n (x axis of a residual plot)")})
         .Summary(
             "Fitted values and residuals of M_Y for the given coefficients, with the "
@@ -121,7 +127,7 @@ const bool registered =
         .Summary("Durbin-Watson statistic of the residuals.")
         .Returns(
             "sum of squared successive differences / sum of squares; 1E+99 when the "
-            "residuals are all (nearly) 0")
+            "residuals are all 0")
         .Method("GetPRESS", &yRegression::GetPRESS,
                 {P("Residual").Doc("Residuals of the fit on M_X, in observation order"), X,
                  Intercept.Doc("Not used").Empty("not read").MayLeaveOut()})
@@ -133,7 +139,7 @@ const bool registered =
                 {P("PRESS").Doc("PRESS of the fit (GetPRESS)"),
                  P("SST").Doc("Total sum of squares of the fit (RegMain cell 6)")})
         .Summary("Predicted R-sq = 1 - PRESS / SST, clamped to 0 to 1.")
-        .Returns("predicted R-sq as a fraction; 1E+99 when PRESS is 1E+99 or SST is below 1E-8")
+        .Returns("predicted R-sq as a fraction; 1E+99 when PRESS is 1E+99 or SST is 0 or less")
         .Method(
             "GetPredictNew", &yRegression::GetPredictNew,
             {X,
@@ -182,7 +188,9 @@ const bool registered =
                        "has an intercept)"),
                  CLevel.Outside("0: both limits equal the fitted value; any other: the limits "
                                 "are left at 0"),
-                 PerRow("FV", "Fitted values"), PerRow("Resi", "Residuals, rounded to 7 decimals"),
+                 PerRow("FV", "Fitted values"), PerRow("Resi",
+                        "Residuals, rounded to 10 significant digits of the response's largest "
+                        "value"),
                  PerRow("order", "Observation number 1, 2, ..., n"),
                  PerRow("LCL", "Lower confidence limit of the mean at each observation")
                      .Missing("1E+99 for a perfect fit; 0 when no error DF is left"),

@@ -134,7 +134,9 @@ TEST(RegOutput, WithoutInterceptSumsAreUncorrected) {
 
 TEST(RegOutput, ResidualsRoundedAndAdjustedRsqClamped) {
   Fit f = FitOf({0, 0, 1}, {{1, 2, 3}}, true);
-  EXPECT_EQ(f.resid, Array<double>::Of({0.1666667, -0.3333333, 0.1666667}));
+  // 10 significant digits of the largest response, 1: 9 decimals (was 7:
+  // 0.1666667, -0.3333333, 0.1666667).
+  EXPECT_EQ(f.resid, Array<double>::Of({0.166666667, -0.333333333, 0.166666667}));
 
   // R-sq 0.1 on 5 points: R-sq(adj) = -0.2, stored as 0.
   Fit g = FitOf({1, 3, 1, 3, 2}, {{1, 2, 3, 4, 5}}, true);

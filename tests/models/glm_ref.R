@@ -62,3 +62,13 @@ print(a, digits = 11)
 comp <- c((ms[1] - ms[2]) / 12, (ms[2] - ms[3]) / 4, (ms[3] - ms[4]) / 2, ms[4])
 cat("components", format(comp, digits = 11), "\n")
 cat("F", ms[1] / ms[2], ms[2] / ms[3], ms[3] / ms[4], "\n")
+
+# SequentialGainWithinRoundingIsZero: X adds nothing to A; R's anova and drop1
+# give X a sum of squares of 0 (A: sequential 121.68, adjusted 114.480958083829;
+# error 59.2997579965208).
+y <- c(520.51685320676711, 527.44935606266654, 521.26210425393026, 526.371686476636,
+       512.53877155524128, 517.9161038731437, 518.50310273078389, 515.44202184083122)
+A <- factor(c("p", "p", "p", "p", "q", "q", "q", "q"))
+X <- c(9.3, 0.3, 6, 9.5, 2.3, 5.5, 9.1, 1.4)
+print(anova(lm(y ~ A + X)), digits = 15)
+print(drop1(lm(y ~ A + X)), digits = 15)

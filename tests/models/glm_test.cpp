@@ -562,9 +562,13 @@ TEST(GLMOutput, FailedFitsEndInCollinearity) {
   EXPECT_NE(nested.regtable, Array<double>::Of({-7}));
 }
 
-TEST(GLMOutput, NegativeSequentialSumOfSquares) {
+TEST(GLMOutput, SequentialGainWithinRoundingIsZero) {
   // X adds nothing to A in exact arithmetic (the response's scatter within
-  // A is orthogonal to X); in floating point its gain comes out below 0.
+  // A is orthogonal to X); in floating point its gain comes out about -2e-12,
+  // within the rounding of the fits relative to the response, so it is 0 (in
+  // another unit it came out above 0): the table is written, X without F.
+  // Before, any gain below 0 ended the call with "Rank deficiency due to
+  // colinearity" and left the table as passed.
   Call c;
   c.dy = Columns<double>(
       {{520.51685320676711, 527.44935606266654, 521.26210425393026, 526.371686476636,
@@ -575,10 +579,13 @@ TEST(GLMOutput, NegativeSequentialSumOfSquares) {
   c.dCn = S({"X"});
   c.model = S({"A", "X"});
   c.Run();
-  EXPECT_EQ(c.ErrorCode, glm::kRankDeficiency);
-  EXPECT_EQ(c.ANOVAtable, Array<double>::Of({-7}));
+  EXPECT_EQ(c.ErrorCode, "as passed");  // was glm::kRankDeficiency
+  // Was: ANOVAtable and varcomp as passed, ANOVAlabel four empty texts.
+  ExpectRow(c.ANOVAtable, 1, {1, 121.68, 114.4809580838297, 9.652734003615327, 0.02664458068655});
+  ExpectRow(c.ANOVAtable, 2, {1, 0, 0, 0, kMiss});
+  ExpectRow(c.ANOVAtable, 3, {5, 59.299757996517926, 59.299757996517926, kMiss, kMiss});
   EXPECT_EQ(c.varcomp, Array<double>::Of({-7}));
-  EXPECT_EQ(Values(c.ANOVAlabel), (Texts{"", "", "", ""}));
+  EXPECT_EQ(Values(c.ANOVAlabel), (Texts{"A", "X", "Error", "Total"}));
   EXPECT_EQ(Values(c.Reglabel), (Texts{"Constant", "p", "X"}));
   EXPECT_EQ(c.regtable.UBound(1), 3);
   EXPECT_EQ(c.FittedV.UBound(), 8);
