@@ -180,24 +180,10 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
     bool defaulted = false;  // a parameter without a least-squares start
     for (long k = 1; k <= n; ++k)
       defaulted = defaulted || (saved(k) == MissingValue && !held(k));
-    // The first attempt's start, and the one the retry scales.
+    // The first attempt's start (the held values in place).
     Array<double> start = saved;
     for (long k = 1; k <= n; ++k)
       if (held(k)) start(k) = hold(k);
-    double centre = 0, spread = 0;
-    if (!defaulted && n == 2 && !Formed(SA, EA, FA, dist, start, hold) &&
-        CentreAndSpread(dist, SA, EA, FA, centre, spread)) {
-      // Least squares draws its line through the failures alone. Where units
-      // running (or found failed) far beyond them put that start so many
-      // scales out that their terms cannot be formed (6 failures near 1
-      // beside 60 units running at 1000: a Weibull shape in the hundreds, an
-      // extreme-value scale of 0.2 there), no attempt from it or from its
-      // multiples can begin: the fit starts from the rows' own centre and
-      // spread instead.
-      if (!held(1)) start(1) = dist == "Weibull" ? Exp(centre) : centre;
-      if (!held(2)) start(2) = dist == "Weibull" ? Div(1, spread) : spread;
-      P = start;
-    }
     for (int attempt = 1;; ++attempt) {
       try {
         for (long k = 1; k <= n; ++k)
@@ -212,7 +198,21 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
       } catch (const Error& e) {
         if (e.number() == err::kOutOfMemory) throw;
       }
-      if (attempt == 1 && defaulted && CentreAndSpread(dist, SA, EA, FA, centre, spread)) {
+      double centre = 0, spread = 0;
+      if (attempt == 1 && !defaulted && n == 2 && !Formed(SA, EA, FA, dist, start, hold) &&
+          CentreAndSpread(dist, SA, EA, FA, centre, spread)) {
+        // Least squares draws its line through the failures alone. Where
+        // units running (or found failed) far beyond them put that start so
+        // many scales out that their terms cannot be formed (6 failures near
+        // 1 beside 60 units running at 1000: a Weibull shape in the hundreds,
+        // an extreme-value scale of 0.2 there), no attempt from it or from
+        // its multiples can begin: the fit starts again from the rows' own
+        // centre and spread.
+        P = start;
+        if (!held(1)) P(1) = dist == "Weibull" ? Exp(centre) : centre;
+        if (!held(2)) P(2) = dist == "Weibull" ? Div(1, spread) : spread;
+      } else if (attempt == 1 && defaulted &&
+                 CentreAndSpread(dist, SA, EA, FA, centre, spread)) {
         // Where least squares gave no start and the start of 2 failed, a
         // location-scale family starts again from the rows' own centre and
         // spread (2 lies hundreds of scales from data in large units; a
@@ -225,7 +225,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
         if (attempt == 1) {
           // The retry scales the start the first attempt used: an estimate
           // the least-squares step could not give started from 2.
-          P = start;
+          P = saved;
           for (long k = 1; k <= n; ++k)
             if (P(k) == MissingValue) P(k) = kDefaultStart;
         }
