@@ -6,10 +6,18 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/error.h"
 #include "lifedata_engine/tails.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
+
+// The Cox-Snell residual that stands for one beyond the range of a double:
+// the square root of the largest double, so that the fit of the set can
+// still square and sum it (at the largest double itself the exponential fit
+// overflows). A left-censored row there has the term 0 at any mean the rows
+// allow, as at its own value.
+const double kBeyondResidual = std::sqrt(std::numeric_limits<double>::max());
 
 namespace residuals_detail {
 
@@ -27,6 +35,8 @@ double RowTime(const Array<double>& SA, const Array<double>& EA, long i, bool ze
 void StoreRow(ResidualSets& sets, long i, const RowResiduals& r, bool right, bool left,
               const ResidualOptions& opt, double freq) {
   sets.FA(i) = freq;
+  if (r.cox_snell_beyond && !(left && opt.left == LeftCensoredResiduals::kLeftCensored))
+    sets.cox_snell_without_estimate = true;
   if (right) {
     sets.RS_SA(i) = r.standardized;
     sets.RS_EA(i) = MissingValue;
@@ -87,32 +97,41 @@ RowResiduals ResidualsFrom(Host& host, const std::string& dist, double P1, doubl
   // every other residual is formed as -ln(1 - F).
   bool far = false;
   double F = 0;
-  // In the extreme-value families on ln t, t / M is e^e: beyond the range of
-  // a double when the raw residual is (a small shape), or when M is (the mark
-  // above), while the standardized value is an ordinary number.
-  if ((dist == "Weibull" || dist == "Exponential") &&
-      (std::fabs(e) > kFarRawResidual || M == std::numeric_limits<double>::max())) {
+  try {
+    // In the extreme-value families on ln t, t / M is e^e: beyond the range
+    // of a double when the raw residual is (a small shape), or when M is (the
+    // mark above), while the standardized value is an ordinary number.
+    if ((dist == "Weibull" || dist == "Exponential") &&
+        (std::fabs(e) > kFarRawResidual || M == std::numeric_limits<double>::max())) {
+      far = true;
+    } else if (dist == "Weibull") {
+      F = 1 - Exp(-Pow(Div(t, M), P1));
+    } else if (dist == "Smallest Extreme Value") {
+      F = 1 - Exp(-Exp(Div(t - M, P1)));
+    } else if (dist == "Exponential") {
+      F = 1 - Exp(-Div(t, M));
+    } else if (dist == "Normal") {
+      F = host.NormDist(t, M, P1, true);
+    } else if (dist == "Lognormal") {
+      F = host.LogNormDist(t, M, P1);
+    } else if (dist == "Logistic" || dist == "Loglogistic") {
+      double z = Div((dist == "Logistic" ? t : Log(t)) - M, P1);
+      far = std::isinf(std::exp(-z));
+      if (!far) F = Div(1, 1 + Exp(-z));
+    } else {
+      return r;  // no family: the Cox-Snell residual stays 0
+    }
+  } catch (const Error& fault) {
+    // A term of F beyond the range of a double ((t / M)^shape, e^z): the
+    // unit lies so far above its location that F is 1 to the last digit.
+    if (fault.number() != err::kOverflow) throw;
     far = true;
-  } else if (dist == "Weibull") {
-    F = 1 - Exp(-Pow(Div(t, M), P1));
-  } else if (dist == "Smallest Extreme Value") {
-    F = 1 - Exp(-Exp(Div(t - M, P1)));
-  } else if (dist == "Exponential") {
-    F = 1 - Exp(-Div(t, M));
-  } else if (dist == "Normal") {
-    F = host.NormDist(t, M, P1, true);
-  } else if (dist == "Lognormal") {
-    F = host.LogNormDist(t, M, P1);
-  } else if (dist == "Logistic" || dist == "Loglogistic") {
-    double z = Div((dist == "Logistic" ? t : Log(t)) - M, P1);
-    far = std::isinf(std::exp(-z));
-    if (!far) F = Div(1, 1 + Exp(-z));
-  } else {
-    return r;  // no family: the Cox-Snell residual stays 0
   }
   if (far || 1 - F == 0) {
     double z = dist == "Exponential" ? e : r.standardized;
-    r.cox_snell = Finite(MinusLogSurvival(dist, z));
+    const double v = MinusLogSurvival(dist, z);
+    r.cox_snell_beyond = !std::isfinite(v);
+    r.cox_snell = r.cox_snell_beyond ? kBeyondResidual : v;
   } else {
     r.cox_snell = -Log(1 - F);
   }

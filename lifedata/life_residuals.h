@@ -41,7 +41,16 @@ struct ResidualOptions {
 struct RowResiduals {
   double standardized = 0;
   double cox_snell = 0;
+  // -ln S beyond the range of a double (cox_snell is then kBeyondResidual):
+  // a unit so far above its location that only a left-censored row can stand
+  // there (its term is 0 at any fit).
+  bool cox_snell_beyond = false;
 };
+
+// The Cox-Snell residual written for one beyond the range of a double: the
+// square root of the largest double (1.34E+154), so that a fit of the set
+// can square and sum it.
+extern const double kBeyondResidual;
 
 // M and e of a time t at location mu. For "Weibull" and "Exponential" a
 // location beyond the range of exp gives M = the largest double, a mark that
@@ -56,10 +65,12 @@ void ModelValueAndRaw(const std::string& dist, double mu, double t, double& M, d
 // "Weibull" and "Exponential" a row whose t / M = e^e lies near or beyond the
 // range of a double (|e| > 700, or M the mark of ModelValueAndRaw), takes
 // -ln S(z) from the log tails (lifedata_engine/tails.h) at its standardized
-// value z (e for "Exponential"). A name outside the seven families gets a
-// Cox-Snell residual of 0. Raises the error of a value that cannot be formed
-// (ln of a time <= 0 in a log-time family, P1 = 0, an overflow: a residual
-// beyond the range of a double).
+// value z (e for "Exponential"), as does a row whose F cannot be formed
+// because its terms overflow. A Cox-Snell residual beyond the range of a
+// double is kBeyondResidual, marked (RowResiduals::cox_snell_beyond). A
+// name outside the seven families gets a Cox-Snell residual of 0. Raises the
+// error of a value that cannot be formed (ln of a time <= 0 in a log-time
+// family, P1 = 0, a standardized residual beyond the range of a double).
 RowResiduals ResidualsFrom(Host& host, const std::string& dist, double P1, double M, double e,
                            double t);
 
@@ -68,14 +79,22 @@ struct ResidualSets {
   Array<double> RS_SA, RS_EA;    // standardized
   Array<double> RCS_SA, RCS_EA;  // Cox-Snell
   Array<double> FA;              // shared frequencies
+  // An exact or running Cox-Snell row beyond the range of a double: no mean
+  // of the exponential is finite, so that set has no estimate.
+  bool cox_snell_without_estimate = false;
 };
 
 // The residual sets of rows 1 to n = UBound(SA), the location of row i being
 // mu(i). The time of a row is its SA (exact, interval and right-censored
 // rows) or, for a left-censored row, its EA. Rows with EA = MissingValue are
 // right-censored at their residuals; a left-censored row is treated by
-// opt.left; every other row is an exact residual row. Fails with the error of
-// the first row that fails, before anything is returned.
+// opt.left; every other row is an exact residual row. A Cox-Snell residual
+// beyond the range of a double (cox_snell_beyond) stays kBeyondResidual:
+// a left-censored row there (opt.left kLeftCensored) says only that the unit
+// failed before a residual no double holds, its term 0 as at its own value;
+// any other row leaves the Cox-Snell set without an estimate
+// (cox_snell_without_estimate), while the standardized set is whole. Fails
+// with the error of the first row that fails, before anything is returned.
 ResidualSets BuildResidualSets(Host& host, const std::string& dist, double P1,
                                const Array<double>& mu, const Array<double>& SA,
                                const Array<double>& EA, const ResidualOptions& opt);
@@ -95,9 +114,11 @@ ResidualSets BuildResidualSetsWith(Host& host, const std::string& dist, double P
 // (PlotHVLU_RCS), the summaries to SResitable and CSResitable, which are
 // written last. When a residual fit gives up (its summary not made), that
 // analysis skips its plot, its PlotHVLU and summary result keep what the
-// caller passed, and the other analysis goes on. A failure that ParaAnalysis
-// passes on ends the routine with its error. Returns which analyses made
-// their summary.
+// caller passed, and the other analysis goes on. A Cox-Snell set without an
+// estimate (cox_snell_without_estimate) is not fitted: it gives up at once
+// with "Cannot Find solution", as a fit of data without an estimate does. A
+// failure that ParaAnalysis passes on ends the routine with its error.
+// Returns which analyses made their summary.
 struct ResidualOutcome {
   bool standardized = true;
   bool cox_snell = true;

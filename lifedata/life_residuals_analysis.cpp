@@ -48,8 +48,15 @@ ResidualOutcome AnalyseResiduals(yReliability& rel, ResidualSets& sets, const st
   Array<double> rs, rcs;
   bool have_rs = AnalyseSet(rel, sets.RS_SA, sets.RS_EA, sets.FA, "Smallest Extreme Value", pMtd,
                             estimate, Percent, hold, CLevel, PlotX_RS, PlotY_RS, PlotHVLU_RS, rs);
-  bool have_rcs = AnalyseSet(rel, sets.RCS_SA, sets.RCS_EA, sets.FA, "Exponential", pMtd, estimate,
-                             Percent, hold, CLevel, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS, rcs);
+  // A Cox-Snell row of a failure or a running unit beyond the range of a
+  // double: no mean of the exponential is finite, and the analysis gives up
+  // as ParaAnalysis does where no estimate exists.
+  bool have_rcs = false;
+  if (sets.cox_snell_without_estimate)
+    MsgBox("Cannot Find solution");
+  else
+    have_rcs = AnalyseSet(rel, sets.RCS_SA, sets.RCS_EA, sets.FA, "Exponential", pMtd, estimate,
+                          Percent, hold, CLevel, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS, rcs);
   if (have_rs) SResitable = std::move(rs);
   if (have_rcs) CSResitable = std::move(rcs);
   return {have_rs, have_rcs};

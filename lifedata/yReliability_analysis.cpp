@@ -15,6 +15,7 @@
 #include "lifedata/life_rows.h"
 #include "lifedata/ml_existence.h"
 #include "lifedata_engine/counts.h"
+#include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -58,6 +59,19 @@ bool CentreAndSpread(const std::string& dist, const Array<double>& SA, const Arr
     return false;
   return RowsCentreAndSpread(
       log_time, SA, EA, [&](long i) { return FA(i); }, centre, spread);
+}
+
+// Whether the likelihood of the rows can be formed at P (every term finite).
+bool Formed(Array<double>& SA, Array<double>& EA, Array<double>& FA, const std::string& dist,
+            Array<double>& P, Array<double>& hold) {
+  try {
+    LikelihoodObjective objective(SA, EA, FA, dist, hold);
+    Array<double> Q = P;
+    return std::isfinite(objective(Q));
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return false;
+  }
 }
 
 }  // namespace
@@ -166,6 +180,10 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
     bool defaulted = false;  // a parameter without a least-squares start
     for (long k = 1; k <= n; ++k)
       defaulted = defaulted || (saved(k) == MissingValue && !held(k));
+    // The first attempt's start (the held values in place).
+    Array<double> start = saved;
+    for (long k = 1; k <= n; ++k)
+      if (held(k)) start(k) = hold(k);
     for (int attempt = 1;; ++attempt) {
       try {
         for (long k = 1; k <= n; ++k)
@@ -181,7 +199,20 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
         if (e.number() == err::kOutOfMemory) throw;
       }
       double centre = 0, spread = 0;
-      if (attempt == 1 && defaulted && CentreAndSpread(dist, SA, EA, FA, centre, spread)) {
+      if (attempt == 1 && !defaulted && n == 2 && !Formed(SA, EA, FA, dist, start, hold) &&
+          CentreAndSpread(dist, SA, EA, FA, centre, spread)) {
+        // Least squares draws its line through the failures alone. Where
+        // units running (or found failed) far beyond them put that start so
+        // many scales out that their terms cannot be formed (6 failures near
+        // 1 beside 60 units running at 1000: a Weibull shape in the hundreds,
+        // an extreme-value scale of 0.2 there), no attempt from it or from
+        // its multiples can begin: the fit starts again from the rows' own
+        // centre and spread.
+        P = start;
+        if (!held(1)) P(1) = dist == "Weibull" ? Exp(centre) : centre;
+        if (!held(2)) P(2) = dist == "Weibull" ? Div(1, spread) : spread;
+      } else if (attempt == 1 && defaulted &&
+                 CentreAndSpread(dist, SA, EA, FA, centre, spread)) {
         // Where least squares gave no start and the start of 2 failed, a
         // location-scale family starts again from the rows' own centre and
         // spread (2 lies hundreds of scales from data in large units; a

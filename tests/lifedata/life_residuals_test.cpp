@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,22 +57,23 @@ TEST(LifeResiduals, EachFamilyAgainstItsClosedForm) {
 // either way, beyond the range of exp, while the row's standardized value is
 // ordinary: its residuals come from that value (before: e^800 failed with 6,
 // e^-800 rounded to 0 and t / 0 failed with 11, and the residual analysis
-// with them). Where the residual itself is beyond a double the row still
-// fails.
+// with them). Where the Cox-Snell residual itself is beyond a double it is
+// kBeyondResidual, marked (before: the row failed with 6).
 TEST(LifeResiduals, LocationsBeyondTheRangeOfExp) {
   auto host = AttachHost();
   struct Case {
     std::string dist;
     double P1, mu;
-    int error;
+    bool beyond;  // the Cox-Snell residual beyond a double
   };
   const std::vector<Case> cases = {
-      {"Weibull", 0.001, 800, 0},
-      {"Weibull", 0.001, -800, 0},
-      {"Weibull", 0.001, 720, 0},  // e^720 overflows, ln 10 - 720 does not
-      {"Weibull", 0.002, 1e4, 0},
-      {"Exponential", 1, 706, 0},  // |e| beyond 700, e^mu a double
-      {"Exponential", 1, -800, err::kOverflow},  // a residual of e^802
+      {"Weibull", 0.001, 800, false},
+      {"Weibull", 0.001, -800, false},
+      {"Weibull", 0.001, 720, false},  // e^720 overflows, ln 10 - 720 does not
+      {"Weibull", 0.002, 1e4, false},
+      {"Exponential", 1, 706, false},  // |e| beyond 700, e^mu a double
+      // A residual of e^802; was error err::kOverflow.
+      {"Exponential", 1, -800, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dist + " " + std::to_string(c.mu));
@@ -81,9 +83,13 @@ TEST(LifeResiduals, LocationsBeyondTheRangeOfExp) {
       RowResiduals r = ResidualsFrom(*host, c.dist, c.P1, M, e, 10);
       const double z = c.P1 * (std::log(10.0) - c.mu);
       EXPECT_NEAR(r.standardized, z, 1e-15 * std::fabs(z));
-      EXPECT_NEAR(r.cox_snell, std::exp(z), 1e-13 * std::exp(z));
+      EXPECT_EQ(r.cox_snell_beyond, c.beyond);
+      if (c.beyond)
+        EXPECT_EQ(r.cox_snell, kBeyondResidual);
+      else
+        EXPECT_NEAR(r.cox_snell, std::exp(z), 1e-13 * std::exp(z));
     });
-    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(error, 0);
   }
 }
 
@@ -192,13 +198,50 @@ TEST(LifeResiduals, ValuesThatCannotBeFormedFailTheSets) {
       {"time 0 in a log family", "Weibull", 0, 4, 1, err::kInvalidArgument},
       // Was {"normal far in the upper tail: 1 - F = 0", "Normal", 100, 0, 1, 5}: such a unit
       // now takes its residual from the log tail (FarUnitsTakeTheirResidualFromTheLogTail).
-      {"residual beyond a double: e^800", "Smallest Extreme Value", 800, 0, 1, err::kOverflow},
+      // Was {"residual beyond a double: e^800", "Smallest Extreme Value", 800, 0, 1,
+      // err::kOverflow}: the sets are now built (CoxSnellBeyondADouble).
       {"scale 0", "Smallest Extreme Value", 5, 4, 0, err::kDivisionByZero},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Array<double> SA = Array<double>::Of({c.t}), EA = SA, mu = Array<double>::Of({c.mu});
     EXPECT_EQ(ErrorOf([&] { BuildResidualSets(*host, c.dist, c.P1, mu, SA, EA, {}); }), c.error);
+  }
+}
+
+// A Cox-Snell residual beyond the range of a double (an extreme-value unit
+// e^800 above its location, beside an ordinary one): a left-censored row of
+// the accelerated-life sets stays left-censored at kBeyondResidual (its
+// term 0 at any fit, as at its own value) and both sets are whole; an exact
+// or running row there, or a left-censored one that the regression makes an
+// exact row, leaves the Cox-Snell set without an estimate and the
+// standardized set whole. Before, every one of them failed the sets with 6.
+TEST(LifeResiduals, CoxSnellBeyondADouble) {
+  auto host = AttachHost();
+  const double kMax = kBeyondResidual;
+  ResidualOptions regression;
+  regression.left = LeftCensoredResiduals::kExactAtEnd;
+  struct Case {
+    const char* name;
+    double sa, ea;  // the far row; row 2 is an exact failure at 1
+    ResidualOptions opt;
+    bool without_estimate;
+  };
+  const std::vector<Case> cases = {
+      {"left-censored", MV, 800, {}, false},
+      {"left-censored, regression", MV, 800, regression, true},
+      {"exact", 800, 800, {}, true},
+      {"running", 800, MV, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Array<double> SA = Array<double>::Of({c.sa, 1}), EA = Array<double>::Of({c.ea, 1});
+    Array<double> mu = Array<double>::Of({0, 0});
+    ResidualSets sets = BuildResidualSets(*host, "Smallest Extreme Value", 1, mu, SA, EA, c.opt);
+    EXPECT_EQ(sets.cox_snell_without_estimate, c.without_estimate);
+    EXPECT_EQ(sets.RS_EA(1), c.ea == MV ? MV : 800);
+    EXPECT_EQ(sets.RCS_EA(1), c.ea == MV ? MV : kMax);
+    EXPECT_NEAR(sets.RCS_SA(2), std::exp(1.0), 1e-14);
   }
 }
 
