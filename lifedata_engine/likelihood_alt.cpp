@@ -72,8 +72,7 @@ bool WeibullAt(double beta, double b0, double b1, const ScaledRows& r, EvAt& at)
   double lninv = std::log(1 / beta);
   return OnePassAt(
       r, b0, b1, beta, -lninv,
-      [&](double& R, double w, uint8_t kind, double ys, double ye, double x,
-          double wy) {
+      [&](double& R, double w, uint8_t kind, double ys, double ye, double x, double wy) {
         AddExtremeValueRow(
             R, w, kind, ys, ye, wy, [&](double y) { return ((y - b0) - b1 * x) * beta; },
             [&](double v) { return v * beta; }, lninv);
@@ -86,8 +85,7 @@ bool ExtremeValueAt(double sigma, double b0, double b1, const ScaledRows& r, EvA
   double lns = std::log(sigma);
   return OnePassAt(
       r, b0, b1, 1 / sigma, -lns,
-      [&](double& R, double w, uint8_t kind, double ys, double ye, double x,
-          double wy) {
+      [&](double& R, double w, uint8_t kind, double ys, double ye, double x, double wy) {
         AddExtremeValueRow(
             R, w, kind, ys, ye, wy, [&](double y) { return Div((y - b0) - b1 * x, sigma); },
             [&](double v) { return v / sigma; }, lns);
@@ -105,24 +103,24 @@ double Weibull(double beta, double b0, double b1, const ScaledRows& r) {
   } catch (const Error& e) {
     lninv_err = e.number();
   }
-  return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x,
-          double wy) {
-    if (kind == kRowExact && lninv_err) Raise(lninv_err);
-    AddExtremeValueRow(
-        L, w, kind, ys, ye, wy, [&](double y) { return ((y - b0) - b1 * x) * beta; },
-        [&](double v) { return v * beta; }, lninv);
-  });
+  return Rows(r, b0, b1,
+              [&](double& L, double w, uint8_t kind, double ys, double ye, double x, double wy) {
+                if (kind == kRowExact && lninv_err) Raise(lninv_err);
+                AddExtremeValueRow(
+                    L, w, kind, ys, ye, wy, [&](double y) { return ((y - b0) - b1 * x) * beta; },
+                    [&](double v) { return v * beta; }, lninv);
+              });
 }
 
 // Exponential and smallest extreme value families: z = (y - b0 - b1 x)/sigma.
 double ExtremeValue(double sigma, double b0, double b1, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;  // reached only after z, which fails for 0
-  return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x,
-          double wy) {
-    AddExtremeValueRow(
-        L, w, kind, ys, ye, wy, [&](double y) { return Div((y - b0) - b1 * x, sigma); },
-        [&](double v) { return v / sigma; }, lns);
-  });
+  return Rows(r, b0, b1,
+              [&](double& L, double w, uint8_t kind, double ys, double ye, double x, double wy) {
+                AddExtremeValueRow(
+                    L, w, kind, ys, ye, wy, [&](double y) { return Div((y - b0) - b1 * x, sigma); },
+                    [&](double v) { return v / sigma; }, lns);
+              });
 }
 
 // Logistic and loglogistic families.
@@ -131,8 +129,7 @@ bool LogisticAt(double sigma, double b0, double b1, const ScaledRows& r, EvAt& a
   double lns = std::log(sigma);
   return OnePassAt(
       r, b0, b1, 1 / sigma, -lns,
-      [&](double& R, double w, uint8_t kind, double ys, double ye, double x,
-          double wy) {
+      [&](double& R, double w, uint8_t kind, double ys, double ye, double x, double wy) {
         AddLogisticRow(
             R, w, kind, ys, ye, wy, [&](double y) { return Div((y - b0) - b1 * x, sigma); },
             [&](double v) { return v / sigma; }, lns);
@@ -142,12 +139,12 @@ bool LogisticAt(double sigma, double b0, double b1, const ScaledRows& r, EvAt& a
 
 double Logistic(double sigma, double b0, double b1, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;
-  return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x,
-          double wy) {
-    AddLogisticRow(
-        L, w, kind, ys, ye, wy, [&](double y) { return Div((y - b0) - b1 * x, sigma); },
-        [&](double v) { return v / sigma; }, lns);
-  });
+  return Rows(r, b0, b1,
+              [&](double& L, double w, uint8_t kind, double ys, double ye, double x, double wy) {
+                AddLogisticRow(
+                    L, w, kind, ys, ye, wy, [&](double y) { return Div((y - b0) - b1 * x, sigma); },
+                    [&](double v) { return v / sigma; }, lns);
+              });
 }
 
 // Normal and lognormal families.
@@ -156,8 +153,7 @@ bool NormalAt(double sigma, double b0, double b1, const ScaledRows& r, EvAt& at)
   double c = 0.5 * std::log(2 * PiValue()) + std::log(sigma);
   return OnePassAt(
       r, b0, b1, 1 / sigma, -c,
-      [&](double& R, double w, uint8_t kind, double ys, double ye, double x,
-          double wy) {
+      [&](double& R, double w, uint8_t kind, double ys, double ye, double x, double wy) {
         R = R + w * NormalCensoredLog(kind, ys, ye, wy, b0 + b1 * x, sigma);
       },
       at);
@@ -165,20 +161,20 @@ bool NormalAt(double sigma, double b0, double b1, const ScaledRows& r, EvAt& at)
 
 double Normal(double sigma, double b0, double b1, const ScaledRows& r) {
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
-  return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x,
-          double wy) {
-    if (kind == kRowExact) {
-      double d = (ys - b0) - b1 * x;
-      if (w != 1) {
-        L = L + w * (-c - d * d / 2 / sigma / sigma);
-      } else {
-        L = (L - c) - d * d / 2 / sigma / sigma;
-      }
-      return;
-    }
-    double mu = b0 + b1 * x;
-    L = L + w * NormalCensoredLog(kind, ys, ye, wy, mu, sigma);
-  });
+  return Rows(r, b0, b1,
+              [&](double& L, double w, uint8_t kind, double ys, double ye, double x, double wy) {
+                if (kind == kRowExact) {
+                  double d = (ys - b0) - b1 * x;
+                  if (w != 1) {
+                    L = L + w * (-c - d * d / 2 / sigma / sigma);
+                  } else {
+                    L = (L - c) - d * d / 2 / sigma / sigma;
+                  }
+                  return;
+                }
+                double mu = b0 + b1 * x;
+                L = L + w * NormalCensoredLog(kind, ys, ye, wy, mu, sigma);
+              });
 }
 
 // The block at the parameters in effect resolved for the pass.

@@ -96,8 +96,7 @@ bool WeibullAt(double beta, Array<double>& P, const ScaledRows& r, EvAt& at) {
   double lninv = std::log(1 / beta);
   return OnePassAt(
       r, P, beta, -lninv,
-      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu,
-          double wy) {
+      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu, double wy) {
         AddExtremeValueRow(
             R, w, kind, ys, ye, wy, [&](double y) { return (y - mu) * beta; },
             [&](double v) { return v * beta; }, lninv);
@@ -110,8 +109,7 @@ bool ExtremeValueAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& a
   double lns = std::log(sigma);
   return OnePassAt(
       r, P, 1 / sigma, -lns,
-      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu,
-          double wy) {
+      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu, double wy) {
         AddExtremeValueRow(
             R, w, kind, ys, ye, wy, [&](double y) { return Div(y - mu, sigma); },
             [&](double v) { return v / sigma; }, lns);
@@ -127,25 +125,25 @@ double Weibull(double beta, Array<double>& P, const ScaledRows& r) {
   } catch (const Error& e) {
     lninv_err = e.number();
   }
-  return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu,
-          double wy) {
-    if (kind == kRowExact && lninv_err) Raise(lninv_err);
-    AddExtremeValueRow(
-        L, w, kind, ys, ye, wy, [&](double y) { return (y - mu) * beta; },
-        [&](double v) { return v * beta; }, lninv);
-  });
+  return Rows(r, P,
+              [&](double& L, uint8_t kind, double ys, double ye, double w, double mu, double wy) {
+                if (kind == kRowExact && lninv_err) Raise(lninv_err);
+                AddExtremeValueRow(
+                    L, w, kind, ys, ye, wy, [&](double y) { return (y - mu) * beta; },
+                    [&](double v) { return v * beta; }, lninv);
+              });
 }
 
 // "LDRExponential" (sigma = 1, P(1) set to 1) and "LDRSmallest Extreme Value".
 double ExtremeValue(double sigma, bool exponential, Array<double>& P, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;  // reached only after z, which fails for 0
-  return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu,
-          double wy) {
-    if (exponential) P(1) = 1;
-    AddExtremeValueRow(
-        L, w, kind, ys, ye, wy, [&](double y) { return Div(y - mu, sigma); },
-        [&](double v) { return v / sigma; }, lns);
-  });
+  return Rows(r, P,
+              [&](double& L, uint8_t kind, double ys, double ye, double w, double mu, double wy) {
+                if (exponential) P(1) = 1;
+                AddExtremeValueRow(
+                    L, w, kind, ys, ye, wy, [&](double y) { return Div(y - mu, sigma); },
+                    [&](double v) { return v / sigma; }, lns);
+              });
 }
 
 bool NormalAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& at) {
@@ -153,8 +151,7 @@ bool NormalAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& at) {
   double c = 0.5 * std::log(2 * PiValue()) + std::log(sigma);
   return OnePassAt(
       r, P, 1 / sigma, -c,
-      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu,
-          double wy) {
+      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu, double wy) {
         R = R + w * NormalCensoredLog(kind, ys, ye, wy, mu, sigma);
       },
       at);
@@ -162,13 +159,13 @@ bool NormalAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& at) {
 
 double Normal(double sigma, Array<double>& P, const ScaledRows& r) {
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
-  return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu,
-          double wy) {
-    if (kind == kRowExact)
-      L = L + w * (-c - (ys - mu) * (ys - mu) / 2 / sigma / sigma);
-    else
-      L = L + w * NormalCensoredLog(kind, ys, ye, wy, mu, sigma);
-  });
+  return Rows(r, P,
+              [&](double& L, uint8_t kind, double ys, double ye, double w, double mu, double wy) {
+                if (kind == kRowExact)
+                  L = L + w * (-c - (ys - mu) * (ys - mu) / 2 / sigma / sigma);
+                else
+                  L = L + w * NormalCensoredLog(kind, ys, ye, wy, mu, sigma);
+              });
 }
 
 bool LogisticAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& at) {
@@ -176,8 +173,7 @@ bool LogisticAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& at) {
   double lns = std::log(sigma);
   return OnePassAt(
       r, P, 1 / sigma, -lns,
-      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu,
-          double wy) {
+      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu, double wy) {
         AddLogisticRow(
             R, w, kind, ys, ye, wy, [&](double y) { return Div(y - mu, sigma); },
             [&](double v) { return v / sigma; }, lns);
@@ -187,12 +183,12 @@ bool LogisticAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& at) {
 
 double Logistic(double sigma, Array<double>& P, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;
-  return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu,
-          double wy) {
-    AddLogisticRow(
-        L, w, kind, ys, ye, wy, [&](double y) { return Div(y - mu, sigma); },
-        [&](double v) { return v / sigma; }, lns);
-  });
+  return Rows(r, P,
+              [&](double& L, uint8_t kind, double ys, double ye, double w, double mu, double wy) {
+                AddLogisticRow(
+                    L, w, kind, ys, ye, wy, [&](double y) { return Div(y - mu, sigma); },
+                    [&](double v) { return v / sigma; }, lns);
+              });
 }
 
 // The block at |P(1)| = p1 resolved for the pass.

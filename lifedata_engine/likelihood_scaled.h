@@ -41,7 +41,7 @@ struct ScaledRows {
   // (e - s, or ln(1 + (e - s)/s) on ln t), exact where the ends are close;
   // empty where no row is an interval.
   std::vector<double> width;
-  std::vector<int> error;      // the error of the row's own data, 0 when none
+  std::vector<int> error;  // the error of the row's own data, 0 when none
   // Accelerated life: the transformed stress of each row.
   std::vector<double> x;
   // The weight of each row: regression rows, and accelerated-life rows given

@@ -43,7 +43,7 @@ class RecordedFit : public yReliability {
 
 struct Reference {
   const char* dist;
-  bool log_time;  // the rows about 1000 (fitted on ln t), else about 7 + x
+  bool log_time;                 // the rows about 1000 (fitted on ln t), else about 7 + x
   double loglik, sigma, e0, e1;  // b0 = base + e0 1E-10, b1 = slope + e1 1E-12
 };
 
@@ -65,7 +65,8 @@ void NarrowRows(bool log_time, Array<double>& SA, Array<double>& EA, Array<doubl
   const double sx[3][3] = {{-93, 7.00000000007, 7.00000000028},
                            {-92, 8.00000000007, 8.00000000028},
                            {-91, 9.00000000007, 9.00000000028}};
-  const double ex[3][3] = {{7, 7.00000000021, 107}, {8, 8.00000000021, 108}, {9, 9.00000000021, 109}};
+  const double ex[3][3] = {
+      {7, 7.00000000021, 107}, {8, 8.00000000021, 108}, {9, 9.00000000021, 109}};
   const double sl[3] = {1, 1000.00000007, 1000.00000028}, el[3] = {1000, 1000.00000021, 1E6};
   SA = Array<double>(1, 9);
   EA = Array<double>(1, 9);
@@ -84,7 +85,8 @@ void NarrowRows(bool log_time, Array<double>& SA, Array<double>& EA, Array<doubl
 // from their centre in a unit of their spread, is rounded to about 4E-7, below
 // the 3E-6 to which the rows' doubles give their decimal ends), or the
 // message and no table.
-void ExpectMaximumOrMessage(const Reference& c, const RecordedFit& r, const Array<double>& regtable) {
+void ExpectMaximumOrMessage(const Reference& c, const RecordedFit& r,
+                            const Array<double>& regtable) {
   const bool message = !Messages().empty();
   if (message) {
     EXPECT_EQ(Messages().back(), "Cannot Find solution");

@@ -49,19 +49,18 @@ void Rows(long n, Array<double>& SA, Array<double>& EA, Array<double>& XA) {
 
 // near_separated_ref.R, fit(10000, 1000, 0.01, 1, 0.01, 0.02, 2).
 constexpr double kLoglik = 8776.0379026041;
-const double kMaximum[10] = {29420.2567353,   5.0000174964,    0.297330689034, -0.199628086695,
-                             0.101698860416,  0.249795451412,  -0.151709348868, 0.0501047215166,
-                             0.196640619459,  -0.0963853660997};
+const double kMaximum[10] = {29420.2567353,  5.0000174964,    0.297330689034,  -0.199628086695,
+                             0.101698860416, 0.249795451412,  -0.151709348868, 0.0501047215166,
+                             0.196640619459, -0.0963853660997};
 const double kSE[10] = {671.379,     1.13921e-06, 0.000177951, 0.000187926, 0.000193853,
                         0.000183319, 0.000186608, 0.000185895, 0.000168667, 0.000165823};
 
 // What LDROutput wrote on these rows before the fits were carried to the
 // top (37.8 below the maximum).
-const double kShortStart[10] = {
-    23809.7785004616, 5.000014310678344, 0.2973386572152077,
-    -0.19965023099840679, 0.10168541917895732, 0.24982193306334133,
-    -0.15173756296724933, 0.05013384132594355, 0.19665003536369408,
-    -0.09637991767310354};
+const double kShortStart[10] = {23809.7785004616,     5.000014310678344,   0.2973386572152077,
+                                -0.19965023099840679, 0.10168541917895732, 0.24982193306334133,
+                                -0.15173756296724933, 0.05013384132594355, 0.19665003536369408,
+                                -0.09637991767310354};
 
 TEST(NearSeparated, ParaMLFromAStartShortOfTheTopReachesItOrFails) {
   Array<double> SA, EA, XA;
@@ -74,7 +73,8 @@ TEST(NearSeparated, ParaMLFromAStartShortOfTheTopReachesItOrFails) {
     for (long k = 1; k <= 10; ++k)
       P(k) = tilt == 0 ? kShortStart[k - 1] : kMaximum[k - 1] * (k >= 3 ? tilt : 1);
     yReliability rel;
-    const int error = testing::ErrorOf([&] { rel.Para_ML(SA, EA, XA, "LDRWeibull", P, MLO, FM, hold); });
+    const int error =
+        testing::ErrorOf([&] { rel.Para_ML(SA, EA, XA, "LDRWeibull", P, MLO, FM, hold); });
     if (error != 0) {
       EXPECT_EQ(error, 5);
       continue;
