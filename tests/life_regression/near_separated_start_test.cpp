@@ -1,10 +1,11 @@
 // Para_ML called directly on the near-separated rows (near_separated_ref.R,
 // 10^4 rows: a tenth exact on a plane in eight predictors and gathered near
 // its centre, one running row just above it), started short of the maximum:
-// the slopes that tilt the plane towards that row barely change the
-// likelihood, so a start with every slope 10 % off lies on a ridge where the
-// minimiser stops. The fit once returned there, 0.05 below the maximum, as if
-// converged. It must carry on to the maximum (the reference's
+// at the table LDROutput once wrote there (37.8 below it) and at the maximum
+// with every slope 10 % off. The slopes that tilt the plane towards that row
+// barely change the likelihood, and on rows of this kind a direct fit once
+// returned 0.05 below the maximum as if converged, its own relative Newton
+// test failing there. It must carry on to the maximum (the reference's
 // log-likelihood on ln t) or fail; it may not return short of it.
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ const double kSE[10] = {671.379,     1.13921e-06, 0.000177951, 0.000187926, 0.00
                         0.000183319, 0.000186608, 0.000185895, 0.000168667, 0.000165823};
 
 // What LDROutput wrote on these rows before the fits were carried to the
-// top (37.8 below the maximum).
+// top (37.8 below the maximum, no message).
 const double kShortStart[10] = {23809.7785004616,     5.000014310678344,   0.2973386572152077,
                                 -0.19965023099840679, 0.10168541917895732, 0.24982193306334133,
                                 -0.15173756296724933, 0.05013384132594355, 0.19665003536369408,
