@@ -471,6 +471,7 @@ std::shared_ptr<const ScaledRows> InternalRows(std::shared_ptr<const ScaledRows>
     if (kind == kRowNoTerm) continue;
     if (kind != kRowLeft) w.ys[i] = (w.ys[i] - y0) / u;
     if (kind == kRowLeft || kind == kRowInterval || kind == kRowExact) w.ye[i] = (w.ye[i] - y0) / u;
+    if (kind == kRowInterval) w.width[i] /= u;
   }
   for (size_t i = 0; i < N; ++i) {
     if (regression) {

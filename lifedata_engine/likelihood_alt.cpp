@@ -42,14 +42,15 @@ double Rows(const ScaledRows& r, double b0, double b1, Body&& body) {
     if (r.error[k]) Raise(r.error[k]);
     if (r.kind[k] == kRowNoTerm) continue;
     if (!std::isfinite(b0 + b1 * r.x[k])) Raise(err::kOverflow);
-    body(L, r.w.empty() ? 1.0 : r.w[k], r.kind[k], r.ys[k], r.ye[k], r.x[k]);
+    body(L, r.w.empty() ? 1.0 : r.w[k], r.kind[k], r.ys[k], r.ye[k], r.x[k], RowWidth(r, k));
   }
   return FiniteSum(L);
 }
 
 // The extreme-value families resolved for one pass over the layout of the
 // rows (ev_rows.h), z = (y - (b0 + b1 x)) s and c the constant of the exact
-// terms; `rest(L, w, kind, ys, ye, x)` adds a left-censored or interval row.
+// terms; `rest(L, w, kind, ys, ye, x, wy)` adds a left-censored or interval
+// row (wy its own width).
 // False where there is no layout or a parameter is not finite (the rows are
 // then summed one by one, which fails where a term cannot be formed).
 template <class Rest>
@@ -61,7 +62,7 @@ bool OnePassAt(const ScaledRows& r, double b0, double b1, double s, double c, Re
   at.pt = {b0, nullptr, s, c, 0.0};
   double R = 0;
   for (size_t k : r.ev->rest)
-    rest(R, r.w.empty() ? 1.0 : r.w[k], r.kind[k], r.ys[k], r.ye[k], r.x[k]);
+    rest(R, r.w.empty() ? 1.0 : r.w[k], r.kind[k], r.ys[k], r.ye[k], r.x[k], RowWidth(r, k));
   at.rest = R;
   return true;
 }
@@ -71,9 +72,10 @@ bool WeibullAt(double beta, double b0, double b1, const ScaledRows& r, EvAt& at)
   double lninv = std::log(1 / beta);
   return OnePassAt(
       r, b0, b1, beta, -lninv,
-      [&](double& R, double w, uint8_t kind, double ys, double ye, double x) {
+      [&](double& R, double w, uint8_t kind, double ys, double ye, double x, double wy) {
         AddExtremeValueRow(
-            R, w, kind, ys, ye, [&](double y) { return ((y - b0) - b1 * x) * beta; }, lninv);
+            R, w, kind, ys, ye, wy, [&](double y) { return ((y - b0) - b1 * x) * beta; },
+            [&](double v) { return v * beta; }, lninv);
       },
       at);
 }
@@ -83,9 +85,10 @@ bool ExtremeValueAt(double sigma, double b0, double b1, const ScaledRows& r, EvA
   double lns = std::log(sigma);
   return OnePassAt(
       r, b0, b1, 1 / sigma, -lns,
-      [&](double& R, double w, uint8_t kind, double ys, double ye, double x) {
+      [&](double& R, double w, uint8_t kind, double ys, double ye, double x, double wy) {
         AddExtremeValueRow(
-            R, w, kind, ys, ye, [&](double y) { return Div((y - b0) - b1 * x, sigma); }, lns);
+            R, w, kind, ys, ye, wy, [&](double y) { return Div((y - b0) - b1 * x, sigma); },
+            [&](double v) { return v / sigma; }, lns);
       },
       at);
 }
@@ -100,20 +103,24 @@ double Weibull(double beta, double b0, double b1, const ScaledRows& r) {
   } catch (const Error& e) {
     lninv_err = e.number();
   }
-  return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
-    if (kind == kRowExact && lninv_err) Raise(lninv_err);
-    AddExtremeValueRow(
-        L, w, kind, ys, ye, [&](double y) { return ((y - b0) - b1 * x) * beta; }, lninv);
-  });
+  return Rows(r, b0, b1,
+              [&](double& L, double w, uint8_t kind, double ys, double ye, double x, double wy) {
+                if (kind == kRowExact && lninv_err) Raise(lninv_err);
+                AddExtremeValueRow(
+                    L, w, kind, ys, ye, wy, [&](double y) { return ((y - b0) - b1 * x) * beta; },
+                    [&](double v) { return v * beta; }, lninv);
+              });
 }
 
 // Exponential and smallest extreme value families: z = (y - b0 - b1 x)/sigma.
 double ExtremeValue(double sigma, double b0, double b1, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;  // reached only after z, which fails for 0
-  return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
-    AddExtremeValueRow(
-        L, w, kind, ys, ye, [&](double y) { return Div((y - b0) - b1 * x, sigma); }, lns);
-  });
+  return Rows(r, b0, b1,
+              [&](double& L, double w, uint8_t kind, double ys, double ye, double x, double wy) {
+                AddExtremeValueRow(
+                    L, w, kind, ys, ye, wy, [&](double y) { return Div((y - b0) - b1 * x, sigma); },
+                    [&](double v) { return v / sigma; }, lns);
+              });
 }
 
 // Logistic and loglogistic families.
@@ -122,19 +129,22 @@ bool LogisticAt(double sigma, double b0, double b1, const ScaledRows& r, EvAt& a
   double lns = std::log(sigma);
   return OnePassAt(
       r, b0, b1, 1 / sigma, -lns,
-      [&](double& R, double w, uint8_t kind, double ys, double ye, double x) {
+      [&](double& R, double w, uint8_t kind, double ys, double ye, double x, double wy) {
         AddLogisticRow(
-            R, w, kind, ys, ye, [&](double y) { return Div((y - b0) - b1 * x, sigma); }, lns);
+            R, w, kind, ys, ye, wy, [&](double y) { return Div((y - b0) - b1 * x, sigma); },
+            [&](double v) { return v / sigma; }, lns);
       },
       at);
 }
 
 double Logistic(double sigma, double b0, double b1, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;
-  return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
-    AddLogisticRow(
-        L, w, kind, ys, ye, [&](double y) { return Div((y - b0) - b1 * x, sigma); }, lns);
-  });
+  return Rows(r, b0, b1,
+              [&](double& L, double w, uint8_t kind, double ys, double ye, double x, double wy) {
+                AddLogisticRow(
+                    L, w, kind, ys, ye, wy, [&](double y) { return Div((y - b0) - b1 * x, sigma); },
+                    [&](double v) { return v / sigma; }, lns);
+              });
 }
 
 // Normal and lognormal families.
@@ -143,27 +153,28 @@ bool NormalAt(double sigma, double b0, double b1, const ScaledRows& r, EvAt& at)
   double c = 0.5 * std::log(2 * PiValue()) + std::log(sigma);
   return OnePassAt(
       r, b0, b1, 1 / sigma, -c,
-      [&](double& R, double w, uint8_t kind, double ys, double ye, double x) {
-        R = R + w * NormalCensoredLog(kind, ys, ye, b0 + b1 * x, sigma);
+      [&](double& R, double w, uint8_t kind, double ys, double ye, double x, double wy) {
+        R = R + w * NormalCensoredLog(kind, ys, ye, wy, b0 + b1 * x, sigma);
       },
       at);
 }
 
 double Normal(double sigma, double b0, double b1, const ScaledRows& r) {
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
-  return Rows(r, b0, b1, [&](double& L, double w, uint8_t kind, double ys, double ye, double x) {
-    if (kind == kRowExact) {
-      double d = (ys - b0) - b1 * x;
-      if (w != 1) {
-        L = L + w * (-c - d * d / 2 / sigma / sigma);
-      } else {
-        L = (L - c) - d * d / 2 / sigma / sigma;
-      }
-      return;
-    }
-    double mu = b0 + b1 * x;
-    L = L + w * NormalCensoredLog(kind, ys, ye, mu, sigma);
-  });
+  return Rows(r, b0, b1,
+              [&](double& L, double w, uint8_t kind, double ys, double ye, double x, double wy) {
+                if (kind == kRowExact) {
+                  double d = (ys - b0) - b1 * x;
+                  if (w != 1) {
+                    L = L + w * (-c - d * d / 2 / sigma / sigma);
+                  } else {
+                    L = (L - c) - d * d / 2 / sigma / sigma;
+                  }
+                  return;
+                }
+                double mu = b0 + b1 * x;
+                L = L + w * NormalCensoredLog(kind, ys, ye, wy, mu, sigma);
+              });
 }
 
 // The block at the parameters in effect resolved for the pass.

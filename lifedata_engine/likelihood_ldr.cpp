@@ -58,15 +58,15 @@ double Rows(const ScaledRows& r, Array<double>& P, Body&& body) {
     for (size_t j = 0; j < nc; ++j)
       mu = mu + b[j] * xr[j];
     if (!std::isfinite(mu)) Raise(err::kOverflow);
-    body(L, r.kind[k], r.ys[k], r.ye[k], r.w[k], mu);
+    body(L, r.kind[k], r.ys[k], r.ye[k], r.w[k], mu, RowWidth(r, k));
   }
   return FiniteSum(L);
 }
 
 // The extreme-value families resolved for one pass over the layout of the
 // rows (ev_rows.h), z = (y - mu) s, mu the row's location, and c the
-// constant of the exact terms; `rest(L, kind, ys, ye, w, mu)` adds a
-// left-censored or interval row. False where there is no layout, a parameter
+// constant of the exact terms; `rest(L, kind, ys, ye, w, mu, wy)` adds a
+// left-censored or interval row (wy its own width). False where there is no layout, a parameter
 // is not finite or there are no rows (the rows are then summed one by one,
 // which fails where a term cannot be formed).
 template <class Rest>
@@ -85,7 +85,7 @@ bool OnePassAt(const ScaledRows& r, Array<double>& P, double s, double c, Rest&&
     double mu = 0;
     for (size_t j = 0; j < nc; ++j)
       mu = mu + at.b[j] * xr[j];
-    rest(R, r.kind[k], r.ys[k], r.ye[k], r.w[k], mu);
+    rest(R, r.kind[k], r.ys[k], r.ye[k], r.w[k], mu, RowWidth(r, k));
   }
   at.rest = R;
   return true;
@@ -96,9 +96,10 @@ bool WeibullAt(double beta, Array<double>& P, const ScaledRows& r, EvAt& at) {
   double lninv = std::log(1 / beta);
   return OnePassAt(
       r, P, beta, -lninv,
-      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu) {
+      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu, double wy) {
         AddExtremeValueRow(
-            R, w, kind, ys, ye, [&](double y) { return (y - mu) * beta; }, lninv);
+            R, w, kind, ys, ye, wy, [&](double y) { return (y - mu) * beta; },
+            [&](double v) { return v * beta; }, lninv);
       },
       at);
 }
@@ -108,9 +109,10 @@ bool ExtremeValueAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& a
   double lns = std::log(sigma);
   return OnePassAt(
       r, P, 1 / sigma, -lns,
-      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu) {
+      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu, double wy) {
         AddExtremeValueRow(
-            R, w, kind, ys, ye, [&](double y) { return Div(y - mu, sigma); }, lns);
+            R, w, kind, ys, ye, wy, [&](double y) { return Div(y - mu, sigma); },
+            [&](double v) { return v / sigma; }, lns);
       },
       at);
 }
@@ -123,21 +125,25 @@ double Weibull(double beta, Array<double>& P, const ScaledRows& r) {
   } catch (const Error& e) {
     lninv_err = e.number();
   }
-  return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
-    if (kind == kRowExact && lninv_err) Raise(lninv_err);
-    AddExtremeValueRow(
-        L, w, kind, ys, ye, [&](double y) { return (y - mu) * beta; }, lninv);
-  });
+  return Rows(r, P,
+              [&](double& L, uint8_t kind, double ys, double ye, double w, double mu, double wy) {
+                if (kind == kRowExact && lninv_err) Raise(lninv_err);
+                AddExtremeValueRow(
+                    L, w, kind, ys, ye, wy, [&](double y) { return (y - mu) * beta; },
+                    [&](double v) { return v * beta; }, lninv);
+              });
 }
 
 // "LDRExponential" (sigma = 1, P(1) set to 1) and "LDRSmallest Extreme Value".
 double ExtremeValue(double sigma, bool exponential, Array<double>& P, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;  // reached only after z, which fails for 0
-  return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
-    if (exponential) P(1) = 1;
-    AddExtremeValueRow(
-        L, w, kind, ys, ye, [&](double y) { return Div(y - mu, sigma); }, lns);
-  });
+  return Rows(r, P,
+              [&](double& L, uint8_t kind, double ys, double ye, double w, double mu, double wy) {
+                if (exponential) P(1) = 1;
+                AddExtremeValueRow(
+                    L, w, kind, ys, ye, wy, [&](double y) { return Div(y - mu, sigma); },
+                    [&](double v) { return v / sigma; }, lns);
+              });
 }
 
 bool NormalAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& at) {
@@ -145,20 +151,21 @@ bool NormalAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& at) {
   double c = 0.5 * std::log(2 * PiValue()) + std::log(sigma);
   return OnePassAt(
       r, P, 1 / sigma, -c,
-      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu) {
-        R = R + w * NormalCensoredLog(kind, ys, ye, mu, sigma);
+      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu, double wy) {
+        R = R + w * NormalCensoredLog(kind, ys, ye, wy, mu, sigma);
       },
       at);
 }
 
 double Normal(double sigma, Array<double>& P, const ScaledRows& r) {
   double c = 0.5 * Log(2 * PiValue()) + Log(sigma);
-  return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
-    if (kind == kRowExact)
-      L = L + w * (-c - (ys - mu) * (ys - mu) / 2 / sigma / sigma);
-    else
-      L = L + w * NormalCensoredLog(kind, ys, ye, mu, sigma);
-  });
+  return Rows(r, P,
+              [&](double& L, uint8_t kind, double ys, double ye, double w, double mu, double wy) {
+                if (kind == kRowExact)
+                  L = L + w * (-c - (ys - mu) * (ys - mu) / 2 / sigma / sigma);
+                else
+                  L = L + w * NormalCensoredLog(kind, ys, ye, wy, mu, sigma);
+              });
 }
 
 bool LogisticAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& at) {
@@ -166,19 +173,22 @@ bool LogisticAt(double sigma, Array<double>& P, const ScaledRows& r, EvAt& at) {
   double lns = std::log(sigma);
   return OnePassAt(
       r, P, 1 / sigma, -lns,
-      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu) {
+      [&](double& R, uint8_t kind, double ys, double ye, double w, double mu, double wy) {
         AddLogisticRow(
-            R, w, kind, ys, ye, [&](double y) { return Div(y - mu, sigma); }, lns);
+            R, w, kind, ys, ye, wy, [&](double y) { return Div(y - mu, sigma); },
+            [&](double v) { return v / sigma; }, lns);
       },
       at);
 }
 
 double Logistic(double sigma, Array<double>& P, const ScaledRows& r) {
   double lns = sigma > 0 ? std::log(sigma) : 0;
-  return Rows(r, P, [&](double& L, uint8_t kind, double ys, double ye, double w, double mu) {
-    AddLogisticRow(
-        L, w, kind, ys, ye, [&](double y) { return Div(y - mu, sigma); }, lns);
-  });
+  return Rows(r, P,
+              [&](double& L, uint8_t kind, double ys, double ye, double w, double mu, double wy) {
+                AddLogisticRow(
+                    L, w, kind, ys, ye, wy, [&](double y) { return Div(y - mu, sigma); },
+                    [&](double v) { return v / sigma; }, lns);
+              });
 }
 
 // The block at |P(1)| = p1 resolved for the pass.

@@ -32,6 +32,13 @@ int ErrorOfStep(F&& f) {
   return 0;
 }
 
+// The width of interval row i on the time scale (the vector is formed at the
+// first interval row).
+void SetWidth(ScaledRows& r, size_t i, double w) {
+  if (r.width.empty()) r.width.assign(r.kind.size(), 0.0);
+  r.width[i] = w;
+}
+
 // Classifies row i (s, e its start and end) and puts its ends on the time
 // scale; returns the error of the row's data (0 when none).
 int ScaleRow(ScaledRows& r, size_t i, double s, double e) {
@@ -57,11 +64,13 @@ int ScaleRow(ScaledRows& r, size_t i, double s, double e) {
     r.kind[i] = k;
     r.ys[i] = ys;
     r.ye[i] = ye;
+    if (err == 0 && k == kRowInterval) SetWidth(r, i, std::log1p((e - s) / s));
     return err;
   }
   r.kind[i] = k;
   r.ys[i] = ys;
   r.ye[i] = ye;
+  if (k == kRowInterval) SetWidth(r, i, e - s);
   return 0;
 }
 

@@ -37,7 +37,11 @@ struct ScaledRows {
   bool log_time = false;
   std::vector<uint8_t> kind;
   std::vector<double> ys, ye;  // the ends on the time scale (used ones only)
-  std::vector<int> error;      // the error of the row's own data, 0 when none
+  // The width of each interval row on the time scale from its own ends
+  // (e - s, or ln(1 + (e - s)/s) on ln t), exact where the ends are close;
+  // empty where no row is an interval.
+  std::vector<double> width;
+  std::vector<int> error;  // the error of the row's own data, 0 when none
   // Accelerated life: the transformed stress of each row.
   std::vector<double> x;
   // The weight of each row: regression rows, and accelerated-life rows given
@@ -96,38 +100,74 @@ inline double LogOfExp(double u, double z) {
   return u > 0 ? std::log(u) : z;
 }
 
+// The tails and interval mass of a family on the standardised scale
+// (tails.h), for CensoredLog.
+struct NormalTails {
+  static double Upper(double z) { return LogNormalUpper(z); }
+  static double Lower(double z) { return LogNormalLower(z); }
+  template <class W>
+  static double Interval(double zs, double ze, W&& w) {
+    return LogNormalInterval(zs, ze, w);
+  }
+};
+struct LogisticTails {
+  static double Upper(double z) { return LogLogisticUpper(z); }
+  static double Lower(double z) { return LogLogisticLower(z); }
+  template <class W>
+  static double Interval(double zs, double ze, W&& w) {
+    return LogLogisticInterval(zs, ze, w);
+  }
+};
+struct ExtremeTails {
+  static double Upper(double z) { return LogExtremeUpper(z); }
+  static double Lower(double z) { return LogExtremeLower(z); }
+  template <class W>
+  static double Interval(double zs, double ze, W&& w) {
+    return LogExtremeInterval(zs, ze, w);
+  }
+};
+
+// The width of row k on the time scale as its own ends give it (an interval
+// row; 0 for the others, which do not read it).
+inline double RowWidth(const ScaledRows& r, size_t k) {
+  return r.width.empty() ? 0.0 : r.width[k];
+}
+
 // The log term of a censored row from the standardised value z(y) of its
 // ends: the upper tail at ys (right-censored), the lower tail at ye
 // (left-censored) or the mass of (ys, ye]; z of an end the row does not use
-// is not formed.
-template <double (*Upper)(double), double (*Lower)(double), double (*Interval)(double, double),
-          class Z>
-inline double CensoredLog(uint8_t kind, double ys, double ye, Z&& z) {
+// is not formed. An interval's mass takes its width on the z scale, zw(wy),
+// from the row's own width wy where it is narrow (tails.h): the z's of two
+// close ends, each rounded on its own, keep few digits of their difference.
+template <class Tails, class Z, class ZW>
+inline double CensoredLog(uint8_t kind, double ys, double ye, double wy, Z&& z, ZW&& zw) {
   switch (kind) {
     case kRowRight:
-      return Upper(z(ys));
+      return Tails::Upper(z(ys));
     case kRowLeft:
-      return Lower(z(ye));
+      return Tails::Lower(z(ye));
     default:
-      return Interval(z(ys), z(ye));
+      return Tails::Interval(z(ys), z(ye), [&] { return zw(wy); });
   }
 }
 
 // The log term of a censored row of the normal families at location mu.
-inline double NormalCensoredLog(uint8_t kind, double ys, double ye, double mu, double sigma) {
-  return CensoredLog<LogNormalUpper, LogNormalLower, LogNormalInterval>(
-      kind, ys, ye, [&](double y) { return (y - mu) / sigma; });
+inline double NormalCensoredLog(uint8_t kind, double ys, double ye, double wy, double mu,
+                                double sigma) {
+  return CensoredLog<NormalTails>(
+      kind, ys, ye, wy, [&](double y) { return (y - mu) / sigma; },
+      [&](double w) { return w / sigma; });
 }
 
 // Adds a row's term of the extreme-value families (Weibull and exponential
 // on ln t, smallest extreme value on t) to L, z(y) the standardised value and
 // lns the logarithm of the scale: ln u - u - lns with u = e^z for an exact
 // row (unweighted rows summed term by term), the log tail or mass otherwise.
-template <class Z>
-inline void AddExtremeValueRow(double& L, double w, uint8_t kind, double ys, double ye, Z&& z,
-                               double lns) {
+template <class Z, class ZW>
+inline void AddExtremeValueRow(double& L, double w, uint8_t kind, double ys, double ye, double wy,
+                               Z&& z, ZW&& zw, double lns) {
   if (kind != kRowExact) {
-    L = L + w * CensoredLog<LogExtremeUpper, LogExtremeLower, LogExtremeInterval>(kind, ys, ye, z);
+    L = L + w * CensoredLog<ExtremeTails>(kind, ys, ye, wy, z, zw);
     return;
   }
   double zs = z(ys);
@@ -141,12 +181,11 @@ inline void AddExtremeValueRow(double& L, double w, uint8_t kind, double ys, dou
 
 // The same for the logistic families: -z - lns - 2 ln(1 + e^-z) for an exact
 // row.
-template <class Z>
-inline void AddLogisticRow(double& L, double w, uint8_t kind, double ys, double ye, Z&& z,
-                           double lns) {
+template <class Z, class ZW>
+inline void AddLogisticRow(double& L, double w, uint8_t kind, double ys, double ye, double wy,
+                           Z&& z, ZW&& zw, double lns) {
   if (kind != kRowExact) {
-    L = L +
-        w * CensoredLog<LogLogisticUpper, LogLogisticLower, LogLogisticInterval>(kind, ys, ye, z);
+    L = L + w * CensoredLog<LogisticTails>(kind, ys, ye, wy, z, zw);
     return;
   }
   double zs = z(ys);

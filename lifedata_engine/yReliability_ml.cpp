@@ -436,6 +436,88 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
   return at_p;
 }
 
+// The end point of a fit on internal coordinates (accelerated-life and
+// regression models) that did not truly pass its own test: the minimiser,
+// its continuation and the ridge steps all stopped short of a point whose
+// relative Newton step is within the tolerance (rows whose scale must shrink
+// by orders from the start, a slope barely fixed by one row). The
+// coordinates are measured afresh at the point reached and the fit goes on,
+// a few rounds while the objective falls; a point that still does not pass
+// (below) fails the fit (5), so that no analysis reports a point short of
+// the top and the analyses give their message instead. Returns whether FM
+// holds the matrix at P.
+constexpr int kInternalRounds = 6;
+// A log-likelihood gain (a number free of the data's unit) that the fit
+// need not make.
+constexpr double kNegligibleGain = 1E-6;
+
+bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,
+                          Array<double>& FM, int32_t& iterations) {
+  const int32_t n32 = static_cast<int32_t>(P.UBound(1));
+  bool settled = false;
+  for (int round = 0; round < kInternalRounds; ++round) {
+    double before = INFINITY;
+    try {
+      before = objective(P);
+    } catch (const Error&) {
+      break;
+    }
+    // Measured afresh at the point reached (a factor of 1: whenever the
+    // scale differs from the one the coefficients are measured in).
+    objective.RemeasureCoordinates(P, 1);
+    const Array<double> from = P;
+    int32_t info = 0, more = 0;
+    try {
+      LBFGSMinimize(objective, n32, n32, P, FitGradientTolerance(), FitDecreaseTolerance(),
+                    FitGradientTolerance(), 100, info, more);
+    } catch (const Error& e) {
+      if (e.number() == err::kOutOfMemory) throw;
+      P = from;
+    }
+    iterations = Add32(iterations, more);
+    const bool have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
+    if (settled) return have_hessian;
+    double after = INFINITY;
+    try {
+      after = objective(P);
+    } catch (const Error&) {
+    }
+    if (!(after < before)) break;  // no progress left to make
+  }
+  // Where no round makes progress, the point is the top to the resolution of
+  // the rows when the Newton step it leaves (the matrix positive definite)
+  // promises a log-likelihood gain 1/2 g'H^-1 g below kNegligibleGain: rows
+  // with a scatter of a billionth of their times, whose z's are rounded to
+  // about 1E-7, cannot tell the point from the maximum, and a step that
+  // promises a millionth often rises when taken. It is taken where it
+  // lowers the objective. Else the fit has stopped short and fails.
+  const long n = P.UBound(1);
+  Array<double> g(1, n);
+  double f = 0;
+  std::vector<double> d = NaturalScales(objective.Model(), P, hold);
+  const RelativeNewtonStep newton = Assess(objective, P, f, g, FM, d);
+  if (std::isfinite(newton.largest)) {
+    double slope = 0;
+    Array<double> Q = P;
+    for (long i = 1; i <= n; ++i) {
+      slope += g(i) * newton.step[static_cast<size_t>(i)];
+      Q(i) = P(i) + newton.step[static_cast<size_t>(i)];
+    }
+    if (-0.5 * slope <= kNegligibleGain) {
+      try {
+        if (objective(Q) < f) {
+          P = Q;
+          iterations = Add32(iterations, 1);
+          return false;  // the matrix is formed at the point returned
+        }
+      } catch (const Error&) {
+      }
+      return true;
+    }
+  }
+  Raise(err::kInvalidArgument);
+}
+
 // The information matrix at P, differenced as the check does (steps relative
 // to the natural scales).
 void InformationAt(const LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,
@@ -653,6 +735,9 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
         n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown;
     bool settled = false;
     if (scaled) have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
+    // A fit on internal coordinates is at the top or fails.
+    if (scaled && coords.Active() && !settled)
+      have_hessian = ReachInternalMaximum(objective, hold, P, FM, iterations);
     // A plain exponential whose rows span far more than the minimiser's reach
     // (a failure at 1E+99 beside times near 100) stops short of its
     // maximum; where that maximum has its closed form, the fit goes on from it.
