@@ -36,8 +36,10 @@ right[run] <- NA
 # The accelerated-life stress: x4 to two decimals (seven levels).
 stress <- round(X[, 4], 2)
 dat <- data.frame(left = left, right = right, X, stress = stress)
-write.csv(dat, "tests/data/far_predictor.csv", row.names = FALSE, quote = FALSE, na = "")
+# A running unit's end is written as 1e+99, as the methods read it.
+write.csv(dat, "tests/data/far_predictor.csv", row.names = FALSE, quote = FALSE, na = "1e+99")
 dat <- read.csv("tests/data/far_predictor.csv")
+dat$right[dat$right == 1e99] <- NA
 X <- as.matrix(dat[, 3:9])
 means <- colMeans(X)
 Xc <- scale(X, center = TRUE, scale = FALSE)
