@@ -563,10 +563,10 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   // FA holds row weights for the plain names (any finite value, fractions
   // and negative ones included: a weight multiplies its row's term), counts
   // for the interval masses, and stresses or covariates for the others.
+  last_internal_ = nullptr;
   const LikelihoodModel named = ClassifyModel(dist);
   if (IsPlainModel(named)) CheckWeights(FA);
   if (named == LikelihoodModel::ArbTurnbull) CheckCounts(FA);
-  last_internal_ = nullptr;
   MLO = Array<double>(1, 2);
   long n = P.UBound(1);
   if (n > kMaxParameters) Raise(err::kOutOfMemory);
