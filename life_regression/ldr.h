@@ -13,11 +13,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/array.h"
 #include "foundation/host.h"
 #include "lifedata/life_residuals.h"
+#include "lifedata_engine/fit_coordinates.h"
 
 namespace kovex {
 
@@ -33,7 +36,19 @@ struct LdrFitState {
   Array<double> V;           // (1 to m, 1 to m): inverse of the information matrix
   Array<double> SE;          // (1 to m): standard errors; 0 for the fixed exponential shape
   double z = 0;              // two-sided normal quantile of CLevel
+  // The fit's information on its internal coordinates (set by the fit step
+  // from yReliability::LastInternalInformation) and the covariance formed
+  // there, which gives the standard errors and the tables' variances; where
+  // there is none (a fit on the caller's parameters, a state given by a
+  // caller), V gives them.
+  std::shared_ptr<const InternalInformation> internal;
+  std::shared_ptr<const InternalCovariance> cov;
 };
+
+// The variance D' V D of a function of the parameters k0 to m with gradient
+// D (by index, entry 0 unused): from the internal covariance where the state
+// has one, else from V.
+double LdrVariance(const LdrFitState& s, const std::vector<double>& D, long k0);
 
 // Whether the family's model takes the logarithm of the times.
 bool LdrLogFamily(const std::string& Distribution);
@@ -78,8 +93,10 @@ double LdrStartScale(double pooled);
 // information matrix (1 to m, 1 to m).
 using LdrFitStep = std::function<void(Array<double>& P, Array<double>& FM)>;
 
-// The fit under the retry rule (FitRetry): fit, V = MatInverse(FM), SE, and
-// then `later` (the phases that read the fit state), all in one attempt. A
+// The fit under the retry rule (FitRetry): fit, V = MatInverse(FM), the
+// internal covariance where the step left the fit's internal information
+// for the estimates it returned, SE, and then `later` (the phases that read
+// the fit state), all in one attempt. A
 // fit whose information matrix is not positive definite over its free
 // parameters fails its attempt. On success the state's P, V and SE are set
 // and true is returned; after ten failing attempts, or after the first

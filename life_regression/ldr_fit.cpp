@@ -1,6 +1,7 @@
 // Life-data regression: the fit under the retry rule and the coefficient
 // table.
 #include <cmath>
+#include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
@@ -24,6 +25,20 @@ double LdrRowTime(const Array<double>& SA, const Array<double>& EA, long i, bool
   return s;
 }
 
+namespace {
+
+// Whether two parameter vectors hold the same values at the same indices.
+bool SameValues(const Array<double>& a, const Array<double>& b) {
+  if (!a.IsDimmed() || !b.IsDimmed() || a.Rank() != 1 || b.Rank() != 1 ||
+      a.LBound(1) != b.LBound(1) || a.UBound(1) != b.UBound(1))
+    return false;
+  for (long k = a.LBound(1); k <= a.UBound(1); ++k)
+    if (!(a(k) == b(k))) return false;
+  return true;
+}
+
+}  // namespace
+
 bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit,
             const std::function<void()>& later) {
   Array<double> P = start;
@@ -34,16 +49,24 @@ bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit,
       P, nothing_held,
       [&](Array<double>& Q) {
         fitted = false;
+        s.internal = nullptr;
+        s.cov = nullptr;
         Array<double> FM;
         fit(Q, FM);
         // The exponential's shape is fixed at 1: its row and column are the
         // placeholder.
-        if (!InformationPositiveDefinite(FM, [&](long k) { return !(exponential && k == 1); }))
-          Raise(err::kMatSingular);
+        auto free = [&](long k) { return !(exponential && k == 1); };
+        if (!InformationPositiveDefinite(FM, free)) Raise(err::kMatSingular);
         s.V = MatInverseBalanced(FM);
+        if (s.internal && SameValues(s.internal->P, Q))
+          s.cov = InternalCovariance::Of(*s.internal, free);
         s.SE = Array<double>(1, s.m);
-        for (long k = exponential ? 2 : 1; k <= s.m; ++k)
-          s.SE(k) = Sqrt(s.V(k, k));
+        std::vector<double> e(static_cast<size_t>(s.m) + 1, 0.0);
+        for (long k = exponential ? 2 : 1; k <= s.m; ++k) {
+          e[static_cast<size_t>(k)] = 1;
+          s.SE(k) = s.cov ? Sqrt(Finite(s.cov->Variance(e))) : Sqrt(s.V(k, k));
+          e[static_cast<size_t>(k)] = 0;
+        }
         s.P = Q;
         fitted = true;
         if (later) later();
@@ -54,6 +77,8 @@ bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit,
     s.P = Array<double>();
     s.V = Array<double>();
     s.SE = Array<double>();
+    s.internal = nullptr;
+    s.cov = nullptr;
   }
   return ok;
 }

@@ -37,9 +37,12 @@ double Location(const LdrFitState& s, const Array<double>& XAnew, long i) {
   return mu;
 }
 
-// D' V D over the parameters k0 to m: each k adds its square term, then its
-// cross terms with l > k.
-double Variance(const LdrFitState& s, const std::vector<double>& D, long k0) {
+}  // namespace
+
+double LdrVariance(const LdrFitState& s, const std::vector<double>& D, long k0) {
+  if (s.cov) return Finite(s.cov->Variance(D));
+  // D' V D over the parameters k0 to m: each k adds its square term, then
+  // its cross terms with l > k.
   double var = 0;
   for (long k = k0; k <= s.m; ++k) {
     double dk = D[static_cast<size_t>(k)];
@@ -49,6 +52,8 @@ double Variance(const LdrFitState& s, const std::vector<double>& D, long k0) {
   }
   return var;
 }
+
+namespace {
 
 // The percentile of family f at probability p and location mu on the scale
 // of the model (ln t for the log-time families, t otherwise), with its
@@ -110,7 +115,7 @@ void LdrPercentileTable(const LdrFitState& s, Host& host, const Array<double>& P
       ptiletable(r, 1) = Percent(j);
       double mu = Location(s, XAnew, i);
       double y = Percentile(s, host, f, p, mu, XAnew, i, D);
-      double se = Sqrt(Variance(s, D, k0));
+      double se = Sqrt(LdrVariance(s, D, k0));
       if (log_scale) {
         // exp(ln t -/+ z se(ln t)): the delta-method bounds on the log scale.
         double t = beyond.Exp(y);
@@ -199,7 +204,7 @@ void LdrSurvivalTable(const LdrFitState& s, Host& host, const Array<double>& tim
       double mu = Location(s, XAnew, i);
       double u = Standardised(s, f, t, mu, XAnew, i, D);
       timestable(r, 3) = Bound(host, f, u);
-      double se = Sqrt(Variance(s, D, k0));
+      double se = Sqrt(LdrVariance(s, D, k0));
       double half = Mul(s.z, se);
       timestable(r, 4) = Bound(host, f, Add(u, -half));
       timestable(r, 5) = Bound(host, f, Add(u, half));

@@ -211,6 +211,7 @@ void yReliability::LDROutput(
                            phases.Reset();
                            Array<double> MLO;
                            FitAttempt(SA, EA, XA, s.model, P, MLO, FM, H);
+                           s.internal = LastInternalInformation();
                          },
                          [&] {
                            phases.Run("the coefficient table", unwritten(1), [&] {

@@ -11,6 +11,7 @@
 //                                and lines, residual analyses
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "foundation/host.h"
 #include "lifedata/life_distribution.h"
 #include "lifedata/life_residuals.h"
+#include "lifedata_engine/fit_coordinates.h"
 #include "lifedata_engine/stress_relationship.h"
 
 namespace kovex {
@@ -53,17 +55,27 @@ struct Model {
   double var_p1 = 0, var_b0 = 0, var_b1 = 0;
   double cov_p1b0 = 0, cov_p1b1 = 0, cov_b0b1 = 0;
   double z = 0;
+  // The covariance on the fit's internal coordinates, where the fit left
+  // them (Covariance): the standard errors and the tables' variances come
+  // from it, the variance terms above only where there is none.
+  std::shared_ptr<const InternalCovariance> cov;
 
   // x = g(s) by the relationship (0 for none).
   double X(double s) const { return TransformStress(rel, s); }
   double Mu(double x) const;
+  // The variance of a function of (P1, b0, b1) with gradient (g1, g2, g3)
+  // (g1 is not read for "Exponential").
+  double Variance(double g1, double g2, double g3) const;
 };
 
 // V from the information matrix FM of (P1, b0, b1): the inverse with the
 // held parameters' rows and columns set to 0; then the standard errors and
 // the variance terms (Max(0, .) of the diagonal but for "Exponential").
+// Where `internal` holds the fit's information on its internal coordinates
+// at the estimates P, m.cov is formed from it and gives the standard errors.
 // Raises when V cannot be formed.
-void Covariance(Host& host, const Array<double>& FM, Model& m);
+void Covariance(Host& host, const Array<double>& FM, Model& m,
+                const InternalInformation* internal = nullptr);
 
 // The row count of a table of a x b rows: a 32-bit product of at least 1
 // (9 for a table with no row).

@@ -229,7 +229,7 @@ void yReliability::ALTOutput(
           Raise(err::kMatSingular);
         for (long k = 1; k <= 3; ++k)
           m.P[k] = Q(k);
-        alt::Covariance(host, FM, m);
+        alt::Covariance(host, FM, m, LastInternalInformation().get());
         fitted = true;
         // Steps 6 to 12, each named with what it and the later ones leave
         // unwritten when it fails.

@@ -3,6 +3,7 @@
 // is computed, so that a failure leaves the cells written before it.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
@@ -35,7 +36,27 @@ double Model::Mu(double x) const {
   return Add(P[2], Mul(P[3], x));
 }
 
-void Covariance(Host& host, const Array<double>& FM, Model& m) {
+double Model::Variance(double g1, double g2, double g3) const {
+  if (cov) return Finite(cov->Variance({0, g1, g2, g3}));
+  return Finite(Mul(g1, g1) * var_p1 + Mul(g2, g2) * var_b0 + Mul(g3, g3) * var_b1 +
+                Mul(2 * g2, g3) * cov_b0b1 + Mul(2 * g1, g3) * cov_p1b1 +
+                Mul(2 * g1, g2) * cov_p1b0);
+}
+
+void Covariance(Host& host, const Array<double>& FM, Model& m,
+                const InternalInformation* internal) {
+  m.cov = nullptr;
+  if (internal && internal->P.IsDimmed() && internal->P.Rank() == 1 &&
+      internal->P.LBound(1) == 1 && internal->P.UBound(1) == 3 && internal->P(1) == m.P[1] &&
+      internal->P(2) == m.P[2] && internal->P(3) == m.P[3])
+    m.cov = InternalCovariance::Of(*internal, [&](long k) { return !m.held[k]; });
+  // The standard error of P(k) on the internal coordinates, where there are.
+  auto se = [&](long k, double v) {
+    if (!m.cov) return Sqrt(v);
+    std::vector<double> e(4, 0.0);
+    e[static_cast<size_t>(k)] = 1;
+    return Sqrt(Finite(m.cov->Variance(e)));
+  };
   m.V = MatInverseBalanced(FM);
   Array<double>& V = m.V;
   // A held parameter is known: no variance, no covariance.
@@ -49,7 +70,7 @@ void Covariance(Host& host, const Array<double>& FM, Model& m) {
   if (m.exponential) {
     m.se[1] = MV;
     for (long k = 2; k <= 3; ++k)
-      m.se[k] = m.held[k] ? MV : Sqrt(V(k, k));
+      m.se[k] = m.held[k] ? MV : se(k, V(k, k));
     m.var_b0 = V(2, 2);
     m.var_b1 = V(3, 3);
     m.cov_b0b1 = V(2, 3);
@@ -57,7 +78,7 @@ void Covariance(Host& host, const Array<double>& FM, Model& m) {
     return;
   }
   for (long k = 1; k <= 3; ++k)
-    m.se[k] = V(k, k) > 0 ? Sqrt(V(k, k)) : MV;
+    m.se[k] = V(k, k) > 0 ? se(k, V(k, k)) : MV;
   m.var_b0 = host.Max(0, V(2, 2));
   m.var_b1 = host.Max(0, V(3, 3));
   m.cov_b0b1 = V(2, 3);
@@ -137,15 +158,7 @@ void PercentileTable(Host& host, const Model& m, Array<double>& Percent, Array<d
           log_scale = false;
           break;
       }
-      double Q;
-      if (m.exponential) {
-        Q = Finite(m.var_b0 + Mul(g3, g3) * m.var_b1 + Mul(2, x) * m.cov_b0b1);
-      } else {
-        Q = Finite(Mul(g1, g1) * m.var_p1 + Mul(g2, g2) * m.var_b0 + Mul(g3, g3) * m.var_b1 +
-                   Mul(2 * g2, g3) * m.cov_b0b1 + Mul(2 * g1, g3) * m.cov_p1b1 +
-                   Mul(2 * g1, g2) * m.cov_p1b0);
-      }
-      const double se = Sqrt(Q);
+      const double se = Sqrt(m.Variance(g1, g2, g3));
       if (log_scale) {
         // exp(y), exp(y) se(y), exp(y -/+ z se(y)).
         const double t = beyond.Exp(y);
@@ -215,15 +228,7 @@ void ProbabilityTable(Host& host, const Model& m, Array<double>& predictT, Array
       }
       const double R = g(u);
       T(r, 3) = R;
-      double Q;
-      if (m.exponential) {
-        Q = Finite(m.var_b0 + Mul(x, x) * m.var_b1 + Mul(2, x) * m.cov_b0b1);
-      } else {
-        Q = Finite(Mul(d1, d1) * m.var_p1 + Mul(d2, d2) * m.var_b0 + Mul(d3, d3) * m.var_b1 +
-                   Mul(2 * d1, d2) * m.cov_p1b0 + Mul(2 * d1, d3) * m.cov_p1b1 +
-                   Mul(2 * d2, d3) * m.cov_b0b1);
-      }
-      const double se = Sqrt(Q);
+      const double se = Sqrt(m.Variance(d1, d2, d3));
       T(r, 4) = g(Add(u, -Mul(m.z, se)));
       T(r, 5) = g(Add(u, Mul(m.z, se)));
       if (T(r, 4) > T(r, 5)) std::swap(T(r, 4), T(r, 5));
@@ -283,7 +288,9 @@ void RelationPlot(Host& host, const Model& m, const Levels& lv, Array<double>& r
         have_y = log_scale;
         if (have_y) a = beyond.Exp(y);
         RelA(i, j) = a;
-        se = Sqrt(Finite(m.var_b0 + Mul(2 * x, m.cov_b0b1) + Mul(Mul(x, x), m.var_b1)));
+        // The band of the location alone.
+        se = m.cov ? Sqrt(m.Variance(0, 1, x))
+                   : Sqrt(Finite(m.var_b0 + Mul(2 * x, m.cov_b0b1) + Mul(Mul(x, x), m.var_b1)));
       }
       const double k = Mul(m.z, se);
       if (log_scale) {

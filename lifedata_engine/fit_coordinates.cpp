@@ -218,6 +218,85 @@ void FitCoordinates::InformationFromInternal(Array<double>& FM) const {
     }
 }
 
+std::vector<double> FitCoordinates::GradientToInternal(const std::vector<double>& g) const {
+  // theta = A P + b: the gradient in theta solves A' t = g. A's row 1 is
+  // P(1) / uscale, the intercept's row (v P(k) + mean' P_free) / u and the
+  // coefficients' rows R P_free / u: t(k) = u g(k) / v, and R' t_free =
+  // u (g_free - mean g(k) / v) by forward substitution. Then phi:
+  // theta = s (phi - off).
+  std::vector<double> t = g;
+  if (!Active()) return t;
+  t[1] = uscale * g[1];
+  double gk = 0;
+  if (k > 0) {
+    gk = g[static_cast<size_t>(k)] / v;
+    t[static_cast<size_t>(k)] = u * gk;
+  }
+  const size_t p = free.size();
+  std::vector<double> w(p);
+  for (size_t c = 0; c < p; ++c) {
+    double r = u * (g[static_cast<size_t>(free[c])] - mean[c] * gk);
+    for (size_t q = 0; q < c; ++q)
+      r -= R[q * p + c] * w[q];
+    w[c] = r / R[c * p + c];
+  }
+  for (size_t c = 0; c < p; ++c)
+    t[static_cast<size_t>(free[c])] = w[c];
+  for (long i = 1; i <= n; ++i)
+    t[static_cast<size_t>(i)] *= s[static_cast<size_t>(i - 1)];
+  return t;
+}
+
+std::shared_ptr<const InternalCovariance> InternalCovariance::Factor(
+    const InternalInformation& info, const std::vector<char>& take) {
+  const FitCoordinates& fc = info.coords;
+  if (!fc.Active() || !info.FM.IsDimmed() || info.FM.Rank() != 2 || info.FM.UBound(1) != fc.n)
+    return nullptr;
+  auto out = std::make_shared<InternalCovariance>();
+  out->coords_ = fc;
+  out->sign_ = info.sign;
+  out->sign_.resize(static_cast<size_t>(fc.n) + 1, 1.0);
+  for (long k = 1; k <= fc.n; ++k)
+    if (take[static_cast<size_t>(k)]) out->idx_.push_back(k);
+  const size_t m = out->idx_.size();
+  std::vector<double>& L = out->L_;
+  L.assign(m * m, 0.0);
+  for (size_t j = 0; j < m; ++j) {
+    double d = info.FM(out->idx_[j], out->idx_[j]);
+    for (size_t q = 0; q < j; ++q)
+      d -= L[j * m + q] * L[j * m + q];
+    if (!(d > 0) || !std::isfinite(d)) return nullptr;
+    L[j * m + j] = std::sqrt(d);
+    for (size_t i = j + 1; i < m; ++i) {
+      double v = info.FM(out->idx_[i], out->idx_[j]);
+      for (size_t q = 0; q < j; ++q)
+        v -= L[i * m + q] * L[j * m + q];
+      L[i * m + j] = v / L[j * m + j];
+    }
+  }
+  return out;
+}
+
+double InternalCovariance::Variance(const std::vector<double>& g) const {
+  // The gradient at the signed point the fit reached, carried to phi; the
+  // variance g' FM^-1 g = |L^-1 g|^2, a sum of squares.
+  std::vector<double> signed_g(static_cast<size_t>(coords_.n) + 1, 0.0);
+  for (long k : idx_)
+    signed_g[static_cast<size_t>(k)] = g[static_cast<size_t>(k)] * sign_[static_cast<size_t>(k)];
+  const std::vector<double> h = coords_.GradientToInternal(signed_g);
+  const size_t m = idx_.size();
+  std::vector<double> y(m);
+  double var = 0;
+  for (size_t i = 0; i < m; ++i) {
+    double r = h[static_cast<size_t>(idx_[i])];
+    for (size_t q = 0; q < i; ++q)
+      r -= L_[i * m + q] * y[q];
+    y[i] = r / L_[i * m + i];
+    var += y[i] * y[i];
+  }
+  return var;
+}
+
 bool FitCoordinates::DataStart(Array<double>& theta) const {
   if (!Active() || k == 0) return false;
   bool differs = false;

@@ -89,6 +89,11 @@ struct FitCoordinates {
   double FirstFromRow(double theta1) const { return theta1 / s[0] + off[0]; }
   // The information matrix in phi to that in P: J' FM J.
   void InformationFromInternal(Array<double>& FM) const;
+  // The gradient g (by index 1 to n, entry 0 unused) of a function of P
+  // carried to phi, J^-T g, formed by the parts of the map: the intercept's
+  // share leaves each coefficient's entry as g(j) - mean(j) g(k) / v, so
+  // that a predictor far from 0 (a setting near its mean) loses nothing.
+  std::vector<double> GradientToInternal(const std::vector<double>& g) const;
   // The magnitudes the final matrix is differenced relative to, by index:
   // the natural scale for the location coefficients (the scale at phi in
   // units of the start's), |phi(i)| for the rest.
@@ -119,6 +124,50 @@ struct FitCoordinates {
   // own scatter) overflows every term.
   std::vector<char> SpreadStarts(const ScaledRows& rows,
                                  const std::vector<Array<double>*>& thetas) const;
+};
+
+// A fit's information matrix as it was formed, on its internal coordinates
+// at the estimates, with the map to the caller's parameters (Para_ML keeps
+// it: yReliability::LastInternalInformation).
+struct InternalInformation {
+  FitCoordinates coords;
+  Array<double> FM;          // (1 to n, 1 to n) in phi
+  Array<double> P;           // the caller's estimates as returned
+  std::vector<double> sign;  // by index: -1 where P(i) was returned without its sign
+};
+
+// The covariance of a fit's estimates kept on its internal coordinates (the
+// Cholesky factor of the information there), for the variance of a function
+// of the caller's parameters by the delta method. The caller's matrix J' FM J
+// of predictors far from 0, or of times in a far unit, is inverted and
+// multiplied out in sums that cancel to far below the terms (a percentile's
+// variance of 1E-4 from terms of 1E+5), and the result then depends on the
+// unit; here every sum is of terms of the result's own size.
+class InternalCovariance {
+ public:
+  // From the information with the parameters k of free(k) taking part (not
+  // held, not a fixed shape); nullptr where that part of the matrix is not
+  // positive definite.
+  template <class Free>
+  static std::shared_ptr<const InternalCovariance> Of(const InternalInformation& info,
+                                                      Free&& free) {
+    std::vector<char> take(static_cast<size_t>(info.coords.n) + 1, 0);
+    for (long k = 1; k <= info.coords.n; ++k)
+      take[static_cast<size_t>(k)] = free(k) ? 1 : 0;
+    return Factor(info, take);
+  }
+  // The variance of g'P, g (by index 1 to n, entry 0 unused) the gradient of
+  // a function of the caller's parameters; the entries of parameters that
+  // take no part are not read.
+  double Variance(const std::vector<double>& g) const;
+
+ private:
+  static std::shared_ptr<const InternalCovariance> Factor(const InternalInformation& info,
+                                                          const std::vector<char>& take);
+  FitCoordinates coords_;
+  std::vector<double> sign_;
+  std::vector<long> idx_;  // the parameters that take part
+  std::vector<double> L_;  // Cholesky factor over idx_, row-major
 };
 
 // The offset of the internal location coefficients.

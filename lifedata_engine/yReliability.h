@@ -25,12 +25,15 @@
 // scalars by value unless declared as references.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "foundation/array.h"
 #include "foundation/class_frame.h"
 
 namespace kovex {
+
+struct InternalInformation;
 
 class yReliability : public HostAttached {
  public:
@@ -223,6 +226,15 @@ class yReliability : public HostAttached {
                  Array<double>& PlotHVLU_RS, Array<double>& LineXY_RS, Array<double>& PlotX_RCS,
                  Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS, Array<double>& LineXY_RCS);
 
+  // The information matrix of the last Para_ML call on internal coordinates
+  // (accelerated-life and regression models) as the fit formed it, with the
+  // map to the caller's parameters (lifedata_engine/fit_coordinates.h), for
+  // variances formed there; nullptr after a fit on the caller's parameters
+  // or one that failed.
+  std::shared_ptr<const InternalInformation> LastInternalInformation() const {
+    return last_internal_;
+  }
+
  protected:
   // One maximum-likelihood attempt of ParaAnalysis, of ALTOutput's model fit
   // and of LDROutput's fit: Para_ML. A test derives from the class and
@@ -230,6 +242,9 @@ class yReliability : public HostAttached {
   virtual void FitAttempt(Array<double>& SA, Array<double>& EA, Array<double>& FA,
                           const std::string& dist, Array<double>& P, Array<double>& MLO,
                           Array<double>& FM, Array<double>& hold);
+
+ private:
+  std::shared_ptr<const InternalInformation> last_internal_;
 };
 
 }  // namespace kovex

@@ -645,6 +645,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   // FA holds row weights for the plain names (any finite value, fractions
   // and negative ones included: a weight multiplies its row's term), counts
   // for the interval masses, and stresses or covariates for the others.
+  last_internal_ = nullptr;
   const LikelihoodModel named = ClassifyModel(dist);
   if (IsPlainModel(named)) CheckWeights(FA);
   if (named == LikelihoodModel::ArbTurnbull) CheckCounts(FA);
@@ -774,12 +775,24 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     throw;
   }
   coords.FromInternal(P, caller);
+  // The matrix as formed on the internal coordinates is kept beside the
+  // caller's (variances of functions of the estimates are formed there).
+  std::shared_ptr<InternalInformation> internal;
+  if (coords.Active()) internal = std::make_shared<InternalInformation>(
+                           InternalInformation{coords, FM, Array<double>(), {}});
   coords.InformationFromInternal(FM);
   Array<double> signed_P = P;
   PositiveScales(dist, P);
   MirrorSigns(signed_P, P, FM);
   for (long i = FM.LBound(1); i <= FM.UBound(1); ++i)
     if (FM(i, i) == 0) FM(i, i) = 1E-8;
+  if (internal) {
+    internal->P = P;
+    internal->sign.assign(static_cast<size_t>(n) + 1, 1.0);
+    for (long i = 1; i <= n; ++i)
+      if (signed_P(i) != P(i)) internal->sign[static_cast<size_t>(i)] = -1;
+    last_internal_ = std::move(internal);
+  }
 }
 
 }  // namespace kovex
