@@ -18,6 +18,7 @@
 // the first row the model cannot read, every level whose own fit gave up and
 // a residual analysis that gave up beside a fitted model.
 #include <cmath>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "foundation/constants.h"
 #include "foundation/distinct.h"
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
 #include "foundation/host.h"
 #include "foundation/memory.h"
 #include "lifedata/alt_model.h"
@@ -88,7 +90,14 @@ void StartRegression(Host& host, Array<double>& SA, Array<double>& EA, Array<dou
     ys.push_back(log_time ? Log(t) : t);
     xs.push_back(TransformStress(rel, AA(i)));
   }
-  if (ys.empty()) Raise(err::kSubscript);  // no first pair
+  if (ys.empty())  // no first pair
+    RaiseWithHint(err::kSubscript,
+                  turnbull ? "no row has an end time (every EA is 1E+99): the start of the stress "
+                             "relationship is a line through the rows' times, and there is none"
+                           : "every row is left-censored (no start time: SA is 1E+99" +
+                                 std::string(log_time ? ", or 0" : "") +
+                                 "): the start of the stress relationship is a line through the "
+                                 "rows' start times, and there is none");
   bool x_equal = true, y_equal = true;
   for (size_t i = 1; i < ys.size(); ++i) {
     x_equal = x_equal && xs[i] == xs[i - 1];

@@ -980,8 +980,10 @@ const bool registered =
                         "per XA column")
                  .Required(),
              Level("CLevel").Outside(
-                 "1 or more, or -1 or less: no fit, the message \"Cannot Find solution\" and the "
-                 "results are not written; 0: the bounds equal the estimates; between -1 and 0: "
+                 "1 or more, or -1 or less: the model is fitted, but its coefficient table "
+                 "fails at the level (a warning names it): the message \"Cannot Find "
+                 "solution\", and no result is written; 0: the bounds equal the estimates; "
+                 "between -1 and 0: "
                  "the bounds of the level without its sign, lower and upper swapped (those of "
                  "timestable in order)"),
              Dist("Distribution", "no fit, \"Cannot Find solution\", the results are not written"),

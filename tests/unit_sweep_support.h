@@ -37,9 +37,13 @@ inline SweepJson TimesUnit(const SweepJson& v, double u) {
     return out;
   }
   if (v.is_string() && !v.get<std::string>().empty()) {
+    // A number, or a list of numbers separated by commas ("0.5, 1").
+    std::istringstream in(v.get<std::string>());
     std::ostringstream s;
     s.precision(17);
-    s << std::stod(v.get<std::string>()) * u;
+    std::string item;
+    for (bool first = true; std::getline(in, item, ','); first = false)
+      s << (first ? "" : ", ") << std::stod(item) * u;
     return s.str();
   }
   return v;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "foundation/constants.h"
+#include "foundation/error.h"
+#include "foundation/fault_hint.h"
 #include "foundation/host.h"
 #include "lifedata_engine/yReliability.h"
 #include "tests/test_support.h"
@@ -66,16 +68,23 @@ struct Alt {
     yReliability r;
     return Run(r);
   }
+  // The error number of the call (0 when it returns), its hint kept in hint.
   int Run(yReliability& r) {
     ClearMessages();
-    return ErrorOf([&] {
+    hint.clear();
+    try {
       r.ALTOutput(SA, EA, FA, AA, CLevel, dist, pMtd, estimate, accf, Percent, relpercent, predictT,
                   times, hold, idvl, regtable, modelf, SResitable, CSResitable, ptiletable,
                   timestable, PlotXi, PlotYi, PlotHi, PlotVi, PlotLi, PlotUi, PlotLinei, LineXYm,
                   PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS, RelX, RelA,
                   RelACIL, RelACIU);
-    });
+    } catch (const Error& e) {
+      hint = FaultHint(e);
+      return e.number();
+    }
+    return 0;
   }
+  std::string hint;
 };
 
 // Makes chosen fits fail: those of the model ("<dist>|..." names), or of
@@ -333,6 +342,8 @@ TEST(AltOutput, NoFailureInformationGivesUpAtOnce) {
     FailingFits counted;
     // Was 0 for every kind (the check came before the start regression).
     ASSERT_EQ(a.Run(counted), kind == 1 ? 9 : 0);
+    // Was a bare 9.
+    if (kind == 1) EXPECT_NE(a.hint.find("every row is left-censored"), std::string::npos) << a.hint;
     EXPECT_TRUE(counted.model_starts.empty());
     // Was one message and idvl not dimensioned: the check came before the
     // separate fits.

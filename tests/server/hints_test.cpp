@@ -190,6 +190,11 @@ TEST(Hints, LevelOutsideItsRangeWarnsWhereTheMethodGoesOn) {
       {"yReliability.ALTOutput.motorettes.json", "CLevel", 95,
        "(it was 95); 1 or more, or -1 or less: the separate fits of the stress levels still "
        "write idvl and the level plots"},
+      // Was "...; 1 or more, or -1 or less: no fit, ...", beside the warning that the
+      // coefficient table failed at the fitted model.
+      {"yReliability.LDROutput.ovarian.json", "CLevel", 2,
+       "(it was 2); 1 or more, or -1 or less: the model is fitted, but its coefficient table "
+       "fails at the level"},
       {"yANOVA1.OneANOVAOutput.plantgrowth.json", "CLevel", 0,
        "(it was 0); the method went on with it as given"},
   };
