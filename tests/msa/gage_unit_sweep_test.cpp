@@ -61,15 +61,13 @@ TEST(GageUnitSweep, ExamplesGiveTheUnitOneResultsScaled) {
        [](const std::string& n, const std::vector<long>&) {
          return n == "dy" || n == "RunY" || n == "MeanY" ? 1.0 : 0.0;
        }},
-      // The linearity fit's standard errors, p-values, S and R-sq (cells 3
-      // to 8) follow the regression's perfect-fit rule and are left out.
+      // The linearity fit: intercept, its SE, S and |slope| x PVar carry the
+      // unit (its SEs, p-values, S and R-sq were left out while the
+      // regression's perfect-fit test was absolute).
       {"yGageLB.GageLBOutput.linearity.json",
        {"dy", "dstd", "PVar"},
        [](const std::string& n, const std::vector<long>& i) {
-         if (n == "Linearity") {
-           if (i[0] >= 3 && i[0] <= 8) return std::nan("");
-           return i[0] == 1 || i[0] == 9 ? 1.0 : 0.0;
-         }
+         if (n == "Linearity") return i[0] == 1 || i[0] == 3 || i[0] == 7 || i[0] == 9 ? 1.0 : 0.0;
          if (n == "Bias") return i[1] <= 2 ? 1.0 : 0.0;
          return n == "dy" || n == "dstd" ? 1.0 : 0.0;
        }},
