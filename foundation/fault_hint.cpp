@@ -24,9 +24,8 @@ struct Kept {
 // process). A thread that exits lets go of its own through the key.
 pthread_key_t* Key() {
   static pthread_key_t key;
-  static const bool made = pthread_key_create(&key, [](void* p) {
-                             delete static_cast<Kept*>(p);
-                           }) == 0;
+  static const bool made =
+      pthread_key_create(&key, [](void* p) { delete static_cast<Kept*>(p); }) == 0;
   return made ? &key : nullptr;
 }
 

@@ -152,7 +152,7 @@ class FormatCache {
 
   lxw_workbook* wb_ = nullptr;
   std::unordered_map<std::string, uint32_t> index_;
-  std::vector<lxw_format*> made_;          // by place; null until made
+  std::vector<lxw_format*> made_;           // by place; null until made
   std::vector<const CellFormat*> formats_;  // by place, in the sheet's cells
 };
 
@@ -334,7 +334,8 @@ void ExpandSavedPlaceholders(const std::string& path) {
 // shared strings, a formula with its result (and the result held by the
 // evaluation), a comment and a list validation (with their parts written at
 // the close), and what the writer holds whatever the sheet (the zip stream,
-// the parts' buffers).
+// the parts' buffers). The cells' plan (CellPlan) held beside the writer is
+// counted as allocated.
 constexpr size_t kCellBytes = 128, kRowBytes = 128, kMergeBytes = 64, kFormatBytes = 2560,
                  kTextBytes = 96, kFormulaBytes = 192, kCommentBytes = 512, kValidationBytes = 640,
                  kWriterBytes = size_t{4} << 20;

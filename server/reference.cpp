@@ -53,8 +53,7 @@ std::string OtherForms(const ParamDoc& d, const char* joiner) {
 std::string RequiredWhen(const ParamInfo& p) {
   if (!p.Required()) return "";
   std::string when = p.needs.required_when;
-  if (!p.help.unread.empty())
-    when += (when.empty() ? "except " : ", and not ") + p.help.unread;
+  if (!p.help.unread.empty()) when += (when.empty() ? "except " : ", and not ") + p.help.unread;
   return when;
 }
 

@@ -432,8 +432,8 @@ TEST(Cli, CallsShortOfMemoryAnswerSeven) {
   const struct {
     const char* name;
     std::string args;
-    int step;    // KiB
-    bool fits;   // some of the limits leave room for the call
+    int step;   // KiB
+    bool fits;  // some of the limits leave room for the call
   } calls[] = {
       {"drawPairwise", "kovex.yTemplate drawPairwise " + pairwise + " --xlsx " + xlsx, 256, false},
       {"ParaAnalysis", "kovex.yReliability ParaAnalysis " + life + " --max-request 8M", 512, true},
