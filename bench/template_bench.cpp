@@ -49,6 +49,21 @@ void BM_DrawPairwise_251(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPairwise_251)->Unit(benchmark::kMillisecond);
 
+// Saving alone: A1:IV512 formatted by SuperFormat as the command's defaults
+// do (131,072 formatted cells, each holding "x").
+void BM_SuperFormat_A1_IV512_Save(benchmark::State& state) {
+  const std::string path = OutPath();
+  auto ws = std::make_shared<Worksheet>();
+  yTemplate t;
+  bool bold = false, wrap = true;
+  std::string left = "Left", top = "Top";
+  t.SuperFormat(ws, "A1:IV512", true, -1, 8.0, bold, left, top, wrap, "x");
+  for (auto _ : state)
+    ws->SaveXlsx(path);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_SuperFormat_A1_IV512_Save)->Unit(benchmark::kMillisecond);
+
 // Building alone, without the save.
 void BM_DrawQFD_123x20_Build(benchmark::State& state) {
   for (auto _ : state) {

@@ -5,17 +5,21 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "foundation/error.h"
 #include "foundation/host.h"
+#include "foundation/memory_reserve.h"
 #include "foundation/random.h"
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
@@ -50,10 +54,53 @@ const char* kUsage =
     "                                         text, by default 512 MiB or an eighth of the\n"
     "                                         memory the process can get if that is less\n";
 
-int Fail(int status, int number, const std::string& text) {
-  json r{{"error", {{"number", number}, {"description", text}}}};
-  std::cout << kovex::DumpResponse(r) << std::endl;
+// Address space held back while a call is read and made, let go where memory
+// runs out so that the answer can still be built (foundation/memory.h).
+constexpr size_t kReplyReserve = size_t{1} << 20;
+
+// Prints the answer of a failure. Where memory runs out for it, the reserve
+// is let go and it is built once more, else the fixed answer of 7 is printed.
+int Fail(int status, int number, std::string_view text) {
+  if (number == 7) kovex::ReleaseMemoryReserve();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      json r = json::object();
+      kovex::ReleaseAtExit release(r);
+      kovex::SetError(r, number, text);
+      kovex::PrintResponse(stdout, std::move(r));
+      std::fflush(stdout);
+      return status;
+    } catch (const std::bad_alloc&) {
+      kovex::ReleaseMemoryReserve();
+    }
+  }
+  kovex::PrintOutOfMemory(stdout);
+  std::fflush(stdout);
   return status;
+}
+
+// The last resort of a process whose memory ran out where the answer could
+// not be kept whole (a value freed while memory had run out): the fixed
+// answer of 7 instead of an abort, where nothing of an answer was printed yet.
+bool g_printing = false;
+std::terminate_handler g_terminate = nullptr;  // the runtime's own, for any other cause
+[[noreturn]] void OnTerminate() {
+  bool memory = false;
+  if (std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::bad_alloc&) {
+      memory = true;
+    } catch (...) {
+    }
+  }
+  if (!memory) {
+    if (g_terminate != nullptr) g_terminate();
+    std::abort();
+  }
+  if (!g_printing) kovex::PrintOutOfMemory(stdout);
+  std::fflush(stdout);
+  std::_Exit(1);
 }
 
 // Opens the request file; -1 when FILE is not a file that can be read. A
@@ -153,6 +200,7 @@ int Call(int argc, char** argv) {
     kovex::HoldSeed(*seed);
   else
     kovex::Randomize();
+  kovex::HoldMemoryReserve(kReplyReserve);
   std::string text;
   try {
     if (!file.empty() && file != "-") {
@@ -182,6 +230,7 @@ int Call(int argc, char** argv) {
   kovex::ReleaseOnUnwind release_response(out.response);
   if (sheet && out.status != 2) kovex::SaveWorkbook(out, *sheet, *xlsx);
   std::fflush(stdout);
+  g_printing = true;
   kovex::PrintOutcome(stdout, std::move(out));
   std::fflush(stdout);
   return out.status;
@@ -243,6 +292,7 @@ int Docs(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  g_terminate = std::set_terminate(OnTerminate);
   kovex::EchoMessages(false);  // messages travel in the JSON response
   if (argc < 2) {
     std::cerr << kUsage;
@@ -256,9 +306,16 @@ int main(int argc, char** argv) {
     if (cmd == "docs" && argc == 3) return Docs(argv[2]);
     if (cmd == "call" && argc >= 4) return Call(argc, argv);
   } catch (const std::bad_alloc&) {
-    return Fail(1, 7, kovex::ErrorText(7));
+    if (g_printing) return 1;  // the answer is cut short; nothing can mend it now
+    return Fail(1, 7, "Out of memory");
   } catch (const std::exception& e) {
-    return Fail(1, 51, std::string("Internal error: ") + e.what());
+    std::string text;
+    try {
+      text = std::string("Internal error: ") + e.what();
+    } catch (const std::bad_alloc&) {
+      return Fail(1, 7, "Out of memory");
+    }
+    return Fail(1, 51, text);
   }
   std::cerr << kUsage;
   return 2;

@@ -1,5 +1,7 @@
 #include "foundation/fault_hint.h"
 
+#include <pthread.h>
+
 #include <exception>
 
 #include "foundation/error.h"
@@ -16,15 +18,36 @@ struct Kept {
   std::string hint;
 };
 
-Kept& Last() {
-  thread_local Kept kept;
-  return kept;
+// Each thread's kept error lives on the heap behind a plain pointer: a
+// thread-local object with a destructor would register it on its first use,
+// which the runtime cannot do once memory has run out (and then ends the
+// process). A thread that exits lets go of its own through the key.
+pthread_key_t* Key() {
+  static pthread_key_t key;
+  static const bool made =
+      pthread_key_create(&key, [](void* p) { delete static_cast<Kept*>(p); }) == 0;
+  return made ? &key : nullptr;
+}
+
+thread_local Kept* t_kept = nullptr;
+
+Kept& Held() {
+  if (t_kept == nullptr) {
+    pthread_key_t* key = Key();
+    Kept* k = new Kept();  // std::bad_alloc when memory has run out: error 7
+    if (key != nullptr && pthread_setspecific(*key, k) != 0) {
+      delete k;
+      throw std::bad_alloc();
+    }
+    t_kept = k;
+  }
+  return *t_kept;
 }
 
 }  // namespace
 
 void RaiseWithHint(int number, const std::string& hint) {
-  Kept& k = Last();
+  Kept& k = Held();
   k.error = std::make_exception_ptr(Error(number));
   k.hint = hint;
   try {
@@ -36,11 +59,11 @@ void RaiseWithHint(int number, const std::string& hint) {
 }
 
 std::string FaultHint(const Error& e) {
-  return &e == Last().address ? Last().hint : std::string();
+  return t_kept != nullptr && &e == t_kept->address ? t_kept->hint : std::string();
 }
 
 void ClearFaultHint() {
-  Last() = Kept();
+  if (t_kept != nullptr) *t_kept = Kept();
 }
 
 }  // namespace kovex

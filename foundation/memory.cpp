@@ -1,4 +1,5 @@
 #include "foundation/memory.h"
+#include "foundation/memory_reserve.h"
 
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -108,6 +109,23 @@ void AdviseLargePages(void* p, size_t bytes) {
   (void)p;
   (void)bytes;
 #endif
+}
+
+namespace {
+std::atomic<void*> g_reserve{nullptr};
+std::atomic<size_t> g_reserve_bytes{0};
+}  // namespace
+
+void HoldMemoryReserve(size_t bytes) {
+  ReleaseMemoryReserve();
+  void* p = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return;
+  g_reserve_bytes.store(bytes);
+  g_reserve.store(p);
+}
+
+void ReleaseMemoryReserve() noexcept {
+  if (void* p = g_reserve.exchange(nullptr)) munmap(p, g_reserve_bytes.load());
 }
 
 void SetMemoryLimitForTesting(size_t bytes) {

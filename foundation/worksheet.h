@@ -145,8 +145,12 @@ class Worksheet : public Object {
            static_cast<long>(merges_.size()) >= kMaxMerges;
   }
 
-  // Writes the sheet as an .xlsx workbook; error 75 (path/file access) when
-  // it cannot be written.
+  // Writes the sheet as an .xlsx workbook. Error 75 (path/file access) when
+  // the file cannot be written or a value is one the file format cannot hold
+  // (the description names the cell and the limit); error 7 when the process
+  // cannot get the memory the workbook writer will take, counted before the
+  // writer is handed any cell (std::bad_alloc where memory runs out
+  // elsewhere). A failed save leaves no file.
   void SaveXlsx(const std::string& path) const;
 
  private:

@@ -2,6 +2,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -110,22 +111,30 @@ void CheckVerbatim(const std::string& s, const std::string& where, const char* i
 }
 
 // One workbook format per distinct cell format; a new one is checked first,
-// on behalf of the cell (row, col) that asks for it. Note counts a format
-// ahead of the save without making it.
+// on behalf of the cell (row, col) that asks for it. Note gives a format its
+// place among the distinct ones ahead of the save, without making it; At
+// makes it on first use.
 class FormatCache {
  public:
   void Use(lxw_workbook* wb) { wb_ = wb; }
-  void Note(const CellFormat& f) { cache_.try_emplace(Key(f), nullptr); }
-  size_t Distinct() const { return cache_.size(); }
-  lxw_format* Get(const CellFormat& f, int row, int col) {
-    std::string key = Key(f);
-    auto it = cache_.find(key);
-    if (it != cache_.end() && it->second) return it->second;
+  uint32_t Note(const CellFormat& f) {
+    auto [it, fresh] = index_.try_emplace(Key(f), static_cast<uint32_t>(made_.size()));
+    if (fresh) {
+      made_.push_back(nullptr);
+      formats_.push_back(&f);
+    }
+    return it->second;
+  }
+  size_t Distinct() const { return made_.size(); }
+  lxw_format* At(uint32_t id, int row, int col) {
+    if (made_[id]) return made_[id];
+    const CellFormat& f = *formats_[id];
     const std::string where = "the format of cell " + CellName(row, col);
     CheckVerbatim(f.font_name, where, "a font name");
     CheckVerbatim(f.number_format, where, "a number format");
-    return cache_[std::move(key)] = MakeFormat(wb_, f);
+    return made_[id] = MakeFormat(wb_, f);
   }
+  lxw_format* Get(const CellFormat& f, int row, int col) { return At(Note(f), row, col); }
 
  private:
   static std::string Key(const CellFormat& f) {
@@ -142,7 +151,19 @@ class FormatCache {
   }
 
   lxw_workbook* wb_ = nullptr;
-  std::unordered_map<std::string, lxw_format*> cache_;
+  std::unordered_map<std::string, uint32_t> index_;
+  std::vector<lxw_format*> made_;           // by place; null until made
+  std::vector<const CellFormat*> formats_;  // by place, in the sheet's cells
+};
+
+// What the count learns of each cell, in the sheet's order, for the save to
+// use: its format's place (a format's key is made once per run of cells of
+// equal formats), and whether its value is a number, the numbers kept in
+// order. The save then neither makes keys nor reads numbers again.
+struct CellPlan {
+  static constexpr uint32_t kNumber = uint32_t{1} << 31;
+  std::vector<uint32_t> cells;  // format place, | kNumber for a number
+  std::vector<double> numbers;
 };
 
 // The file format's limits, counted as the format counts them (in UTF-16
@@ -180,13 +201,16 @@ std::string SavedText(const std::string& text, const std::string& where, Saving&
 // an empty text result (none to show) where it does not. Its carriage
 // returns go out as references, which an XML reader does not turn into line
 // feeds.
+// With plan, whether the value is a number is known (and number is it).
 void WriteValue(lxw_worksheet* ws, int row, int col, const std::string& v, lxw_format* f,
-                Saving& saving) {
+                Saving& saving, const uint32_t* plan = nullptr, double number = 0) {
   lxw_row_t r = static_cast<lxw_row_t>(row - 1);
   lxw_col_t c = static_cast<lxw_col_t>(col - 1);
-  double num;
+  double num = number;
   lxw_error e;
-  if (v.empty()) {
+  if (plan != nullptr && (*plan & CellPlan::kNumber) != 0) {
+    e = worksheet_write_number(ws, r, c, num, f);
+  } else if (v.empty()) {
     e = worksheet_write_blank(ws, r, c, f);
   } else if (v[0] == '=') {
     const std::string where = "cell " + CellName(row, col);
@@ -210,13 +234,13 @@ void WriteValue(lxw_worksheet* ws, int row, int col, const std::string& v, lxw_f
       e = worksheet_write_formula_num(ws, r, c, formula.c_str(), f, result->number);
     else
       e = worksheet_write_formula_str(ws, r, c, formula.c_str(), f, shown.c_str());
-  } else if (TryTextToNumber(v, num)) {
+  } else if (plan == nullptr && TryTextToNumber(v, num)) {
     e = worksheet_write_number(ws, r, c, num, f);
   } else {
     const std::string text = SavedText(v, "cell " + CellName(row, col), saving);
     e = worksheet_write_string(ws, r, c, text.c_str(), f);
   }
-  Check(e, "cell " + CellName(row, col));
+  if (e != LXW_NO_ERROR) Check(e, "cell " + CellName(row, col));
 }
 
 bool SameValidation(const ListValidation& a, const ListValidation& b) {
@@ -310,7 +334,8 @@ void ExpandSavedPlaceholders(const std::string& path) {
 // shared strings, a formula with its result (and the result held by the
 // evaluation), a comment and a list validation (with their parts written at
 // the close), and what the writer holds whatever the sheet (the zip stream,
-// the parts' buffers).
+// the parts' buffers). The cells' plan (CellPlan) held beside the writer is
+// counted as allocated.
 constexpr size_t kCellBytes = 128, kRowBytes = 128, kMergeBytes = 64, kFormatBytes = 2560,
                  kTextBytes = 96, kFormulaBytes = 192, kCommentBytes = 512, kValidationBytes = 640,
                  kWriterBytes = size_t{4} << 20;
@@ -324,18 +349,21 @@ size_t WriterLength(const std::string& s) {
   return s.size();
 }
 
-size_t WriterBytes(const Worksheet& sheet, FormatCache& formats, Saving& saving) {
+size_t WriterBytes(const Worksheet& sheet, FormatCache& formats, Saving& saving, CellPlan& plan) {
   const auto& cells = sheet.Cells();
   size_t bytes = kWriterBytes, lxwCells = cells.size(), rows = 0;
   std::unordered_set<std::string_view> texts;
   const CellFormat* last = nullptr;
+  uint32_t lastPlace = 0;
   const ListValidation* run = nullptr;
   int runRow = 0, runLast = 0, row = 0;
+  plan.cells.reserve(cells.size());
   for (const auto& [rc, cell] : cells) {
     if (rc.first != row) ++rows;
     row = rc.first;
-    if (!last || !(*last == cell.format)) formats.Note(cell.format);
+    if (!last || !(*last == cell.format)) lastPlace = formats.Note(cell.format);
     last = &cell.format;
+    plan.cells.push_back(lastPlace);
     const std::string& v = cell.value;
     double num;
     if (v.empty()) {
@@ -344,7 +372,10 @@ size_t WriterBytes(const Worksheet& sheet, FormatCache& formats, Saving& saving)
       // for the save are the ones it would find.
       std::optional<FormulaResult> result = saving.results.Of(rc.first, rc.second);
       bytes += kFormulaBytes + WriterLength(v) + (result ? WriterLength(result->text) : 0);
-    } else if (!TryTextToNumber(v, num) && texts.insert(v).second) {
+    } else if (TryTextToNumber(v, num)) {
+      plan.cells.back() |= CellPlan::kNumber;
+      plan.numbers.push_back(num);
+    } else if (texts.insert(v).second) {
       bytes += kTextBytes + WriterLength(v);
     }
     if (cell.comment)
@@ -371,7 +402,8 @@ size_t WriterBytes(const Worksheet& sheet, FormatCache& formats, Saving& saving)
   for (int r = 1; r <= Worksheet::kRows; ++r)
     if (sheet.RowHeight(r)) ++rows;
   bytes += lxwCells * kCellBytes + std::min<size_t>(rows, Worksheet::kRows) * kRowBytes +
-           formats.Distinct() * kFormatBytes;
+           formats.Distinct() * kFormatBytes + plan.cells.capacity() * sizeof(uint32_t) +
+           plan.numbers.capacity() * sizeof(double);
   return bytes + bytes / 8;
 }
 
@@ -380,7 +412,8 @@ size_t WriterBytes(const Worksheet& sheet, FormatCache& formats, Saving& saving)
 void Worksheet::SaveXlsx(const std::string& path) const {
   FormatCache formats;
   Saving saving(*this);
-  if (WriterBytes(*this, formats, saving) > MemoryAvailable()) Raise(err::kOutOfMemory);
+  CellPlan plan;
+  if (WriterBytes(*this, formats, saving, plan) > MemoryAvailable()) Raise(err::kOutOfMemory);
   std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new(path.c_str()));
   if (!wb) throw Error(75, "Path/File access error");
   lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nullptr);
@@ -419,9 +452,13 @@ void Worksheet::SaveXlsx(const std::string& path) const {
     if (run) WriteValidation(ws, runRow, runFirst, runLast, *run, saving);
     run = nullptr;
   };
+  size_t at = 0, number = 0;
   for (const auto& [rc, cell] : cells_) {
-    WriteValue(ws, rc.first, rc.second, cell.value, formats.Get(cell.format, rc.first, rc.second),
-               saving);
+    const uint32_t& planned = plan.cells[at++];
+    const bool numeric = (planned & CellPlan::kNumber) != 0;
+    WriteValue(ws, rc.first, rc.second, cell.value,
+               formats.At(planned & ~CellPlan::kNumber, rc.first, rc.second), saving, &planned,
+               numeric ? plan.numbers[number++] : 0);
     if (cell.comment) {
       const std::string where = "the comment of cell " + CellName(rc.first, rc.second);
       lxw_comment_options o{};

@@ -199,7 +199,7 @@ DeclaredNotes::DeclaredNotes(const MethodInfo& m, const std::vector<Variant>& ar
     // An empty text where a number is read: a failed conversion may be its.
     if (empty_number_.empty() && p.needs.empty_fails &&
         args[i].type() == VType::String && Trim(args[i].ToString()).empty())
-      empty_number_ = p.name + " takes a number, blanks trimmed, and the empty text is none (it " +
+      empty_number_ = p.name + " takes a number, blanks trimmed; the empty text is not one (it " +
                       "was given " + (args[i].ToString().empty() ? "\"\"" : "blanks") + ")";
     if (required_.empty() && (!p.needs.required_if || p.needs.required_if(call)))
       required_ = RequiredHint(p, args[i]);

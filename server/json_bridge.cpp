@@ -1,5 +1,7 @@
 #include "server/json_bridge.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -14,6 +17,7 @@
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
 #include "foundation/host.h"
+#include "foundation/memory_reserve.h"
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
 #include "server/hints.h"
@@ -326,7 +330,7 @@ json ParamJson(const ParamInfo& p) {
   }
   j["direction"] = Direction(p);
   if (p.Required()) j["required"] = true;
-  if (p.Required() && !p.needs.required_when.empty()) j["required_when"] = p.needs.required_when;
+  if (const std::string when = RequiredWhen(p); !when.empty()) j["required_when"] = when;
   if (p.IsArray()) j["rank"] = p.rank == 0 ? json::array({1, 2}) : json(p.rank);
   const ParamDoc& d = p.help;
   auto put = [&](const char* key, const auto& value) {
@@ -496,12 +500,6 @@ std::unordered_map<std::string, size_t> ParamIndex(const MethodInfo& m) {
   return index;
 }
 
-// Frees a request as its call ends, however it ends.
-struct ReleaseAtExit {
-  json& j;
-  ~ReleaseAtExit() { ReleaseJson(j); }
-};
-
 // An argument decoded while its request was read: the value, or what
 // decoding it raised, and what decoding noticed.
 struct Decoded {
@@ -517,12 +515,14 @@ struct Decoded {
 // decoded, so that a large request is not held twice. With decoded, the
 // request's members hold no values: their arguments were decoded as they
 // were read.
-CallOutcome CallImpl(const std::string& progid, const std::string& member, const json& request,
-                     std::shared_ptr<Object> sheet, bool release,
-                     std::vector<Decoded>* decoded = nullptr) {
+CallOutcome CallBody(const std::string& progid, const std::string& member, const json& request,
+                     std::shared_ptr<Object> sheet, bool release, std::vector<Decoded>* decoded) {
   // Decoded as read, the request is printed from its variants too.
   const bool defer = decoded != nullptr;
   CallOutcome out;
+  // Memory that runs out while the answer is built leaves no value whose
+  // destruction needs memory.
+  ReleaseOnUnwind release_response(out.response);
   // Room for every top-level member, so that adding one never copies the
   // arguments already in place.
   out.response = json::object();
@@ -531,8 +531,11 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
   // a truth value read as a number. Kept apart from the method's warnings,
   // which the call clears, and given whatever the outcome.
   json request_warnings = json::array();
+  ReleaseAtExit release_request_warnings(request_warnings);
   auto request_error = [&](int number, const std::string& text) {
-    out.response = json{{"error", {{"number", number}, {"description", text}}}};
+    if (number == err::kOutOfMemory) ReleaseMemoryReserve();
+    ReleaseJson(out.response);
+    SetError(out.response, number, text);
     if (!request_warnings.empty()) out.response["warnings"] = std::move(request_warnings);
     out.status = 2;
     return out;
@@ -616,6 +619,7 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
   } catch (const Error& e) {
     return request_error(e.number(), "an argument cannot be built: " + e.description());
   } catch (const std::bad_alloc&) {
+    ReleaseMemoryReserve();
     return request_error(err::kOutOfMemory,
                          "an argument cannot be built: " + ErrorText(err::kOutOfMemory));
   }
@@ -654,15 +658,17 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
     Variant ret = release ? d.InvokeTaking(*m, args) : d.Invoke(*m, args);
     out.response["return"] = VariantToJson(ret);
   } catch (const Error& e) {
-    out.response["error"] = json{{"number", e.number()}, {"description", e.description()}};
     out.status = 1;
+    if (e.number() == err::kOutOfMemory) ReleaseMemoryReserve();
+    SetError(out.response, e.number(), e.what());
     method_hint = FaultHint(e);
   } catch (const std::bad_alloc&) {
-    out.response["error"] = json{{"number", err::kOutOfMemory}, {"description", ErrorText(7)}};
     out.status = 1;
+    ReleaseMemoryReserve();
+    SetError(out.response, err::kOutOfMemory, "Out of memory");
   } catch (const std::exception& e) {
-    out.response["error"] = json{{"number", 51}, {"description", e.what()}};
     out.status = 1;
+    SetError(out.response, 51, e.what());
   }
   for (auto& [i, text] : blanks)
     if (args[i].type() == VType::String && args[i].ToString().empty())
@@ -708,12 +714,40 @@ CallOutcome CallImpl(const std::string& progid, const std::string& member, const
     out.response["args"] = std::move(jargs);
     out.response["messages"] = Messages();
   } catch (const std::exception&) {
+    ReleaseMemoryReserve();
     out.args.clear();
     ReleaseJson(out.response);
-    out.response = json{{"error", {{"number", err::kOutOfMemory}, {"description", ErrorText(7)}}}};
+    SetError(out.response, err::kOutOfMemory, "Out of memory");
     out.status = 1;
   }
   return out;
+}
+
+// The answer of a call whose own answer could not be built for lack of
+// memory: error 7, or where even that cannot be built, the fixed one.
+CallOutcome OutOfMemory() noexcept {
+  ReleaseMemoryReserve();
+  CallOutcome out;
+  out.status = 1;
+  try {
+    SetError(out.response, err::kOutOfMemory, "Out of memory");
+  } catch (...) {
+    ReleaseJson(out.response);
+    out.out_of_memory = true;
+  }
+  return out;
+}
+
+CallOutcome CallImpl(const std::string& progid, const std::string& member, const json& request,
+                     std::shared_ptr<Object> sheet, bool release,
+                     std::vector<Decoded>* decoded = nullptr) {
+  try {
+    return CallBody(progid, member, request, std::move(sheet), release, decoded);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory();
+  } catch (const std::length_error&) {
+    return OutOfMemory();
+  }
 }
 
 }  // namespace
@@ -726,7 +760,7 @@ CallOutcome CallJson(const std::string& progid, const std::string& member, const
 CallOutcome CallJson(const std::string& progid, const std::string& member, json&& request,
                      std::shared_ptr<Object> sheet) {
   json owned = std::move(request);
-  ReleaseAtExit release{owned};
+  ReleaseAtExit release(owned);
   return CallImpl(progid, member, owned, std::move(sheet), true);
 }
 
@@ -761,7 +795,7 @@ CallOutcome CallJsonText(const std::string& progid, const std::string& member, s
     }
   };
   json request = json::object();
-  ReleaseAtExit release{request};
+  ReleaseAtExit release(request);
   if (text.find_first_not_of(" \t\r\n") != std::string::npos)
     request = ParseRequestText(text, take, true);
   text.clear();
@@ -771,6 +805,18 @@ CallOutcome CallJsonText(const std::string& progid, const std::string& member, s
 }
 
 namespace {
+
+// A value made for printing. Where memory runs out, the reserve is let go
+// and it is made once more: nothing of it has been printed yet.
+template <class Make>
+auto Retrying(Make make) -> decltype(make()) {
+  try {
+    return make();
+  } catch (const std::bad_alloc&) {
+    ReleaseMemoryReserve();
+    return make();
+  }
+}
 
 // The serializer's output straight into the stream: printing holds no text.
 class FileOutput : public nlohmann::detail::output_adapter_protocol<char> {
@@ -797,11 +843,18 @@ class VariantPrinter {
     else if (const auto* e = v.HeldArray<Variant>())
       PrintArray(*e, indent, [](const Variant& x) { return VariantToJson(x); });
     else
-      Piece(VariantToJson(v), indent);
+      Made([&] { return VariantToJson(v); }, indent);
   }
 
  private:
   void Piece(const json& value, unsigned indent) { out_.dump(value, true, false, 2, indent); }
+  // Makes a value, prints it and frees it without allocating.
+  template <class Make>
+  void Made(Make make, unsigned indent) {
+    json value = Retrying(make);
+    ReleaseAtExit release(value);
+    Piece(value, indent);
+  }
   void Spaces(unsigned n) {
     for (unsigned k = 0; k < n; ++k)
       std::fputc(' ', to_);
@@ -815,11 +868,8 @@ class VariantPrinter {
     }
     const int rank = a.Rank();
     bool ones = true;
-    json lb = json::array();
-    for (int d = 1; d <= rank; ++d) {
-      lb.push_back(a.LBound(d));
+    for (int d = 1; d <= rank; ++d)
       ones = ones && a.LBound(d) == 1;
-    }
     if (ones) {
       Data(a, indent, conv);
       return;
@@ -827,7 +877,18 @@ class VariantPrinter {
     std::fputs("{\n", to_);
     Spaces(indent + 2);
     std::fputs("\"lbound\": ", to_);
-    Piece(rank == 1 ? lb[0] : lb, indent + 2);
+    if (rank == 1) {
+      Piece(json(a.LBound(1)), indent + 2);
+    } else {
+      std::fputs("[\n", to_);
+      for (int d = 1; d <= rank; ++d) {
+        Spaces(indent + 4);
+        Piece(json(a.LBound(d)), indent + 4);
+        std::fputs(d < rank ? ",\n" : "\n", to_);
+      }
+      Spaces(indent + 2);
+      std::fputc(']', to_);
+    }
     std::fputs(",\n", to_);
     Spaces(indent + 2);
     std::fputs("\"data\": ", to_);
@@ -854,7 +915,7 @@ class VariantPrinter {
       for (long i = 0; i < n[d]; ++i) {
         Spaces(at + 2);
         if (d + 1 == rank)
-          Piece(conv(v[offset + i * stride]), at + 2);
+          Made([&] { return conv(v[offset + i * stride]); }, at + 2);
         else
           self(self, d + 1, offset + i * stride, stride * n[d], at + 2);
         std::fputs(i + 1 < n[d] ? ",\n" : "\n", to_);
@@ -873,13 +934,25 @@ void Print(std::FILE* to, json&& response, std::vector<Variant>* args) {
   // The same text as DumpResponse, written one top-level member (and one
   // argument) at a time, each freed once printed.
   json r = std::move(response);
-  ReleaseOnUnwind release(r);
-  nlohmann::detail::serializer<json> out(std::make_shared<FileOutput>(to), ' ',
-                                         json::error_handler_t::replace);
+  ReleaseAtExit release(r);
+  using Serializer = nlohmann::detail::serializer<json>;
+  std::optional<Serializer> made;
+  try {
+    Retrying([&] {
+      made.emplace(std::make_shared<FileOutput>(to), ' ', json::error_handler_t::replace);
+      return 0;
+    });
+  } catch (const std::bad_alloc&) {
+    PrintOutOfMemory(to);  // nothing printed yet
+    return;
+  }
+  Serializer& out = *made;
   auto piece = [&](const json& value, unsigned indent) { out.dump(value, true, false, 2, indent); };
   auto key = [&](const std::string& name, unsigned indent) {
-    std::fputs(std::string(indent, ' ').c_str(), to);
-    piece(json(name), 0);
+    for (unsigned k = 0; k < indent; ++k)
+      std::fputc(' ', to);
+    json text = Retrying([&] { return json(name); });
+    piece(text, 0);
     std::fputs(": ", to);
   };
   if (!r.is_object() || r.empty()) {
@@ -924,39 +997,63 @@ void PrintResponse(std::FILE* to, json&& response) {
   Print(to, std::move(response), nullptr);
 }
 
+void PrintOutOfMemory(std::FILE* to) noexcept {
+  static const char kText[] =
+      "{\n  \"error\": {\n    \"number\": 7,\n    \"description\": \"Out of memory\"\n  }\n}\n";
+  std::fwrite(kText, 1, sizeof kText - 1, to);
+}
+
 void PrintOutcome(std::FILE* to, CallOutcome&& outcome) {
+  if (outcome.out_of_memory) {
+    outcome.args.clear();
+    PrintOutOfMemory(to);
+    return;
+  }
   std::vector<Variant> args = std::move(outcome.args);
   Print(to, std::move(outcome.response), &args);
 }
 
 void SaveWorkbook(CallOutcome& out, const Worksheet& sheet, const std::string& path) {
+  if (out.out_of_memory) return;
   int number = 75;
-  std::string description;
+  std::string description = "Out of memory";
   bool saved = false;
   try {
     sheet.SaveXlsx(path);
     saved = true;
   } catch (const std::bad_alloc&) {
     number = err::kOutOfMemory;
-    description = ErrorText(number);
   } catch (const Error& e) {
     // Memory the save cannot get keeps its own number.
     if (e.number() == err::kOutOfMemory) number = err::kOutOfMemory;
-    description = e.description();
+    try {
+      description = e.what();
+    } catch (const std::bad_alloc&) {
+      number = err::kOutOfMemory;
+    }
   }
-  if (saved) {
-    out.response["xlsx"] = path;
-    return;
+  if (number == err::kOutOfMemory) ReleaseMemoryReserve();
+  try {
+    if (saved) {
+      out.response["xlsx"] = path;
+      return;
+    }
+    if (out.status != 0) return;
+    json r = json::object();
+    ReleaseAtExit release(r);
+    r.get_ref<json::object_t&>().reserve(out.response.size() + 1);
+    SetError(r, number, "cannot save the workbook: " + description);
+    for (auto it = out.response.begin(); it != out.response.end(); ++it)
+      if (it.key() != "return") r[it.key()] = std::move(it.value());
+    std::swap(out.response, r);  // r now holds what is left of the call's answer
+    out.status = 1;
+  } catch (const std::bad_alloc&) {
+    // No answer names the workbook, so none is left.
+    if (saved) unlink(path.c_str());
+    out.args.clear();
+    ReleaseJson(out.response);
+    out = OutOfMemory();
   }
-  if (out.status != 0) return;
-  json r{
-      {"error", {{"number", number}, {"description", "cannot save the workbook: " + description}}}};
-  r.get_ref<json::object_t&>().reserve(out.response.size() + 1);
-  for (auto it = out.response.begin(); it != out.response.end(); ++it)
-    if (it.key() != "return") r[it.key()] = std::move(it.value());
-  ReleaseJson(out.response);
-  out.response = std::move(r);
-  out.status = 1;
 }
 
 }  // namespace kovex

@@ -60,6 +60,9 @@ struct CallOutcome {
   // the order of the members of "args", which stay null until PrintOutcome
   // prints them.
   std::vector<Variant> args;
+  // Set where memory ran out even for the answer: response is then null, and
+  // PrintOutcome prints the fixed answer of error 7.
+  bool out_of_memory = false;
 };
 
 // Creates the class, calls the member with the request's arguments and
@@ -87,6 +90,12 @@ void PrintResponse(std::FILE* to, nlohmann::ordered_json&& response);
 // The same for an outcome: the arguments it holds as variants are printed
 // straight from them, one element at a time, each freed once printed.
 void PrintOutcome(std::FILE* to, CallOutcome&& outcome);
+
+// Prints the fixed answer of error 7, {"error": {"number": 7, "description":
+// "Out of memory"}} as DumpResponse lays it out, followed by a new line: a
+// text that is always there, for where memory has run out even for building
+// an answer. Allocates nothing.
+void PrintOutOfMemory(std::FILE* to) noexcept;
 
 // Saves the worksheet a call was handed to path. A failed save after a
 // successful call fails the call with 75 (no "return"); after a failed call

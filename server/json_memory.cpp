@@ -205,4 +205,25 @@ void ParseJsonText(const std::string& text, json& result, const MemberHook& hook
                   &builder);
 }
 
+json ErrorJson(int number, std::string_view description) {
+  json e = json::object();
+  ReleaseOnUnwind release(e);
+  auto& members = e.get_ref<json::object_t&>();
+  members.reserve(2);
+  members.emplace_back("number", number);
+  members.emplace_back("description", std::string(description));
+  return e;
+}
+
+void SetError(json& response, int number, std::string_view description) {
+  json e = ErrorJson(number, description);
+  ReleaseAtExit release(e);  // after the swap below, what response held
+  if (!response.is_object()) {
+    ReleaseJson(response);
+    response = json::object();
+  }
+  using std::swap;
+  swap(response["error"], e);
+}
+
 }  // namespace kovex

@@ -11,6 +11,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace kovex {
 
@@ -47,5 +48,25 @@ class ReleaseOnUnwind {
   nlohmann::ordered_json& j_;
   int uncaught_;
 };
+
+// Releases a value however the scope ends.
+class ReleaseAtExit {
+ public:
+  explicit ReleaseAtExit(nlohmann::ordered_json& j) : j_(j) {}
+  ~ReleaseAtExit() { ReleaseJson(j_); }
+  ReleaseAtExit(const ReleaseAtExit&) = delete;
+  ReleaseAtExit& operator=(const ReleaseAtExit&) = delete;
+
+ private:
+  nlohmann::ordered_json& j_;
+};
+
+// {"number": number, "description": description}, built so that memory
+// running out part-way leaves nothing whose destruction needs memory.
+nlohmann::ordered_json ErrorJson(int number, std::string_view description);
+// Sets the member "error" of response (an object, or null made one) to
+// ErrorJson, releasing what it held; where memory runs out, response is as
+// it was.
+void SetError(nlohmann::ordered_json& response, int number, std::string_view description);
 
 }  // namespace kovex

@@ -48,13 +48,25 @@ std::string OtherForms(const ParamDoc& d, const char* joiner) {
   return s;
 }
 
+}  // namespace
+
+std::string RequiredWhen(const ParamInfo& p) {
+  if (!p.Required()) return "";
+  std::string when = p.needs.required_when;
+  if (!p.help.unread.empty()) when += (when.empty() ? "except " : ", and not ") + p.help.unread;
+  return when;
+}
+
+namespace {
+
 std::string TypeWords(const ParamInfo& p) {
   static const char* const kRank[] = {"1-D or 2-D", "1-D", "2-D", "3-D"};
   std::string t = PTypeName(p.type);
   if (p.IsArray()) t = t.substr(0, t.size() - 2) + " array, " + kRank[p.rank];
   std::string s = t + "; " + Direction(p) + (p.byref ? ", by reference" : ", by value");
   if (p.Required()) s += ", required";
-  if (p.Required() && !p.needs.required_when.empty()) s += " " + p.needs.required_when;
+  const std::string when = RequiredWhen(p);
+  if (!when.empty()) s += " " + when;
   return s;
 }
 

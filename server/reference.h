@@ -20,6 +20,12 @@ int MethodSlot(const ClassInfo& cls, const MethodInfo& m);
 // writes it, or reads and writes it.
 const char* Direction(const ParamInfo& p);
 
+// Which calls need a required parameter that only some calls need, in
+// words: those its declaration names ("where TSel holds an interaction"), or
+// all but those that do not read it ("except by the attribute charts ...");
+// "" for a parameter every call needs or none does.
+std::string RequiredWhen(const ParamInfo& p);
+
 // The help text of the whole library (one line per class), of one class (its
 // methods with their parameters) and of one method (every declaration).
 std::string HelpText();

@@ -44,7 +44,8 @@ const P Center =
 const P Randomize =
     P("Randomize")
         .Doc(
-            "True: shuffle the runs within each block (kovex call --seed N makes the order "
+            "True: shuffle the order of the blocks and the runs within each block, each "
+            "block's runs staying together (kovex call --seed N makes the order "
             "reproducible); false: standard order");
 const P DOE_M =
     P("DOE_M")

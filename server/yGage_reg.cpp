@@ -88,7 +88,8 @@ const bool registered =
                  .Cols("1 variance component, 2 fraction of total variance (%Contribution), 3 "
                        "standard deviation, 4 study variation (StudyV x SD), 5 fraction of "
                        "total study variation (%Study Var), 6 fraction of tolerance (study "
-                       "variation / PTol)")
+                       "variation / PTol); columns 2 and 5 are 0 in every row where the total "
+                       "variation is zero up to rounding")
                  .Missing("1E+99: not computed (rows 3 to 5 with one operator, rows 4 and 5 "
                           "with averages and ranges, SD of a negative component, column 6 "
                           "without PTol)"),

@@ -142,7 +142,9 @@ const bool registered =
             "PASSOnePOutput", &yPASS::PASSOnePOutput,
             {Obj, SSize, AP, Power, P("dHp").Doc("Hypothesised proportion").Unit("fraction (0.5)"),
              TestType, SLevel, ProportionTable("PASSOnePValue")})
-        .Summary("Test of one proportion: sample size, alternative proportion or power.")
+        .Summary(
+            "Test of one proportion by the normal approximation: sample size, alternative "
+            "proportion or power.")
         .Method("PASSTwoPOutput", &yPASS::PASSTwoPOutput,
                 {Obj, SSize, AP.Doc(std::string("Proportions of group 1: ") + kFractions), Power,
                  P("dHp").Doc("Proportion of group 2").Unit("fraction (0.5)"), TestType, SLevel,

@@ -794,7 +794,9 @@ const bool registered =
              P("Percent")
                  .Doc("Percents of ptiletable (10 = 10th percentile)")
                  .Unit("percent, between 0 and 100")
-                 .Empty("not given or []: fails with 9 when predictT is given"),
+                 .Empty("not given or []: with predictT given, ends in \"Cannot Find solution\" "
+                        "(the fit is kept; ptiletable, timestable, modelf, the residual and "
+                        "relation plots are not written)"),
              P("relpercent")
                  .Doc("Percents of the lines of the relation plot RelA")
                  .Unit("percent, between 0 and 100")

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
+#include <mutex>
 #include <vector>
 
 #include <boost/math/quadrature/gauss.hpp>
@@ -182,27 +182,52 @@ double WholeSize(double n) {
   return std::nearbyint(n);
 }
 
+// Constants worked out, one slot per subgroup size modulo the table's
+// length. Plain values under a lock: a thread-local table with a destructor
+// registers it on its first use, which the runtime cannot do once memory has
+// run out (it then ends the process).
 struct RangeConstants {
-  double d2 = 0, d3 = -1;  // d3 < 0: not worked out yet
+  double n = 0;
+  double d2 = 0, d3 = -1;  // d2 0, d3 < 0: not worked out yet
 };
 
-RangeConstants& RangeOf(double n) {
-  thread_local std::unordered_map<double, RangeConstants> known;
-  if (known.size() > 4096) known.clear();
-  RangeConstants& c = known[n];
-  if (c.d2 == 0) c.d2 = ExactRangeMean(n);
-  return c;
+constexpr size_t kKnown = 256;
+std::mutex g_known_lock;
+RangeConstants g_known[kKnown];
+
+RangeConstants& KnownSlot(double n) {
+  return g_known[static_cast<size_t>(std::fmod(std::fabs(n), static_cast<double>(kKnown)))];
+}
+
+RangeConstants Known(double n) {
+  std::lock_guard<std::mutex> lock(g_known_lock);
+  const RangeConstants& c = KnownSlot(n);
+  return c.n == n ? c : RangeConstants{n};
+}
+
+void Keep(const RangeConstants& c) {
+  std::lock_guard<std::mutex> lock(g_known_lock);
+  KnownSlot(c.n) = c;
 }
 
 }  // namespace
 
 double RangeMeanOfNormals(double n) {
-  return RangeOf(WholeSize(n)).d2;
+  RangeConstants c = Known(WholeSize(n));
+  if (c.d2 == 0) {
+    c.d2 = ExactRangeMean(c.n);
+    Keep(c);
+  }
+  return c.d2;
 }
 
 double RangeSDOfNormals(double n) {
-  RangeConstants& c = RangeOf(WholeSize(n));
-  if (c.d3 < 0) c.d3 = ExactRangeSD(WholeSize(n), c.d2);
+  RangeConstants c = Known(WholeSize(n));
+  if (c.d2 == 0 || c.d3 < 0) {
+    if (c.d2 == 0) c.d2 = ExactRangeMean(c.n);
+    if (c.d3 < 0) c.d3 = ExactRangeSD(c.n, c.d2);
+    Keep(c);
+  }
   return c.d3;
 }
 

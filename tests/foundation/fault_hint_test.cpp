@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "foundation/error.h"
 
@@ -34,6 +35,26 @@ TEST(FaultHint, BelongsToItsOwnError) {
     ClearFaultHint();
     EXPECT_EQ(FaultHint(e), "");
   }
+}
+
+// Each thread keeps its own hint (let go of when the thread ends): one
+// raised on another thread leaves this thread's as it was.
+TEST(FaultHint, KeptPerThread) {
+  try {
+    RaiseWithHint(err::kSubscript, "here");
+  } catch (const Error& e) {
+    std::string there;
+    std::thread([&] {
+      try {
+        RaiseWithHint(err::kSubscript, "there");
+      } catch (const Error& other) {
+        there = FaultHint(other);
+      }
+    }).join();
+    EXPECT_EQ(there, "there");
+    EXPECT_EQ(FaultHint(e), "here");
+  }
+  ClearFaultHint();
 }
 
 }  // namespace

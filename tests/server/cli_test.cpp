@@ -402,6 +402,69 @@ TEST(Cli, LargeRequestUnderAddressSpaceLimits) {
 #endif
 }
 
+// Under address-space limits from 20 to 30 MiB a call that runs out of
+// memory answers 7 as JSON, never with a signal: a template saving its
+// workbook (whose sheet holds the memory the answer needs when the method
+// fails) and a life-data analysis whose request, fit and answer run out in
+// turn as the limit rises.
+TEST(Cli, CallsShortOfMemoryAnswerSeven) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer reserves more address space than the limits allow";
+#else
+  const std::string pairwise = TempFile("pairwise.json", "{\"NP\": 200}");
+  std::string times, ends, counts;
+  unsigned x = 7;
+  for (int i = 1; i <= 60000; ++i) {
+    x = x * 1103515245u + 12345u;
+    const std::string t = std::to_string(1 + (x >> 16) % 300);
+    const char* sep = i > 1 ? "," : "";
+    times += sep + t;
+    ends += sep + (i % 4 == 0 ? std::string("1e+99") : t);
+    counts += std::string(sep) + "1";
+  }
+  const std::string life = TempFile(
+      "life.json", "{\"SA0\": [" + times + "], \"EA0\": [" + ends + "], \"FA0\": [" + counts +
+                       "], \"dist\": \"Weibull\", \"pMtd\": \"Kaplan-Meier\", \"estimate\": "
+                       "\"Maximum likelihood\", \"Percent\": [10, 50, 90], \"times\": [12, 24], "
+                       "\"hold\": [1e+99, 1e+99], \"BPercMTTF\": true, \"BCalPara\": true, "
+                       "\"BEstPara\": true, \"BCalTimes\": true, \"CLevel\": 0.95}");
+  const std::string xlsx = TempFile("short.xlsx", "");
+  const struct {
+    const char* name;
+    std::string args;
+    int step;   // KiB
+    bool fits;  // some of the limits leave room for the call
+  } calls[] = {
+      {"drawPairwise", "kovex.yTemplate drawPairwise " + pairwise + " --xlsx " + xlsx, 256, false},
+      {"ParaAnalysis", "kovex.yReliability ParaAnalysis " + life + " --max-request 8M", 512, true},
+  };
+  for (const auto& c : calls) {
+    int sevens = 0, done = 0;
+    for (int kib = 20480; kib <= 30720; kib += c.step) {
+      std::filesystem::remove(xlsx);
+      const std::string what = std::string(c.name) + " under " + std::to_string(kib) + " KiB";
+      CliRun r = Shell("ulimit -v " + std::to_string(kib) + "; " + KOVEX_CLI + " call " + c.args +
+                       " 2>/dev/null");
+      ASSERT_GE(r.status, 0) << what << ": ended by a signal";
+      nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+      ASSERT_FALSE(j.is_discarded()) << what << "\n" << r.out;
+      if (r.status == 0) {
+        EXPECT_FALSE(j.contains("error")) << what;
+        ++done;
+      } else {
+        EXPECT_EQ(j["error"]["number"], 7) << what << "\n" << r.out;
+        EXPECT_FALSE(std::filesystem::exists(xlsx)) << what;
+        ++sevens;
+      }
+    }
+    EXPECT_GT(sevens, 0) << c.name;
+    EXPECT_EQ(done > 0, c.fits) << c.name;
+  }
+  for (const std::string& f : {pairwise, life, xlsx})
+    std::filesystem::remove(f);
+#endif
+}
+
 }  // namespace
 
 namespace {

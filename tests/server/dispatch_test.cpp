@@ -170,6 +170,19 @@ TEST(JsonBridge, PrintedPieceByPieceAsDumped) {
     EXPECT_EQ(std::string(buf, size), DumpResponse(r) + "\n");
     std::free(buf);
   }
+  // The fixed answer of a call whose answer could not be built for lack of
+  // memory reads as the error 7 the command otherwise prints.
+  CallOutcome short_of_memory;
+  short_of_memory.status = 1;
+  short_of_memory.out_of_memory = true;
+  char* buf = nullptr;
+  size_t size = 0;
+  std::FILE* f = open_memstream(&buf, &size);
+  PrintOutcome(f, std::move(short_of_memory));
+  std::fclose(f);
+  EXPECT_EQ(std::string(buf, size),
+            DumpResponse(json{{"error", {{"number", 7}, {"description", ErrorText(7)}}}}) + "\n");
+  std::free(buf);
 }
 
 // The command's path (arguments decoded as their members are read, the

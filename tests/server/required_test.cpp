@@ -213,8 +213,10 @@ TEST(RequiredSweep, RangesRequiredMarksAndRowsInCalls) {
       {"no design type", "yDOEAnalyse", "DOEAnaOutput",
        Without(Without(screening, "DesignType"), "Block"), 0,
        "DesignType was not given: the runs are analysed as a Plackett-Burman design"},
+      // Was "DesignType takes a number, blanks trimmed" (the rest read ", and the
+      // empty text is none", as if "" were taken).
       {"design type empty", "yDOEAnalyse", "DOEAnaOutput", With(screening, "DesignType", ""), 1,
-       "DesignType takes a number, blanks trimmed"},
+       "DesignType takes a number, blanks trimmed; the empty text is not one (it was given \"\")"},
       {"factor count blank", "yDOEAnalyse", "DOEAnaOutput", With(analyse, "Factor", " "), 1,
        "Factor takes a number, blanks trimmed"},
       // Two factors have one design, whatever the index.
