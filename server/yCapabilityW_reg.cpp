@@ -37,6 +37,7 @@ const bool registered =
                  .MayLeaveOut(),
              P("Tolerance")
                  .Number()
+                 .BlanksGiven()
                  .Doc("Number of normal standard deviations spanned by the two reference "
                       "percentiles (6: the 0.135% and 99.865% points); not trimmed")
                  .Unit("sigma multiple")
@@ -91,17 +92,20 @@ const bool registered =
                      .Positive("a positive number"),
                  P("LSL")
                      .Number()
+                     .BlanksGiven()
                      .Below("USL")
                      .Doc("Lower specification limit")
                      .Empty("exactly \"\": not given")
                      .MayLeaveOut(),
                  P("USL")
                      .Number()
+                     .BlanksGiven()
                      .Doc("Upper specification limit")
                      .Empty("exactly \"\": not given")
                      .MayLeaveOut(),
                  P("Target")
                      .Number()
+                     .BlanksGiven()
                      .Doc("Target value")
                      .Empty("exactly \"\": not given")
                      .MayLeaveOut(),

@@ -129,6 +129,7 @@ const bool registered =
                         "11 when a limit is given"),
              P("MRLength")
                  .Number()
+                 .BlanksGiven()
                  .Doc("Span of the moving ranges (\"2\" = consecutive pairs); not trimmed")
                  .Unit("number of values")
                  .Empty("takes 2")

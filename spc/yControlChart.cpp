@@ -1,12 +1,17 @@
 #include "spc/yControlChart.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
 #include "foundation/statistics.h"
+#include "foundation/option_text.h"
+#include "foundation/shown_text.h"
+#include "foundation/host.h"
 #include "foundation/text.h"
 #include "spc/chart_limits.h"
 #include "spc/chart_points.h"
@@ -61,6 +66,40 @@ bool RunsOneByOne(double first, double last, long count) {
   return last - first + 1 == static_cast<double>(count);
 }
 
+// The subgroup number of row j (from 0) of a phase starting at row first,
+// as "MA" and "EWMA" read dx: a label that is no number fails with 13, named.
+double SubgroupNumber(const std::string* labels, long first, long j) {
+  double x = 0;
+  if (!TryTextToNumber(labels[j], x))
+    RaiseWithHint(err::kTypeMismatch,
+                  "dx holds the subgroup number of each row for MA and EWMA (1, 2, 3, ...; one "
+                  "row per number charts individual values): row " +
+                      std::to_string(first + j) + " is " + ShownValue(labels[j]) +
+                      ", which is no number");
+  return x;
+}
+
+// A phase whose dx rows all hold one subgroup number: where its moving
+// average fails with 9, the failure says why.
+struct OneSubgroup {
+  bool one;
+  long first;
+  const std::string& chart;
+  void Naming(const std::function<void()>& body) const {
+    try {
+      body();
+    } catch (const Error& e) {
+      if (!one || e.number() != err::kSubscript || !FaultHint(e).empty()) throw;
+      RaiseWithHint(err::kSubscript,
+                    "dx holds the subgroup number of each row for " + chart +
+                        " (1, 2, 3, ...): every row of the phase from row " +
+                        std::to_string(first) +
+                        " holds one number, so the phase is one subgroup and has no moving "
+                        "average");
+    }
+  }
+};
+
 }  // namespace
 
 bool yControlChart::ReadsMRLength(const std::string& ChartType, const Array<double>& dy,
@@ -114,6 +153,34 @@ void yControlChart::ControlChartOutput(
     std::string kvar8, std::string HistMean, std::string HistSD, std::string MRLength,
     std::string MALength, std::string Weight, std::string HistSDBetween, std::string HistSDWithin) {
   const Kind kind = KindOf(ChartType);
+  // The historical texts this kind reads; blanks alone are given and fail.
+  const bool bw = kind == Kind::BW1 || kind == Kind::BW2 || kind == Kind::BW3;
+  const bool mean = kind != Kind::MR && kind != Kind::R && kind != Kind::S && kind != Kind::BW2 &&
+                    kind != Kind::BW3 && kind != Kind::None;
+  const bool sd = kind == Kind::I || kind == Kind::MR || kind == Kind::Xbar || kind == Kind::R ||
+                  kind == Kind::S || kind == Kind::MA || kind == Kind::EWMA;
+  if (kind != Kind::P && kind != Kind::NP && kind != Kind::C && kind != Kind::U)
+    FellBack({{"Average Moving Range", "Median Moving Range", "Pooled Std Dev", "Sbar", "Rbar",
+               "Average Moving Range>Pooled Std Dev", "Average Moving Range>Sbar",
+               "Average Moving Range>Rbar", "Median Moving Range>Pooled Std Dev",
+               "Median Moving Range>Sbar", "Median Moving Range>Rbar"},
+              TextMatch::NoCase},
+             "EstimateType", EstimateType, "sigma is 0, so the limits lie on the centre line");
+  // A listed name of another kind of chart: a chart of individual values
+  // estimates sigma from moving ranges only.
+  const std::string est_name = UCase(EstimateType);
+  if ((kind == Kind::I || kind == Kind::MR) && !Given(HistSD) && dy.UBound() >= 1 &&
+      (est_name == "POOLED STD DEV" || est_name == "SBAR" || est_name == "RBAR"))
+    Warn("EstimateType " + ShownValue(EstimateType) + " is no moving-range name, and " +
+         ChartType +
+         " charts individual values: sigma is 0, so the limits lie on the centre line "
+         "(\"Average Moving Range\" or \"Median Moving Range\" estimates it)");
+  const std::string none;
+  NamingBlankNumbers({{"HistMean", mean ? HistMean : none},
+                      {"HistSD", sd ? HistSD : none},
+                      {"HistSDBetween", bw ? HistSDBetween : none},
+                      {"HistSDWithin", bw ? HistSDWithin : none}},
+                     [&] {
   const long n = dy.UBound();
   if (n >= 1) {
     // Rows 1 to n of all three columns are read, whatever the chart kind.
@@ -193,20 +260,27 @@ void yControlChart::ControlChartOutput(
       case Kind::MA:
       case Kind::EWMA: {
         est = SplitText(EstimateType, '>');
-        const bool individual =
-            RunsOneByOne(TextToNumber(labels[0]), TextToNumber(labels[r - 1]), r);
+        const double first_label = SubgroupNumber(labels, first, 0),
+                     last_label = SubgroupNumber(labels, first, r - 1);
+        const bool individual = RunsOneByOne(first_label, last_label, r);
+        // One subgroup number for the whole phase: no moving average.
+        const OneSubgroup one{first_label == last_label, first, ChartType};
         if (kind == Kind::MA && individual)
           BuildMAChartInd(data, TextToNumber(MRLength), TextToNumber(MALength), SplitItem(est, 0),
                           HistMean, HistSD, y, c, l, u);
         else if (kind == Kind::MA)
-          BuildMAChartSub(data, TextToNumber(MALength), SplitItem(est, 1), HistMean, HistSD, y, c,
-                          l, u);
+          one.Naming([&] {
+            BuildMAChartSub(data, TextToNumber(MALength), SplitItem(est, 1), HistMean, HistSD, y,
+                            c, l, u);
+          });
         else if (individual)
           BuildEWMAChartInd(data, TextToNumber(MRLength), TextToNumber(Weight), SplitItem(est, 0),
                             HistMean, HistSD, y, c, l, u);
         else
-          BuildEWMAChartSub(data, TextToNumber(Weight), SplitItem(est, 1), HistMean, HistSD, y, c,
-                            l, u);
+          one.Naming([&] {
+            BuildEWMAChartSub(data, TextToNumber(Weight), SplitItem(est, 1), HistMean, HistSD, y,
+                              c, l, u);
+          });
         break;
       }
       case Kind::P:
@@ -265,6 +339,7 @@ void yControlChart::ControlChartOutput(
   CCL = std::move(centre);
   DataX = std::move(x);
   DataY = D::From(std::move(pts.y));
+                     });
 }
 
 }  // namespace kovex
