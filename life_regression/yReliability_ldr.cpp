@@ -7,6 +7,7 @@
 #include "foundation/constants.h"
 #include "foundation/distinct.h"
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
 #include "foundation/host.h"
 #include "foundation/level_index.h"
 #include "foundation/matrix.h"
@@ -210,8 +211,19 @@ void yReliability::LDROutput(
   const bool no_estimate = NoMaximumLikelihood(
       SA, EA, [&](long i) { return XA(i, 1); }, [&](long i, long j) { return XA(i, j + 1); },
       model);
-  Array<double> start = LdrStartValues(*this, SA, EA, FA, XA, Distribution, pMtd, estimate, Percent,
-                                       H, CLevel, !no_estimate, &pooled_gave_up);
+  Array<double> start;
+  try {
+    start = LdrStartValues(*this, SA, EA, FA, XA, Distribution, pMtd, estimate, Percent, H, CLevel,
+                           !no_estimate, &pooled_gave_up);
+  } catch (const Error& e) {
+    // The pooled fit reads two held values: a shorter hold fails there.
+    const long entries = hold.IsDimmed() ? hold.size() : 0;
+    if (e.number() != err::kSubscript || entries >= 2 || !FaultHint(e).empty()) throw;
+    RaiseWithHint(err::kSubscript,
+                  "hold has " + std::to_string(entries) + (entries == 1 ? " entry" : " entries") +
+                      "; it holds one value per parameter of the distribution, two (1E+99 "
+                      "leaves one free: \"1E+99, 1E+99\" holds none)");
+  }
   if (no_estimate) {
     bool pooled_free = false;
     for (long k = H.LBound(1); k <= H.UBound(1); ++k)

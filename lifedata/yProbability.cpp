@@ -8,6 +8,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/option_text.h"
 #include "foundation/resume.h"
 #include "foundation/sorting.h"
 #include "foundation/statistics.h"
@@ -128,6 +129,9 @@ void yProbability::ProbPlotOutput(Array<double>& dataarrayY, std::string Distrib
     HistPara2 = HistPara1;
   }
   const bool known1 = !first.empty(), known2 = !second.empty();
+  // Blanks alone are given, and no number: named where they are converted.
+  const char* const first_name = weibull ? "HistPara2" : "HistPara1";
+  const char* const second_name = weibull ? "HistPara1" : "HistPara2";
 
   pp.ReDim(1, 4);
 
@@ -142,8 +146,8 @@ void yProbability::ProbPlotOutput(Array<double>& dataarrayY, std::string Distrib
   } else {
     hold.ReDim(1, 2);
     hold.Fill(MissingValue);
-    if (known2 && !known1) hold(2) = TextToNumber(second);
-    if (known1 && !known2) hold(1) = TextToNumber(first);
+    if (known2 && !known1) hold(2) = GivenNumber(second_name, second);
+    if (known1 && !known2) hold(1) = GivenNumber(first_name, first);
   }
 
   Array<double> P;
@@ -181,14 +185,14 @@ void yProbability::ProbPlotOutput(Array<double>& dataarrayY, std::string Distrib
 
   // Given values replace the fitted ones.
   if (exponential) {
-    if (known1) m = TextToNumber(first);
+    if (known1) m = GivenNumber(first_name, first);
   } else if (known2 && !known1) {
     s = hold(2);
   } else if (known1 && !known2) {
     m = hold(1);
   } else if (known1 && known2) {
-    m = TextToNumber(first);
-    s = TextToNumber(second);
+    m = GivenNumber(first_name, first);
+    s = GivenNumber(second_name, second);
   }
 
   const double n = static_cast<double>(dataarrayY.UBound(1));

@@ -41,12 +41,14 @@ const bool registered =
                  .Doc("Number of normal standard deviations spanned by the two reference "
                       "percentiles (6: the 0.135% and 99.865% points); not trimmed")
                  .Unit("sigma multiple")
+                 .Positive("a positive sigma multiple (\"6\")")
                  .Empty("takes 6")
                  .MayLeaveOut(),
              P("HistShape")
                  .Number()
                  .Doc("Historical Weibull shape; the fit then holds the shape at it; blanks "
                       "trimmed")
+                 .Positive("a positive shape")
                  .Empty("the shape is estimated")
                  .MayLeaveOut(),
              P("DisplayC")

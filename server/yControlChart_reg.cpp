@@ -230,6 +230,14 @@ const bool registered =
                  .Number()
                  .BlanksGiven()
                  .Doc("Historical process sigma (of individual values); applies to every phase")
+                 .Positive("a positive standard deviation")
+                 .Outside("0 puts the limits on the centre line; below 0 the upper limit lies "
+                          "below the lower one (and the centre of a range or SD chart is "
+                          "negative)")
+                 .NotReadWhen("by the attribute charts and the IMRRS charts (HistSDBetween, "
+                              "HistSDWithin)",
+                              TextIn("ChartType", {"PChart", "NPChart", "CChart", "UChart",
+                                                   "IMRRS1", "IMRRS2", "IMRRS3"}))
                  .Empty("estimated from each phase's data by EstimateType"),
              P("MRLength")
                  .Number()

@@ -227,7 +227,8 @@ const bool registered =
             "Data of an effects (Pareto) chart: |t| or |effect| bars sorted ascending, "
             "with the significance line.")
         .Method("RemoveAlias", &yDOEAnalyse::RemoveAlias,
-                {FactorArg, DesignArg, ReplicateArg, P("Block").Number().Doc("Number of blocks"),
+                {FactorArg, DesignArg, ReplicateArg,
+                 P("Block").Number().NoEmptyText().Doc("Number of blocks (1 for none)"),
                  AnalyseBlockArg,
                  P("TSel")
                      .InOut()

@@ -68,6 +68,17 @@ const P TestType = P("TestType")
                        .Empty(
                            "any other text (\"not equals\" too) is no error: no critical value is "
                            "used and the rows come out 0, 1E+99 or wrong -- check the spelling");
+// A proportion given as a number (not in percent).
+P Hp(const char* name) {
+  return P(name)
+      .Unit("fraction (0.5)")
+      .Within(0, 1, "a proportion between 0 and 1 (0.5 for 50 %, not 50)")
+      .Outside(
+          "no test of a proportion: a row whose alternative proportion lies on the wrong side "
+          "of it for TestType holds 1E+99 in every cell; at 0 or 1 the other rows are computed "
+          "with no spread under the null hypothesis, and beyond them a row whose spread comes "
+          "out negative fails with 5 naming it");
+}
 const P SLevel =
     P("dSLevel").Fraction(0.05).Doc("Significance level alpha").Unit("fraction (0.05)");
 
@@ -140,12 +151,12 @@ const bool registered =
             "difference or power.")
         .Method(
             "PASSOnePOutput", &yPASS::PASSOnePOutput,
-            {Obj, SSize, AP, Power, P("dHp").Doc("Hypothesised proportion").Unit("fraction (0.5)"),
+            {Obj, SSize, AP, Power, Hp("dHp").Doc("Hypothesised proportion"),
              TestType, SLevel, ProportionTable("PASSOnePValue")})
         .Summary("Test of one proportion: sample size, alternative proportion or power.")
         .Method("PASSTwoPOutput", &yPASS::PASSTwoPOutput,
                 {Obj, SSize, AP.Doc(std::string("Proportions of group 1: ") + kFractions), Power,
-                 P("dHp").Doc("Proportion of group 2").Unit("fraction (0.5)"), TestType, SLevel,
+                 Hp("dHp").Doc("Proportion of group 2"), TestType, SLevel,
                  ProportionTable("PASSTwoPValue")
                      .Doc("One row per combination of the two lists read; sample sizes are per "
                           "group; an invalid row holds 1E+99 in every cell")})

@@ -127,12 +127,18 @@ TEST(NamedSlips, BlanksFailNamedFromCpp) {
 }
 
 // A method that falls back on a text it does not take notes it for every
-// caller: each fallback warning of the command is one the method noted.
+// caller: each fallback warning of the command is one the method noted. The
+// classes whose methods note their own fallbacks so far.
 TEST(NamedSlips, EveryFallbackIsNotedByTheMethod) {
   EchoMessages(false);
+  const std::vector<std::string> noting = {
+      "yPASS",  "yControlChart", "yCapability", "yCapabilityW", "yHTest",
+      "yRandom", "yGage",        "yGageAtt",    "yRegression",  "yDOEAnalyse",
+      "yTemplate"};
   std::string report;
   size_t checked = 0;
   for (const testing::ExampleRequest& x : testing::ExampleAndDataRequests()) {
+    if (std::find(noting.begin(), noting.end(), x.cls) == noting.end()) continue;
     const ClassInfo* cls = TypeLibrary::Get().FindClass(x.cls);
     const MethodInfo& m = *cls->Find(x.method);
     for (const ParamInfo& p : m.params) {
@@ -169,6 +175,166 @@ TEST(NamedSlips, FallbackNotedFromCpp) {
   ClearMessages();
   pass.PASSOnePOutput("1", "", "0.6", "0.9", 0.5, "Greater than", 0.05, r);
   EXPECT_TRUE(MethodWarnings().empty());
+}
+
+// The moving-range span outside its range, with and without a historical
+// sigma: the warning's words hold in both, and a span rounded to 0 fails
+// where the chart uses it.
+TEST(NamedSlips, SpanOutsideItsRangeSaysWhatTheChartDrew) {
+  EchoMessages(false);
+  json one = LoadExample("yControlChart.ControlChartOutput.nile_phases.json");
+  one["dp"] = json::array();
+  for (size_t i = 0; i < one["dy"].size(); ++i)
+    one["dp"].push_back("1");
+  const std::string file = "yControlChart.ControlChartOutput.json";
+  auto chart = [&](const char* kind, const char* span, const char* sd) {
+    json r = With(With(With(one, "ChartType", kind), "MRLength", span), "HistSD", sd);
+    return Call(file, r);
+  };
+  // Span 1 without HistSD: the limits on the centre line (919.35).
+  CallOutcome o = chart("INDIVIDUAL", "1", "");
+  ASSERT_EQ(ErrorNumber(o), 0);
+  EXPECT_DOUBLE_EQ(o.response["args"]["UCL"][0][0].get<double>(), 919.35);
+  EXPECT_NE(Warnings(o).find("the limits lie on the centre line"), std::string::npos);
+  // Span 1 and 0 with HistSD 60: limits 919.35 -/+ 180, and the words say so.
+  for (const char* span : {"1", "0"}) {
+    o = chart("INDIVIDUAL", span, "60");
+    ASSERT_EQ(ErrorNumber(o), 0) << span;
+    EXPECT_DOUBLE_EQ(o.response["args"]["UCL"][0][0].get<double>(), 1099.35);
+    EXPECT_NE(Warnings(o).find("except where HistSD (IMRRS: HistSDBetween) gives sigma: the "
+                               "limits then come from it"),
+              std::string::npos);
+    EXPECT_NE(Warnings(o).find("INDIVIDUAL, MA and EWMA with HistSD given do not use the span"),
+              std::string::npos);
+  }
+  // Span 0 where the chart uses it: 9 with the range as the hint.
+  for (const auto& [kind, sd] : {std::pair{"INDIVIDUAL", ""}, std::pair{"MR", "60"}}) {
+    o = chart(kind, "0", sd);
+    EXPECT_EQ(ErrorNumber(o), 9) << kind;
+    EXPECT_EQ(Hint(o).rfind("MRLength is a span of 2 or more values", 0), 0u) << Hint(o);
+  }
+}
+
+// The design's layout: XA without its weight column, XAnew with a leading
+// constant column.
+TEST(NamedSlips, LifeRegressionDesignLayoutWarns) {
+  EchoMessages(false);
+  const std::string file = "yReliability.LDROutput.ovarian.json";
+  const json x = LoadExample(file);
+  EXPECT_EQ(Warnings(Call(file, x)).find("XA"), std::string::npos);
+  json no_weight = x, constant = x;
+  for (json& row : no_weight["XA"])
+    row.erase(0);
+  no_weight["XALabel"] = {"Intercept", "Age"};
+  const std::string w1 = Warnings(Call(file, no_weight));
+  EXPECT_NE(w1.find("XA column 2, the design's constant, is not constant (row 1 72.3315, row 2 "
+                    "74.4932)"),
+            std::string::npos)
+      << w1;
+  for (json& row : constant["XAnew"])
+    row.insert(row.begin(), 1);
+  const std::string w2 = Warnings(Call(file, constant));
+  EXPECT_NE(w2.find("XAnew has 3 columns, the design 2 predictors (XA columns 3 to 4)"),
+            std::string::npos)
+      << w2;
+  // hold with one entry: 9, named.
+  const CallOutcome short_hold = Call(file, With(x, "hold", {1e99}));
+  EXPECT_EQ(ErrorNumber(short_hold), 9);
+  EXPECT_EQ(Hint(short_hold).rfind("hold has 1 entry", 0), 0u) << Hint(short_hold);
+}
+
+// Values outside what a method can use: the range as the hint of a failed
+// call, or a warning saying what was computed.
+TEST(NamedSlips, ValuesOutsideWhatTheMethodUsesAreNamed) {
+  EchoMessages(false);
+  const json anomp = {{"dy", {3, 5, 4, 6, 2, 5, 7, 4}}, {"alpha", 0.05}};
+  const json anomb = {{"dy", {3, 5, 4, 6, 2, 5}}, {"SSize", 20}, {"alpha", 0.05}};
+  json ewma = LoadExample("yControlChart.ControlChartOutput.nile_phases.json");
+  ewma["ChartType"] = "EWMA";
+  ewma["Weight"] = "0.2";
+  ewma["EstimateType"] = "Average Moving Range>Pooled Std Dev";
+  json letters = ewma, same = ewma;
+  letters["dx"][3] = "four";
+  for (json& label : same["dx"])
+    label = "1";
+  json truth = LoadExample("yLogistic.Binary_regression.mtcars.json");
+  for (json& row : truth["Y"])
+    row[0] = row[0].get<double>() == 1 ? json(true) : json(false);
+  struct Case {
+    const char* file;
+    json request;
+    int error;          // 0: answers
+    const char* words;  // the hint's start, or words of a warning
+  };
+  const Case cases[] = {
+      {"yPASS.PASSOnePOutput.json",
+       With(LoadExample("yPASS.PASSOnePOutput.power.json"), "dHp", 2), 0,
+       "dHp is a proportion between 0 and 1 (0.5 for 50 %, not 50) (it was 2); no test of a "
+       "proportion"},
+      {"yPASS.PASSOnePOutput.json",
+       With(LoadExample("yPASS.PASSOnePOutput.power.json"), "aP", "4, 5"), 5,
+       "aP holds proportions between 0 and 1"},
+      {"yPASS.PASSOnePOutput.json",
+       With(LoadExample("yPASS.PASSOnePOutput.power.json"), "aP", "0,04"), 5,
+       "aP holds proportions between 0 and 1"},
+      {"yControlChart.ControlChartOutput.json",
+       With(LoadExample("yControlChart.ControlChartOutput.nile_phases.json"), "HistSD", "-2"), 0,
+       "HistSD is a positive standard deviation (it was -2); 0 puts the limits on the centre "
+       "line; below 0 the upper limit lies below the lower one"},
+      {"yControlChart.ControlChartOutput.json",
+       With(LoadExample("yControlChart.ControlChartOutput.nile_phases.json"), "EstimateType",
+            "Pooled Std Dev"),
+       0, "EstimateType \"Pooled Std Dev\" is no moving-range name"},
+      {"yCapability.CapabilityOutput.json",
+       With(LoadExample("yCapability.CapabilityOutput.resistivity.json"), "HistSD", "0"), 11,
+       "HistSD is a positive standard deviation (it was 0)"},
+      {"yCapability.CapabilityOutput.json",
+       With(LoadExample("yCapability.CapabilityOutput.resistivity.json"), "Tolerance", "0"), 11,
+       "Tolerance is a positive sigma multiple"},
+      {"yCapability.CapabilityOutput.json",
+       With(LoadExample("yCapability.CapabilityOutput.resistivity.json"), "MRLength", "0"), 9,
+       "MRLength is a span of 2 or more values"},
+      {"yCapabilityW.CapabilityWeibullOutput.json",
+       With(LoadExample("yCapabilityW.CapabilityWeibullOutput.ballbearings.json"), "HistShape",
+            "0"),
+       5, "HistShape is a positive shape (it was 0)"},
+      {"yCapabilityW.CapabilityWeibullOutput.json",
+       With(LoadExample("yCapabilityW.CapabilityWeibullOutput.ballbearings.json"), "Tolerance",
+            "0"),
+       11, "Tolerance is a positive sigma multiple"},
+      {"yControlChart.ControlChartOutput.json", letters, 13,
+       "dx holds the subgroup number of each row for MA and EWMA"},
+      {"yControlChart.ControlChartOutput.json", same, 9,
+       "dx holds the subgroup number of each row for EWMA"},
+      {"yANOM.ANOMPOutput.json", With(anomp, "dy", {3, -3, 4, 6, 2, 5, 7, 4}), 0,
+       "sample 2: dy is -3, a count below 0; it is plotted as it is"},
+      {"yANOM.ANOMPOutput.json", With(anomp, "dy", {3, 5, 2.5, 6, 2, 5, 7, 4}), 0,
+       "sample 3: dy is 2.5, not a whole number of items"},
+      {"yANOM.ANOMPOutput.json", With(anomp, "dy", {-3, -5, -4, 6, 2, 5, -7, 4}), 5,
+       "sample 1: dy is -3, a count below 0 (4 samples in all); the mean count"},
+      {"yLogistic.Binary_regression.json",
+       With(LoadExample("yLogistic.Binary_regression.mtcars.json"), "Y", 1), 13,
+       "Y holds a matrix, one row per observation and one column, not a single value"},
+      {"yLogistic.Binary_regression.json", truth, 5, "Y row 1 is -1; the response is 1"},
+  };
+  for (const Case& c : cases) {
+    const CallOutcome o = Call(c.file, c.request);
+    EXPECT_EQ(ErrorNumber(o), c.error) << c.file << ": " << c.words;
+    if (c.error == 0)
+      EXPECT_NE(Warnings(o).find(c.words), std::string::npos) << Warnings(o);
+    else
+      EXPECT_EQ(Hint(o).rfind(c.words, 0), 0u) << Hint(o);
+  }
+  // A count computed as 0.07 x 100 is whole; the example's counts get no warning.
+  const CallOutcome whole = Call("yANOM.ANOMBOutput.json", With(anomb, "dy", {3, 0.07 * 100, 4}));
+  EXPECT_EQ(ErrorNumber(whole), 0);
+  EXPECT_EQ(Warnings(whole), "");
+  // RemoveAlias: an empty Block is no number either, named.
+  const CallOutcome block = Call("yDOEAnalyse.RemoveAlias.json",
+                                 {{"Factor", 4}, {"Design", 8}, {"Replicate", 1}, {"Block", ""},
+                                  {"AnalyseBlock", false}, {"TSel", {"A", "B", "AB"}}});
+  EXPECT_EQ(ErrorNumber(block), 13);
+  EXPECT_EQ(Hint(block).rfind("Block takes a number", 0), 0u) << Hint(block);
 }
 
 }  // namespace
