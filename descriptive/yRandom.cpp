@@ -360,9 +360,9 @@ void yRandom::RandomOutput(std::string Distribution, std::string NumCol, std::st
                            std::string Para1, std::string Para2, std::string Para3,
                            Array<double>& dValue, Array<double>& dProb,
                            Array<double>& RandomValue) {
-  FellBack({{"Chi-square", "Normal", "F", "t", "Uniform", "Bernoulli", "Binomial",
-             "Hypergeometric", "Discrete", "Integer", "Poisson", "Beta", "Exponential", "Gamma",
-             "Lognormal", "Triangular", "Weibull"}},
+  FellBack({{"Chi-square", "Normal", "F", "t", "Uniform", "Bernoulli", "Binomial", "Hypergeometric",
+             "Discrete", "Integer", "Poisson", "Beta", "Exponential", "Gamma", "Lognormal",
+             "Triangular", "Weibull"}},
            "Distribution", Distribution, "nothing is drawn: a table of zeros");
   // The memoised probabilities belong to this call only.
   struct Forget {

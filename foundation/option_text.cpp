@@ -93,8 +93,7 @@ void NamingBlankNumbers(std::initializer_list<NamedText> texts, const std::funct
   } catch (const Error& e) {
     if (e.number() != err::kTypeMismatch || !FaultHint(e).empty()) throw;
     for (const NamedText& t : texts)
-      if (!t.text.empty() && Trim(t.text).empty())
-        BlankNumber(t.name);
+      if (!t.text.empty() && Trim(t.text).empty()) BlankNumber(t.name);
     throw;
   }
 }

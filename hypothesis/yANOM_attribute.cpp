@@ -54,8 +54,7 @@ std::string Samples(long count) {
 // kind (below 0, above SSize, not whole) naming the first such sample: what
 // the chart plots for it is no proportion. Without a sample size (p null),
 // the counts of defects of ANOMPOutput: below 0 or not whole.
-std::vector<std::string> CountSlips(const Array<double>& dy, const Array<double>* p,
-                                    double SSize) {
+std::vector<std::string> CountSlips(const Array<double>& dy, const Array<double>* p, double SSize) {
   struct Kind {
     const char* words;
     long first = 0, count = 0;
@@ -132,8 +131,7 @@ void yANOM::ANOMPOutput(Array<double>& dy, double alpha, Array<std::string>& Dat
   // fails, naming the first sample at fault.
   if (cbar < 0 && !slips.empty())
     RaiseWithHint(err::kInvalidArgument,
-                  slips[0].substr(0, slips[0].find("; ")) + "; the mean count " +
-                      NumToText(cbar) +
+                  slips[0].substr(0, slips[0].find("; ")) + "; the mean count " + NumToText(cbar) +
                       " lies below 0, so the Poisson standard error cannot be formed");
   for (const std::string& line : slips)
     Warn(line);

@@ -36,24 +36,23 @@ void WarnDesignLayout(const Array<double>& XA, const Array<double>& XAnew, bool 
     const long n = XA.UBound(1);
     for (long i = 2; i <= n; ++i)
       if (XA(i, 2) != XA(1, 2)) {
-        Warn("XA column 2, the design's constant, is not constant (row 1 " +
-             NumToText(XA(1, 2)) + ", row " + std::to_string(i) + " " + NumToText(XA(i, 2)) +
+        Warn("XA column 2, the design's constant, is not constant (row 1 " + NumToText(XA(1, 2)) +
+             ", row " + std::to_string(i) + " " + NumToText(XA(i, 2)) +
              "): XA holds the row weights in column 1, the constant 1 in column 2, then the "
              "predictors; the model is fitted as given, column 2 in the constant's place, so it "
              "has no intercept");
         break;
       }
   }
-  if (!tables || !XA.IsDimmed() || XA.Rank() != 2 || !XAnew.IsDimmed() || XAnew.Rank() != 2)
-    return;
+  if (!tables || !XA.IsDimmed() || XA.Rank() != 2 || !XAnew.IsDimmed() || XAnew.Rank() != 2) return;
   const long predictors = XA.UBound(2) - 2, given = XAnew.UBound(2);
   if (given <= predictors) return;  // fewer columns fail the tables with 9
   auto columns = [](long k) { return std::to_string(k) + (k == 1 ? " column" : " columns"); };
-  const std::string design =
-      predictors == 0   ? "no predictor"
-      : predictors == 1 ? "1 predictor (XA column 3)"
-                        : std::to_string(predictors) + " predictors (XA columns 3 to " +
-                              std::to_string(predictors + 2) + ")";
+  const std::string design = predictors == 0 ? "no predictor"
+                             : predictors == 1
+                                 ? "1 predictor (XA column 3)"
+                                 : std::to_string(predictors) + " predictors (XA columns 3 to " +
+                                       std::to_string(predictors + 2) + ")";
   Warn("XAnew has " + columns(given) + ", the design " + design +
        ": XAnew holds the predictors only, column c going with XA column c + "
        "2; the tables read its first " +
@@ -252,30 +251,27 @@ void yReliability::LDROutput(
   };
   LaterPhases phases;
   ResidualOutcome residuals;
-  const bool ok = LdrFit(s, start,
-                         [&](Array<double>& P, Array<double>& FM) {
-                           phases.Reset();
-                           Array<double> MLO;
-                           FitAttempt(SA, EA, XA, s.model, P, MLO, FM, H);
-                         },
-                         [&] {
-                           phases.Run("the coefficient table", unwritten(1), [&] {
-                             LdrCoefficientTable(s, *ExcelApp, CLevel, XALabel, regtable,
-                                                 regtablelabel);
-                           });
-                           phases.Run("the percentile table", unwritten(2), [&] {
-                             LdrPercentileTable(s, *ExcelApp, Percent, XAnew, ptiletable);
-                           });
-                           phases.Run("the survival table", unwritten(3), [&] {
-                             LdrSurvivalTable(s, *ExcelApp, times, XAnew, timestable);
-                           });
-                           phases.Run("the residual analysis", unwritten(4), [&] {
-                             residuals = LdrResiduals(*this, s, SA, EA, XA, pMtd, estimate,
-                                                      Percent, hold, CLevel, SResitable,
-                                                      CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS,
-                                                      PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
-                           });
-                         });
+  const bool ok = LdrFit(
+      s, start,
+      [&](Array<double>& P, Array<double>& FM) {
+        phases.Reset();
+        Array<double> MLO;
+        FitAttempt(SA, EA, XA, s.model, P, MLO, FM, H);
+      },
+      [&] {
+        phases.Run("the coefficient table", unwritten(1), [&] {
+          LdrCoefficientTable(s, *ExcelApp, CLevel, XALabel, regtable, regtablelabel);
+        });
+        phases.Run("the percentile table", unwritten(2),
+                   [&] { LdrPercentileTable(s, *ExcelApp, Percent, XAnew, ptiletable); });
+        phases.Run("the survival table", unwritten(3),
+                   [&] { LdrSurvivalTable(s, *ExcelApp, times, XAnew, timestable); });
+        phases.Run("the residual analysis", unwritten(4), [&] {
+          residuals = LdrResiduals(*this, s, SA, EA, XA, pMtd, estimate, Percent, hold, CLevel,
+                                   SResitable, CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS,
+                                   PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
+        });
+      });
   phases.Warn();
   if (!ok) return;
   // The pooled fit's message beside a fitted model.

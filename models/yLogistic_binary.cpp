@@ -101,20 +101,20 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
     while (outside < n && y[outside] >= 0 && y[outside] <= 1)
       ++outside;
     try {
-    for (long i = 0; i < n; ++i) {
-      mu[i] = (y[i] + 0.5) / 2;
-      int k = 0;
-      while (k < memo_n && memo_mu[k] != mu[i])
-        ++k;
-      if (k < memo_n) {
-        eta[i] = memo_eta[k];
-      } else {
-        eta[i] = LinkInverse(mu[i], link);
-        memo_mu[memo_n % 2] = mu[i];
-        memo_eta[memo_n % 2] = eta[i];
-        memo_n = std::min(memo_n + 1, 2);
+      for (long i = 0; i < n; ++i) {
+        mu[i] = (y[i] + 0.5) / 2;
+        int k = 0;
+        while (k < memo_n && memo_mu[k] != mu[i])
+          ++k;
+        if (k < memo_n) {
+          eta[i] = memo_eta[k];
+        } else {
+          eta[i] = LinkInverse(mu[i], link);
+          memo_mu[memo_n % 2] = mu[i];
+          memo_eta[memo_n % 2] = eta[i];
+          memo_n = std::min(memo_n + 1, 2);
+        }
       }
-    }
     } catch (const Error& e) {
       if (outside == n || !FaultHint(e).empty()) throw;
       RaiseWithHint(e.number(), "Y row " + std::to_string(outside + 1) + " is " +

@@ -159,7 +159,8 @@ std::string NumberTextWords(const ParamInfo& p) {
                                                    : "a text holding a number, blanks trimmed";
   if (p.needs.blanks_given)
     return "a text holding a number; blanks alone are given, not trimmed away, and fail with 13 "
-           "(the hint names " + p.name + "); \"\" leaves it out";
+           "(the hint names " +
+           p.name + "); \"\" leaves it out";
   if (p.needs.number_text == ParamNeeds::NumberText::One) return one;
   return "a text holding a number or several separated by \",\" (\"3\" or \"1,2,3\"), each "
          "with blanks trimmed";

@@ -395,10 +395,12 @@ const bool registered =
         .SameRows({"dy", "dx", "dp"})
         .Method(
             "ZMROutput", &yControlChart::ZMROutput,
-            {P("dy").InOut().Doc(
-                 "The measurements, one row each; under \"Relative to size\" every cell is "
-                 "replaced by its natural logarithm (all checked first: a value of 0 or less "
-                 "fails with 5 and nothing is replaced)").Required(),
+            {P("dy")
+                 .InOut()
+                 .Doc("The measurements, one row each; under \"Relative to size\" every cell is "
+                      "replaced by its natural logarithm (all checked first: a value of 0 or less "
+                      "fails with 5 and nothing is replaced)")
+                 .Required(),
              P("dx")
                  .Doc("Part label of each row; the chart is standardised per part")
                  .Empty("not given or []: fails with 9; it must hold one text per row (the number "

@@ -29,13 +29,12 @@ P ReadFor(P p, const std::string& a, const std::string& b, const std::string& ot
       .Empty("read for obj " + q + a + q + " and " + q + b + q +
              " (an empty text then fails with 13); ignored for " + q + other + q)
       .Required("lists one number or more, comma-separated (this obj reads it)")
-      .NotReadWhen("for obj " + q + other + q + " (and an obj not listed)",
-                   [a, b](const CallArgs& args) {
-                     const Variant* v = args.Find("obj");
-                     const std::string obj =
-                         v != nullptr && v->type() == VType::String ? v->ToString() : "";
-                     return obj != a && obj != b;
-                   });
+      .NotReadWhen(
+          "for obj " + q + other + q + " (and an obj not listed)", [a, b](const CallArgs& args) {
+            const Variant* v = args.Find("obj");
+            const std::string obj = v != nullptr && v->type() == VType::String ? v->ToString() : "";
+            return obj != a && obj != b;
+          });
 }
 const P SSize =
     ReadFor(P("SSize").NumberList().Doc(std::string("Sample sizes (per group for two samples, "
@@ -149,10 +148,9 @@ const bool registered =
         .Summary(
             "Two-sample t test with equal group sizes: size per group, detectable "
             "difference or power.")
-        .Method(
-            "PASSOnePOutput", &yPASS::PASSOnePOutput,
-            {Obj, SSize, AP, Power, Hp("dHp").Doc("Hypothesised proportion"),
-             TestType, SLevel, ProportionTable("PASSOnePValue")})
+        .Method("PASSOnePOutput", &yPASS::PASSOnePOutput,
+                {Obj, SSize, AP, Power, Hp("dHp").Doc("Hypothesised proportion"), TestType, SLevel,
+                 ProportionTable("PASSOnePValue")})
         .Summary("Test of one proportion: sample size, alternative proportion or power.")
         .Method("PASSTwoPOutput", &yPASS::PASSTwoPOutput,
                 {Obj, SSize, AP.Doc(std::string("Proportions of group 1: ") + kFractions), Power,

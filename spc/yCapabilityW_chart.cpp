@@ -6,8 +6,8 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
-#include "foundation/plot_scales.h"
 #include "foundation/option_text.h"
+#include "foundation/plot_scales.h"
 #include "foundation/text.h"
 #include "spc/capability_plot.h"
 #include "spc/yCapabilityW.h"

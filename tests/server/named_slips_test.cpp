@@ -83,20 +83,21 @@ TEST(NamedSlips, BlanksInAnUntrimmedNumberTextFailNamed) {
     EXPECT_EQ(ErrorNumber(Call(c.file, With(x, c.param, ""))), 0) << c.file << " " << c.param;
     const CallOutcome blanks = Call(c.file, With(x, c.param, "   "));
     EXPECT_EQ(ErrorNumber(blanks), 13) << c.file << " " << c.param;
-    EXPECT_EQ(Hint(blanks).rfind(std::string(c.param) + " is given as blanks, which are no number "
-                                                        "(\"\" leaves " + c.param + " out)",
+    EXPECT_EQ(Hint(blanks).rfind(std::string(c.param) +
+                                     " is given as blanks, which are no number "
+                                     "(\"\" leaves " +
+                                     c.param + " out)",
                                  0),
               0u)
         << Hint(blanks);
   }
   // A parameter the chart does not read, and a text the method trims.
   const json xbar = LoadExample("yControlChart.ControlChartOutput.morley_xbar.json");
-  EXPECT_EQ(ErrorNumber(Call("yControlChart.ControlChartOutput.json",
-                             With(xbar, "HistSDWithin", "  "))),
-            0);
-  EXPECT_EQ(ErrorNumber(Call("yControlChart.ControlChartOutput.json",
-                             With(xbar, "LCLBound", "  "))),
-            0);
+  EXPECT_EQ(
+      ErrorNumber(Call("yControlChart.ControlChartOutput.json", With(xbar, "HistSDWithin", "  "))),
+      0);
+  EXPECT_EQ(
+      ErrorNumber(Call("yControlChart.ControlChartOutput.json", With(xbar, "LCLBound", "  "))), 0);
 }
 
 // The same from C++: the error and its hint come from the method.
@@ -132,9 +133,8 @@ TEST(NamedSlips, BlanksFailNamedFromCpp) {
 TEST(NamedSlips, EveryFallbackIsNotedByTheMethod) {
   EchoMessages(false);
   const std::vector<std::string> noting = {
-      "yPASS",  "yControlChart", "yCapability", "yCapabilityW", "yHTest",
-      "yRandom", "yGage",        "yGageAtt",    "yRegression",  "yDOEAnalyse",
-      "yTemplate"};
+      "yPASS", "yControlChart", "yCapability", "yCapabilityW", "yHTest",   "yRandom",
+      "yGage", "yGageAtt",      "yRegression", "yDOEAnalyse",  "yTemplate"};
   std::string report;
   size_t checked = 0;
   for (const testing::ExampleRequest& x : testing::ExampleAndDataRequests()) {
@@ -145,8 +145,7 @@ TEST(NamedSlips, EveryFallbackIsNotedByTheMethod) {
       if (p.out || !p.help.fallback || p.help.falls_back.empty() || p.type != PType::String)
         continue;
       for (const char* text : {"zz", ""}) {
-        const CallOutcome o =
-            CallJson("kovex." + x.cls, x.method, With(x.request, p.name, text));
+        const CallOutcome o = CallJson("kovex." + x.cls, x.method, With(x.request, p.name, text));
         if (o.status != 0 || !o.response.contains("warnings")) continue;
         for (const json& w : o.response["warnings"]) {
           const std::string s = w.get<std::string>();
@@ -170,8 +169,9 @@ TEST(NamedSlips, FallbackNotedFromCpp) {
   Array<double> r;
   ClearMessages();
   pass.PASSOnePOutput("1", "", "0.6, 0.55, 0.65, 0.58", "0.9", 0.5, "greater than", 0.05, r);
-  EXPECT_TRUE(Noted("TestType \"greater than\" is not one of \"Not equals\", \"Less than\", "
-                    "\"Greater than\" (compared exactly); no critical value is used"));
+  EXPECT_TRUE(
+      Noted("TestType \"greater than\" is not one of \"Not equals\", \"Less than\", "
+            "\"Greater than\" (compared exactly); no critical value is used"));
   ClearMessages();
   pass.PASSOnePOutput("1", "", "0.6", "0.9", 0.5, "Greater than", 0.05, r);
   EXPECT_TRUE(MethodWarnings().empty());
@@ -254,7 +254,7 @@ TEST(NamedSlips, ValuesOutsideWhatTheMethodUsesAreNamed) {
   ewma["Weight"] = "0.2";
   ewma["EstimateType"] = "Average Moving Range>Pooled Std Dev";
   json letters = ewma, same = ewma;
-  letters["dx"][3] = "four";
+  letters["dx"][0] = "four";
   for (json& label : same["dx"])
     label = "1";
   json truth = LoadExample("yLogistic.Binary_regression.mtcars.json");
@@ -267,8 +267,8 @@ TEST(NamedSlips, ValuesOutsideWhatTheMethodUsesAreNamed) {
     const char* words;  // the hint's start, or words of a warning
   };
   const Case cases[] = {
-      {"yPASS.PASSOnePOutput.json",
-       With(LoadExample("yPASS.PASSOnePOutput.power.json"), "dHp", 2), 0,
+      {"yPASS.PASSOnePOutput.json", With(LoadExample("yPASS.PASSOnePOutput.power.json"), "dHp", 2),
+       0,
        "dHp is a proportion between 0 and 1 (0.5 for 50 %, not 50) (it was 2); no test of a "
        "proportion"},
       {"yPASS.PASSOnePOutput.json",
@@ -303,9 +303,11 @@ TEST(NamedSlips, ValuesOutsideWhatTheMethodUsesAreNamed) {
             "0"),
        11, "Tolerance is a positive sigma multiple"},
       {"yControlChart.ControlChartOutput.json", letters, 13,
-       "dx holds the subgroup number of each row for MA and EWMA"},
-      {"yControlChart.ControlChartOutput.json", same, 9,
-       "dx holds the subgroup number of each row for EWMA"},
+       "dx holds the subgroup number of each row for MA and EWMA (1, 2, 3, ...; one row per "
+       "number charts individual values): row 1 is \"four\", which is no number"},
+      {"yControlChart.ControlChartOutput.json", same, 0,
+       "dx holds the subgroup number of each row for EWMA (1, 2, 3, ...): every row of the "
+       "phase from row 1 holds one number, so the phase is one subgroup, charted as one point"},
       {"yANOM.ANOMPOutput.json", With(anomp, "dy", {3, -3, 4, 6, 2, 5, 7, 4}), 0,
        "sample 2: dy is -3, a count below 0; it is plotted as it is"},
       {"yANOM.ANOMPOutput.json", With(anomp, "dy", {3, 5, 2.5, 6, 2, 5, 7, 4}), 0,
@@ -330,9 +332,12 @@ TEST(NamedSlips, ValuesOutsideWhatTheMethodUsesAreNamed) {
   EXPECT_EQ(ErrorNumber(whole), 0);
   EXPECT_EQ(Warnings(whole), "");
   // RemoveAlias: an empty Block is no number either, named.
-  const CallOutcome block = Call("yDOEAnalyse.RemoveAlias.json",
-                                 {{"Factor", 4}, {"Design", 8}, {"Replicate", 1}, {"Block", ""},
-                                  {"AnalyseBlock", false}, {"TSel", {"A", "B", "AB"}}});
+  const CallOutcome block = Call("yDOEAnalyse.RemoveAlias.json", {{"Factor", 4},
+                                                                  {"Design", 8},
+                                                                  {"Replicate", 1},
+                                                                  {"Block", ""},
+                                                                  {"AnalyseBlock", false},
+                                                                  {"TSel", {"A", "B", "AB"}}});
   EXPECT_EQ(ErrorNumber(block), 13);
   EXPECT_EQ(Hint(block).rfind("Block takes a number", 0), 0u) << Hint(block);
 }

@@ -110,7 +110,9 @@ TEST(RequiredSweep, BlanksInANumberTextAnswerAsTheEmptyText) {
         return o.status == 0 || hint.rfind(p.name + " ", 0) == 0 ||
                hint.find("; " + p.name + " ") != std::string::npos;
       };
-      const bool given_fails = p.needs.blanks_given && outcome(b) == "error 13";
+      // Blanks where the method reads them untrimmed, and blanks in a list
+      // whose empty text fails too, fail with 13, named.
+      const bool given_fails = (p.needs.blanks_given || a.status != 0) && outcome(b) == "error 13";
       if ((outcome(a) != outcome(b) && !given_fails) || !named(a) || !named(b))
         report += x.file + ", " + p.name + ": \"\" " + outcome(a) + " " +
                   a.response.value("hint", "") + "; blanks " + outcome(b) + " " +
