@@ -318,6 +318,15 @@ TEST(NamedSlips, ValuesOutsideWhatTheMethodUsesAreNamed) {
        With(LoadExample("yLogistic.Binary_regression.mtcars.json"), "Y", 1), 13,
        "Y holds a matrix, one row per observation and one column, not a single value"},
       {"yLogistic.Binary_regression.json", truth, 5, "Y row 1 is -1; the response is 1"},
+      {"yProbability.ProbPlotOutput.json",
+       With(LoadExample("yProbability.ProbPlotOutput.bearings.json"), "HistPara1", "0"), 5,
+       "HistPara1 is the Weibull shape, above 0 (it was 0)"},
+      {"yProbability.ProbPlotOutput.json",
+       With(LoadExample("yProbability.ProbPlotOutput.bearings.json"), "HistPara2", "  "), 13,
+       "HistPara2 is given as blanks, which are no number"},
+      {"yDOEAnalyse.DOEAnaOutput.json",
+       With(LoadExample("yDOEAnalyse.DOEAnaOutput.filtration.json"), "Block", "0"), 11,
+       "Block is the number of blocks, 1 or more (1 for none); it was 0"},
   };
   for (const Case& c : cases) {
     const CallOutcome o = Call(c.file, c.request);
