@@ -18,6 +18,7 @@
 
 #include "descriptive/shape_quantiles.h"
 #include "foundation/arith.h"
+#include "foundation/option_text.h"
 #include "foundation/random.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
@@ -359,6 +360,10 @@ void yRandom::RandomOutput(std::string Distribution, std::string NumCol, std::st
                            std::string Para1, std::string Para2, std::string Para3,
                            Array<double>& dValue, Array<double>& dProb,
                            Array<double>& RandomValue) {
+  FellBack({{"Chi-square", "Normal", "F", "t", "Uniform", "Bernoulli", "Binomial", "Hypergeometric",
+             "Discrete", "Integer", "Poisson", "Beta", "Exponential", "Gamma", "Lognormal",
+             "Triangular", "Weibull"}},
+           "Distribution", Distribution, "nothing is drawn: a table of zeros");
   // The memoised probabilities belong to this call only.
   struct Forget {
     yRandom& r;

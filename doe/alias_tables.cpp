@@ -6,6 +6,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
 
 namespace kovex {
 
@@ -15,7 +16,9 @@ int OrderLimit(int factors) {
 }
 
 std::optional<int> BlockGeneratorCount(double Replicate, double Block) {
-  if (Block == 0) Raise(err::kDivisionByZero);
+  if (Block == 0)
+    RaiseWithHint(err::kDivisionByZero,
+                  "Block is the number of blocks, 1 or more (1 for none); it was 0");
   const double q = Div(Replicate, Block);
   const double whole = 2147483647.0;
   if (Replicate >= 1 && Block >= 1 && Replicate <= whole && Block <= whole &&

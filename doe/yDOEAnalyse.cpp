@@ -12,6 +12,7 @@
 #include "foundation/error.h"
 #include "foundation/host.h"
 #include "foundation/matrix.h"
+#include "foundation/option_text.h"
 #include "foundation/text.h"
 #include "foundation/yRegression.h"
 
@@ -119,6 +120,8 @@ void yDOEAnalyse::DOEAnaOutput(
     Array<double>& SSFstatO, Array<double>& SSPvalueO, Array<double>& UcoefO,
     Array<double>& DOEothers, Array<double>& fyfitO, Array<double>& fresidualO,
     std::string OutputType) {
+  FellBack({{"Residual"}, TextMatch::Exact, true}, "OutputType", OutputType,
+           "the full analysis is made");
   // One response per worksheet row, no more and no fewer: checked before any
   // argument is written, rather than left to the fit's matrix product.
   if (dy.IsDimmed() && dx.IsDimmed() && dy.Extent(1) != dx.Extent(1)) Raise(err::kSubscript);

@@ -11,6 +11,8 @@
 #include "foundation/error.h"
 #include "foundation/matrix.h"
 #include "foundation/memory.h"
+#include "foundation/option_text.h"
+#include "foundation/statistics.h"
 #include "foundation/yRegression.h"
 
 namespace kovex {
@@ -119,6 +121,8 @@ void yRegression::RegressionCheck(Array<double>& M_X, Array<std::string>& M_Xnam
 
 void yRegression::GetNonLinear(Array<double>& dataarrayX, std::string XName, std::string modeltype,
                                Array<double>& dx, Array<std::string>& dxN) {
+  FellBack({{"Quadratic", "Cubic"}, TextMatch::Exact, true}, "modeltype", modeltype,
+           "the linear design");
   long n = dataarrayX.UBound(1);
   long k = modeltype == "Cubic" ? 4 : (modeltype == "Quadratic" ? 3 : 2);
   Array<double> d(1, n, 1, k);

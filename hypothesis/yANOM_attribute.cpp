@@ -1,5 +1,6 @@
 // yANOM: analysis of means for proportions and counts.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,14 +39,22 @@ anom::Chart AttributeChart(Host& host, const Array<double>& stat, double centre,
   return chart;
 }
 
+// Whether x is a whole number to its own rounding: 0.07 x 100 gives
+// 7.000000000000001, a whole count.
+bool Whole(double x) {
+  return std::fabs(x - std::nearbyint(x)) <=
+         16 * std::numeric_limits<double>::epsilon() * std::fabs(x);
+}
+
 std::string Samples(long count) {
   return std::to_string(count) + (count == 1 ? " sample" : " samples");
 }
 
 // The samples whose count is no number of items out of SSize, one line per
 // kind (below 0, above SSize, not whole) naming the first such sample: what
-// the chart plots for it is no proportion.
-std::vector<std::string> CountSlips(const Array<double>& dy, const Array<double>& p, double SSize) {
+// the chart plots for it is no proportion. Without a sample size (p null),
+// the counts of defects of ANOMPOutput: below 0 or not whole.
+std::vector<std::string> CountSlips(const Array<double>& dy, const Array<double>* p, double SSize) {
   struct Kind {
     const char* words;
     long first = 0, count = 0;
@@ -55,8 +64,8 @@ std::vector<std::string> CountSlips(const Array<double>& dy, const Array<double>
   for (long i = 1; i <= dy.UBound(); ++i) {
     const double v = dy(i);
     const bool below = v < 0;
-    const bool above = v > SSize;
-    const bool fraction = std::floor(v) != v;
+    const bool above = p != nullptr && v > SSize;
+    const bool fraction = !Whole(v);
     const bool slip[] = {below, above, fraction};
     for (int k = 0; k < 3; ++k)
       if (slip[k] && kinds[k].count++ == 0) kinds[k].first = i;
@@ -68,9 +77,13 @@ std::vector<std::string> CountSlips(const Array<double>& dy, const Array<double>
     std::string line = "sample " + std::to_string(c.first) + ": dy is " + NumToText(dy(c.first)) +
                        ", " + c.words + (k == 1 ? " " + NumToText(SSize) : std::string()) +
                        (c.count > 1 ? " (" + Samples(c.count) + " in all)" : std::string());
-    line += k == 2 ? "; dy holds counts, not proportions: the chart plots dy / SSize, here " +
-                         NumToText(p(c.first))
-                   : "; its proportion " + NumToText(p(c.first)) + " is plotted as it is";
+    if (p == nullptr)
+      line += k == 2 ? "; dy holds counts of defects, and it is plotted as it is"
+                     : "; it is plotted as it is";
+    else
+      line += k == 2 ? "; dy holds counts, not proportions: the chart plots dy / SSize, here " +
+                           NumToText((*p)(c.first))
+                     : "; its proportion " + NumToText((*p)(c.first)) + " is plotted as it is";
     lines.push_back(std::move(line));
   }
   return lines;
@@ -86,7 +99,7 @@ void yANOM::ANOMBOutput(Array<double>& dy, double SSize, double alpha, Array<std
   for (long i = 1; i <= k; ++i)
     p(i) = Div(dy(i), SSize);
   const double pbar = GetMean(p);
-  const std::vector<std::string> slips = CountSlips(dy, p, SSize);
+  const std::vector<std::string> slips = CountSlips(dy, &p, SSize);
   const double variance = Div(Mul(pbar, 1 - pbar), SSize);
   // A mean proportion outside 0 to 1 has no binomial standard error: the
   // square root fails, naming the first sample at fault.
@@ -97,7 +110,7 @@ void yANOM::ANOMBOutput(Array<double>& dy, double SSize, double alpha, Array<std
                       " lies outside 0 to 1, so the binomial standard error cannot be formed");
   for (const std::string& line : slips)
     Warn(line);
-  if (std::floor(SSize) != SSize)
+  if (!Whole(SSize))
     Warn("SSize is the common sample size, a whole count (it was " + NumToText(SSize) +
          "); the proportions and their standard error use it as given");
   const double s = Sqrt(variance);
@@ -113,6 +126,15 @@ void yANOM::ANOMPOutput(Array<double>& dy, double alpha, Array<std::string>& Dat
   for (long i = 1; i <= k; ++i)
     c(i) = dy(i);
   const double cbar = GetMean(dy);
+  const std::vector<std::string> slips = CountSlips(dy, nullptr, 0);
+  // A mean count below 0 has no Poisson standard error: the square root
+  // fails, naming the first sample at fault.
+  if (cbar < 0 && !slips.empty())
+    RaiseWithHint(err::kInvalidArgument,
+                  slips[0].substr(0, slips[0].find("; ")) + "; the mean count " + NumToText(cbar) +
+                      " lies below 0, so the Poisson standard error cannot be formed");
+  for (const std::string& line : slips)
+    Warn(line);
   const double s = Sqrt(cbar);
   AttributeChart(*ExcelApp, c, cbar, s, alpha, false)
       .Store(DataX, DataY, LDL, UDL, DiffX, DiffY, CDL);

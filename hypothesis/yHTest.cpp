@@ -7,16 +7,18 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/option_text.h"
 #include "foundation/statistics.h"
 
 namespace kovex {
 
 // ---- Shared test rules ----------------------------------------------------
 
-yHTest::Alternative yHTest::ParseTestType(const std::string& TestType) {
+yHTest::Alternative yHTest::ParseTestType(const std::string& TestType, const char* does) {
   if (TestType == "Less than") return Alternative::kLess;
   if (TestType == "Greater than") return Alternative::kGreater;
   if (TestType == "Not equals") return Alternative::kNotEquals;
+  FellBack({{"Not equals", "Less than", "Greater than"}}, "TestType", TestType, does);
   return Alternative::kUnknown;
 }
 
@@ -120,7 +122,7 @@ void yHTest::OneTOutput(Array<double>& dy, double TestMean, double CLevel, std::
   double lower = 0, upper = 0, p = 0, q1 = 0, q2 = 0;
   double a = TailT(t, df);
   QuantilesT(CLevel, df, q1, q2);
-  Alternative alt = ParseTestType(TestType);
+  Alternative alt = ParseTestType(TestType, "t is computed, the p-value and bounds are left at 0");
   if (alt != Alternative::kUnknown) {
     p = PValue(alt, t, a);
     Bounds(alt, mean, Div(Mul(SD, q1), rootN), Div(Mul(SD, q2), rootN), CLevel, lower, upper);

@@ -109,7 +109,11 @@ class yHTest : public HostAttached {
 
   // The alternative hypothesis named by TestType (exact, case-sensitive).
   enum class Alternative { kLess, kGreater, kNotEquals, kUnknown };
-  static Alternative ParseTestType(const std::string& TestType);
+  // The alternative of TestType; another text is kUnknown, and the method
+  // warns that it does what the words say.
+  static Alternative ParseTestType(
+      const std::string& TestType,
+      const char* does = "the statistic is computed, the p-value and bounds are left at 0");
 
   // The tail value a of a statistic: NormSDist(|z|) for z, TDist(|t|, df, 1) for t.
   double TailZ(double z);

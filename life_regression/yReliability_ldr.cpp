@@ -7,6 +7,8 @@
 #include "foundation/constants.h"
 #include "foundation/distinct.h"
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
+#include "foundation/host.h"
 #include "foundation/level_index.h"
 #include "foundation/matrix.h"
 #include "foundation/text.h"
@@ -24,6 +26,37 @@ namespace {
 
 bool LocationScaleFamily(const std::string& d) {
   return d == "Smallest Extreme Value" || d == "Normal" || d == "Logistic";
+}
+
+// The design's layout, where the caller's arrays do not follow it: XA holds
+// the row weights in column 1 and the constant in column 2, XAnew the
+// predictors only (XA columns 3 to m).
+void WarnDesignLayout(const Array<double>& XA, const Array<double>& XAnew, bool tables) {
+  if (XA.IsDimmed() && XA.Rank() == 2 && XA.UBound(2) >= 2) {
+    const long n = XA.UBound(1);
+    for (long i = 2; i <= n; ++i)
+      if (XA(i, 2) != XA(1, 2)) {
+        Warn("XA column 2, the design's constant, is not constant (row 1 " + NumToText(XA(1, 2)) +
+             ", row " + std::to_string(i) + " " + NumToText(XA(i, 2)) +
+             "): XA holds the row weights in column 1, the constant 1 in column 2, then the "
+             "predictors; the model is fitted as given, column 2 in the constant's place, so it "
+             "has no intercept");
+        break;
+      }
+  }
+  if (!tables || !XA.IsDimmed() || XA.Rank() != 2 || !XAnew.IsDimmed() || XAnew.Rank() != 2) return;
+  const long predictors = XA.UBound(2) - 2, given = XAnew.UBound(2);
+  if (given <= predictors) return;  // fewer columns fail the tables with 9
+  auto columns = [](long k) { return std::to_string(k) + (k == 1 ? " column" : " columns"); };
+  const std::string design = predictors == 0 ? "no predictor"
+                             : predictors == 1
+                                 ? "1 predictor (XA column 3)"
+                                 : std::to_string(predictors) + " predictors (XA columns 3 to " +
+                                       std::to_string(predictors + 2) + ")";
+  Warn("XAnew has " + columns(given) + ", the design " + design +
+       ": XAnew holds the predictors only, column c going with XA column c + "
+       "2; the tables read its first " +
+       columns(predictors) + " as given and not the rest");
 }
 
 }  // namespace
@@ -155,6 +188,7 @@ void yReliability::LDROutput(
   (void)LineXY_RS;  // the residual lines are not formed
   (void)LineXY_RCS;
   CheckCounts(FA);
+  WarnDesignLayout(XA, XAnew, (IsDimmedD(Percent) || IsDimmedD(times)));
   LdrFitState s;
   s.Distribution = Distribution;
   s.model = "LDR" + Distribution;
@@ -176,8 +210,19 @@ void yReliability::LDROutput(
   const bool no_estimate = NoMaximumLikelihood(
       SA, EA, [&](long i) { return XA(i, 1); }, [&](long i, long j) { return XA(i, j + 1); },
       model);
-  Array<double> start = LdrStartValues(*this, SA, EA, FA, XA, Distribution, pMtd, estimate, Percent,
-                                       H, CLevel, !no_estimate, &pooled_gave_up);
+  Array<double> start;
+  try {
+    start = LdrStartValues(*this, SA, EA, FA, XA, Distribution, pMtd, estimate, Percent, H, CLevel,
+                           !no_estimate, &pooled_gave_up);
+  } catch (const Error& e) {
+    // The pooled fit reads two held values: a shorter hold fails there.
+    const long entries = hold.IsDimmed() ? hold.size() : 0;
+    if (e.number() != err::kSubscript || entries >= 2 || !FaultHint(e).empty()) throw;
+    RaiseWithHint(err::kSubscript,
+                  "hold has " + std::to_string(entries) + (entries == 1 ? " entry" : " entries") +
+                      "; it holds one value per parameter of the distribution, two (1E+99 "
+                      "leaves one free: \"1E+99, 1E+99\" holds none)");
+  }
   if (no_estimate) {
     bool pooled_free = false;
     for (long k = H.LBound(1); k <= H.UBound(1); ++k)

@@ -8,6 +8,9 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/error.h"
+#include "foundation/fault_hint.h"
+#include "foundation/option_text.h"
 #include "foundation/resume.h"
 #include "foundation/sorting.h"
 #include "foundation/statistics.h"
@@ -108,132 +111,167 @@ double AndersonDarlingSum(LifeDist d, const Array<double>& y, double n, double m
   return S;
 }
 
+// Where a failure comes from a given parameter of 0 or below that the
+// family takes positive only (the Weibull shape and scale, the mean, a
+// scale), it fails naming it.
+void NameNonPositive(int number, const std::string& dist, const std::string& given1,
+                     const std::string& given2) {
+  const bool weibull = dist == "Weibull", exponential = dist == "Exponential";
+  struct Named {
+    const char* name;
+    const std::string& text;
+    bool positive;
+    const char* what;
+  } params[] = {
+      {"HistPara1", given1, weibull || exponential, weibull ? "the Weibull shape" : "the mean"},
+      {"HistPara2", given2, !exponential, weibull ? "the Weibull scale" : "the scale"}};
+  for (const Named& p : params) {
+    double x = 0;
+    if (p.positive && TryTextToNumber(p.text, x) && x <= 0)
+      RaiseWithHint(number, std::string(p.name) + " is " + p.what + ", above 0 (it was " +
+                                NumToText(x) + ")");
+  }
+}
+
 }  // namespace
 
 void yProbability::ProbPlotOutput(Array<double>& dataarrayY, std::string Distribution,
                                   std::string HistPara1, std::string& HistPara2, double CLevel,
                                   Array<double>& pp, std::string& Pvalue, Array<double>& PlotX,
                                   Array<double>& PlotY, Array<double>& PlotHVLU) {
-  const LifeDist dist = LifeDistOf(Distribution);
-  const bool weibull = Distribution == "Weibull";
-  const bool exponential = Distribution == "Exponential";
-  const bool normalFamily = Distribution == "Normal" || Distribution == "Lognormal";
+  // A parameter given at 0 or below where the family takes only positive
+  // ones fails in the fit: the failure names it.
+  const std::string given1 = HistPara1, given2 = HistPara2;
+  try {
+    const LifeDist dist = LifeDistOf(Distribution);
+    const bool weibull = Distribution == "Weibull";
+    const bool exponential = Distribution == "Exponential";
+    const bool normalFamily = Distribution == "Normal" || Distribution == "Lognormal";
 
-  // The given texts in internal order: the caller passes the Weibull shape
-  // first, the internal order is scale then shape.
-  std::string first = HistPara1, second = HistPara2;
-  if (weibull) {
-    first = HistPara2;
-    second = HistPara1;
-    HistPara2 = HistPara1;
-  }
-  const bool known1 = !first.empty(), known2 = !second.empty();
-
-  pp.ReDim(1, 4);
-
-  // A complete sample: every value an exact failure.
-  Array<double> SA = dataarrayY, EA = dataarrayY, FA = dataarrayY;
-  FA.Fill(1);
-
-  Array<double> hold;
-  if (exponential) {
-    hold.ReDim(1, 1);
-    hold(1) = MissingValue;
-  } else {
-    hold.ReDim(1, 2);
-    hold.Fill(MissingValue);
-    if (known2 && !known1) hold(2) = TextToNumber(second);
-    if (known1 && !known2) hold(1) = TextToNumber(first);
-  }
-
-  Array<double> P;
-  double corr = MissingValue;
-  reliability_.Para_LS(SA, EA, FA, "Median rank", Distribution, P, corr, PlotX, PlotY,
-                       MissingValue);
-
-  // The start vector and the reported pair (m, s); the normal family reports
-  // the sample mean and standard deviation (of ln x for "Lognormal").
-  double m = MissingValue, s = MissingValue;
-  if (normalFamily) {
-    Array<double> x = dataarrayY;
-    if (Distribution == "Lognormal") {
-      for (double& v : x)
-        v = Log(v);
+    // The given texts in internal order: the caller passes the Weibull shape
+    // first, the internal order is scale then shape.
+    std::string first = HistPara1, second = HistPara2;
+    if (weibull) {
+      first = HistPara2;
+      second = HistPara1;
+      HistPara2 = HistPara1;
     }
-    m = GetMean(x);
-    s = GetStdDev(x);
-    P.ReDim(1, 2);
-    P(1) = m;
-    P(2) = s;
-  } else if (exponential) {
-    m = s = P(1);
-  } else {
-    m = P(1);
-    s = P(2);
-  }
+    const bool known1 = !first.empty(), known2 = !second.empty();
+    // Blanks alone are given, and no number: named where they are converted.
+    const char* const first_name = weibull ? "HistPara2" : "HistPara1";
+    const char* const second_name = weibull ? "HistPara1" : "HistPara2";
 
-  Array<double> MLO, FM;
-  reliability_.Para_ML(SA, EA, FA, Distribution, P, MLO, FM, hold);
-  if (!normalFamily) {
-    m = P(1);
-    s = exponential ? P(1) : P(2);
-  }
+    pp.ReDim(1, 4);
 
-  // Given values replace the fitted ones.
-  if (exponential) {
-    if (known1) m = TextToNumber(first);
-  } else if (known2 && !known1) {
-    s = hold(2);
-  } else if (known1 && !known2) {
-    m = hold(1);
-  } else if (known1 && known2) {
-    m = TextToNumber(first);
-    s = TextToNumber(second);
-  }
+    // A complete sample: every value an exact failure.
+    Array<double> SA = dataarrayY, EA = dataarrayY, FA = dataarrayY;
+    FA.Fill(1);
 
-  const double n = static_cast<double>(dataarrayY.UBound(1));
+    Array<double> hold;
+    if (exponential) {
+      hold.ReDim(1, 1);
+      hold(1) = MissingValue;
+    } else {
+      hold.ReDim(1, 2);
+      hold.Fill(MissingValue);
+      if (known2 && !known1) hold(2) = GivenNumber(second_name, second);
+      if (known1 && !known2) hold(1) = GivenNumber(first_name, first);
+    }
 
-  // From here on every step that fails is skipped.
-  Array<double> Y1 = dataarrayY;  // ascending; read backwards it is the descending copy
-  Resume([&] { QuickSortD(Y1, 0, 0, true); });
+    Array<double> P;
+    double corr = MissingValue;
+    reliability_.Para_LS(SA, EA, FA, "Median rank", Distribution, P, corr, PlotX, PlotY,
+                         MissingValue);
 
-  double S = 0;
-  const bool formed = Resume([&] { S = AndersonDarlingSum(dist, Y1, n, m, s); });
-  const double A2 = formed ? -n - S : MissingValue;
+    // The start vector and the reported pair (m, s); the normal family reports
+    // the sample mean and standard deviation (of ln x for "Lognormal").
+    double m = MissingValue, s = MissingValue;
+    if (normalFamily) {
+      Array<double> x = dataarrayY;
+      if (Distribution == "Lognormal") {
+        for (double& v : x)
+          v = Log(v);
+      }
+      m = GetMean(x);
+      s = GetStdDev(x);
+      P.ReDim(1, 2);
+      P(1) = m;
+      P(2) = s;
+    } else if (exponential) {
+      m = s = P(1);
+    } else {
+      m = P(1);
+      s = P(2);
+    }
 
-  Resume([&] {
-    pp(1) = weibull ? s : m;
-    pp(2) = weibull ? m : s;
-    pp(3) = n;
-    pp(4) = A2;
-  });
+    Array<double> MLO, FM;
+    reliability_.Para_ML(SA, EA, FA, Distribution, P, MLO, FM, hold);
+    if (!normalFamily) {
+      m = P(1);
+      s = exponential ? P(1) : P(2);
+    }
 
-  if (formed)
-    ResumeAssign(Pvalue, [&] { return CalADPValue(Distribution, A2, n, known1, known2); });
-  else
-    Pvalue = ADPValueAbove(Distribution, known1, known2);
+    // Given values replace the fitted ones.
+    if (exponential) {
+      if (known1) m = GivenNumber(first_name, first);
+    } else if (known2 && !known1) {
+      s = hold(2);
+    } else if (known1 && !known2) {
+      m = hold(1);
+    } else if (known1 && known2) {
+      m = GivenNumber(first_name, first);
+      s = GivenNumber(second_name, second);
+    }
 
-  // Variances of the band: a given parameter has none; with both given the
-  // band keeps those of the free fit.
-  double var1 = 0, var2 = 0, covar12 = 0;
-  const bool onlyFirst = known1 && !known2, onlySecond = known2 && !known1;
-  if (exponential) {
-    if (!onlyFirst) ResumeAssign(var1, [&] { return Div(1, FM(1, 1)); });
-  } else if (onlyFirst) {
-    ResumeAssign(var2, [&] { return Div(1, FM(2, 2)); });
-  } else if (onlySecond) {
-    ResumeAssign(var1, [&] { return Div(1, FM(1, 1)); });
-  } else {
+    const double n = static_cast<double>(dataarrayY.UBound(1));
+
+    // From here on every step that fails is skipped.
+    Array<double> Y1 = dataarrayY;  // ascending; read backwards it is the descending copy
+    Resume([&] { QuickSortD(Y1, 0, 0, true); });
+
+    double S = 0;
+    const bool formed = Resume([&] { S = AndersonDarlingSum(dist, Y1, n, m, s); });
+    const double A2 = formed ? -n - S : MissingValue;
+
     Resume([&] {
-      const Array<double> V = ExcelApp->MInverse(FM);
-      const double v11 = V(1, 1), v22 = V(2, 2), v12 = V(1, 2);
-      var1 = v11;
-      var2 = v22;
-      covar12 = v12;
+      pp(1) = weibull ? s : m;
+      pp(2) = weibull ? m : s;
+      pp(3) = n;
+      pp(4) = A2;
     });
-  }
 
-  Resume([&] { reliability_.ProbPlot(CLevel, m, s, Distribution, var1, var2, covar12, PlotHVLU); });
+    if (formed)
+      ResumeAssign(Pvalue, [&] { return CalADPValue(Distribution, A2, n, known1, known2); });
+    else
+      Pvalue = ADPValueAbove(Distribution, known1, known2);
+
+    // Variances of the band: a given parameter has none; with both given the
+    // band keeps those of the free fit.
+    double var1 = 0, var2 = 0, covar12 = 0;
+    const bool onlyFirst = known1 && !known2, onlySecond = known2 && !known1;
+    if (exponential) {
+      if (!onlyFirst) ResumeAssign(var1, [&] { return Div(1, FM(1, 1)); });
+    } else if (onlyFirst) {
+      ResumeAssign(var2, [&] { return Div(1, FM(2, 2)); });
+    } else if (onlySecond) {
+      ResumeAssign(var1, [&] { return Div(1, FM(1, 1)); });
+    } else {
+      Resume([&] {
+        const Array<double> V = ExcelApp->MInverse(FM);
+        const double v11 = V(1, 1), v22 = V(2, 2), v12 = V(1, 2);
+        var1 = v11;
+        var2 = v22;
+        covar12 = v12;
+      });
+    }
+
+    Resume(
+        [&] { reliability_.ProbPlot(CLevel, m, s, Distribution, var1, var2, covar12, PlotHVLU); });
+  } catch (const Error& e) {
+    if (!FaultHint(e).empty()) throw;
+    NameNonPositive(e.number(), Distribution, given1, given2);
+    throw;
+  }
 }
 
 }  // namespace kovex

@@ -8,6 +8,8 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/error.h"
+#include "foundation/fault_hint.h"
 #include "foundation/matrix.h"
 #include "foundation/resume.h"
 #include "foundation/text.h"
@@ -93,19 +95,32 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
     // linear predictors are found once each.
     double memo_mu[2] = {0, 0}, memo_eta[2] = {0, 0};
     int memo_n = 0;
-    for (long i = 0; i < n; ++i) {
-      mu[i] = (y[i] + 0.5) / 2;
-      int k = 0;
-      while (k < memo_n && memo_mu[k] != mu[i])
-        ++k;
-      if (k < memo_n) {
-        eta[i] = memo_eta[k];
-      } else {
-        eta[i] = LinkInverse(mu[i], link);
-        memo_mu[memo_n % 2] = mu[i];
-        memo_eta[memo_n % 2] = eta[i];
-        memo_n = std::min(memo_n + 1, 2);
+    // A response outside 0 to 1 (true read as -1) has no start on the link's
+    // scale: the failure names its first row.
+    long outside = 0;
+    while (outside < n && y[outside] >= 0 && y[outside] <= 1)
+      ++outside;
+    try {
+      for (long i = 0; i < n; ++i) {
+        mu[i] = (y[i] + 0.5) / 2;
+        int k = 0;
+        while (k < memo_n && memo_mu[k] != mu[i])
+          ++k;
+        if (k < memo_n) {
+          eta[i] = memo_eta[k];
+        } else {
+          eta[i] = LinkInverse(mu[i], link);
+          memo_mu[memo_n % 2] = mu[i];
+          memo_eta[memo_n % 2] = eta[i];
+          memo_n = std::min(memo_n + 1, 2);
+        }
       }
+    } catch (const Error& e) {
+      if (outside == n || !FaultHint(e).empty()) throw;
+      RaiseWithHint(e.number(), "Y row " + std::to_string(outside + 1) + " is " +
+                                    NumToText(y[outside]) +
+                                    "; the response is 1 for an event and 0 for none (true and "
+                                    "false read as -1 and 0)");
     }
     double LL = 0, LLold = 0;
     Dense cov;

@@ -7,6 +7,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/fault_hint.h"
 #include "foundation/matrix.h"
 #include "foundation/resume.h"
 #include "foundation/text.h"
@@ -75,7 +76,11 @@ void NoteTruthValues(const VArray& a, const std::string& name) {
 }  // namespace
 
 Array<double> MatrixOf(const Variant& a, const std::string& name) {
-  if (!a.IsArray()) Raise(err::kTypeMismatch);
+  if (!a.IsArray())
+    RaiseWithHint(err::kTypeMismatch,
+                  name + " holds a matrix, one row per observation" +
+                      (name == "Y" ? " and one column" : "") + ", not " +
+                      (a.IsEmpty() ? std::string("nothing") : "a single value"));
   if (const VArray* held = a.HeldArray<Variant>(); held != nullptr && held->Rank() == 2)
     NoteTruthValues(*held, name);
   Array<double> d = a.ToDoubleArray();

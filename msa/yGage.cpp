@@ -10,6 +10,7 @@
 #include "foundation/design_check.h"
 #include "foundation/error.h"
 #include "foundation/level_index.h"
+#include "foundation/option_text.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
 #include "msa/yGage_steps.h"
@@ -243,6 +244,8 @@ void yGage::GageCrossedOutput(Array<double>& dy, Array<std::string>& dpart, Arra
 
   // 3, 4. Parts, operators and the checks.
   const LevelIndex parts = IndexLevels(dpart), ops = IndexLevels(dop);
+  FellBack({{"ANOVA", "Xbar-R"}, TextMatch::Exact, true}, "AMethod", AMethod,
+           "averages and ranges, as \"Xbar-R\"");
   const bool anova = AMethod == "ANOVA";
   if (!CheckCrossedDesign(static_cast<double>(dy.UBound()), parts, ops, true, true)) {
     ErrorCode = "Design must be balanced and with replicates";

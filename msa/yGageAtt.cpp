@@ -9,6 +9,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/option_text.h"
 #include "foundation/sorting.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
@@ -155,6 +156,12 @@ void yGageAtt::GageAttributeOutput(Array<std::string>& dpart, Array<double>& dst
                                    Array<double>& AttributeValue, Array<double>& Refarray,
                                    Array<double>& Zarray, Array<double>& Fittedarray,
                                    Array<double>& Probarray, std::string& ErrorCode) {
+  FellBack({{"Upper limit", "Lower limit"}}, "Tolerance_Type", Tolerance_Type,
+           "a non-blank text is taken as the lower limit",
+           "a blank one is no limit: nothing is computed, the ErrorCode says \"Tolerance limit "
+           "not provided\"");
+  FellBack({{"AIAG method", "Regression method"}}, "Method", Method,
+           "no test of the bias: cells 7 to 9 are 0");
   // Checks 1 to 6 over rows 1..UBound(dy).
   const long rows = dy.UBound();
   Array<double> acc, trials, ref;

@@ -5,6 +5,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/error.h"
+#include "foundation/option_text.h"
 #include "foundation/text.h"
 
 namespace kovex::pass {
@@ -13,7 +14,14 @@ int Objective(const std::string& obj) {
   if (obj == "1") return 1;
   if (obj == "2") return 2;
   if (obj == "3") return 3;
+  FellBack({{"1", "2", "3"}}, "obj", obj,
+           "nothing is solved: the result is not dimensioned (null)");
   return 0;
+}
+
+void WarnTestType(const std::string& TestType) {
+  FellBack({{"Not equals", "Less than", "Greater than"}}, "TestType", TestType,
+           "no critical value is used and the rows come out 0, 1E+99 or wrong");
 }
 
 Array<double> ReadValueList(const std::string& s) {

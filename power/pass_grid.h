@@ -12,8 +12,13 @@
 namespace kovex::pass {
 
 // "1" sample size, "2" difference or alternative proportion, "3" power
-// (compared exactly); 0 for any other text.
+// (compared exactly); 0 for any other text, with a warning that nothing is
+// solved.
 int Objective(const std::string& obj);
+
+// Warns where TestType is none of "Not equals", "Less than", "Greater than"
+// (compared exactly): no critical value is then used.
+void WarnTestType(const std::string& TestType);
 
 // The items of s split at every ",", each trimmed and read as a number
 // (1 to k). An empty or non-numeric item fails with 13.

@@ -13,6 +13,7 @@ void yPASS::PASSOneZOutput(std::string obj, std::string SSize, std::string Diff,
                            double dSigma, std::string TestType, double dSLevel,
                            Array<double>& PASSOneZValue) {
   const int objective = pass::Objective(obj);
+  pass::WarnTestType(TestType);
   const pass::Lists lists = pass::ReadLists(objective, SSize, Diff, Power);
   const double alpha = dSLevel, sigma = dSigma;
   // The critical value comes before any row, whatever is solved for.

@@ -3,6 +3,9 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/error.h"
+#include "foundation/fault_hint.h"
+#include "foundation/text.h"
 #include "power/pass_grid.h"
 #include "power/yPASS.h"
 
@@ -11,6 +14,19 @@ namespace {
 
 double Sq(double x) {
   return Mul(x, x);
+}
+
+// The square root of a variance v formed from the alternative proportion x
+// and the other proportion p; where v is below 0, one of them lies outside 0
+// to 1, and the call fails with 5 naming it.
+double Spread(double v, double x, double p) {
+  if (v >= 0) return std::sqrt(v);
+  if (x >= 0 && x <= 1)
+    RaiseWithHint(err::kInvalidArgument, "dHp is a proportion between 0 and 1 (0.5 for 50 %): " +
+                                             NumToText(p) + " is none");
+  RaiseWithHint(err::kInvalidArgument,
+                "aP holds proportions between 0 and 1, separated by \",\" (\"0.6, 0.7\"): " +
+                    NumToText(x) + " is none (a decimal comma separates: \"0,04\" is 0 and 4)");
 }
 
 // The alternative-proportion scan: candidate pairs (B, C), C one step of
@@ -122,6 +138,7 @@ void yPASS::PASSOnePOutput(std::string obj, std::string SSize, std::string aP, s
                            double dHp, std::string TestType, double dSLevel,
                            Array<double>& PASSOnePValue) {
   const int objective = pass::Objective(obj);
+  pass::WarnTestType(TestType);
   const pass::Lists lists = pass::ReadLists(objective, SSize, aP, Power);
   if (objective == 0) {
     PASSOnePValue = Array<double>();
@@ -134,8 +151,8 @@ void yPASS::PASSOnePOutput(std::string obj, std::string SSize, std::string aP, s
     const std::string* testType;
     double alpha, p0;
     double Za() override { return CriticalZ(*host, *testType, alpha); }
-    double Null(double) override { return Sqrt(Finite(p0 * (1 - p0))); }
-    double Alternative(double x) override { return Sqrt(Finite(x * (1 - x))); }
+    double Null(double x) override { return Spread(Finite(p0 * (1 - p0)), x, p0); }
+    double Alternative(double x) override { return Spread(Finite(x * (1 - x)), x, p0); }
   } model;
   model.host = ExcelApp.get();
   model.testType = &TestType;
@@ -150,6 +167,7 @@ void yPASS::PASSTwoPOutput(std::string obj, std::string SSize, std::string aP, s
                            double dHp, std::string TestType, double dSLevel,
                            Array<double>& PASSTwoPValue) {
   const int objective = pass::Objective(obj);
+  pass::WarnTestType(TestType);
   const pass::Lists lists = pass::ReadLists(objective, SSize, aP, Power);
   // Here the quantile is taken once, before any row, whatever is solved for.
   struct TwoP : ProportionModel {
@@ -157,9 +175,11 @@ void yPASS::PASSTwoPOutput(std::string obj, std::string SSize, std::string aP, s
     double Za() override { return za; }
     double Null(double x) override {
       const double pooled = (p2 + x) / 2;
-      return Sqrt(Finite(2 * pooled * (1 - pooled)));
+      return Spread(Finite(2 * pooled * (1 - pooled)), x, p2);
     }
-    double Alternative(double x) override { return Sqrt(Finite(x * (1 - x) + p2 * (1 - p2))); }
+    double Alternative(double x) override {
+      return Spread(Finite(x * (1 - x) + p2 * (1 - p2)), x, p2);
+    }
   } model;
   model.za = CriticalZ(*ExcelApp, TestType, dSLevel);
   model.p2 = dHp;

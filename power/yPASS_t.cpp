@@ -215,6 +215,7 @@ void yPASS::PASSOneTOutput(std::string obj, std::string SSize, std::string Diff,
                            double dSigma, std::string TestType, double dSLevel,
                            Array<double>& PASSOneTValue) {
   const int objective = pass::Objective(obj);
+  pass::WarnTestType(TestType);
   const pass::Lists lists = pass::ReadLists(objective, SSize, Diff, Power);
   if (objective == 0) {
     PASSOneTValue = Array<double>();
@@ -299,6 +300,7 @@ void yPASS::PASSTwoTOutput(std::string obj, std::string SSize, std::string Diff,
                            double dSigma, std::string TestType, double dSLevel,
                            Array<double>& PASSTwoTValue) {
   const int objective = pass::Objective(obj);
+  pass::WarnTestType(TestType);
   const pass::Lists lists = pass::ReadLists(objective, SSize, Diff, Power);
   if (objective == 0) {
     PASSTwoTValue = Array<double>();

@@ -196,6 +196,14 @@ struct P {
     p.needs.empty_fails = true;
     return p;
   }
+  // After Number: a text the method reads untrimmed where it is given, so
+  // that blanks alone fail with 13 (the method's hint names it) while ""
+  // leaves it out.
+  P BlanksGiven() const {
+    P p = *this;
+    p.needs.blanks_given = true;
+    return p;
+  }
   P NumberList() const {
     P p = *this;
     p.needs.number_text = ParamNeeds::NumberText::List;

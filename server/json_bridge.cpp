@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -629,21 +630,6 @@ CallOutcome CallBody(const std::string& progid, const std::string& member, const
   // So are the other declarations (a failed call names the first broken
   // that can have failed it, a call that succeeds every level it went on with).
   const DeclaredNotes declared(*m, args);
-  // A number text is read with its blanks trimmed: blanks alone are the
-  // empty text, which keeps the meaning the parameter gives it. A
-  // by-reference one the method leaves as it was goes back as passed.
-  std::vector<std::pair<size_t, std::string>> blanks;
-  for (size_t i = 0; i < m->params.size() && i < args.size(); ++i) {
-    const ParamInfo& p = m->params[i];
-    if (p.needs.number_text == ParamNeeds::NumberText::No || p.out ||
-        args[i].type() != VType::String)
-      continue;
-    std::string text = args[i].ToString();
-    if (text.empty() || !Trim(text).empty()) continue;
-    args[i] = Variant(std::string());
-    if (p.byref) blanks.emplace_back(i, std::move(text));
-  }
-
   ClearMessages();
   std::string method_hint;  // the value the method named at fault
   try {
@@ -670,18 +656,20 @@ CallOutcome CallBody(const std::string& progid, const std::string& member, const
     out.status = 1;
     SetError(out.response, 51, e.what());
   }
-  for (auto& [i, text] : blanks)
-    if (args[i].type() == VType::String && args[i].ToString().empty())
-      args[i] = Variant(std::move(text));
   ClearFaultHint();
   try {
     // A failure names every text that was not recognised; a success names
     // those of the parameters whose method fell back on them.
     std::string hint;
     json warnings = std::move(request_warnings);
+    // A method that falls back says so itself (for every caller); the
+    // declaration's words stand in only where it did not.
+    const std::vector<std::string>& noted = MethodWarnings();
     for (const UnknownText& u : unknown) {
       if (out.status != 0) hint += (hint.empty() ? "" : "; ") + u.hint;
-      if (out.status == 0 && u.fallback) warnings.push_back(u.hint);
+      if (out.status == 0 && u.fallback &&
+          std::find(noted.begin(), noted.end(), u.hint) == noted.end())
+        warnings.push_back(u.hint);
     }
     // The value the method itself found at fault, then the declarations.
     if (out.status != 0) {
@@ -693,7 +681,7 @@ CallOutcome CallBody(const std::string& progid, const std::string& member, const
       for (const std::string& w : declared.Warnings())
         warnings.push_back(w);
     // What the method itself noted, whatever its outcome.
-    for (const std::string& w : MethodWarnings())
+    for (const std::string& w : noted)
       warnings.push_back(w);
     if (!hint.empty()) out.response["hint"] = hint;
     if (!warnings.empty()) out.response["warnings"] = std::move(warnings);

@@ -25,20 +25,6 @@ std::string QuotedList(const std::vector<std::string>& texts) {
   return s;
 }
 
-const char* MatchWords(TextMatch m) {
-  switch (m) {
-    case TextMatch::Exact:
-      return "compared exactly";
-    case TextMatch::Trimmed:
-      return "compared after trimming blanks";
-    case TextMatch::NoCase:
-      return "compared without regard to case";
-    case TextMatch::TrimmedNoCase:
-      return "compared after trimming blanks, without regard to case";
-  }
-  return "";
-}
-
 // What else than a listed text the parameter takes, as ", nor ..." clauses.
 std::string OtherForms(const ParamDoc& d, const char* joiner) {
   std::string s;
@@ -183,6 +169,10 @@ std::string NumberTextWords(const ParamInfo& p) {
   const std::string one = p.type == PType::Variant ? "a number, or a text holding one (blanks "
                                                      "trimmed)"
                                                    : "a text holding a number, blanks trimmed";
+  if (p.needs.blanks_given)
+    return "a text holding a number; blanks alone are given, not trimmed away, and fail with 13 "
+           "(the hint names " +
+           p.name + "); \"\" leaves it out";
   if (p.needs.number_text == ParamNeeds::NumberText::One) return one;
   return "a text holding a number or several separated by \",\" (\"3\" or \"1,2,3\"), each "
          "with blanks trimmed";
@@ -266,34 +256,8 @@ void WriteClass(Writer& w, const ClassInfo& cls, bool full) {
 }
 
 // Whether a text is one the parameter recognises.
-bool Recognised(const ParamDoc& d, const std::string& value) {
-  auto norm = [&](std::string s) {
-    if (d.match == TextMatch::Trimmed || d.match == TextMatch::TrimmedNoCase) s = Trim(s);
-    if (d.match == TextMatch::NoCase || d.match == TextMatch::TrimmedNoCase) s = UCase(s);
-    return s;
-  };
-  auto listed = [&](const std::string& piece) {
-    const std::string n = norm(piece);
-    for (const std::string& t : d.texts)
-      if (norm(t) == n) return true;
-    return false;
-  };
-  if (d.or_empty && Trim(value).empty()) return true;
-  if (d.or_number && IsNumericText(value)) return true;
-  if (listed(value)) return true;
-  if (d.joined.empty() || value.find(d.joined) == std::string::npos) return false;
-  for (size_t from = 0;;) {
-    size_t at = value.find(d.joined, from);
-    if (!listed(value.substr(from, at == std::string::npos ? at : at - from))) return false;
-    if (at == std::string::npos) return true;
-    from = at + d.joined.size();
-  }
-}
-
-std::string Hint(const ParamInfo& p, const std::string& where, const std::string& value) {
-  const ParamDoc& d = p.help;
-  return where + " " + Quoted(value) + " is not one of " + QuotedList(d.texts) +
-         OtherForms(d, ", nor ") + " (" + MatchWords(d.match) + ")";
+OptionTexts OptionsOf(const ParamDoc& d) {
+  return {d.texts, d.match, d.or_empty, d.or_number, d.joined};
 }
 
 // Checks the texts of an array up to the first one not recognised, named by
@@ -401,8 +365,9 @@ std::vector<UnknownText> UnknownTexts(const MethodInfo& m, const std::vector<Var
     if (p.help.unread_if && p.help.unread_if(call)) continue;
     const Variant& v = args[i];
     auto check = [&](const std::string& where, const std::string& text) {
-      if (Recognised(p.help, text)) return true;
-      std::string hint = Hint(p, where, text);
+      const OptionTexts options = OptionsOf(p.help);
+      if (Recognised(options, text)) return true;
+      std::string hint = NotOneOf(options, where, text);
       // A warning says what the method did instead.
       if (p.help.fallback && !p.help.falls_back.empty())
         hint +=

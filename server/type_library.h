@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/option_text.h"
 #include "foundation/variant.h"
 
 namespace kovex {
@@ -31,13 +32,7 @@ enum class PType {
 const char* PTypeName(PType t);
 
 // How a parameter that takes option texts compares what the caller passed
-// with the texts it recognises.
-enum class TextMatch {
-  Exact,          // character for character
-  Trimmed,        // after removing leading and trailing blanks
-  NoCase,         // ignoring case
-  TrimmedNoCase,  // both
-};
+// with the texts it recognises: TextMatch (foundation/option_text.h).
 const char* TextMatchName(TextMatch m);
 
 struct ParamInfo;
@@ -106,7 +101,8 @@ struct ParamNeeds {
   // a hint naming it.
   enum class NumberText { No, One, List };
   NumberText number_text = NumberText::No;
-  bool empty_fails = false;  // the empty text is no number either (no "not given")
+  bool empty_fails = false;   // the empty text is no number either (no "not given")
+  bool blanks_given = false;  // blanks alone are given (not trimmed) and fail with 13
   // The parameter whose number this one must lie below (LSL below USL).
   std::string below;
 };

@@ -37,15 +37,18 @@ const bool registered =
                  .MayLeaveOut(),
              P("Tolerance")
                  .Number()
+                 .BlanksGiven()
                  .Doc("Number of normal standard deviations spanned by the two reference "
                       "percentiles (6: the 0.135% and 99.865% points); not trimmed")
                  .Unit("sigma multiple")
+                 .Positive("a positive sigma multiple (\"6\")")
                  .Empty("takes 6")
                  .MayLeaveOut(),
              P("HistShape")
                  .Number()
                  .Doc("Historical Weibull shape; the fit then holds the shape at it; blanks "
                       "trimmed")
+                 .Positive("a positive shape")
                  .Empty("the shape is estimated")
                  .MayLeaveOut(),
              P("DisplayC")
@@ -91,17 +94,20 @@ const bool registered =
                      .Positive("a positive number"),
                  P("LSL")
                      .Number()
+                     .BlanksGiven()
                      .Below("USL")
                      .Doc("Lower specification limit")
                      .Empty("exactly \"\": not given")
                      .MayLeaveOut(),
                  P("USL")
                      .Number()
+                     .BlanksGiven()
                      .Doc("Upper specification limit")
                      .Empty("exactly \"\": not given")
                      .MayLeaveOut(),
                  P("Target")
                      .Number()
+                     .BlanksGiven()
                      .Doc("Target value")
                      .Empty("exactly \"\": not given")
                      .MayLeaveOut(),

@@ -129,8 +129,13 @@ const bool registered =
                         "11 when a limit is given"),
              P("MRLength")
                  .Number()
+                 .BlanksGiven()
                  .Doc("Span of the moving ranges (\"2\" = consecutive pairs); not trimmed")
                  .Unit("number of values")
+                 .AtLeast(1.5, "a span of 2 or more values (rounded to a whole number)")
+                 .Outside("rounded to 1: every moving range is 0, and so is the sigma estimated "
+                          "from them: where it is used (individual values, or BW) a call with a "
+                          "limit fails with 11; rounded to 0 or less: the call fails with 9")
                  .Empty("takes 2")
                  .MayLeaveOut(),
              P("USL")
@@ -154,6 +159,7 @@ const bool registered =
                  .Doc("Number of standard deviations the specification width is measured "
                       "against (Cp = (USL - LSL) / (Tolerance x sigma))")
                  .Unit("sigma multiple")
+                 .Positive("a positive sigma multiple (\"6\")")
                  .Empty("takes 6")
                  .MayLeaveOut(),
              P("HistMean")
@@ -164,6 +170,7 @@ const bool registered =
              P("HistSD")
                  .Number()
                  .Doc("Historical within standard deviation (BW false)")
+                 .Positive("a positive standard deviation")
                  .Empty("estimated by estimate1/estimate2")
                  .MayLeaveOut(),
              P("HistSDB")

@@ -37,11 +37,14 @@ P KText(const char* name, int test) {
       .MayLeaveOut();
 }
 
-// What ControlChartOutput does with a span or weight outside its range
-// (a span rounded to 0 or less fails with 9 or 6).
+// What ControlChartOutput does with a span or weight outside its range.
 const char* const kSpanOfOne =
-    "rounded to 1: every moving range is 0, so sigma estimated from them is 0 and the limits "
-    "lie on the centre line";
+    "rounded to 1: every moving range is 0, so a sigma estimated from them is 0 and the limits "
+    "lie on the centre line (INDIVIDUAL, MR, MA and EWMA on individual values, IMRRS1, IMRRS2), "
+    "except where HistSD (IMRRS: HistSDBetween) gives sigma: the limits then come from it, and "
+    "the points of MR and IMRRS2 are 0; IMRRS3 does not use the moving ranges; rounded to 0 or "
+    "less: INDIVIDUAL, MA and EWMA with HistSD given do not use the span, every other call fails "
+    "with 9";
 const char* const kAverageOfOne =
     "rounded to 1: each point is its own average, with the limits of the individuals chart";
 const char* const kWeightOutside =
@@ -218,13 +221,23 @@ const bool registered =
              KText("kvar8", 8),
              P("HistMean", "")
                  .Number()
+                 .BlanksGiven()
                  .Doc("Historical centre in the unit of the plotted statistic (mean; proportion "
                       "defective for \"PChart\"/\"NPChart\"; mean count for \"CChart\"; defects "
                       "per unit for \"UChart\"); applies to every phase")
                  .Empty("estimated from each phase's data"),
              P("HistSD", "")
                  .Number()
+                 .BlanksGiven()
                  .Doc("Historical process sigma (of individual values); applies to every phase")
+                 .Positive("a positive standard deviation")
+                 .Outside("0 puts the limits on the centre line; below 0 the upper limit lies "
+                          "below the lower one (and the centre of a range or SD chart is "
+                          "negative)")
+                 .NotReadWhen("by the attribute charts and the IMRRS charts (HistSDBetween, "
+                              "HistSDWithin)",
+                              TextIn("ChartType", {"PChart", "NPChart", "CChart", "UChart",
+                                                   "IMRRS1", "IMRRS2", "IMRRS3"}))
                  .Empty("estimated from each phase's data by EstimateType"),
              P("MRLength")
                  .Number()
@@ -262,10 +275,12 @@ const bool registered =
                  .Outside(kWeightOutside),
              P("HistSDBetween", "")
                  .Number()
+                 .BlanksGiven()
                  .Doc("Historical between-subgroup sigma (IMRRS charts)")
                  .Empty("estimated from the moving ranges of the subgroup means"),
              P("HistSDWithin", "")
                  .Number()
+                 .BlanksGiven()
                  .Doc("Historical within-subgroup sigma (IMRRS charts)")
                  .Empty("estimated by the subgroup name of EstimateType")})
         .Summary(
@@ -320,11 +335,13 @@ const bool registered =
                                 "threshold"),
                  P("HistMean")
                      .Number()
+                     .BlanksGiven()
                      .Doc("Historical centre")
                      .Empty("the mean of each phase")
                      .MayLeaveOut(),
                  P("HistSD")
                      .Number()
+                     .BlanksGiven()
                      .Doc("Historical sigma of individual values")
                      .Empty("estimated by SigmaType")
                      .MayLeaveOut(),
@@ -378,10 +395,12 @@ const bool registered =
         .SameRows({"dy", "dx", "dp"})
         .Method(
             "ZMROutput", &yControlChart::ZMROutput,
-            {P("dy").InOut().Doc(
-                 "The measurements, one row each; under \"Relative to size\" every cell is "
-                 "replaced by its natural logarithm (all checked first: a value of 0 or less "
-                 "fails with 5 and nothing is replaced)").Required(),
+            {P("dy")
+                 .InOut()
+                 .Doc("The measurements, one row each; under \"Relative to size\" every cell is "
+                      "replaced by its natural logarithm (all checked first: a value of 0 or less "
+                      "fails with 5 and nothing is replaced)")
+                 .Required(),
              P("dx")
                  .Doc("Part label of each row; the chart is standardised per part")
                  .Empty("not given or []: fails with 9; it must hold one text per row (the number "

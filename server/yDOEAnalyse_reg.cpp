@@ -13,7 +13,8 @@ const char* const kPerSource = "one cell per row of SourcesO";
 const P DesignArg = P("Design").Number().NoEmptyText().Doc(
     "Index of the stored design the runs came from (as passed to "
     "yDOEGenerate.DOEGenOutput), NOT a run count; used to drop aliased terms");
-const P FactorArg = P("Factor").Number().NoEmptyText().Doc("Number of factors of the stored design (2 to 15)");
+const P FactorArg =
+    P("Factor").Number().NoEmptyText().Doc("Number of factors of the stored design (2 to 15)");
 const P ReplicateArg =
     P("Replicate").Number().NoEmptyText().Doc("Number of replicates of the design (as generated)");
 const P AnalyseBlockArg =
@@ -233,7 +234,8 @@ const bool registered =
             "Data of an effects (Pareto) chart: |t| or |effect| bars sorted ascending, "
             "with the significance line.")
         .Method("RemoveAlias", &yDOEAnalyse::RemoveAlias,
-                {FactorArg, DesignArg, ReplicateArg, P("Block").Number().Doc("Number of blocks"),
+                {FactorArg, DesignArg, ReplicateArg,
+                 P("Block").Number().NoEmptyText().Doc("Number of blocks (1 for none)"),
                  AnalyseBlockArg,
                  P("TSel")
                      .InOut()

@@ -29,6 +29,7 @@ const bool registered =
                      .Doc("Process variation (e.g. 6 x process SD), to express linearity and bias "
                           "as fractions of it; blanks trimmed")
                      .Empty("none: cells 9 and 10 of Linearity and column 3 of Bias are 1E+99")
+                     .Positive("a positive process variation")
                      .MayLeaveOut(),
                  P("Linearity")
                      .Out()

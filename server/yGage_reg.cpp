@@ -38,6 +38,7 @@ const bool registered =
                       "trimmed")
                  .Unit("unit of the measurements")
                  .Empty("no tolerance: column 6 of GCrossed_VC is 1E+99")
+                 .Positive("a positive tolerance width")
                  .MayLeaveOut(),
              P("AMethod")
                  .Doc("Estimation method: \"ANOVA\" two-way ANOVA with interaction (one operator "

@@ -29,13 +29,12 @@ P ReadFor(P p, const std::string& a, const std::string& b, const std::string& ot
       .Empty("read for obj " + q + a + q + " and " + q + b + q +
              " (an empty text then fails with 13); ignored for " + q + other + q)
       .Required("lists one number or more, comma-separated (this obj reads it)")
-      .NotReadWhen("for obj " + q + other + q + " (and an obj not listed)",
-                   [a, b](const CallArgs& args) {
-                     const Variant* v = args.Find("obj");
-                     const std::string obj =
-                         v != nullptr && v->type() == VType::String ? v->ToString() : "";
-                     return obj != a && obj != b;
-                   });
+      .NotReadWhen(
+          "for obj " + q + other + q + " (and an obj not listed)", [a, b](const CallArgs& args) {
+            const Variant* v = args.Find("obj");
+            const std::string obj = v != nullptr && v->type() == VType::String ? v->ToString() : "";
+            return obj != a && obj != b;
+          });
 }
 const P SSize =
     ReadFor(P("SSize").NumberList().Doc(std::string("Sample sizes (per group for two samples, "
@@ -68,6 +67,17 @@ const P TestType = P("TestType")
                        .Empty(
                            "any other text (\"not equals\" too) is no error: no critical value is "
                            "used and the rows come out 0, 1E+99 or wrong -- check the spelling");
+// A proportion given as a number (not in percent).
+P Hp(const char* name) {
+  return P(name)
+      .Unit("fraction (0.5)")
+      .Within(0, 1, "a proportion between 0 and 1 (0.5 for 50 %, not 50)")
+      .Outside(
+          "no test of a proportion: a row whose alternative proportion lies on the wrong side "
+          "of it for TestType holds 1E+99 in every cell; at 0 or 1 the other rows are computed "
+          "with no spread under the null hypothesis, and beyond them a row whose spread comes "
+          "out negative fails with 5 naming it");
+}
 const P SLevel =
     P("dSLevel").Fraction(0.05).Doc("Significance level alpha").Unit("fraction (0.05)");
 
@@ -138,16 +148,15 @@ const bool registered =
         .Summary(
             "Two-sample t test with equal group sizes: size per group, detectable "
             "difference or power.")
-        .Method(
-            "PASSOnePOutput", &yPASS::PASSOnePOutput,
-            {Obj, SSize, AP, Power, P("dHp").Doc("Hypothesised proportion").Unit("fraction (0.5)"),
-             TestType, SLevel, ProportionTable("PASSOnePValue")})
+        .Method("PASSOnePOutput", &yPASS::PASSOnePOutput,
+                {Obj, SSize, AP, Power, Hp("dHp").Doc("Hypothesised proportion"), TestType, SLevel,
+                 ProportionTable("PASSOnePValue")})
         .Summary(
             "Test of one proportion by the normal approximation: sample size, alternative "
             "proportion or power.")
         .Method("PASSTwoPOutput", &yPASS::PASSTwoPOutput,
                 {Obj, SSize, AP.Doc(std::string("Proportions of group 1: ") + kFractions), Power,
-                 P("dHp").Doc("Proportion of group 2").Unit("fraction (0.5)"), TestType, SLevel,
+                 Hp("dHp").Doc("Proportion of group 2"), TestType, SLevel,
                  ProportionTable("PASSTwoPValue")
                      .Doc("One row per combination of the two lists read; sample sizes are per "
                           "group; an invalid row holds 1E+99 in every cell")})

@@ -25,12 +25,14 @@ const bool registered =
                  .Empty("another text: the call fails with 11"),
              P("HistPara1")
                  .Number()
+                 .BlanksGiven()
                  .Doc("Given value of the first parameter, as text: Weibull shape, Exponential "
                       "mean, location (of ln t for Lognormal and Loglogistic)")
                  .Empty("\"\": estimated from the data (a blank is not empty and fails with 13)")
                  .MayLeaveOut(),
              P("HistPara2")
                  .Number()
+                 .BlanksGiven()
                  .InOut()
                  .Doc("Given value of the second parameter, as text: Weibull scale, scale for "
                       "the others (ignored for Exponential). For Weibull it comes back holding "

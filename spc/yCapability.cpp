@@ -9,6 +9,7 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/level_index.h"
+#include "foundation/option_text.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
 #include "spc/chart_points.h"
@@ -93,7 +94,7 @@ void yCapability::CapabilityOutput(Array<double>& dy, Array<std::string>& dx, st
   const SpecValue target = ReadSpec(Target);
   const SpecValue lower = ReadSpec(LSL);
   const double k = TextToNumber(Tolerance);
-  const double w = TextToNumber(MRLength);
+  const double w = GivenNumber("MRLength", MRLength);
   // Every historical value given is converted, also one the mode ignores.
   const SpecValue hist_mean = ReadSpec(Trim(HistMean));
   const SpecValue hist_sd = ReadSpec(Trim(HistSD));
@@ -106,6 +107,19 @@ void yCapability::CapabilityOutput(Array<double>& dy, Array<std::string>& dx, st
   // would enter the overall statistics but no within-subgroup estimate.
   RequireRows(dx, dy.UBound());
   const double nbar = GetMode(Array<double>::From(groups.n));
+  // The option texts this call reads, where the method falls back.
+  if (BW || (nbar <= 1 && !hist_sd.given))
+    FellBack({{"Average Moving Range", "Median Moving Range"}, TextMatch::NoCase}, "estimate1",
+             estimate1,
+             "that estimate is 0 (on individual values the call then fails with 11 when a limit "
+             "is given)");
+  if (nbar != 1)
+    FellBack({{"Pooled Std Dev", "SBar", "RBar"}, TextMatch::NoCase}, "estimate2", estimate2,
+             "the within sigma is 0 (the call then fails with 11 when a limit is given)");
+  FellBack({{"Cp & Pp", "Z & Sigma"}, TextMatch::Exact, true}, "DisplayC", DisplayC,
+           "cells 8 to 16 stay 0");
+  FellBack({{"Parts per million", "Percentage"}, TextMatch::Exact, true}, "DisplayP", DisplayP,
+           "cells 17 to 25 stay 0");
 
   // Moving-range estimate (always made, whether used or not).
   const std::string e1 = UCase(estimate1);

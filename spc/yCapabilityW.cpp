@@ -8,6 +8,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/option_text.h"
 #include "foundation/text.h"
 #include "lifedata_engine/yReliability.h"
 
@@ -75,6 +76,9 @@ void yCapabilityW::CapabilityWeibullOutput(Array<double>& dy, std::string USL, s
   Host& xl = *ExcelApp;
   if (Tolerance.empty()) Tolerance.push_back('6');  // not trimmed: blanks fail to convert
   HistShape = Trim(HistShape);
+  FellBack({{"Pp", "Z & Sigma"}}, "DisplayC", DisplayC, "cells 8 to 10 stay 0");
+  FellBack({{"Parts per million", "Percentage"}, TextMatch::Exact, true}, "DisplayP", DisplayP,
+           "the fractions are in percent");
 
   const Fit fit = FitWeibull(dy, HistShape);
   const double eta = fit.scale, beta = fit.shape;
@@ -119,7 +123,7 @@ void yCapabilityW::CapabilityWeibullOutput(Array<double>& dy, std::string USL, s
 
   // Percentiles: the median and the points with the normal tail areas of
   // k/2 standard deviations.
-  const double k = TextToNumber(Tolerance);
+  const double k = GivenNumber("Tolerance", Tolerance);
   const double median = UpperTailValue(0.5, beta, eta);
   const double xu = UpperTailValue(1 - xl.NormSDist(k / 2), beta, eta);
   const double xlo = UpperTailValue(1 - xl.NormSDist(-k / 2), beta, eta);

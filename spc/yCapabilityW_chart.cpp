@@ -6,6 +6,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/option_text.h"
 #include "foundation/plot_scales.h"
 #include "foundation/text.h"
 #include "spc/capability_plot.h"
@@ -18,9 +19,11 @@ namespace {
 constexpr double MV = MissingValue;
 
 // A chart specification value counts as given unless its text is exactly
-// empty; a given text is converted after trimming (blanks alone fail).
-double ChartValue(const std::string& text) {
-  return text.empty() ? MV : TextToNumber(Trim(text));
+// empty; a given text is converted after trimming (blanks alone fail, named).
+double ChartValue(const char* name, const std::string& text) {
+  if (text.empty()) return MV;
+  const std::string trimmed = Trim(text);
+  return trimmed.empty() ? GivenNumber(name, text) : TextToNumber(trimmed);
 }
 
 }  // namespace
@@ -31,7 +34,8 @@ void yCapabilityW::CapWChartOutput(Array<double>& dy, double dshape, double dsca
                                    Array<double>& PlotLimitY, Array<double>& PlotLSLX,
                                    Array<double>& PlotUSLX, Array<double>& PlotTargetX) {
   const bool has_l = !LSL.empty(), has_u = !USL.empty(), has_t = !Target.empty();
-  const double lsl = ChartValue(LSL), usl = ChartValue(USL), tv = ChartValue(Target);
+  const double lsl = ChartValue("LSL", LSL), usl = ChartValue("USL", USL),
+               tv = ChartValue("Target", Target);
 
   // The central range of the distribution: from the point with 1 - 0.99865
   // below it to the point with 0.99865 below it, widened to the limits.

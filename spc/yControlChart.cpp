@@ -1,11 +1,16 @@
 #include "spc/yControlChart.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
+#include "foundation/host.h"
+#include "foundation/option_text.h"
+#include "foundation/shown_text.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
 #include "spc/chart_limits.h"
@@ -61,6 +66,45 @@ bool RunsOneByOne(double first, double last, long count) {
   return last - first + 1 == static_cast<double>(count);
 }
 
+// The subgroup number of row j (from 0) of a phase starting at row first,
+// as "MA" and "EWMA" read dx: a label that is no number fails with 13, named.
+double SubgroupNumber(const std::string* labels, long first, long j) {
+  double x = 0;
+  if (!TryTextToNumber(labels[j], x))
+    RaiseWithHint(err::kTypeMismatch,
+                  "dx holds the subgroup number of each row for MA and EWMA (1, 2, 3, ...; one "
+                  "row per number charts individual values): row " +
+                      std::to_string(first + j) + " is " + ShownValue(labels[j]) +
+                      ", which is no number");
+  return x;
+}
+
+// A phase whose dx rows all hold one subgroup number is one subgroup: its
+// chart is one point, which a warning says; where its moving average fails
+// with 9, the failure says why.
+struct OneSubgroup {
+  bool one;
+  long first, rows;
+  const std::string& chart;
+  void Naming(const std::function<void()>& body) const {
+    try {
+      body();
+      if (one && rows > 1)
+        Warn("dx holds the subgroup number of each row for " + chart +
+             " (1, 2, 3, ...): every row of the phase from row " + std::to_string(first) +
+             " holds one number, so the phase is one subgroup, charted as one point");
+    } catch (const Error& e) {
+      if (!one || e.number() != err::kSubscript || !FaultHint(e).empty()) throw;
+      RaiseWithHint(err::kSubscript,
+                    "dx holds the subgroup number of each row for " + chart +
+                        " (1, 2, 3, ...): every row of the phase from row " +
+                        std::to_string(first) +
+                        " holds one number, so the phase is one subgroup and has no moving "
+                        "average");
+    }
+  }
+};
+
 }  // namespace
 
 bool yControlChart::ReadsMRLength(const std::string& ChartType, const Array<double>& dy,
@@ -114,157 +158,193 @@ void yControlChart::ControlChartOutput(
     std::string kvar8, std::string HistMean, std::string HistSD, std::string MRLength,
     std::string MALength, std::string Weight, std::string HistSDBetween, std::string HistSDWithin) {
   const Kind kind = KindOf(ChartType);
-  const long n = dy.UBound();
-  if (n >= 1) {
-    // Rows 1 to n of all three columns are read, whatever the chart kind.
-    RequireColumnRows(dy, n);
-    RequireColumnRows(dx, n);
-    RequireColumnRows(dp, n);
-    // No builder collects points for another kind.
-    if (kind == Kind::None) Raise(err::kSubscript);
-  }
+  // The historical texts this kind reads; blanks alone are given and fail.
+  const bool bw = kind == Kind::BW1 || kind == Kind::BW2 || kind == Kind::BW3;
+  const bool mean = kind != Kind::MR && kind != Kind::R && kind != Kind::S && kind != Kind::BW2 &&
+                    kind != Kind::BW3 && kind != Kind::None;
+  const bool sd = kind == Kind::I || kind == Kind::MR || kind == Kind::Xbar || kind == Kind::R ||
+                  kind == Kind::S || kind == Kind::MA || kind == Kind::EWMA;
+  if (kind != Kind::P && kind != Kind::NP && kind != Kind::C && kind != Kind::U)
+    FellBack({{"Average Moving Range", "Median Moving Range", "Pooled Std Dev", "Sbar", "Rbar",
+               "Average Moving Range>Pooled Std Dev", "Average Moving Range>Sbar",
+               "Average Moving Range>Rbar", "Median Moving Range>Pooled Std Dev",
+               "Median Moving Range>Sbar", "Median Moving Range>Rbar"},
+              TextMatch::NoCase},
+             "EstimateType", EstimateType, "sigma is 0, so the limits lie on the centre line");
+  // A listed name of another kind of chart: a chart of individual values
+  // estimates sigma from moving ranges only.
+  const std::string est_name = UCase(EstimateType);
+  if ((kind == Kind::I || kind == Kind::MR) && !Given(HistSD) && dy.UBound() >= 1 &&
+      (est_name == "POOLED STD DEV" || est_name == "SBAR" || est_name == "RBAR"))
+    Warn("EstimateType " + ShownValue(EstimateType) + " is no moving-range name, and " + ChartType +
+         " charts individual values: sigma is 0, so the limits lie on the centre line "
+         "(\"Average Moving Range\" or \"Median Moving Range\" estimates it)");
+  const std::string none;
+  NamingBlankNumbers(
+      {{"HistMean", mean ? HistMean : none},
+       {"HistSD", sd ? HistSD : none},
+       {"HistSDBetween", bw ? HistSDBetween : none},
+       {"HistSDWithin", bw ? HistSDWithin : none}},
+      [&] {
+        const long n = dy.UBound();
+        if (n >= 1) {
+          // Rows 1 to n of all three columns are read, whatever the chart kind.
+          RequireColumnRows(dy, n);
+          RequireColumnRows(dx, n);
+          RequireColumnRows(dp, n);
+          // No builder collects points for another kind.
+          if (kind == Kind::None) Raise(err::kSubscript);
+        }
 
-  // The most frequent subgroup size of the whole column decides between the
-  // S and the R chart of the between/within chart.
-  std::unique_ptr<SubgroupSummary> all;
-  if (kind == Kind::BW3) all = std::make_unique<SubgroupSummary>(SummariseSubgroups(dy, dx));
+        // The most frequent subgroup size of the whole column decides between the
+        // S and the R chart of the between/within chart.
+        std::unique_ptr<SubgroupSummary> all;
+        if (kind == Kind::BW3) all = std::make_unique<SubgroupSummary>(SummariseSubgroups(dy, dx));
 
-  Collected pts;
-  const std::vector<long> phases = LabelRuns(dp, n);
-  double sigma_mr = 0.0, sigma_w = 0.0;  // kept from phase to phase
-  for (size_t ph = 0; ph + 1 < phases.size(); ++ph) {
-    const long first = phases[ph], end = phases[ph + 1];
-    const long r = end - first;
-    const PhaseRows data{&dy(first), &dx(first), r};
-    const std::string* labels = data.labels;
-    D y, c, l, u;
+        Collected pts;
+        const std::vector<long> phases = LabelRuns(dp, n);
+        double sigma_mr = 0.0, sigma_w = 0.0;  // kept from phase to phase
+        for (size_t ph = 0; ph + 1 < phases.size(); ++ph) {
+          const long first = phases[ph], end = phases[ph + 1];
+          const long r = end - first;
+          const PhaseRows data{&dy(first), &dx(first), r};
+          const std::string* labels = data.labels;
+          D y, c, l, u;
 
-    D sizes;
-    if (kind == Kind::P || kind == Kind::NP || kind == Kind::U) {
-      sizes.ReDim(1, r);
-      for (long j = 1; j <= r; ++j)
-        sizes(j) = TextToNumber(labels[j - 1]);
-    }
+          D sizes;
+          if (kind == Kind::P || kind == Kind::NP || kind == Kind::U) {
+            sizes.ReDim(1, r);
+            for (long j = 1; j <= r; ++j)
+              sizes(j) = TextToNumber(labels[j - 1]);
+          }
 
-    std::string sigma_bw_text, sigma_w_text;
-    std::vector<std::string> est;
-    if (kind == Kind::BW1 || kind == Kind::BW2 || kind == Kind::BW3) {
-      est = SplitText(EstimateType, '>');
-      const SubgroupSummary s = data.Subgroups();
-      const double n_mode = GetMode(Array<double>::From(s.n));
-      const std::string& e0 = SplitItem(est, 0);
-      if (e0 == "Average Moving Range")
-        sigma_mr = GetSigmaAMRSub(s, TextToNumber(MRLength));
-      else if (e0 == "Median Moving Range")
-        sigma_mr = GetSigmaMMRSub(s, TextToNumber(MRLength));
-      const std::string& e1 = SplitItem(est, 1);
-      if (e1 == "Pooled Std Dev")
-        sigma_w = GetSigmaPooled(s);
-      else if (e1 == "Sbar")
-        sigma_w = GetSigmaSbar(s);
-      else if (e1 == "Rbar")
-        sigma_w = GetSigmaRbar(s);
-      const double within = Given(HistSDWithin) ? TextToNumber(HistSDWithin) : sigma_w;
-      double between = sigma_mr;
-      if (Given(HistSDBetween)) {
-        const double b = TextToNumber(Trim(HistSDBetween));
-        between = Sqrt(Add(Mul(b, b), Div(Mul(within, within), n_mode)));
-      }
-      sigma_bw_text = NumToText(between);
-      sigma_w_text = NumToText(within);
-    }
+          std::string sigma_bw_text, sigma_w_text;
+          std::vector<std::string> est;
+          if (kind == Kind::BW1 || kind == Kind::BW2 || kind == Kind::BW3) {
+            est = SplitText(EstimateType, '>');
+            const SubgroupSummary s = data.Subgroups();
+            const double n_mode = GetMode(Array<double>::From(s.n));
+            const std::string& e0 = SplitItem(est, 0);
+            if (e0 == "Average Moving Range")
+              sigma_mr = GetSigmaAMRSub(s, TextToNumber(MRLength));
+            else if (e0 == "Median Moving Range")
+              sigma_mr = GetSigmaMMRSub(s, TextToNumber(MRLength));
+            const std::string& e1 = SplitItem(est, 1);
+            if (e1 == "Pooled Std Dev")
+              sigma_w = GetSigmaPooled(s);
+            else if (e1 == "Sbar")
+              sigma_w = GetSigmaSbar(s);
+            else if (e1 == "Rbar")
+              sigma_w = GetSigmaRbar(s);
+            const double within = Given(HistSDWithin) ? TextToNumber(HistSDWithin) : sigma_w;
+            double between = sigma_mr;
+            if (Given(HistSDBetween)) {
+              const double b = TextToNumber(Trim(HistSDBetween));
+              between = Sqrt(Add(Mul(b, b), Div(Mul(within, within), n_mode)));
+            }
+            sigma_bw_text = NumToText(between);
+            sigma_w_text = NumToText(within);
+          }
 
-    switch (kind) {
-      case Kind::I:
-        BuildIChart(data, TextToNumber(MRLength), EstimateType, HistMean, HistSD, y, c, l, u);
-        break;
-      case Kind::MR:
-        BuildMRChart(data, TextToNumber(MRLength), EstimateType, HistSD, y, c, l, u);
-        break;
-      case Kind::Xbar:
-        BuildXbarChart(data, EstimateType, HistMean, HistSD, y, c, l, u);
-        break;
-      case Kind::R:
-        BuildRChart(data, EstimateType, HistSD, y, c, l, u);
-        break;
-      case Kind::S:
-        BuildSChart(data, EstimateType, HistSD, y, c, l, u);
-        break;
-      case Kind::MA:
-      case Kind::EWMA: {
-        est = SplitText(EstimateType, '>');
-        const bool individual =
-            RunsOneByOne(TextToNumber(labels[0]), TextToNumber(labels[r - 1]), r);
-        if (kind == Kind::MA && individual)
-          BuildMAChartInd(data, TextToNumber(MRLength), TextToNumber(MALength), SplitItem(est, 0),
-                          HistMean, HistSD, y, c, l, u);
-        else if (kind == Kind::MA)
-          BuildMAChartSub(data, TextToNumber(MALength), SplitItem(est, 1), HistMean, HistSD, y, c,
-                          l, u);
-        else if (individual)
-          BuildEWMAChartInd(data, TextToNumber(MRLength), TextToNumber(Weight), SplitItem(est, 0),
-                            HistMean, HistSD, y, c, l, u);
-        else
-          BuildEWMAChartSub(data, TextToNumber(Weight), SplitItem(est, 1), HistMean, HistSD, y, c,
-                            l, u);
-        break;
-      }
-      case Kind::P:
-        BuildPChart(data, sizes, HistMean, y, c, l, u);
-        break;
-      case Kind::NP:
-        BuildNPChart(data, sizes, HistMean, y, c, l, u);
-        break;
-      case Kind::C:
-        BuildCChart(data, HistMean, y, c, l, u);
-        break;
-      case Kind::U:
-        BuildUChart(data, sizes, HistMean, y, c, l, u);
-        break;
-      case Kind::BW1:
-        BuildBWMeansChart(data, HistMean, sigma_bw_text, y, c, l, u);
-        break;
-      case Kind::BW2:
-        BuildBWMRChart(data, TextToNumber(MRLength), sigma_bw_text, y, c, l, u);
-        break;
-      case Kind::BW3: {
-        const std::string& e1 = SplitItem(est, 1);
-        const bool s_chart =
-            e1 == "Sbar" || (e1 == "Pooled Std Dev" && GetMode(Array<double>::From(all->n)) >= 10);
-        if (s_chart)
-          BuildSChart(data, e1, sigma_w_text, y, c, l, u);
-        else
-          BuildRChart(data, e1, sigma_w_text, y, c, l, u);
-        break;
-      }
-      case Kind::None:
-        Raise(err::kSubscript);
-    }
-    pts.Append(y, c, l, u);
-  }
+          switch (kind) {
+            case Kind::I:
+              BuildIChart(data, TextToNumber(MRLength), EstimateType, HistMean, HistSD, y, c, l, u);
+              break;
+            case Kind::MR:
+              BuildMRChart(data, TextToNumber(MRLength), EstimateType, HistSD, y, c, l, u);
+              break;
+            case Kind::Xbar:
+              BuildXbarChart(data, EstimateType, HistMean, HistSD, y, c, l, u);
+              break;
+            case Kind::R:
+              BuildRChart(data, EstimateType, HistSD, y, c, l, u);
+              break;
+            case Kind::S:
+              BuildSChart(data, EstimateType, HistSD, y, c, l, u);
+              break;
+            case Kind::MA:
+            case Kind::EWMA: {
+              est = SplitText(EstimateType, '>');
+              const double first_label = SubgroupNumber(labels, first, 0),
+                           last_label = SubgroupNumber(labels, first, r - 1);
+              const bool individual = RunsOneByOne(first_label, last_label, r);
+              // One subgroup number for the whole phase: no moving average.
+              const OneSubgroup one{first_label == last_label, first, r, ChartType};
+              if (kind == Kind::MA && individual)
+                BuildMAChartInd(data, TextToNumber(MRLength), TextToNumber(MALength),
+                                SplitItem(est, 0), HistMean, HistSD, y, c, l, u);
+              else if (kind == Kind::MA)
+                one.Naming([&] {
+                  BuildMAChartSub(data, TextToNumber(MALength), SplitItem(est, 1), HistMean, HistSD,
+                                  y, c, l, u);
+                });
+              else if (individual)
+                BuildEWMAChartInd(data, TextToNumber(MRLength), TextToNumber(Weight),
+                                  SplitItem(est, 0), HistMean, HistSD, y, c, l, u);
+              else
+                one.Naming([&] {
+                  BuildEWMAChartSub(data, TextToNumber(Weight), SplitItem(est, 1), HistMean, HistSD,
+                                    y, c, l, u);
+                });
+              break;
+            }
+            case Kind::P:
+              BuildPChart(data, sizes, HistMean, y, c, l, u);
+              break;
+            case Kind::NP:
+              BuildNPChart(data, sizes, HistMean, y, c, l, u);
+              break;
+            case Kind::C:
+              BuildCChart(data, HistMean, y, c, l, u);
+              break;
+            case Kind::U:
+              BuildUChart(data, sizes, HistMean, y, c, l, u);
+              break;
+            case Kind::BW1:
+              BuildBWMeansChart(data, HistMean, sigma_bw_text, y, c, l, u);
+              break;
+            case Kind::BW2:
+              BuildBWMRChart(data, TextToNumber(MRLength), sigma_bw_text, y, c, l, u);
+              break;
+            case Kind::BW3: {
+              const std::string& e1 = SplitItem(est, 1);
+              const bool s_chart = e1 == "Sbar" || (e1 == "Pooled Std Dev" &&
+                                                    GetMode(Array<double>::From(all->n)) >= 10);
+              if (s_chart)
+                BuildSChart(data, e1, sigma_w_text, y, c, l, u);
+              else
+                BuildRChart(data, e1, sigma_w_text, y, c, l, u);
+              break;
+            }
+            case Kind::None:
+              Raise(err::kSubscript);
+          }
+          pts.Append(y, c, l, u);
+        }
 
-  WritePhaseDividers(pts.ends, 0.0, 1.0, PhaseX, PhaseY);
+        WritePhaseDividers(pts.ends, 0.0, 1.0, PhaseX, PhaseY);
 
-  const long N = static_cast<long>(pts.y.size());
-  // The tests see the one-sigma lines, the plotted values and the phases (the
-  // phase texts "0", "1", ... differ from phase to phase, so the phase ends
-  // stand for them).
-  yControlTest tests;
-  tests.CCTestByPhase(pts.c, pts.l, pts.u, pts.y, pts.ends, FailedTest, kvar1, kvar2, kvar3, kvar4,
-                      kvar5, kvar6, kvar7, kvar8);
+        const long N = static_cast<long>(pts.y.size());
+        // The tests see the one-sigma lines, the plotted values and the phases (the
+        // phase texts "0", "1", ... differ from phase to phase, so the phase ends
+        // stand for them).
+        yControlTest tests;
+        tests.CCTestByPhase(pts.c, pts.l, pts.u, pts.y, pts.ends, FailedTest, kvar1, kvar2, kvar3,
+                            kvar4, kvar5, kvar6, kvar7, kvar8);
 
-  const std::vector<double> k = SigmaMultiples(LimitPos);
-  LimitBound low(LCLBound), high(UCLBound);
-  D centre, lower, upper;
-  WriteLimitTables(pts.c, pts.l, pts.u, k, low, high, centre, lower, upper);
-  D x(1, N);
-  for (long p = 1; p <= N; ++p)
-    x(p) = static_cast<double>(p);
-  UCL = std::move(upper);
-  LCL = std::move(lower);
-  CCL = std::move(centre);
-  DataX = std::move(x);
-  DataY = D::From(std::move(pts.y));
+        const std::vector<double> k = SigmaMultiples(LimitPos);
+        LimitBound low(LCLBound), high(UCLBound);
+        D centre, lower, upper;
+        WriteLimitTables(pts.c, pts.l, pts.u, k, low, high, centre, lower, upper);
+        D x(1, N);
+        for (long p = 1; p <= N; ++p)
+          x(p) = static_cast<double>(p);
+        UCL = std::move(upper);
+        LCL = std::move(lower);
+        CCL = std::move(centre);
+        DataX = std::move(x);
+        DataY = D::From(std::move(pts.y));
+      });
 }
 
 }  // namespace kovex

@@ -9,6 +9,7 @@
 #include "foundation/distinct.h"
 #include "foundation/level_index.h"
 #include "foundation/memory.h"
+#include "foundation/option_text.h"
 #include "foundation/text.h"
 #include "spc/chart_limits.h"
 #include "spc/constants.h"
@@ -59,6 +60,10 @@ void yControlChart::ZMROutput(Array<double>& dy, Array<std::string>& dx, std::st
   // The span as a whole number, once: the run test, the windows and the
   // constants all use it.
   const double w = RoundHalfEven(MRLength);
+  FellBack({{"By runs", "By parts", "Constant", "Relative to size"}, TextMatch::Exact, true},
+           "GroupType", GroupType, "all rows share one sigma, as with \"Constant\"");
+  FellBack({{"Average Moving Range", "Median Moving Range"}}, "SigmaType", SigmaType,
+           "sigma is 0: every Z is 1E+99 and the MR centre is 0");
 
   // Parts: the distinct labels in order of first appearance.
   const LevelIndex parts = IndexLevels(dx);

@@ -5,6 +5,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/option_text.h"
 #include "foundation/text.h"
 #include "spc/chart_limits.h"
 #include "spc/chart_points.h"
@@ -91,6 +92,13 @@ void yControlChart::ZoneChartOutput(
   RequireColumnRows(dy, n);
   RequireColumnRows(dx, n);
   RequireColumnRows(dp, n);
+  if (Trim(HistSD).empty())
+    FellBack({{"Average Moving Range>Pooled Std Dev", "Average Moving Range>Sbar",
+               "Average Moving Range>Rbar", "Median Moving Range>Pooled Std Dev",
+               "Median Moving Range>Sbar", "Median Moving Range>Rbar", "Average Moving Range",
+               "Median Moving Range"},
+              TextMatch::NoCase},
+             "SigmaType", SigmaType, "sigma is 0, so every point lands in zone 4");
 
   std::vector<double> y, score;
   std::vector<long> ends;
@@ -100,8 +108,11 @@ void yControlChart::ZoneChartOutput(
     const double w = TextToNumber(Trim(MRLength));
     const PhaseRows data{&dy(first), &dx(first), end - first};
     D pos, cum, cl, lo, hi;
-    BuildZoneChart(data, SigmaType, w, ResetScore, Zone1, Zone2, Zone3, Zone4, HistMean, HistSD,
-                   pos, cum, cl, lo, hi);
+    // Blanks alone in a historical text are given, and fail as no number.
+    NamingBlankNumbers({{"HistMean", HistMean}, {"HistSD", HistSD}}, [&] {
+      BuildZoneChart(data, SigmaType, w, ResetScore, Zone1, Zone2, Zone3, Zone4, HistMean, HistSD,
+                     pos, cum, cl, lo, hi);
+    });
     y.insert(y.end(), pos.begin(), pos.end());
     score.insert(score.end(), cum.begin(), cum.end());
     ends.push_back(static_cast<long>(y.size()));

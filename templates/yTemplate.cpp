@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/error.h"
+#include "foundation/option_text.h"
 #include "templates/sheet_steps.h"
 
 namespace kovex {
@@ -53,6 +54,10 @@ void yTemplate::SuperFormat(std::shared_ptr<Object> nWS, std::string selectedcel
                             int16_t interiorColour, double fontsize, bool& aBold,
                             std::string& Halignment, std::string& Valignment, bool& wraptext,
                             std::string inputtext) {
+  FellBack({{"Left", "Right", "Center"}, TextMatch::Exact, true}, "Halignment", Halignment,
+           "the alignment is left unchanged");
+  FellBack({{"Top", "Bottom", "Center"}, TextMatch::Exact, true}, "Valignment", Valignment,
+           "the alignment is left unchanged");
   const std::string& r = selectedcells;
   Step([&] { SheetOf(nWS).SetFontName(r, "Arial"); });
   Step([&] { SheetOf(nWS).SetFontSize(r, fontsize); });

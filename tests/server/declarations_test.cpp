@@ -178,6 +178,14 @@ TEST(Declarations, NoExampleAndNoDeclaredTextGetsAWarning) {
       if (!name.empty()) request[name] = text;
       CallOutcome out = CallJson("kovex." + cls, method, request);
       ++calls;
+      // A subgroup estimator is declared for the charts of subgroups; on a
+      // chart of individual values it gives sigma 0, which the chart notes
+      // (no warning here before the chart said so).
+      const bool individual_chart =
+          method == "ControlChartOutput" && name == "EstimateType" &&
+          base.value("ChartType", "") == "INDIVIDUAL" &&
+          (text == "Pooled Std Dev" || text == "Sbar" || text == "Rbar");
+      if (individual_chart) continue;
       EXPECT_FALSE(out.response.contains("warnings"))
           << file << " with " << name << " \"" << text << "\": " << out.response["warnings"];
     }

@@ -84,7 +84,9 @@ TEST(RequiredSweep, AnArrayLeftOutFailsOnlyWhereMarkedRequired) {
 
 // A number given as text is read with its blanks trimmed: blanks alone
 // answer as the empty text does, and where the empty text fails the
-// conversion, the hint names the parameter.
+// conversion, the hint names the parameter. A text the method reads
+// untrimmed where it is given (BlanksGiven) fails with 13 on blanks instead,
+// named, where the call reads it.
 TEST(RequiredSweep, BlanksInANumberTextAnswerAsTheEmptyText) {
   EchoMessages(false);
   std::string report;
@@ -108,7 +110,10 @@ TEST(RequiredSweep, BlanksInANumberTextAnswerAsTheEmptyText) {
         return o.status == 0 || hint.rfind(p.name + " ", 0) == 0 ||
                hint.find("; " + p.name + " ") != std::string::npos;
       };
-      if (outcome(a) != outcome(b) || !named(a) || !named(b))
+      // Blanks where the method reads them untrimmed, and blanks in a list
+      // whose empty text fails too, fail with 13, named.
+      const bool given_fails = (p.needs.blanks_given || a.status != 0) && outcome(b) == "error 13";
+      if ((outcome(a) != outcome(b) && !given_fails) || !named(a) || !named(b))
         report += x.file + ", " + p.name + ": \"\" " + outcome(a) + " " +
                   a.response.value("hint", "") + "; blanks " + outcome(b) + " " +
                   b.response.value("hint", "") + "\n";
