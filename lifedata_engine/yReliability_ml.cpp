@@ -619,14 +619,43 @@ struct RowScaledObjective {
   bool LeavesParametersAlone() const { return true; }
   bool RepeatsItself() const { return true; }
   bool Batches(const Array<double>& y) const { return base.Batches(y); }
+  // Near the maximum the line search's trial steps can differ by less than
+  // the last digits of the parameters, so that it asks again for points it
+  // has had (up to its limit of evaluations): the last few batches are kept
+  // and given back, the same values, without another pass over the rows.
+  struct Batch {
+    std::vector<Array<double>> points;
+    std::vector<double> val;
+    std::vector<std::exception_ptr> fail;
+  };
+  static constexpr size_t kKeptBatches = 8;
   void EvalMany(std::vector<Array<double>>& Ys, std::vector<double>& val,
                 std::vector<std::exception_ptr>& fail) const {
+    for (const Batch& b : kept) {
+      if (SamePoints(Ys, b.points)) {
+        val = b.val;
+        fail = b.fail;
+        return;
+      }
+    }
     std::vector<Array<double>> Xs;
     Xs.reserve(Ys.size());
     for (const Array<double>& y : Ys)
       Xs.push_back(ToParameters(y));
     base.EvalMany(Xs, val, fail);
+    if (kept.size() == kKeptBatches) kept.erase(kept.begin());
+    kept.push_back({Ys, val, fail});
   }
+  static bool SamePoints(const std::vector<Array<double>>& a, const std::vector<Array<double>>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t p = 0; p < a.size(); ++p) {
+      if (a[p].UBound(1) != b[p].UBound(1)) return false;
+      for (long i = 1; i <= a[p].UBound(1); ++i)
+        if (a[p](i) != b[p](i)) return false;
+    }
+    return true;
+  }
+  mutable std::vector<Batch> kept;
 };
 
 }  // namespace
@@ -659,7 +688,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
       if (IsPlainModel(named) && n >= 1 && P.LBound(1) == 1) {
         // A plain fit: the minimiser on parameters in the rows' own unit.
         const std::vector<double> d = PlainRowScales(named, SA, EA, n);
-        RowScaledObjective row_scaled{objective, d};
+        RowScaledObjective row_scaled{objective, d, {}};
         Array<double> y = P;
         for (long i = 1; i <= n; ++i)
           y(i) = P(i) / d[static_cast<size_t>(i)];
