@@ -1,5 +1,6 @@
 // yReliability: the maximum-likelihood fit.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -22,6 +23,8 @@ namespace {
 constexpr long kMaxParameters = 256;
 // From this many rows a plain fit's first trial step is shortened.
 constexpr long kManyRows = 512;
+// The roundings of a sum over many rows the minimiser's decrease test allows.
+constexpr double kSumRoundings = 16;
 
 bool StartsWith(const std::string& s, const char* prefix) {
   return s.rfind(prefix, 0) == 0;
@@ -711,8 +714,18 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
           if (shape > kShapeOfOwnScale && std::isfinite(shape))
             first = std::min(first, std::fabs(y(1)) * kShapeOfOwnScale / shape);
         }
+        // On many rows the sum's own rounding (about sqrt(rows) roundings of
+        // it) exceeds the minimiser's decrease test, which then goes on by
+        // steps of noise, each line search to its limit of evaluations: it
+        // stops where an iteration gains no more than that rounding, and the
+        // end-point check goes on from there by Newton steps.
+        const double decrease =
+            count >= kManyRows
+                ? std::max(FitDecreaseTolerance(),
+                           kSumRoundings * DBL_EPSILON * std::sqrt(static_cast<double>(count)))
+                : FitDecreaseTolerance();
         try {
-          LBFGSMinimize(row_scaled, n32, n32, y, FitGradientTolerance(), FitDecreaseTolerance(),
+          LBFGSMinimize(row_scaled, n32, n32, y, FitGradientTolerance(), decrease,
                         FitGradientTolerance(), 100, info, iter, first);
         } catch (const Error&) {
           P = row_scaled.ToParameters(y);
