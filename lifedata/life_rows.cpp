@@ -104,6 +104,7 @@ TimeReading PlainTimeReading(const std::string& dist) {
   r.positive = LogTimeName(dist);
   r.exact_zero = !r.positive || dist == "Exponential";
   r.running_zero = dist != "Weibull";
+  r.below_zero_formed = dist == "Exponential";
   return r;
 }
 
@@ -116,7 +117,8 @@ TimeReading ModelTimeReading(bool log_time) {
   return r;
 }
 
-RowScan ScanRows(const Array<double>& SA, const Array<double>& EA, const TimeReading& r) {
+RowScan ScanRows(const Array<double>& SA, const Array<double>& EA, const TimeReading& r,
+                 const Array<double>* FA) {
   RowScan scan;
   if (!SA.IsDimmed() || !EA.IsDimmed() || SA.Rank() != 1 || EA.Rank() != 1) return scan;
   // Row k (from 1) is SA's k-th element beside EA's element of the same
@@ -126,9 +128,18 @@ RowScan ScanRows(const Array<double>& SA, const Array<double>& EA, const TimeRea
   if (first > lo) return scan;  // EA has no element for the first row
   const double* s = SA.data();
   const double* e = EA.data() + (lo - EA.LBound(1));
+  // A row of weight 0 adds nothing where its term is formed (an exact failure
+  // or a running unit below 0 in the Exponential): read as the likelihood
+  // reads it.
+  const bool weights = r.below_zero_formed && FA && FA->IsDimmed() && FA->Rank() == 1;
+  auto weightless = [&](long k) {
+    const long i = lo + k;
+    return weights && i >= FA->LBound(1) && i <= FA->UBound(1) && (*FA)(i) == 0;
+  };
   for (long k = 0; k <= last - lo; ++k) {
     const Fault f = RowFault(s[k], e[k], r);
     if (f == Fault::None) continue;
+    if ((f == Fault::FailureBelowZero || f == Fault::RunningBelowZero) && weightless(k)) continue;
     if (f == Fault::NoEnds) {
       if (scan.no_ends == 0) scan.no_ends = k + 1;
       continue;
@@ -140,10 +151,10 @@ RowScan ScanRows(const Array<double>& SA, const Array<double>& EA, const TimeRea
 }
 
 RowScan WarnUnreadableRow(const Array<double>& SA, const Array<double>& EA, const TimeReading& r,
-                          const std::string& dist) {
+                          const std::string& dist, const Array<double>* FA) {
   const bool quiet = quiet_depth > 0;
   if (quiet && !r.positive) return RowScan();
-  const RowScan scan = ScanRows(SA, EA, r);
+  const RowScan scan = ScanRows(SA, EA, r, FA);
   if (quiet) return scan;
   if (scan.unreadable > 0) {
     const long i = SA.LBound(1) + scan.unreadable - 1;

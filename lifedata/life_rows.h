@@ -20,6 +20,10 @@ struct TimeReading {
   bool exact_zero = true;
   // Whether a unit running at time 0 can be read (it adds nothing).
   bool running_zero = true;
+  // Whether the terms of an exact failure and of a running unit at a time
+  // below 0 are still formed (the Exponential's: -t/theta): such a row of
+  // weight 0 then adds nothing, and is no fault.
+  bool below_zero_formed = false;
 };
 
 // The plain fit of `dist` (ParaAnalysis): the Weibull takes ln t of every
@@ -45,7 +49,10 @@ struct RowScan {
   // of an interval or the end of a failure before it) in a model on t > 0.
   bool below_zero = false;
 };
-RowScan ScanRows(const Array<double>& SA, const Array<double>& EA, const TimeReading& r);
+// FA, where given, holds the rows' weights: a row of weight 0 whose term is
+// formed (below_zero_formed) is not scanned for a time below 0.
+RowScan ScanRows(const Array<double>& SA, const Array<double>& EA, const TimeReading& r,
+                 const Array<double>* FA = nullptr);
 
 // ScanRows, and unless a QuietRowWarnings is alive on this thread (then only
 // a model on t > 0 scans, for below_zero) a warning for the first unreadable
@@ -53,7 +60,7 @@ RowScan ScanRows(const Array<double>& SA, const Array<double>& EA, const TimeRea
 // without ends, saying how it is read. The text is built only for the row a
 // warning names.
 RowScan WarnUnreadableRow(const Array<double>& SA, const Array<double>& EA, const TimeReading& r,
-                          const std::string& dist);
+                          const std::string& dist, const Array<double>* FA = nullptr);
 
 // While alive, WarnUnreadableRow says nothing: an analysis that has named the
 // caller's rows runs its inner fits (on subsets or residuals, numbered

@@ -115,7 +115,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
   RequireLifeRows(SA0, EA0, FA0);
   CheckCounts(FA0);
   // A row the fit cannot read makes every attempt fail: name it.
-  const RowScan rows = WarnUnreadableRow(SA0, EA0, PlainTimeReading(dist), dist);
+  const RowScan rows = WarnUnreadableRow(SA0, EA0, PlainTimeReading(dist), dist, &FA0);
   const bool least_squares = estimate == "Least squares";
 
   // The steps work on copies: the least-squares step sorts them, and every

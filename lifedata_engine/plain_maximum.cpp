@@ -299,6 +299,7 @@ PlainEndPoint ReachPlainMaximum(LikelihoodModel model, const Array<double>& SA,
   Standardized obj{family, rows, held1, held2, {}, {}, {}, {}, nullptr};
   Local local;
   int taken = 0;
+  bool last_step = false;
   for (;; ++taken) {
     const bool finite = obj.At(m, c);
     if (!finite || !Assess(obj, local)) {
@@ -313,9 +314,19 @@ PlainEndPoint ReachPlainMaximum(LikelihoodModel model, const Array<double>& SA,
     const bool small_location =
         std::fabs(local.step[0]) <= kNewtonTolerance || std::fabs(local.step[0]) * c <= 2 * grid;
     const bool small_scale = std::fabs(local.step[1]) <= kNewtonTolerance;
-    if (local.pd && ((small_location && small_scale) ||
-                     local.gain <= kRoundings * DBL_EPSILON * local.magnitude))
+    const bool noise = local.gain <= kRoundings * DBL_EPSILON * local.magnitude;
+    if (local.pd && small_location && small_scale && !noise) {
+      // The last Newton step, within the tolerance, is taken without another
+      // evaluation: the point then lies within about the square of it.
+      const double m1 = m + c * local.step[0], c1 = c * (1 + local.step[1]);
+      if (std::isfinite(m1) && c1 > 0 && std::isfinite(c1) && (m1 != m || c1 != c)) {
+        m = m1;
+        c = c1;
+        last_step = true;
+      }
       break;
+    }
+    if (local.pd && ((small_location && small_scale) || noise)) break;
     if (taken >= kMaxSteps) Raise(err::kInvalidArgument);
     // The direction: Newton's where the matrix is positive definite, else
     // down the gradient (unit length).
@@ -363,7 +374,7 @@ PlainEndPoint ReachPlainMaximum(LikelihoodModel model, const Array<double>& SA,
       break;
     }
   }
-  if (taken == 0) return PlainEndPoint::AtMaximum;
+  if (taken == 0 && !last_step) return PlainEndPoint::AtMaximum;
   // The caller's parameters and their matrix (the map's Jacobian at the
   // centre: location c, scale c; Weibull eta c and -1 / c).
   const double p1new = weibull ? Exp(m) : m;
@@ -374,7 +385,7 @@ PlainEndPoint ReachPlainMaximum(LikelihoodModel model, const Array<double>& SA,
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 2; ++j)
       FM(i + 1, j + 1) = Finite(local.H[i][j] / J[i] / J[j]);
-  iterations = Add32(iterations, taken);
+  iterations = Add32(iterations, taken + (last_step ? 1 : 0));
   return PlainEndPoint::Moved;
 }
 

@@ -43,22 +43,22 @@ inline double LogNormalLower(double z) {
 // error of its own last digits, which a width of 1E-10 of the scale turns
 // into an error of 1E-6 of the mass, and the fit's differences into noise).
 // Such a mass is formed from the row's own width w (its ends' difference,
-// formed before it is divided by the scale) instead: w/2 times the density
-// at the two Gauss points about the midpoint, whose relative error is below
-// (w r)^4/4320 for a log density whose derivatives are within powers of r.
+// formed before it is divided by the scale) instead: w times the density at
+// the midpoint m, times 1 + w^2/24 (l'' + l'^2) (the midpoint rule's second
+// term, l the log density), whose relative error is below about
+// (w r)^4/1920 for a log density whose derivatives are within powers of r.
 // An interval is narrow where w (1 + r) < 1E-3, r the rate at its ends:
 // there that error is below the rounding of the sum, and the difference of
 // the tails would keep no more than about 13 digits. `width` is asked only
-// where ze - zs is below 2E-3, so ordinary rows pay one comparison.
+// where ze - zs is below 2E-3, so ordinary rows pay one comparison. One
+// density and its derivatives at the midpoint cost a third of the two tails.
 inline constexpr double kNarrowInterval = 1E-3;
 
-template <class LogDensity>
-inline double LogNarrowMass(double zs, double ze, double w, LogDensity&& lf) {
-  double zm = 0.5 * zs + 0.5 * ze;
-  double h = 0.28867513459481287 * w;  // w / (2 sqrt 3)
-  double a = lf(zm - h), b = lf(zm + h);
-  double hi = a > b ? a : b;
-  return std::log(w) - 0.6931471805599453 + hi + std::log1p(std::exp(-std::fabs(a - b)));
+// ln of the mass: ln w + l(m) + ln(1 + c), c = w^2/24 (l'' + l'^2) below
+// 1E-7 in size, so that ln(1 + c) = c - c^2/2 to the last digit.
+inline double LogNarrowMass(double w, double l, double curvature) {
+  double c = w * w * (1.0 / 24) * curvature;
+  return std::log(w) + l + (c - 0.5 * c * c);
 }
 
 // Whether (zs, ze] is a candidate for the narrow form by its width as formed
@@ -88,7 +88,10 @@ inline double LogNormalInterval(double zs, double ze, Width&& width) {
   if (NearlyNarrow(zs, ze)) {
     double r = std::fmax(std::fabs(zs), std::fabs(ze));
     double w = width();
-    if (Narrow(w, r)) return LogNarrowMass(zs, ze, w, NormalLogDensity);
+    if (Narrow(w, r)) {
+      double zm = 0.5 * zs + 0.5 * ze;
+      return LogNarrowMass(w, NormalLogDensity(zm), zm * zm - 1);  // l' = -z, l'' = -1
+    }
   }
   if (zs > 0) return LogDiffExp(LogNormalUpper(zs), LogNormalUpper(ze));
   if (ze < 0) return LogDiffExp(LogNormalLower(ze), LogNormalLower(zs));
@@ -109,15 +112,16 @@ inline double LogLogisticUpper(double z) {
 inline double LogLogisticLower(double z) {
   return -Softplus(-z);
 }
-// The log density z - 2 ln(1 + e^z), whose derivatives stay within 1.
-inline double LogisticLogDensity(double z) {
-  return z - 2 * Softplus(z);
-}
 template <class Width>
 inline double LogLogisticInterval(double zs, double ze, Width&& width) {
   if (NearlyNarrow(zs, ze)) {
     double w = width();
-    if (Narrow(w, 1)) return LogNarrowMass(zs, ze, w, LogisticLogDensity);
+    if (Narrow(w, 1)) {
+      // E = e^-|m|: l = -|m| - 2 ln(1 + E), l' = -tanh(m/2), l'' = -2E/(1 + E)^2.
+      double zm = 0.5 * zs + 0.5 * ze;
+      double E = std::exp(-std::fabs(zm)), q = 1 / (1 + E);
+      return LogNarrowMass(w, -std::fabs(zm) - 2 * std::log1p(E), (1 - E * (4 - E)) * q * q);
+    }
   }
   if (zs > 0) return LogDiffExp(LogLogisticUpper(zs), LogLogisticUpper(ze));
   return LogDiffExp(LogLogisticLower(ze), LogLogisticLower(zs));
@@ -140,15 +144,17 @@ inline double LogExtremeLower(double z) {
 // lower side otherwise.
 // Narrow intervals as above, the log density z - e^z, whose derivatives stay
 // within powers of 1 + e^z.
-inline double ExtremeLogDensity(double z) {
-  return z - std::exp(z);
-}
 template <class Width>
 inline double LogExtremeInterval(double zs, double ze, Width&& width) {
   if (NearlyNarrow(zs, ze)) {
     double r = 1 + std::exp(ze);
     double w = width();
-    if (Narrow(w, r)) return LogNarrowMass(zs, ze, w, ExtremeLogDensity);
+    if (Narrow(w, r)) {
+      // u = e^m: l = m - u, l' = 1 - u, l'' = -u.
+      double zm = 0.5 * zs + 0.5 * ze;
+      double u = std::exp(zm);
+      return LogNarrowMass(w, zm - u, (1 - u) * (1 - u) - u);
+    }
   }
   if (zs > -0.36651292058166435) return LogDiffExp(LogExtremeUpper(zs), LogExtremeUpper(ze));
   return LogDiffExp(LogExtremeLower(ze), LogExtremeLower(zs));

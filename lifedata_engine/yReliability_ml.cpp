@@ -1,5 +1,6 @@
 // yReliability: the maximum-likelihood fit.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -22,6 +23,8 @@ namespace {
 constexpr long kMaxParameters = 256;
 // From this many rows a plain fit's first trial step is shortened.
 constexpr long kManyRows = 512;
+// The roundings of a sum over many rows the minimiser's decrease test allows.
+constexpr double kSumRoundings = 16;
 
 bool StartsWith(const std::string& s, const char* prefix) {
   return s.rfind(prefix, 0) == 0;
@@ -101,8 +104,10 @@ constexpr double kNewtonReach = 0.1;
 constexpr double kFinalStep = 1E-5;
 constexpr double kNoiseFloors = 2;
 // A Newton step longer than this share of the natural scales, passed only as
-// rounding noise, leaves the end point unsettled.
-constexpr double kNoiseHidesStep = 1E-5;
+// rounding noise, leaves the end point unsettled, as does a rounding noise
+// that could hide a step that long (the differenced step then cannot tell
+// the end point from the maximum to that share).
+constexpr double kNoiseHidesStep = 1E-6;
 // The derivatives of the check and the fit's information matrix are
 // differenced with steps relative to the parameters' natural scales (below),
 // not to their own magnitude, and those of the continuation with steps at
@@ -192,6 +197,9 @@ struct RelativeNewtonStep {
   std::vector<double> step;  // -H^-1 g by index (0 for the other parameters)
   double noise = 0;          // the rounding noise of the objective at the point
   double beyond_noise = INFINITY;  // largest, not counting steps within the noise floor as 0
+  // The largest step, relative to the natural scales, that the rounding noise
+  // of the objective could hide (kNoiseFloors times the floor).
+  double hidden = INFINITY;
 };
 
 RelativeNewtonStep NewtonStep(const std::vector<double>& mags, double noise, const Array<double>& g,
@@ -246,7 +254,7 @@ RelativeNewtonStep NewtonStep(const std::vector<double>& mags, double noise, con
     for (size_t a = 0; a < k; ++a)
       floor[a] += std::fabs(col[a]) * gnoise[b];
   }
-  RelativeNewtonStep r{0, 0, std::vector<double>(d.size(), 0.0), 0, 0};
+  RelativeNewtonStep r{0, 0, std::vector<double>(d.size(), 0.0), 0, 0, 0};
   for (size_t a = 0; a < k; ++a) {
     double scale = d[static_cast<size_t>(free[a])];
     double rel = std::fabs(z[a]) / scale;
@@ -256,6 +264,7 @@ RelativeNewtonStep NewtonStep(const std::vector<double>& mags, double noise, con
     double test = std::fabs(z[a]) <= kNoiseFloors * floor[a] ? 0 : rel;
     r.largest = std::max(r.largest, test);
     r.beyond_noise = std::max(r.beyond_noise, rel);
+    r.hidden = std::max(r.hidden, kNoiseFloors * floor[a] / scale);
     r.length += rel * rel;
   }
   r.length = std::sqrt(r.length);
@@ -331,7 +340,7 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
         for (long i = 1; i <= n; ++i)
           P(i) = Q(i);
         iterations = Add32(iterations, 1);
-        if (settled) *settled = true;
+        if (settled) *settled = newton.hidden <= kNoiseHidesStep;
         return false;
       }
     }
@@ -410,7 +419,8 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
   // the rounding noise of the objective hides a step longer than
   // kNoiseHidesStep (a sum that cannot tell the end point from the maximum).
   if (settled)
-    *settled = newton.largest <= kRelativeNewtonStep && newton.beyond_noise <= kNoiseHidesStep;
+    *settled = newton.largest <= kRelativeNewtonStep && newton.beyond_noise <= kNoiseHidesStep &&
+               newton.hidden <= kNoiseHidesStep;
   const FitCoordinates* coords = objective.Coordinates();
   const double share = at_p && coords ? coords->CallerShare(P, newton.step) : 0;
   if (at_p && newton.largest <= kRelativeNewtonStep && newton.length > 0 && coords &&
@@ -576,14 +586,21 @@ bool StationaryMinimum(const LikelihoodObjective& objective, Array<double>& hold
   return std::isfinite(NewtonStep(d, 0, g, H, d).largest);
 }
 
-// The maximum of the plain exponential where it has a closed form: rows
-// that are all exact (start equal to end, 1E+99 included) or running
-// (no end), at times of 0 or more; the mean is then the weighted total time
-// over the weighted failures. 0 where the rows have no such form (a
-// left-censored or interval row, a time below 0, no failures, weights that
-// leave the total or the failures at 0 or below).
-double ExponentialClosedForm(const Array<double>& SA, const Array<double>& EA,
-                             const Array<double>& FA) {
+// The maximum of the plain exponential, found without the minimiser: 0
+// where it is not found. Rows that are all exact (start equal to end, 1E+99
+// included) or running (no end) at times of 0 or more have the closed form,
+// the weighted total time over the weighted failures. With left-censored or
+// interval rows the score in the rate l = 1/theta,
+//   exact t: 1/l - t;  running s: -s;  (s, e]: -s + w/expm1(l w), w = e - s;
+//   before e: e/expm1(l e),
+// falls as l rises (every term is concave in l for weights of 0 or more), so
+// its root is bracketed by doubling and halving l and then halved on ln l to
+// the last digits of l. Rows with a time below 0 or an end not above its
+// start, a negative weight beside a censored row, and rows whose score keeps
+// its sign (no failure, or nothing but failures at 0) have no such maximum
+// here.
+double ExponentialMaximum(const Array<double>& SA, const Array<double>& EA,
+                          const Array<double>& FA) {
   if (!(SA.IsDimmed() && EA.IsDimmed() && FA.IsDimmed() && SA.Rank() == 1 && EA.Rank() == 1 &&
         FA.Rank() == 1))
     return 0;
@@ -591,18 +608,78 @@ double ExponentialClosedForm(const Array<double>& SA, const Array<double>& EA,
   if (EA.LBound(1) != lo || EA.UBound(1) != hi || FA.LBound(1) != lo || FA.UBound(1) != hi)
     return 0;
   double total = 0, failures = 0;
+  bool closed = true, negative = false;
   for (long i = lo; i <= hi; ++i) {
     const double s = SA(i), e = EA(i), w = FA(i);
-    if (!(s >= 0) || !std::isfinite(w)) return 0;
+    if (!std::isfinite(w)) return 0;
+    negative = negative || w < 0;
     if (s == e) {
+      if (!(s >= 0)) return 0;
       failures += w;
-    } else if (e != MissingValue) {
-      return 0;
+      total += w * s;
+    } else if (e == MissingValue) {
+      if (!(s >= 0)) return 0;
+      total += w * s;
+    } else {
+      if (!(e > 0) || (s != MissingValue && !(s >= 0 && s < e))) return 0;
+      closed = false;
     }
-    total += w * s;
   }
-  const double theta = total / failures;
-  return failures > 0 && total > 0 && std::isfinite(theta) ? theta : 0;
+  if (closed) {
+    const double theta = total / failures;
+    return failures > 0 && total > 0 && std::isfinite(theta) ? theta : 0;
+  }
+  if (negative) return 0;
+  auto score = [&](double l) {
+    double sum = 0;
+    for (long i = lo; i <= hi; ++i) {
+      const double s = SA(i), e = EA(i), w = FA(i);
+      if (w == 0) continue;
+      if (s == e) {
+        sum += w * (1 / l - s);
+      } else if (e == MissingValue) {
+        sum -= w * s;
+      } else if (s == MissingValue || s == 0) {
+        sum += w * e / std::expm1(l * e);
+      } else {
+        sum += w * ((e - s) / std::expm1(l * (e - s)) - s);
+      }
+    }
+    return sum;
+  };
+  // The bracket: from the rate of the failures over the total time (or of
+  // one failure over it), outwards by factors of 2.
+  double l = failures > 0 && total > 0 ? failures / total : total > 0 ? 1 / total : 1;
+  if (!(l > 0) || !std::isfinite(l)) l = 1;
+  double below = l, above = l;
+  const double first = score(l);
+  if (!std::isfinite(first)) return 0;
+  if (first > 0) {
+    for (double v = first; v > 0;) {  // the root lies above l
+      below = above;
+      above *= 2;
+      v = score(above);
+      if (!std::isfinite(v) || !std::isfinite(above)) return 0;
+    }
+  } else {
+    for (double v = first; v <= 0;) {  // at or below l
+      if (v == 0) return 1 / below;
+      above = below;
+      below *= 0.5;
+      v = score(below);
+      if (!std::isfinite(v) || !(below > 0)) return 0;
+    }
+  }
+  // score(below) > 0 >= score(above): halve on ln l.
+  while (above > std::nextafter(below, INFINITY)) {
+    const double mid = std::sqrt(below) * std::sqrt(above);
+    if (!(mid > below && mid < above)) break;
+    const double v = score(mid);
+    if (!std::isfinite(v)) return 0;
+    (v > 0 ? below : above) = mid;
+  }
+  const double theta = 2 / (below + above);
+  return std::isfinite(theta) && theta > 0 ? theta : 0;
 }
 
 // A plain fit's objective on the parameters divided by the powers of two
@@ -627,14 +704,43 @@ struct RowScaledObjective {
   bool LeavesParametersAlone() const { return true; }
   bool RepeatsItself() const { return true; }
   bool Batches(const Array<double>& y) const { return base.Batches(y); }
+  // Near the maximum the line search's trial steps can differ by less than
+  // the last digits of the parameters, so that it asks again for points it
+  // has had (up to its limit of evaluations): the last few batches are kept
+  // and given back, the same values, without another pass over the rows.
+  struct Batch {
+    std::vector<Array<double>> points;
+    std::vector<double> val;
+    std::vector<std::exception_ptr> fail;
+  };
+  static constexpr size_t kKeptBatches = 8;
   void EvalMany(std::vector<Array<double>>& Ys, std::vector<double>& val,
                 std::vector<std::exception_ptr>& fail) const {
+    for (const Batch& b : kept) {
+      if (SamePoints(Ys, b.points)) {
+        val = b.val;
+        fail = b.fail;
+        return;
+      }
+    }
     std::vector<Array<double>> Xs;
     Xs.reserve(Ys.size());
     for (const Array<double>& y : Ys)
       Xs.push_back(ToParameters(y));
     base.EvalMany(Xs, val, fail);
+    if (kept.size() == kKeptBatches) kept.erase(kept.begin());
+    kept.push_back({Ys, val, fail});
   }
+  static bool SamePoints(const std::vector<Array<double>>& a, const std::vector<Array<double>>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t p = 0; p < a.size(); ++p) {
+      if (a[p].UBound(1) != b[p].UBound(1)) return false;
+      for (long i = 1; i <= a[p].UBound(1); ++i)
+        if (a[p](i) != b[p](i)) return false;
+    }
+    return true;
+  }
+  mutable std::vector<Batch> kept;
 };
 
 }  // namespace
@@ -668,7 +774,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
       if (IsPlainModel(named) && n >= 1 && P.LBound(1) == 1) {
         // A plain fit: the minimiser on parameters in the rows' own unit.
         const std::vector<double> d = PlainRowScales(named, SA, EA, n);
-        RowScaledObjective row_scaled{objective, d};
+        RowScaledObjective row_scaled{objective, d, {}};
         Array<double> y = P;
         for (long i = 1; i <= n; ++i)
           y(i) = P(i) / d[static_cast<size_t>(i)];
@@ -678,10 +784,31 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
         // already describes them (least squares) is that near.
         const long count = SA.IsDimmed() && SA.Rank() == 1 ? SA.UBound(1) : 0;
         const bool unit = std::all_of(d.begin(), d.end(), [](double v) { return v == 1; });
-        const double first =
+        double first =
             count >= kManyRows && !unit ? 1 / std::sqrt(static_cast<double>(count)) : 1;
+        // A Weibull start of a large shape b: the scale's natural step is
+        // 1/b of itself (ln eta moves by one location scale), and a first
+        // trial of the scale's whole size (its scaled value is near 1)
+        // overflows every term, as each halving of it does while b ln(t / eta)
+        // exceeds ln of the largest double. The first trial goes no further
+        // than the scale's natural step.
+        if (named == LikelihoodModel::Weibull && n >= 2 && !IsHeld(hold, 1)) {
+          const double shape = std::fabs(IsHeld(hold, 2) ? hold(2) : y(2) * d[2]);
+          if (shape > kShapeOfOwnScale && std::isfinite(shape))
+            first = std::min(first, std::fabs(y(1)) * kShapeOfOwnScale / shape);
+        }
+        // On many rows the sum's own rounding (about sqrt(rows) roundings of
+        // it) exceeds the minimiser's decrease test, which then goes on by
+        // steps of noise, each line search to its limit of evaluations: it
+        // stops where an iteration gains no more than that rounding, and the
+        // end-point check goes on from there by Newton steps.
+        const double decrease =
+            count >= kManyRows
+                ? std::max(FitDecreaseTolerance(),
+                           kSumRoundings * DBL_EPSILON * std::sqrt(static_cast<double>(count)))
+                : FitDecreaseTolerance();
         try {
-          LBFGSMinimize(row_scaled, n32, n32, y, FitGradientTolerance(), FitDecreaseTolerance(),
+          LBFGSMinimize(row_scaled, n32, n32, y, FitGradientTolerance(), decrease,
                         FitGradientTolerance(), 100, info, iter, first);
         } catch (const Error&) {
           P = row_scaled.ToParameters(y);
@@ -740,15 +867,15 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     if (scaled && coords.Active() && !settled)
       have_hessian = ReachInternalMaximum(objective, hold, P, FM, iterations);
     // A plain exponential whose rows span far more than the minimiser's reach
-    // (a failure at 1E+99 beside times near 100) stops short of its
-    // maximum; where that maximum has its closed form, the fit goes on from it.
+    // (a failure at 1E+99 beside times near 100) stops short of its maximum:
+    // the fit goes on from the maximum found on its score (its closed form
+    // where there is one), and fails where none is found.
     if (named == LikelihoodModel::Exponential && !settled && n >= 1 && P.LBound(1) == 1 &&
         !IsHeld(hold, 1)) {
-      const double theta = ExponentialClosedForm(SA, EA, FA);
-      if (theta > 0) {
-        P(1) = theta;
-        have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
-      }
+      const double theta = ExponentialMaximum(SA, EA, FA);
+      if (!(theta > 0)) Raise(err::kInvalidArgument);
+      P(1) = theta;
+      have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
     }
     if (!have_hessian && coords.Active()) {
       // On internal coordinates the matrix is differenced with steps of the

@@ -404,7 +404,8 @@ const bool registered =
             "tables. Under \"Least squares\" a sample without least-squares estimates fails "
             "first (11). In the Weibull, Exponential, Lognormal and Loglogistic a time below 0 "
             "in any row ends the fit in the message at once (a lifetime below 0 has no meaning "
-            "there)." +
+            "there), but for an Exponential failure or running unit of weight 0, whose term is "
+            "formed and removed as every weight-0 term is." +
             ExistenceRule("") + kUnreadableRow)
         .SameRows({"SA0", "EA0", "FA0"})
         .Method("Para_ML", &yReliability::Para_ML,
