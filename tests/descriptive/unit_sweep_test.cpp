@@ -131,9 +131,8 @@ TEST(BoxplotUnitSweep, LabelsKeepTheirDigitsInEveryUnit) {
   EXPECT_EQ(one.args["BoxNY"], json::array({14, 16.5, 1.5, 5, 3, 15}));
   EXPECT_EQ(one.args["BoxMY"], json::array({14.5, 15.333, 2.0833, 4.9167, 3.5, 16.667}));
   for (double u : SweepUnits()) {
-    const bool decimal = std::fabs(std::log10(u) - std::round(std::log10(u))) < 1e-12;
     const Response r = Call("yBoxplot", "BoxplotOutput", testing::InUnit(request, {"dy"}, u));
-    if (decimal) {
+    if (testing::PowerOfTen(u)) {
       testing::ExpectScaled(r.args, one.args, u, BoxPower, "insect sprays");
       continue;
     }

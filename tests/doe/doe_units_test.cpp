@@ -12,7 +12,7 @@
 #include "foundation/constants.h"
 #include "server/json_bridge.h"
 #include "tests/example_requests.h"
-#include "tests/foundation/unit_sweep.h"
+#include "tests/unit_sweep_support.h"
 
 namespace kovex {
 namespace {
@@ -20,18 +20,17 @@ namespace {
 using nlohmann::ordered_json;
 using testing::ExpectSameInEveryUnit;
 using testing::LoadExample;
-using testing::Powers;
-using testing::UnitCase;
+using testing::PowerTable;
 
-const std::map<std::string, Powers> kAnalysis = {{"CeffectO", 1},
-                                                 {"CcoefO", 1},
-                                                 {"CSECoefO", 1},
-                                                 {"SeqSSO", 2},
-                                                 {"AdjSSO", 2},
-                                                 {"UcoefO", 1},
-                                                 {"DOEothers", {1, 0, 0, 2, 0}},
-                                                 {"fyfitO", 1},
-                                                 {"fresidualO", Powers::Rounded(1, 1e-8)}};
+const PowerTable kAnalysis = {{"CeffectO", {1}},
+                              {"CcoefO", {1}},
+                              {"CSECoefO", {1}},
+                              {"SeqSSO", {2}},
+                              {"AdjSSO", {2}},
+                              {"UcoefO", {1}},
+                              {"DOEothers", {1, 0, 0, 2, 0}},
+                              {"fyfitO", {1}},
+                              {"fresidualO", {1}}};
 
 // A 2^3 in two blocks (ABC confounded with blocks) with two centre points per
 // block; y the twelve responses in run order (corners in standard order, then
@@ -100,7 +99,7 @@ TEST(DOEAnalysisUnits, EveryResultScalesWithTheResponse) {
   for (const ordered_json& r :
        {filtration, saturated, Blocked(kY), residuals, Blocked(exact), Blocked(kY, true)})
     ExpectSameInEveryUnit(
-        {"kovex.yDOEAnalyse", "DOEAnaOutput", r, {{"dy", 1}}, kAnalysis, {3e-4, 1e-5}});
+        {"kovex.yDOEAnalyse", "DOEAnaOutput", r, {"dy"}, kAnalysis, {{"fresidualO", 1e-8}}});
   // The exact response is a perfect fit (in every unit, by the sweep): error
   // SS 0, no F, and S, R-Sq, PRESS and R-Sq(pred) missing.
   const ordered_json e = Args(Blocked(exact));
@@ -112,11 +111,8 @@ TEST(DOEAnalysisUnits, EveryResultScalesWithTheResponse) {
   // The effects chart of a saturated fit: effects and the line in the unit.
   ordered_json chart = LoadExample("yDOEAnalyse.DOEAnaEPOutput.filtration.json");
   chart["DoFR"] = 0;
-  ExpectSameInEveryUnit({"kovex.yDOEAnalyse",
-                         "DOEAnaEPOutput",
-                         chart,
-                         {{"Ceffect", 1}},
-                         {{"EP_Y", 1}, {"EPL_X", 1}}});
+  ExpectSameInEveryUnit(
+      {"kovex.yDOEAnalyse", "DOEAnaEPOutput", chart, {"Ceffect"}, {{"EP_Y", {1}}, {"EPL_X", {1}}}});
 }
 
 // The case, x 3e-4 (responses about 0.018, residual SD 4.7e-5): an

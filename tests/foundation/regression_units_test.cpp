@@ -13,7 +13,7 @@
 #include "server/json_bridge.h"
 #include "tests/example_requests.h"
 #include "tests/foundation/regression_fixture.h"
-#include "tests/foundation/unit_sweep.h"
+#include "tests/unit_sweep_support.h"
 
 namespace kovex {
 namespace {
@@ -23,16 +23,17 @@ using testing::Column;
 using testing::Design;
 using testing::ExpectSameInEveryUnit;
 using testing::LoadExample;
-using testing::Powers;
+using testing::PowerTable;
+using testing::Rounding;
 using testing::UnitCase;
 using namespace regmain;
 
 // RegMain: DFs, sums of squares and mean squares (squared unit), F and P, S,
 // the two R-sq.
-const Powers kMain = {0, 0, 0, 2, 2, 2, 2, 2, 0, 0, 1, 0, 0};
+const std::vector<double> kMain = {0, 0, 0, 2, 2, 2, 2, 2, 0, 0, 1, 0, 0};
 // Residuals are rounded to 10 significant digits of the response's largest
 // value: a tie may round the other way in another unit.
-const Powers kRounded = Powers::Rounded(1, 1e-8);
+const Rounding kRounded = {{"Residual", 1e-8}, {"Resi", 1e-8}};
 
 const ordered_json kCars = LoadExample("yRegression.RegOutput.cars.json");
 
@@ -66,17 +67,16 @@ TEST(RegressionUnits, EveryResultScalesWithTheResponse) {
   const ordered_json part = Request({1, 2, 3, 5}, {{1, 2, 3, 4}}, true);
   const ordered_json line = Request({5, 8, 11, 14}, {{1, 2, 3, 4}}, true);
   const ordered_json origin = Request({1, 2, 3, 5}, {{1, 2, 3, 4}}, false);
-  const std::map<std::string, Powers> fit = {
-      {"M_Y", 1},        {"coef", 1}, {"SECoef", 1}, {"FittedV", 1}, {"Residual", kRounded},
-      {"RegMain", kMain}};
+  const PowerTable fit = {{"M_Y", {1}},     {"coef", {1}},     {"SECoef", {1}},
+                          {"FittedV", {1}}, {"Residual", {1}}, {"RegMain", kMain}};
   std::vector<UnitCase> cases;
   for (const ordered_json& r : {kCars, CarsQuadratic(), part, line, origin})
-    cases.push_back({"kovex.yRegression", "RegOutput", r, {{"M_Y", 1}}, fit});
-  const std::map<std::string, Powers> bands = {{"FV", 1},  {"Resi", kRounded}, {"LCL", 1},
-                                               {"UCL", 1}, {"LPL", 1},         {"UPL", 1}};
+    cases.push_back({"kovex.yRegression", "RegOutput", r, {"M_Y"}, fit, kRounded});
+  const PowerTable bands = {{"FV", {1}},  {"Resi", {1}}, {"LCL", {1}},
+                            {"UCL", {1}}, {"LPL", {1}},  {"UPL", {1}}};
   for (const ordered_json& r : {kCars, line}) {
     ordered_json s = {{"M_Y", r["M_Y"]}, {"M_X", r["M_X"]}, {"CLevel", 0.95}};
-    cases.push_back({"kovex.yRegression", "RegSOutput", s, {{"M_Y", 1}}, bands});
+    cases.push_back({"kovex.yRegression", "RegSOutput", s, {"M_Y"}, bands, kRounded});
   }
   // The services fed with the unit-1 fit of cars, their inputs scaled.
   CallOutcome cars = CallJson("kovex.yRegression", "RegOutput", kCars);
@@ -87,27 +87,25 @@ TEST(RegressionUnits, EveryResultScalesWithTheResponse) {
   cases.push_back({"kovex.yRegression",
                    "RegResiOutput",
                    resi,
-                   {{"M_Y", 1}, {"coef", 1}},
-                   {{"FittedV", 1}, {"Residual", kRounded}}});
+                   {"M_Y", "coef"},
+                   {{"FittedV", {1}}, {"Residual", {1}}},
+                   kRounded});
   cases.push_back({"kovex.yRegression",
                    "GetPRESS",
                    {{"Residual", a["Residual"]}, {"M_X", kCars["M_X"]}},
-                   {{"Residual", 1}},
-                   {{"return", 2}}});
+                   {"Residual"},
+                   {{"return", {2}}}});
   cases.push_back({"kovex.yRegression",
                    "GetPreRsq",
                    {{"PRESS", 12320.2707976359}, {"SST", a["RegMain"][kSST - 1]}},
                    {{"PRESS", 2}, {"SST", 2}},
                    {}});
-  cases.push_back({"kovex.yRegression",
-                   "GetDurbinWatson",
-                   {{"Residual", a["Residual"]}},
-                   {{"Residual", 1}},
-                   {}});
+  cases.push_back(
+      {"kovex.yRegression", "GetDurbinWatson", {{"Residual", a["Residual"]}}, {"Residual"}, {}});
   for (const char* m : {"GetSSSeq", "GetSSAdj"}) {
     ordered_json q = CarsQuadratic();
     q.erase("CalculateResidual");
-    cases.push_back({"kovex.yRegression", m, q, {{"M_Y", 1}}, {{"SSSeq", 2}, {"SSAdj", 2}}});
+    cases.push_back({"kovex.yRegression", m, q, {"M_Y"}, {{"SSSeq", {2}}, {"SSAdj", {2}}}});
   }
   ordered_json predict = {{"M_X", kCars["M_X"]},  {"M_X_new", {{1, 0}, {1, 21}, {1, 30}}},
                           {"coef", a["coef"]},    {"dDoFR", 1},
@@ -117,12 +115,12 @@ TEST(RegressionUnits, EveryResultScalesWithTheResponse) {
                    "GetPredictNew",
                    predict,
                    {{"coef", 1}, {"dMSE", 2}},
-                   {{"NewFit", 1},
-                    {"NewSEFit", 1},
-                    {"NewLCL", 1},
-                    {"NewUCL", 1},
-                    {"NewLPL", 1},
-                    {"NewUPL", 1}}});
+                   {{"NewFit", {1}},
+                    {"NewSEFit", {1}},
+                    {"NewLCL", {1}},
+                    {"NewUCL", {1}},
+                    {"NewLPL", {1}},
+                    {"NewUPL", {1}}}});
   // The design check in the predictors' unit: x3 = x1 + x2 goes in every unit;
   // x3 = x1 - x2 + 1e-6 scatter stays in every unit (a floor of 1E-18 x |sum
   // of x3| dropped it, with x2, in units of 1e-12).
@@ -136,7 +134,7 @@ TEST(RegressionUnits, EveryResultScalesWithTheResponse) {
     row[2] = row[0].get<double>() - row[1].get<double>() + scatter[i];
   }
   for (const ordered_json& r : {check, near})
-    cases.push_back({"kovex.yRegression", "RegressionCheck", r, {{"M_X", 1}}, {}});
+    cases.push_back({"kovex.yRegression", "RegressionCheck", r, {"M_X"}, {}});
   for (const UnitCase& c : cases)
     ExpectSameInEveryUnit(c);
   CallOutcome checked = CallJson("kovex.yRegression", "RegressionCheck", check);

@@ -11,7 +11,7 @@
 #include "foundation/constants.h"
 #include "server/json_bridge.h"
 #include "tests/example_requests.h"
-#include "tests/foundation/unit_sweep.h"
+#include "tests/unit_sweep_support.h"
 
 namespace kovex {
 namespace {
@@ -19,12 +19,14 @@ namespace {
 using nlohmann::ordered_json;
 using testing::ExpectSameInEveryUnit;
 using testing::LoadExample;
-using testing::Powers;
-using testing::UnitCase;
+using testing::PowerTable;
 
-const std::map<std::string, Powers> kGLM = {
-    {"ANOVAtable", {0, 2, 2, 0, 0}},        {"regtable", {1, 1, 0, 0}}, {"DS", 1}, {"FittedV", 1},
-    {"Residual", Powers::Rounded(1, 1e-8)}, {"varcomp", {2, 0, 1}}};
+const PowerTable kGLM = {{"ANOVAtable", {0, 2, 2, 0, 0}},
+                         {"regtable", {1, 1, 0, 0}},
+                         {"DS", {1}},
+                         {"FittedV", {1}},
+                         {"Residual", {1}},
+                         {"varcomp", {2, 0, 1}}};
 
 const ordered_json kWarp = LoadExample("yGLM.GLMOutput.warpbreaks.json");
 
@@ -65,7 +67,7 @@ TEST(GLMUnits, EveryResultScalesWithTheResponse) {
   ordered_json plot = kWarp;
   plot["ResidualPlot"] = true;
   for (const ordered_json& r : {kWarp, plot, Pastes(), Additive()})
-    ExpectSameInEveryUnit({"kovex.yGLM", "GLMOutput", r, {{"dy", 1}}, kGLM});
+    ExpectSameInEveryUnit({"kovex.yGLM", "GLMOutput", r, {"dy"}, kGLM, {{"Residual", 1e-8}}});
 }
 
 ordered_json Args(const ordered_json& request) {

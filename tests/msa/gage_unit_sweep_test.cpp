@@ -43,7 +43,7 @@ double CrossedPower(const std::string& name, const std::vector<long>& i) {
 
 struct Sweep {
   const char* example;
-  std::vector<std::string> scaled;  // the arguments in the measurements' unit
+  std::vector<testing::Scaled> scaled;  // the arguments in the measurements' unit
   UnitPower power;
 };
 

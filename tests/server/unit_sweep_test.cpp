@@ -33,7 +33,7 @@ using json = nlohmann::ordered_json;
 // The request's inputs in the unit of the measurements.
 struct Case {
   const char* file;
-  std::vector<std::string> scaled;
+  std::vector<testing::Scaled> scaled;
   // A result formed from an iterative fit agrees to the fit's own tolerance.
   double tolerance = 1e-9;
 };
@@ -84,8 +84,6 @@ const std::vector<Case> kCases = {
     {"yRunTest.RunTestOutput.nile", {"dy"}},
 };
 
-const double kUnits[] = {1e-12, 1e-9, 1e-6, 1e-3, 1e3, 1e6, 1e9, 1e12};
-
 // The numeric leaves of the response's arguments and return value, by path,
 // grouped by the argument they belong to.
 using Leaves = std::map<std::string, std::map<std::string, double>>;
@@ -131,14 +129,16 @@ TEST(ExampleUnits, EveryResultScalesWithTheUnitOfTheMeasurements) {
     const std::string cls = "kovex." + name.substr(0, name.find('.'));
     const size_t from = name.find('.') + 1;
     const std::string method = name.substr(from, name.find('.', from) - from);
-    for (const std::string& p : c.scaled) ASSERT_TRUE(base.contains(p)) << p;
+    for (const testing::Scaled& p : c.scaled) ASSERT_TRUE(base.contains(p.name)) << p.name;
     const CallOutcome one = CallJson(cls, method, base);
     ASSERT_EQ(one.status, 0) << one.response.dump();
     const Leaves at1 = LeavesOf(one.response);
     // Per cell, the power found in the largest units, then checked in every unit.
     std::map<std::string, double> power;
     std::vector<std::pair<double, Leaves>> runs;
-    for (double u : kUnits) {
+    // Bins, ticks and labels fall on round numbers: powers of ten only.
+    for (double u : testing::SweepUnits()) {
+      if (!testing::PowerOfTen(u)) continue;
       const json request = testing::InUnit(base, c.scaled, u);
       const CallOutcome out = CallJson(cls, method, request);
       ASSERT_EQ(out.status, one.status) << "unit " << u << ": " << out.response.dump();
