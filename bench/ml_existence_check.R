@@ -6,7 +6,7 @@
 # predictor, a group whose units are all running, one inspection time, every
 # left-censored row at or before every running one). Not run by CI.
 #
-#   Rscript bench/ml_existence_check.R OUT.jsonl [SETS] [SEED] [LATE]
+#   Rscript bench/ml_existence_check.R OUT.jsonl [SETS] [SEED] [LATE] [FAR] [ZERO]
 #   python3 bench/ml_existence_check.py OUT.jsonl build/kovex
 #
 # Rows far from 0 are made about 0 (location families) or with a scale of
@@ -21,6 +21,21 @@
 # rounding, and an estimate exists. The reference is survreg on the exact
 # rows in units of their scatter (the late rows add ln F = 0 near the line),
 # a log family fitted as its location family on ln t.
+#
+# FAR more sets are fits extrapolated far (ParaAnalysis): a few failures
+# near t = 1 and many units running at 1000 (Weibull, Smallest Extreme Value,
+# Logistic), or current-status rows about 1 with one unit found failed before
+# 1000 (Logistic, Smallest Extreme Value), in units 1e-3, 1 or 1e3. Every
+# failure is exact and at least two differ in the first design, so an
+# estimate exists; the reference is survreg in unit 1, scaled (in the second
+# design survreg on the rows without the far unit where it does not settle
+# with it: that unit adds ln F = 0 to the double near their fit).
+#
+# ZERO more sets are mixed rows (any analysis) beside one to three rows of
+# weight 0 (a failure at -5 or at 0, which no fit could read with a positive
+# weight, a unit running or failed at 1e12, a copy of a row); a plain
+# Exponential set always has the failure at -5. The fit is that of the other rows: the reference is
+# survreg on them.
 #
 # Each line of OUT.jsonl is one call: the analysis, its request, "fit" or
 # "none", and for a fit survreg's estimates and standard errors in the
@@ -156,10 +171,10 @@ para_request <- function(f, l, r, w, hold) {
   obj(SA0 = num(e$sa), EA0 = num(e$ea), FA0 = num(w), dist = str(f), pMtd = str("Median rank"),
       estimate = str("Maximum likelihood"), hold = num(hold), BCalPara = "true")
 }
-ldr_request <- function(f, l, r, w, X) {
+ldr_request <- function(f, l, r, w, X, fa = rep(1, length(w))) {
   e <- sa_ea(l, r)
   XA <- cbind(w, 1, X)
-  obj(SA = num(e$sa), EA = num(e$ea), FA = num(rep(1, length(w))), XA = mat(XA),
+  obj(SA = num(e$sa), EA = num(e$ea), FA = num(fa), XA = mat(XA),
       XALabel = paste0("[", paste(str(c("w", "c", colnames(X))), collapse = ","), "]"),
       CLevel = "0.95", Distribution = str(f), pMtd = str("Median rank"),
       estimate = str("Maximum likelihood"), hold = num(c(NA, NA)))
@@ -400,6 +415,78 @@ for (k in seq_len(late_sets)) {
   req <- if (member == "LDROutput") ldr_request(f, l, r, wl, XL)
          else alt_request(f, l, r, wl, XL[, 1], c(NA, NA, NA))
   emit(member, req, "fit", ref, "late inspection")
+}
+# The plain layout of rows in unit u: a Weibull scale, or a location
+# family's location and scale, multiplied by u with its standard error.
+in_unit <- function(ref, f, u) {
+  if (is.null(ref) || u == 1) return(ref)
+  if (f == "Weibull") { ref$est[1] <- ref$est[1] * u; ref$se[1] <- ref$se[1] * u; return(ref) }
+  list(est = ref$est * u, se = ref$se * u, scale = ref$scale * u)
+}
+far_sets <- if (length(args) >= 5) as.integer(args[5]) else 0
+for (k in seq_len(far_sets)) {
+  u <- sample(c(1e-3, 1, 1e3), 1)
+  if (runif(1) < 0.6) {
+    kind <- "far extrapolation"
+    f <- sample(c("Weibull", "Smallest Extreme Value", "Logistic"), 1)
+    k1 <- sample(2:8, 1); k2 <- sample(1:4, 1)
+    l <- c(runif(k1, 0.5, 2), rep(1000, k2)); r <- c(l[1:k1], rep(NA, k2))
+    w <- c(rep(1, k1), sample(10:40, k2, TRUE))
+  } else {
+    kind <- "current status, one far left-censored"
+    f <- sample(c("Logistic", "Smallest Extreme Value"), 1)
+    n <- sample(20:60, 1)
+    y <- 1 + 0.2 * rerr(n, f)
+    C <- 1 + 0.3 * rnorm(n)
+    l <- c(ifelse(y < C, NA, C), NA); r <- c(ifelse(y < C, C, NA), 1000)
+    w <- sample(1:2, n + 1, TRUE)
+  }
+  n <- length(l)
+  m <- fit_ref(f, l, r, matrix(nrow = n, ncol = 0), w)
+  # survreg seldom settles beside the unit at 1000, which adds ln F = 0 (to
+  # the double) near the other rows' fit: that fit is then the reference.
+  if (is.null(m) && kind != "far extrapolation")
+    m <- fit_ref(f, l[-n], r[-n], matrix(nrow = n - 1, ncol = 0), w[-n])
+  req <- para_request(f, l * u, r * u, w, c(NA, NA))
+  if (kind == "far extrapolation") {
+    emit("ParaAnalysis", req, "fit", if (is.null(m)) NULL else in_unit(plain_layout(m, f, FALSE), f, u), kind)
+  } else {
+    emit_survreg("ParaAnalysis", req, f, m, function(m) in_unit(plain_layout(m, f, FALSE), f, u), kind)
+  }
+}
+zero_sets <- if (length(args) >= 6) as.integer(args[6]) else 0
+for (k in seq_len(zero_sets)) {
+  f <- sample(families, 1)
+  member <- sample(c("ParaAnalysis", "LDROutput", "ALTOutput"), 1)
+  n <- sample(20:60, 1)
+  w <- sample(1:2, n, TRUE)
+  base <- if (logfam(f)) 3 else 10
+  X <- if (member == "LDROutput") {
+    p <- sample(1:2, 1)
+    matrix(rnorm(n * p), n, p, dimnames = list(NULL, paste0("x", 1:p)))
+  } else if (member == "ALTOutput") matrix(sample(1:3, n, TRUE), n, 1, dimnames = list(NULL, "s"))
+  else matrix(nrow = n, ncol = 0)
+  y <- true_y(f, base + X %*% rep(0.3, ncol(X)), n)
+  cr <- censor(y, f, c(0.4, 0.3, 0.15, 0.15))
+  m <- fit_ref(f, cr$l, cr$r, X, w)
+  if (is.null(m)) next
+  ref <- if (member == "ParaAnalysis") plain_layout(m, f, FALSE) else reg_layout(m, f, FALSE)
+  # The rows of weight 0: a failure at -5 or 0, a unit running or failed at
+  # 1e12, a copy of a row.
+  odd <- list(c(-5, -5), c(0, 0), c(1e12, NA), c(1e12, 1e12), c(cr$l[1], cr$r[1]))
+  pick <- if (member == "ParaAnalysis" && f == "Exponential") c(1, sample(2:5, sample(0:2, 1)))
+          else sample(1:5, sample(1:3, 1))
+  z <- length(pick)
+  kind <- if (any(pick <= 2)) "weight 0, a row at or below 0" else "weight 0"
+  l <- c(cr$l, sapply(odd[pick], `[`, 1)); r <- c(cr$r, sapply(odd[pick], `[`, 2))
+  wz <- c(w, rep(0, z))
+  Xz <- rbind(X, X[sample(n, z), , drop = FALSE])
+  o <- sample(n + z)  # the rows of weight 0 anywhere
+  l <- l[o]; r <- r[o]; wz <- wz[o]; Xz <- Xz[o, , drop = FALSE]
+  req <- switch(member, ParaAnalysis = para_request(f, l, r, wz, c(NA, NA)),
+                LDROutput = ldr_request(f, l, r, wz, Xz, wz),
+                ALTOutput = alt_request(f, l, r, wz, Xz[, 1], c(NA, NA, NA)))
+  emit(member, req, "fit", ref, kind)
 }
 writeLines(lines, out)
 cat(length(lines), "calls written to", out, "\n")

@@ -2,7 +2,8 @@
 """Runs the calls of bench/ml_existence_check.R through `kovex call` and
 compares: a table where no estimate exists, "Cannot Find solution" or an
 error where one exists, a fit short of the maximum (its log-likelihood below
-that of survreg's estimates on the same rows), estimates against survreg's
+that of survreg's estimates on the same rows), a residual analysis not
+written beside a fitted model, estimates against survreg's
 (coefficients in units of the location's scale, the shape or scale relative)
 and standard errors (relative). Every failure is listed with its kind; the
 counts per kind close the report.
@@ -21,6 +22,10 @@ LOG_FAMILIES = ("Weibull", "Exponential", "Lognormal", "Loglogistic")
 # A fit this far below the reference's log-likelihood is short of the
 # maximum (the rounding of rows at 1e9 moves it by about 1e-6).
 SHORT = 1e-5
+# Estimates (in units of the location's scale) and standard errors
+# (relative) further than these from survreg's are counted and listed.
+EST_OFF = 1e-5
+SE_OFF = 1e-3
 
 
 def call(kovex, member, request):
@@ -126,6 +131,7 @@ def main():
     failures = {}  # (failure, kind) -> count
     slowest = 0.0
     unsure = [0, 0]
+    off = [0, 0]  # estimates, standard errors beyond EST_OFF, SE_OFF
 
     def fail(what, kind, line):
         failures[(what, kind)] = failures.get((what, kind), 0) + 1
@@ -159,6 +165,12 @@ def main():
                  f"{what} {out.get('messages')}")
             continue
         est, se = got
+        # Beside a fitted model each residual analysis has its estimate too
+        # (a left-censored residual far out beside ordinary ones among them).
+        if c["member"] != "ParaAnalysis":
+            for name in ("SResitable", "CSResitable"):
+                if out["args"].get(name) is None:
+                    fail("residual analysis not written beside a fitted model", kind, f"{what} {name}")
         ref = c["ref"]
         if ref is None:  # an estimate exists, survreg did not settle it
             continue
@@ -179,12 +191,18 @@ def main():
                     d /= s  # ln of the Weibull scale or the mean, in units of sigma
             else:
                 d = abs(g - r) / s
+            if d > EST_OFF:
+                off[0] += 1
+                print(f"estimate off survreg's by {d:.3g}: {what} entry {k}: {g} vs {r}")
             if d > worst_est:
                 worst_est, where_est = d, f"{what} entry {k}: {g} vs {r}"
         for k, (g, r) in enumerate(zip(se, ref["se"])):
             if r is None or r >= MV or not r > 0 or g is None or g >= MV:
                 continue
             d = abs(g - r) / r
+            if d > SE_OFF:
+                off[1] += 1
+                print(f"standard error off survreg's by {d:.3g}: {what} entry {k}: {g} vs {r}")
             if d > worst_se:
                 worst_se, where_se = d, f"{what} entry {k}: {g} vs {r}"
     print("calls per kind:")
@@ -194,9 +212,12 @@ def main():
     for k in sorted(failures):
         print("  ", k, failures[k])
     for what in ("table where no estimate exists", "Cannot Find solution where an estimate exists",
-                 "error where an estimate exists", "fit short of the maximum"):
+                 "error where an estimate exists", "fit short of the maximum",
+                 "residual analysis not written beside a fitted model"):
         print(f"{what}: {sum(v for (w, _), v in failures.items() if w == what)}")
     print(f"survreg without a fit: {unsure[1]} without a table, {unsure[0]} with one")
+    print(f"estimates off survreg's by more than {EST_OFF:g}: {off[0]}; "
+          f"standard errors off by more than {SE_OFF:g}: {off[1]}")
     print(f"worst estimate: {worst_est:.3g} ({where_est})")
     print(f"worst standard error: {worst_se:.3g} ({where_se})")
     print(f"slowest call: {slowest:.2f} s")
