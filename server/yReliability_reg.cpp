@@ -76,8 +76,9 @@ std::string ExistenceRule(const std::string& predictor) {
               "interval); decided exactly for the constant with at most one predictor of up to "
               "100 distinct values, by the least-squares location of the exact rows where they "
               "fix it, and otherwise by a linear program on the ends less their least-squares "
-              "plane; \"on\" and \"inside\" allow only the rounding of the data (256 units in "
-              "the last place of the largest end, on a log-time scale of at least 1), so rows "
+              "plane; \"on\" and \"inside\" allow only the rounding of the data (each end "
+              "within 256 units in the last place of its own size, or of the largest term of "
+              "its row's location, on a log-time scale of at least 1), so rows "
               "scattered about a line are fitted however large the times; data a linear program "
               "does not settle within its pivot limit are fitted";
   return " Where the likelihood has no maximum the analysis shows \"Cannot Find solution\" at "
@@ -457,13 +458,18 @@ const bool registered =
             "at which the differenced gradient is exactly 0 is returned as the fit (0 "
             "iterations) where the information matrix there is positive definite over the "
             "free parameters; elsewhere (every parameter held, all weights 0, a saddle) such "
-            "a start fails with 11. The end point of a two-parameter fit of a plain "
-            "distribution other than the Exponential whose location (ln of the scale for the "
-            "Weibull) lies more than a thousand scales from 0 is checked on its rows measured "
-            "from it in units of its scale (where the unit and the rows' distance from 0 do "
-            "not matter) and, where a Newton step would still gain, continued by Newton "
-            "steps; a fit that cannot reach the maximum that way fails with 5 rather than "
-            "return a point short of it.")
+            "a start fails with 11. An end point counts as reached only where its relative "
+            "Newton step passes and is no step the rounding of the log-likelihood could hide "
+            "(more than 1e-6 of the natural scales). Where it is not reached, a two-parameter "
+            "fit of a plain distribution other than the Exponential is checked on its rows "
+            "measured from it in units of its scale (where the unit and the rows' distance "
+            "from 0 do not matter) and continued by Newton steps; an accelerated-life or "
+            "regression fit is measured afresh at the point reached and continued, and is "
+            "kept only where a Newton step would gain less than 1e-6 in log-likelihood; an "
+            "Exponential fit goes on to the root of its score in the rate (the closed form, "
+            "total time over failures, where every row is exact or running). A fit that "
+            "cannot reach the maximum that way fails with 5 rather than return a point short "
+            "of it.")
         .SameRows({"SA", "EA", "FA"})
         .Method(
             "Para_LS", &yReliability::Para_LS,
