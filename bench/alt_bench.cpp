@@ -2,6 +2,8 @@
 // three stress levels, about 30 % of the units still running at the end of
 // their level's test. With ALT_BENCH_DUMP=<dir> the rows are also written as
 // CSV (time, failed, stress) for timing survreg on them (bench/alt_bench.R).
+// ALTOutputCurrentStatus: the same model with every unit inspected once
+// (alt_current_status.py writes such rows as a request for `kovex call`).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -48,10 +50,32 @@ void Rows(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA, Array
   }
 }
 
-void BM_ALTOutput(benchmark::State& state) {
+// The same model, each unit inspected once at U(0.3, 1.7) times its level's
+// median: failed by then, the row (0, t]; still running, (t, 1E+99).
+void CurrentStatusRows(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA,
+                       Array<double>& AA) {
+  std::mt19937_64 gen(70014);
+  std::uniform_real_distribution<double> u(0, 1), at(0.3, 1.7);
+  SA.ReDim(1, n);
+  EA.ReDim(1, n);
+  FA.ReDim(1, n);
+  AA.ReDim(1, n);
+  FA.Fill(1);
+  const double levels[] = {60, 80, 100};
+  for (long i = 1; i <= n; ++i) {
+    const double s = levels[i % 3];
+    const double eta = std::exp(-12.65 + 0.615 * 11604.83 / (s + 273.16));
+    const double t = eta * std::pow(-std::log(1 - u(gen)), 0.5);
+    const double c = at(gen) * eta * std::sqrt(std::log(2.0));
+    SA(i) = t <= c ? 0 : c;
+    EA(i) = t <= c ? c : MV;
+    AA(i) = s;
+  }
+}
+
+void RunALTOutput(benchmark::State& state, Array<double>& SA, Array<double>& EA,
+                  Array<double>& FA, Array<double>& AA) {
   kovex::EchoMessages(false);
-  Array<double> SA, EA, FA, AA;
-  Rows(state.range(0), SA, EA, FA, AA);
   Array<double> Percent = Array<double>::Of({10, 50}), relpercent = Percent;
   Array<double> predictT = Array<double>::Of({40}), times = Array<double>::Of({10000});
   Array<double> hold = Array<double>::Of({MV, MV, MV});
@@ -74,6 +98,19 @@ void BM_ALTOutput(benchmark::State& state) {
   state.counters["shape"] = regtable(1, 1);
   state.counters["slope"] = regtable(3, 1);
 }
+
+void BM_ALTOutput(benchmark::State& state) {
+  Array<double> SA, EA, FA, AA;
+  Rows(state.range(0), SA, EA, FA, AA);
+  RunALTOutput(state, SA, EA, FA, AA);
+}
 BENCHMARK(BM_ALTOutput)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ALTOutputCurrentStatus(benchmark::State& state) {
+  Array<double> SA, EA, FA, AA;
+  CurrentStatusRows(state.range(0), SA, EA, FA, AA);
+  RunALTOutput(state, SA, EA, FA, AA);
+}
+BENCHMARK(BM_ALTOutputCurrentStatus)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

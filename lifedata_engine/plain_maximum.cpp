@@ -30,6 +30,9 @@ constexpr int kHalvings = 60;
 constexpr double kResolvedUlps = 65536;
 // The most one step changes the scale by (a factor).
 constexpr double kScaleFactor = 10;
+// Rows censored on one side only whose ends all lie within this share of
+// the scale of one another are at the flat limit of an infinite scale.
+constexpr double kFlatLimit = 1.0 / 1048576;
 
 bool Held(const Array<double>& hold, long k) {
   return hold.IsDimmed() && hold.Rank() == 1 && hold.LBound(1) <= k && k <= hold.UBound(1) &&
@@ -86,6 +89,24 @@ bool TimeScaleRows(bool log_time, bool zero_adds_nothing, const Array<double>& S
     r.w.push_back(w);
   }
   return !r.kind.empty();
+}
+
+// Whether every row is left-censored or running and all their ends lie
+// within kFlatLimit scales c of one another: every term is then that of an
+// infinite scale to within that share, and the surface is nearly flat in the
+// scale (only exact and interval rows, a density or a mass of width / c, give
+// a large scale a slope of its own). The check's steps, made for a point near
+// the maximum, cannot find their way down from such a point in their count,
+// and its gain test cannot tell a point of that plateau from the maximum.
+bool AtFlatLimit(const YRows& r, double c) {
+  double lo = INFINITY, hi = -INFINITY;
+  for (size_t k = 0; k < r.kind.size(); ++k) {
+    if (r.kind[k] != kRowLeft && r.kind[k] != kRowRight) return false;
+    const double y = r.kind[k] == kRowLeft ? r.ye[k] : r.ys[k];
+    lo = std::fmin(lo, y);
+    hi = std::fmax(hi, y);
+  }
+  return hi - lo < kFlatLimit * c;
 }
 
 // The rows measured from a centre (m, c), z = (y - m) / c, as rows of the
@@ -295,6 +316,10 @@ PlainEndPoint ReachPlainMaximum(LikelihoodModel model, const Array<double>& SA,
   YRows rows;
   if (!TimeScaleRows(log_time, model == M::Lognormal || model == M::Loglogistic, SA, EA, FA, rows))
     return PlainEndPoint::Unchecked;
+  // An end point at that limit (a fit run down a vanishing Weibull shape on
+  // current-status rows) is not continued: the fit fails at once, so that the
+  // caller's next attempt starts afresh.
+  if (AtFlatLimit(rows, c)) Raise(err::kInvalidArgument);
 
   Standardized obj{family, rows, held1, held2, {}, {}, {}, {}, nullptr};
   Local local;

@@ -61,7 +61,9 @@ bool PlainLocationUnresolved(LikelihoodModel model, const Array<double>& P,
 // Checks, and where needed continues, the fit P (the caller's parameters of
 // the plain model, held entries as the caller gave them) with information
 // matrix FM; `iterations` counts the Newton steps taken. Fails with 5 where
-// the maximum is not reached.
+// the maximum is not reached, and at once where every row is left-censored
+// or running and their ends lie within 2^-20 of the end point's scale of one
+// another (the flat limit of an infinite scale, which the steps cannot leave).
 PlainEndPoint ReachPlainMaximum(LikelihoodModel model, const Array<double>& SA,
                                 const Array<double>& EA, const Array<double>& FA,
                                 const Array<double>& hold, Array<double>& P, Array<double>& FM,
