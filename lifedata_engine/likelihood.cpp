@@ -188,6 +188,13 @@ const EvRows* LikelihoodObjective::Pass() const {
   return nullptr;
 }
 
+bool LikelihoodObjective::Reads(long i) const {
+  if (IsRegressionModel(model_)) return !(i == 1 && dist_ == "LDRExponential");
+  if (!IsPlainModel(model_) && !IsAcceleratedModel(model_)) return true;
+  return !(hold_.IsDimmed() && hold_.Rank() == 1 && i >= hold_.LBound(1) &&
+           i <= hold_.UBound(1) && hold_(i) != MissingValue);
+}
+
 bool LikelihoodObjective::Batches(const Array<double>& x) const {
   if (!Pass()) return false;
   if (LeavesParametersAlone()) return true;

@@ -143,6 +143,10 @@ class LikelihoodObjective {
   // whose value depends on the masses that each evaluation replaces).
   bool RepeatsItself() const { return model_ != LikelihoodModel::ArbTurnbull; }
   LikelihoodModel Model() const { return model_; }
+  // Whether the value depends on P(i): every parameter but a held one (plain
+  // and accelerated models) and the scale of "LDRExponential" (1 whatever
+  // P(1) is).
+  bool Reads(long i) const;
   // From now on evaluates at the internal coordinates of an accelerated-life
   // or regression fit started at P (fit_coordinates.h), which are returned,
   // and P becomes the start on them: the caller's, or the data's own where

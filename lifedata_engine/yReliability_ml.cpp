@@ -271,6 +271,18 @@ RelativeNewtonStep NewtonStep(const std::vector<double>& mags, double noise, con
   return r;
 }
 
+// Whether every parameter the objective reads has a curvature in H (a held
+// one has none). NewtonStep factorises H over the curved parameters only;
+// with this, H is positive definite over the free ones. A free parameter of
+// zero curvature leaves the point no maximum: a Weibull shape run down to
+// about 0 on current-status rows, where the gradient vanishes as well and
+// the step over the others passes the test.
+bool FreeParametersCurved(const LikelihoodObjective& objective, const Array<double>& H) {
+  for (long i = 1; i <= H.UBound(1); ++i)
+    if (objective.Reads(i) && H(i, i) == 0) return false;
+  return true;
+}
+
 // f, g and H at x and the Newton step there; a point that cannot be
 // evaluated gives an infinite step (H is then not valid).
 // The rounding noise of the objective is measured at 2n points moved by a
@@ -340,7 +352,8 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
         for (long i = 1; i <= n; ++i)
           P(i) = Q(i);
         iterations = Add32(iterations, 1);
-        if (settled) *settled = newton.hidden <= kNoiseHidesStep;
+        if (settled)
+          *settled = newton.hidden <= kNoiseHidesStep && FreeParametersCurved(objective, H);
         return false;
       }
     }
@@ -417,10 +430,12 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
   bool at_p = std::isfinite(newton.largest);
   // Settled where the step passed the test; not where it passed only because
   // the rounding noise of the objective hides a step longer than
-  // kNoiseHidesStep (a sum that cannot tell the end point from the maximum).
+  // kNoiseHidesStep (a sum that cannot tell the end point from the maximum),
+  // nor where a free parameter has no curvature (no maximum, though its
+  // gradient and the step over the others are about 0).
   if (settled)
     *settled = newton.largest <= kRelativeNewtonStep && newton.beyond_noise <= kNoiseHidesStep &&
-               newton.hidden <= kNoiseHidesStep;
+               newton.hidden <= kNoiseHidesStep && FreeParametersCurved(objective, H);
   const FitCoordinates* coords = objective.Coordinates();
   const double share = at_p && coords ? coords->CallerShare(P, newton.step) : 0;
   if (at_p && newton.largest <= kRelativeNewtonStep && newton.length > 0 && coords &&
@@ -506,7 +521,7 @@ bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, A
   double f = 0;
   std::vector<double> d = NaturalScales(objective.Model(), P, hold);
   const RelativeNewtonStep newton = Assess(objective, P, f, g, FM, d);
-  if (std::isfinite(newton.largest)) {
+  if (std::isfinite(newton.largest) && FreeParametersCurved(objective, FM)) {
     double slope = 0;
     Array<double> Q = P;
     for (long i = 1; i <= n; ++i) {
@@ -581,9 +596,7 @@ bool StationaryMinimum(const LikelihoodObjective& objective, Array<double>& hold
   }
   // Every free parameter curved, and the Newton step's factorisation (over
   // the curved ones) goes through: positive definite over the free ones.
-  for (long i = 1; i <= n; ++i)
-    if (!IsHeld(hold, i) && H(i, i) == 0) return false;
-  return std::isfinite(NewtonStep(d, 0, g, H, d).largest);
+  return FreeParametersCurved(objective, H) && std::isfinite(NewtonStep(d, 0, g, H, d).largest);
 }
 
 // The maximum of the plain exponential, found without the minimiser: 0

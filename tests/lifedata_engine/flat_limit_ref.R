@@ -14,3 +14,8 @@ f <- survreg(Surv(lo, hi, type = "interval2") ~ 1, dist = "weibull",
              control = survreg.control(rel.tolerance = 1e-12, maxiter = 200))
 cat(sprintf("scale %.10g shape %.10g loglik %.12g failed %d\n",
             exp(coef(f)), 1 / f$scale, f$loglik[2], sum(failed)))
+# The same rows with times in a unit 6.43 times larger (scale 6430): the
+# maximum scaled (as the test takes it).
+f2 <- survreg(Surv(lo * 6.43, hi * 6.43, type = "interval2") ~ 1, dist = "weibull",
+              control = survreg.control(rel.tolerance = 1e-12, maxiter = 200))
+cat(sprintf("eta 6430: scale %.10g shape %.10g\n", exp(coef(f2)), 1 / f2$scale))

@@ -3,7 +3,8 @@
 // vanishing shape fails at once with 5, so that the caller's next attempt
 // starts afresh, instead of wandering the plateau for hundreds of steps of
 // rows measured from it; one short of the maximum elsewhere is still carried
-// to it. ParaAnalysis on the same rows gets the maximum.
+// to it. ParaAnalysis on the same rows gets the maximum, and Para_ML called
+// directly never returns a point of the plateau.
 // Reference: flat_limit_ref.R (survreg).
 #include <gtest/gtest.h>
 
@@ -23,18 +24,18 @@ namespace {
 using testing::ErrorOf;
 constexpr double MV = MissingValue;
 
-// 3000 units of a Weibull of scale 1000 and shape 2, unit i inspected at
-// (0.3 + 1.4 (i + 0.5) / n) times the median: failed by then, the row
-// (0, t]; still running, (t, 1E+99). The failure quantiles are the golden
-// ratio sequence.
+// 3000 units of a Weibull of scale eta (1000 unless given) and shape 2, unit
+// i inspected at (0.3 + 1.4 (i + 0.5) / n) times the median: failed by then,
+// the row (0, t]; still running, (t, 1E+99). The failure quantiles are the
+// golden ratio sequence.
 struct CurrentStatus {
   static constexpr long kRows = 3000;
   Array<double> SA{1, kRows}, EA{1, kRows}, FA{1, kRows};
-  CurrentStatus() {
-    const double median = 1000 * std::sqrt(std::log(2.0));
+  explicit CurrentStatus(double eta = 1000) {
+    const double median = eta * std::sqrt(std::log(2.0));
     for (long i = 1; i <= kRows; ++i) {
       const double u = std::fmod(0.6180339887498949 * static_cast<double>(i), 1.0);
-      const double t = 1000 * std::sqrt(-std::log(1 - u));
+      const double t = eta * std::sqrt(-std::log(1 - u));
       const double c = (0.3 + 1.4 * (static_cast<double>(i) - 0.5) / kRows) * median;
       SA(i) = t <= c ? 0 : c;
       EA(i) = t <= c ? c : MV;
@@ -80,6 +81,49 @@ TEST(FlatLimit, EndPointCheck) {
     EXPECT_NEAR(P(1), kScale, 1E-6 * kScale) << c.scale << " " << c.shape;
     EXPECT_NEAR(P(2), kShape, 1E-6 * kShape) << c.scale << " " << c.shape;
     EXPECT_LT(used, 1000) << c.scale << " " << c.shape;
+  }
+}
+
+// Para_ML called directly from starts the minimiser runs down to the
+// plateau of a vanishing shape: there the gradient is about 0 and the
+// information matrix has a zero diagonal, so its own test passed. Before, the
+// first case returned normally at (2.127, 1.1E-9), FM [[1E-8, 6249], [6249,
+// 1E-8]], and so did the next three (each on the plateau, FM's diagonal the
+// placeholder); such a point is no maximum: each call fails with 5 or returns
+// the maximum. Starts that reach it, one with the shape held, fit as before.
+TEST(FlatLimit, ParaMLNeverReturnsThePlateau) {
+  struct Case {
+    double eta, scale, shape, held_shape;
+  } cases[] = {
+      {6430, 2, 2, MV},
+      {6430, 1, 5, MV},
+      {1000, 1, 1, MV},
+      {1E6, 10, 5, MV},
+      {6430, 3215, 2, MV},
+      {1000, 900, 1.5, kShape},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "eta " << c.eta << " start " << c.scale << " " << c.shape);
+    CurrentStatus d(c.eta);
+    yReliability r;
+    Array<double> P = Array<double>::Of({c.scale, c.shape}), MLO, FM;
+    Array<double> hold = Array<double>::Of({MV, c.held_shape});
+    const int error = ErrorOf([&] { r.Para_ML(d.SA, d.EA, d.FA, "Weibull", P, MLO, FM, hold); });
+    if (error != 0) {
+      EXPECT_EQ(error, 5);
+      EXPECT_LT(c.scale, 100);  // only the starts below the plateau may fail
+      continue;
+    }
+    // The maximum of the rows in the unit eta / 1000 (the same rows scaled;
+    // a shape held at the maximum's leaves its scale).
+    const double scale = c.eta / 1000 * kScale;
+    EXPECT_NEAR(P(1), scale, 1E-6 * scale);
+    EXPECT_GT(FM(1, 1), 1E-8);
+    if (c.held_shape == MV) {
+      EXPECT_NEAR(P(2), kShape, 1E-6 * kShape);
+      EXPECT_GT(FM(1, 1) * FM(2, 2) - FM(1, 2) * FM(2, 1), 0);
+    }
   }
 }
 
