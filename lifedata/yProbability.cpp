@@ -1,6 +1,7 @@
 // yProbability: the probability plot of a complete sample with its
 // Anderson-Darling statistic.
 #include "lifedata/yProbability.h"
+#include "lifedata_engine/life_options.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,6 +140,8 @@ void yProbability::ProbPlotOutput(Array<double>& dataarrayY, std::string Distrib
                                   std::string HistPara1, std::string& HistPara2, double CLevel,
                                   Array<double>& pp, std::string& Pvalue, Array<double>& PlotX,
                                   Array<double>& PlotY, Array<double>& PlotHVLU) {
+  // Para_LS and ProbPlot are handed Distribution, which this call names itself.
+  const LifeOptions quiet_inner_calls;
   // A parameter given at 0 or below where the family takes only positive
   // ones fails in the fit: the failure names it.
   const std::string given1 = HistPara1, given2 = HistPara2;

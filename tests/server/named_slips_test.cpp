@@ -134,7 +134,7 @@ TEST(NamedSlips, EveryFallbackIsNotedByTheMethod) {
   EchoMessages(false);
   const std::vector<std::string> noting = {
       "yPASS", "yControlChart", "yCapability", "yCapabilityW", "yHTest",   "yRandom",
-      "yGage", "yGageAtt",      "yRegression", "yDOEAnalyse",  "yTemplate"};
+      "yGage", "yGageAtt",      "yRegression", "yDOEAnalyse",  "yTemplate", "yReliability"};
   std::string report;
   size_t checked = 0;
   for (const testing::ExampleRequest& x : testing::ExampleAndDataRequests()) {
@@ -175,6 +175,36 @@ TEST(NamedSlips, FallbackNotedFromCpp) {
   ClearMessages();
   pass.PASSOnePOutput("1", "", "0.6", "0.9", 0.5, "Greater than", 0.05, r);
   EXPECT_TRUE(MethodWarnings().empty());
+}
+
+// The life-data methods call one another (ALTOutput and LDROutput call
+// ParaAnalysis, which calls Para_LS and the tables): a text passed once is
+// warned once, by the outer method, under its own parameter's name.
+TEST(NamedSlips, LifeDataFallbackWarnedOnceByTheOuterMethod) {
+  EchoMessages(false);
+  const struct {
+    const char* file;
+    const char* param;
+  } cases[] = {
+      {"yReliability.ParaAnalysis.aml.json", "pMtd"},
+      {"yReliability.ParaAnalysis.aml.json", "dist"},
+      {"yReliability.ALTOutput.motorettes.json", "pMtd"},
+      {"yReliability.ALTOutput.motorettes.json", "estimate"},
+      {"yReliability.ALTOutput.motorettes.json", "accf"},
+      {"yReliability.LDROutput.ovarian.json", "pMtd"},
+      {"yReliability.LDROutput.ovarian.json", "Distribution"},
+  };
+  for (const auto& c : cases) {
+    const CallOutcome o = Call(c.file, With(LoadExample(c.file), c.param, "zz"));
+    ASSERT_EQ(ErrorNumber(o), 0) << c.file << " " << c.param;
+    size_t named = 0;
+    for (const std::string& w : MethodWarnings()) {
+      if (w.find("\"zz\"") == std::string::npos) continue;
+      ++named;
+      EXPECT_EQ(w.rfind(std::string(c.param) + " \"zz\" is not one of ", 0), 0u) << w;
+    }
+    EXPECT_EQ(named, 1u) << c.file << " " << c.param;
+  }
 }
 
 // The moving-range span outside its range, with and without a historical
