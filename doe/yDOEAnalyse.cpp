@@ -10,6 +10,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
 #include "foundation/host.h"
 #include "foundation/matrix.h"
 #include "foundation/option_text.h"
@@ -104,6 +105,21 @@ bool EqualsTrue(const Variant& v) {
   }
   return false;
 }
+
+namespace {
+
+// The hint of a TSel term that names no factor of the k columns of dx.
+std::string NoFactorOf(const std::string& term, long k, bool factorial) {
+  std::string hint = "TSel term \"" + term + "\" names no factor of the " + std::to_string(k) +
+                     " columns of dx (A to " + FactorLetter(static_cast<int>(k)) + ")";
+  if (!factorial && term.size() > 1)
+    hint +=
+        "; every DesignType but 1 is analysed as Plackett-Burman, whose terms are main effects "
+        "(a doubled letter such as \"AA\" is one factor); an interaction needs DesignType 1";
+  return hint;
+}
+
+}  // namespace
 
 int16_t yDOEAnalyse::GetFactorIndex(const std::string& code) {
   return static_cast<int16_t>(FactorIndex(code));
@@ -238,7 +254,7 @@ void yDOEAnalyse::DOEAnaOutput(
           factors.push_back(GetFactorIndex(t.name));
         }
         for (long f : factors)
-          if (f < 1 || f > k) Raise(err::kSubscript);
+          if (f < 1 || f > k) RaiseWithHint(err::kSubscript, NoFactorOf(t.name, k, factorial));
         for (long i = 1; i <= n; ++i) {
           double cx = 1.0;
           for (long f : factors)

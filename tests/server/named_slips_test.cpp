@@ -207,6 +207,37 @@ TEST(NamedSlips, LifeDataFallbackWarnedOnceByTheOuterMethod) {
   }
 }
 
+// A probability-plot parameter the family takes positive only, given below
+// 0, fails naming it (it went on: no statistic, a p-value said to lie below
+// the table, a line of negative or falling times); a location below 0 is a
+// location.
+TEST(NamedSlips, ProbabilityPlotParameterBelowZeroIsNamed) {
+  EchoMessages(false);
+  const std::string file = "yProbability.ProbPlotOutput.bearings.json";
+  const struct {
+    const char* dist;
+    const char* param;
+    const char* hint;  // "" : the call succeeds
+  } cases[] = {
+      {"Weibull", "HistPara1", "HistPara1 is the Weibull shape, above 0 (it was -1)"},
+      {"Exponential", "HistPara1", "HistPara1 is the mean, above 0 (it was -1)"},
+      {"Weibull", "HistPara2", "HistPara2 is the Weibull scale, above 0 (it was -1)"},
+      {"Normal", "HistPara2", "HistPara2 is the scale, above 0 (it was -1)"},
+      {"Normal", "HistPara1", ""},
+      {"Lognormal", "HistPara1", ""},
+  };
+  for (const auto& c : cases) {
+    const json r = With(With(LoadExample(file), "Distribution", c.dist), c.param, "-1");
+    const CallOutcome o = Call(file, r);
+    if (*c.hint == 0) {
+      EXPECT_EQ(ErrorNumber(o), 0) << c.dist << " " << c.param;
+      continue;
+    }
+    EXPECT_EQ(ErrorNumber(o), 5) << c.dist << " " << c.param;
+    EXPECT_EQ(o.response.value("hint", ""), c.hint);
+  }
+}
+
 // The moving-range span outside its range, with and without a historical
 // sigma: the warning's words hold in both, and a span rounded to 0 fails
 // where the chart uses it.
@@ -332,6 +363,18 @@ TEST(NamedSlips, ValuesOutsideWhatTheMethodUsesAreNamed) {
        With(LoadExample("yCapabilityW.CapabilityWeibullOutput.ballbearings.json"), "Tolerance",
             "0"),
        11, "Tolerance is a positive sigma multiple"},
+      {"yCapability.CapabilityOutput.json",
+       With(LoadExample("yCapability.CapabilityOutput.resistivity.json"), "Tolerance", "-6"), 0,
+       "(it was -6); below 0: Cp, CPU, CPL, Cpm, Pp, PPU and PPL are those of the multiple "
+       "without its sign, negated"},
+      {"yCapabilityW.CapabilityWeibullOutput.json",
+       With(LoadExample("yCapabilityW.CapabilityWeibullOutput.ballbearings.json"), "Tolerance",
+            "-6"),
+       0, "(it was -6); below 0: the two reference percentiles change places"},
+      {"yDOEAnalyse.DOEAnaOutput.json",
+       With(LoadExample("yDOEAnalyse.DOEAnaOutput.filtration.json"), "DesignType", 0), 9,
+       "TSel term \"AB\" names no factor of the 4 columns of dx (A to D); every DesignType but 1 "
+       "is analysed as Plackett-Burman"},
       {"yControlChart.ControlChartOutput.json", letters, 13,
        "dx holds the subgroup number of each row for MA and EWMA (1, 2, 3, ...; one row per "
        "number charts individual values): row 1 is \"four\", which is no number"},
@@ -366,6 +409,15 @@ TEST(NamedSlips, ValuesOutsideWhatTheMethodUsesAreNamed) {
     else
       EXPECT_EQ(Hint(o).rfind(c.words, 0), 0u) << Hint(o);
   }
+  // The capability indices at Tolerance -6: those at 6 negated, Cpk the
+  // negated larger one-sided index (-CPU here), the Z values unchanged.
+  json cap = LoadExample("yCapability.CapabilityOutput.resistivity.json");
+  const json six = Call("yCapability.CapabilityOutput.json", cap).response["args"]["Capability"];
+  const json neg = Call("yCapability.CapabilityOutput.json", With(cap, "Tolerance", "-6"))
+                       .response["args"]["Capability"];
+  for (int cell : {8, 9, 10, 12, 13, 14, 15})  // Cp, CPU, CPL, Cpm, Pp, PPU, PPL
+    EXPECT_DOUBLE_EQ(neg[cell - 1].get<double>(), -six[cell - 1].get<double>()) << cell;
+  EXPECT_DOUBLE_EQ(neg[10].get<double>(), -std::max(six[8].get<double>(), six[9].get<double>()));
   // A count computed as 0.07 x 100 is whole; the example's counts get no warning.
   const CallOutcome whole = Call("yANOM.ANOMBOutput.json", With(anomb, "dy", {3, 0.07 * 100, 4}));
   EXPECT_EQ(ErrorNumber(whole), 0);
