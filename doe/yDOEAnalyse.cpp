@@ -7,6 +7,7 @@
 
 #include "doe/coded_levels.h"
 #include "doe/design_table.h"
+#include "doe/design_worksheet.h"
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
@@ -138,6 +139,7 @@ void yDOEAnalyse::DOEAnaOutput(
     std::string OutputType) {
   FellBack({{"Residual"}, TextMatch::Exact, true}, "OutputType", OutputType,
            "the full analysis is made");
+  NoteFactorTypes(FType, "the factor stays in coded units, as \"Text\"");
   // One response per worksheet row, no more and no fewer: checked before any
   // argument is written, rather than left to the fit's matrix product.
   if (dy.IsDimmed() && dx.IsDimmed() && dy.Extent(1) != dx.Extent(1)) Raise(err::kSubscript);

@@ -238,6 +238,28 @@ TEST(NamedSlips, ProbabilityPlotParameterBelowZeroIsNamed) {
   }
 }
 
+// The factor types, an array: the first cell not recognised is warned by
+// the method itself, under its index, once.
+TEST(NamedSlips, FactorTypeFallbackNotedByTheMethod) {
+  EchoMessages(false);
+  for (const char* file : {"yDOEAnalyse.DOEAnaOutput.filtration.json",
+                           "yDOEGenerate.DOEGenOutput.filtration.json"}) {
+    json r = LoadExample(file);
+    r["FType"][1] = "numeric";
+    r["FType"][2] = "zz";
+    const CallOutcome o = Call(file, r);
+    ASSERT_EQ(ErrorNumber(o), 0) << file;
+    const std::string w = Warnings(o);
+    const size_t at = w.find(
+        "FType(2) \"numeric\" is not one of \"Numeric\", \"Text\" (compared exactly); ");
+    ASSERT_NE(at, std::string::npos) << w;
+    EXPECT_EQ(w.find("FType(2)", at + 1), std::string::npos) << w;  // once
+    EXPECT_EQ(w.find("FType(3)"), std::string::npos) << w;          // the first only
+    const std::string noted = w.substr(at, w.find('\n', at) - at);
+    EXPECT_TRUE(Noted(noted)) << noted;
+  }
+}
+
 // The moving-range span outside its range, with and without a historical
 // sigma: the warning's words hold in both, and a span rounded to 0 fails
 // where the chart uses it.
