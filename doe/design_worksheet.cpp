@@ -7,6 +7,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/error.h"
+#include "foundation/option_text.h"
 #include "foundation/random.h"
 #include "foundation/text.h"
 
@@ -44,6 +45,13 @@ std::vector<int> TextFactors(const Array<std::string>& FType, int k) {
     if (FType(j) == "Text") text.push_back(j);
   if (text.size() > 9) Raise(err::kSubscript);
   return text;
+}
+
+void NoteFactorTypes(const Array<std::string>& FType, const std::string& does) {
+  for (long k = 0; k < FType.size(); ++k)
+    if (FellBack({{"Numeric", "Text"}}, "FType(" + std::to_string(FType.LBound(1) + k) + ")",
+                 FType.data()[k], does))
+      return;
 }
 
 Array<int16_t> TextFactorTable(int t) {

@@ -42,6 +42,10 @@ long WorksheetRows(long a, long b, long extra = 0);
 // text-factor table has at most 9 columns.
 std::vector<int> TextFactors(const Array<std::string>& FType, int k);
 
+// Where a cell of FType is neither "Numeric" nor "Text", warns for the first
+// such cell (FType(j) "x" is not one of ...; does) as the method falls back.
+void NoteFactorTypes(const Array<std::string>& FType, const std::string& does);
+
 // The text-factor table for t text factors (1 to 9): rows 1 to 2^t, column j
 // -1 where bit j - 1 of r - 1 is 0, else +1.
 Array<int16_t> TextFactorTable(int t);

@@ -7,9 +7,11 @@
 
 #include "doe/coded_levels.h"
 #include "doe/design_table.h"
+#include "doe/design_worksheet.h"
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
 #include "foundation/host.h"
 #include "foundation/matrix.h"
 #include "foundation/option_text.h"
@@ -105,6 +107,21 @@ bool EqualsTrue(const Variant& v) {
   return false;
 }
 
+namespace {
+
+// The hint of a TSel term that names no factor of the k columns of dx.
+std::string NoFactorOf(const std::string& term, long k, bool factorial) {
+  std::string hint = "TSel term \"" + term + "\" names no factor of the " + std::to_string(k) +
+                     " columns of dx (A to " + FactorLetter(static_cast<int>(k)) + ")";
+  if (!factorial && term.size() > 1)
+    hint +=
+        "; every DesignType but 1 is analysed as Plackett-Burman, whose terms are main effects "
+        "(a doubled letter such as \"AA\" is one factor); an interaction needs DesignType 1";
+  return hint;
+}
+
+}  // namespace
+
 int16_t yDOEAnalyse::GetFactorIndex(const std::string& code) {
   return static_cast<int16_t>(FactorIndex(code));
 }
@@ -122,6 +139,7 @@ void yDOEAnalyse::DOEAnaOutput(
     std::string OutputType) {
   FellBack({{"Residual"}, TextMatch::Exact, true}, "OutputType", OutputType,
            "the full analysis is made");
+  NoteFactorTypes(FType, "the factor stays in coded units, as \"Text\"");
   // One response per worksheet row, no more and no fewer: checked before any
   // argument is written, rather than left to the fit's matrix product.
   if (dy.IsDimmed() && dx.IsDimmed() && dy.Extent(1) != dx.Extent(1)) Raise(err::kSubscript);
@@ -238,7 +256,7 @@ void yDOEAnalyse::DOEAnaOutput(
           factors.push_back(GetFactorIndex(t.name));
         }
         for (long f : factors)
-          if (f < 1 || f > k) Raise(err::kSubscript);
+          if (f < 1 || f > k) RaiseWithHint(err::kSubscript, NoFactorOf(t.name, k, factorial));
         for (long i = 1; i <= n; ++i) {
           double cx = 1.0;
           for (long f : factors)

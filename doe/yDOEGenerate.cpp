@@ -64,6 +64,7 @@ void yDOEGenerate::DOEGenOutput(int16_t Factor, int16_t Design, int16_t Replicat
                                 Array<std::string>& FLow, Array<std::string>& FHigh,
                                 Array<std::string>& FName, Array<std::string>& DOE_M,
                                 Array<std::string>& DOE_F) {
+  NoteFactorTypes(FType, "the factor is taken as not \"Text\" and gets no centre value");
   // Counts below 1 have no layout (both 0 fail below, dividing by a zero gcd).
   if ((Replicate < 1 || Block < 1) && !(Replicate == 0 && Block == 0)) Raise(err::kInvalidArgument);
   int16_t g = 0;
@@ -114,6 +115,7 @@ void yDOEGenerate::DOEGenPBOutput(int16_t Factor, int16_t Run, int16_t Replicate
                                   Array<std::string>& FLow, Array<std::string>& FHigh,
                                   Array<std::string>& FName, Array<std::string>& DOE_M,
                                   Array<std::string>& DOE_F) {
+  NoteFactorTypes(FType, "the factor is taken as not \"Text\" and gets no centre value");
   if (!IsPBRunSize(Run) || Factor < 1 || Factor > Run - 1 || Replicate < 1)
     Raise(err::kInvalidArgument);
   Array<int16_t> signs;

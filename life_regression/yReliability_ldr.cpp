@@ -14,6 +14,7 @@
 #include "foundation/text.h"
 #include "life_regression/ldr.h"
 #include "lifedata/fit_retry.h"
+#include "lifedata_engine/life_options.h"
 #include "lifedata/life_residuals.h"
 #include "lifedata/life_rows.h"
 #include "lifedata/ml_existence.h"
@@ -185,6 +186,11 @@ void yReliability::LDROutput(
     Array<double>& CSResitable, Array<double>& PlotX_RS, Array<double>& PlotY_RS,
     Array<double>& PlotHVLU_RS, Array<double>& LineXY_RS, Array<double>& PlotX_RCS,
     Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS, Array<double>& LineXY_RCS) {
+  const LifeOptions options;  // the caller's texts, warned once
+  options.Dist("Distribution", Distribution,
+               "no fit, \"Cannot Find solution\", the results are not written");
+  options.PMtd(pMtd);
+  options.Estimate(estimate);
   (void)LineXY_RS;  // the residual lines are not formed
   (void)LineXY_RCS;
   CheckCounts(FA);

@@ -1,6 +1,7 @@
 // yProbability: the probability plot of a complete sample with its
 // Anderson-Darling statistic.
 #include "lifedata/yProbability.h"
+#include "lifedata_engine/life_options.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,9 +112,8 @@ double AndersonDarlingSum(LifeDist d, const Array<double>& y, double n, double m
   return S;
 }
 
-// Where a failure comes from a given parameter of 0 or below that the
-// family takes positive only (the Weibull shape and scale, the mean, a
-// scale), it fails naming it.
+// A given parameter of 0 or below that the family takes positive only (the
+// Weibull shape and scale, the mean, a scale) fails with number, naming it.
 void NameNonPositive(int number, const std::string& dist, const std::string& given1,
                      const std::string& given2) {
   const bool weibull = dist == "Weibull", exponential = dist == "Exponential";
@@ -139,139 +139,136 @@ void yProbability::ProbPlotOutput(Array<double>& dataarrayY, std::string Distrib
                                   std::string HistPara1, std::string& HistPara2, double CLevel,
                                   Array<double>& pp, std::string& Pvalue, Array<double>& PlotX,
                                   Array<double>& PlotY, Array<double>& PlotHVLU) {
+  // Para_LS and ProbPlot are handed Distribution, which this call names itself.
+  const LifeOptions quiet_inner_calls;
   // A parameter given at 0 or below where the family takes only positive
-  // ones fails in the fit: the failure names it.
-  const std::string given1 = HistPara1, given2 = HistPara2;
-  try {
-    const LifeDist dist = LifeDistOf(Distribution);
-    const bool weibull = Distribution == "Weibull";
-    const bool exponential = Distribution == "Exponential";
-    const bool normalFamily = Distribution == "Normal" || Distribution == "Lognormal";
+  // ones fails before any fit, naming it: below 0 the fit would go on with
+  // it (no Anderson-Darling statistic, a p-value said to lie below the
+  // table, a fitted line of negative or falling times).
+  NameNonPositive(err::kInvalidArgument, Distribution, HistPara1, HistPara2);
+  const LifeDist dist = LifeDistOf(Distribution);
+  const bool weibull = Distribution == "Weibull";
+  const bool exponential = Distribution == "Exponential";
+  const bool normalFamily = Distribution == "Normal" || Distribution == "Lognormal";
 
-    // The given texts in internal order: the caller passes the Weibull shape
-    // first, the internal order is scale then shape.
-    std::string first = HistPara1, second = HistPara2;
-    if (weibull) {
-      first = HistPara2;
-      second = HistPara1;
-      HistPara2 = HistPara1;
-    }
-    const bool known1 = !first.empty(), known2 = !second.empty();
-    // Blanks alone are given, and no number: named where they are converted.
-    const char* const first_name = weibull ? "HistPara2" : "HistPara1";
-    const char* const second_name = weibull ? "HistPara1" : "HistPara2";
-
-    pp.ReDim(1, 4);
-
-    // A complete sample: every value an exact failure.
-    Array<double> SA = dataarrayY, EA = dataarrayY, FA = dataarrayY;
-    FA.Fill(1);
-
-    Array<double> hold;
-    if (exponential) {
-      hold.ReDim(1, 1);
-      hold(1) = MissingValue;
-    } else {
-      hold.ReDim(1, 2);
-      hold.Fill(MissingValue);
-      if (known2 && !known1) hold(2) = GivenNumber(second_name, second);
-      if (known1 && !known2) hold(1) = GivenNumber(first_name, first);
-    }
-
-    Array<double> P;
-    double corr = MissingValue;
-    reliability_.Para_LS(SA, EA, FA, "Median rank", Distribution, P, corr, PlotX, PlotY,
-                         MissingValue);
-
-    // The start vector and the reported pair (m, s); the normal family reports
-    // the sample mean and standard deviation (of ln x for "Lognormal").
-    double m = MissingValue, s = MissingValue;
-    if (normalFamily) {
-      Array<double> x = dataarrayY;
-      if (Distribution == "Lognormal") {
-        for (double& v : x)
-          v = Log(v);
-      }
-      m = GetMean(x);
-      s = GetStdDev(x);
-      P.ReDim(1, 2);
-      P(1) = m;
-      P(2) = s;
-    } else if (exponential) {
-      m = s = P(1);
-    } else {
-      m = P(1);
-      s = P(2);
-    }
-
-    Array<double> MLO, FM;
-    reliability_.Para_ML(SA, EA, FA, Distribution, P, MLO, FM, hold);
-    if (!normalFamily) {
-      m = P(1);
-      s = exponential ? P(1) : P(2);
-    }
-
-    // Given values replace the fitted ones.
-    if (exponential) {
-      if (known1) m = GivenNumber(first_name, first);
-    } else if (known2 && !known1) {
-      s = hold(2);
-    } else if (known1 && !known2) {
-      m = hold(1);
-    } else if (known1 && known2) {
-      m = GivenNumber(first_name, first);
-      s = GivenNumber(second_name, second);
-    }
-
-    const double n = static_cast<double>(dataarrayY.UBound(1));
-
-    // From here on every step that fails is skipped.
-    Array<double> Y1 = dataarrayY;  // ascending; read backwards it is the descending copy
-    Resume([&] { QuickSortD(Y1, 0, 0, true); });
-
-    double S = 0;
-    const bool formed = Resume([&] { S = AndersonDarlingSum(dist, Y1, n, m, s); });
-    const double A2 = formed ? -n - S : MissingValue;
-
-    Resume([&] {
-      pp(1) = weibull ? s : m;
-      pp(2) = weibull ? m : s;
-      pp(3) = n;
-      pp(4) = A2;
-    });
-
-    if (formed)
-      ResumeAssign(Pvalue, [&] { return CalADPValue(Distribution, A2, n, known1, known2); });
-    else
-      Pvalue = ADPValueAbove(Distribution, known1, known2);
-
-    // Variances of the band: a given parameter has none; with both given the
-    // band keeps those of the free fit.
-    double var1 = 0, var2 = 0, covar12 = 0;
-    const bool onlyFirst = known1 && !known2, onlySecond = known2 && !known1;
-    if (exponential) {
-      if (!onlyFirst) ResumeAssign(var1, [&] { return Div(1, FM(1, 1)); });
-    } else if (onlyFirst) {
-      ResumeAssign(var2, [&] { return Div(1, FM(2, 2)); });
-    } else if (onlySecond) {
-      ResumeAssign(var1, [&] { return Div(1, FM(1, 1)); });
-    } else {
-      Resume([&] {
-        const Array<double> V = ExcelApp->MInverse(FM);
-        const double v11 = V(1, 1), v22 = V(2, 2), v12 = V(1, 2);
-        var1 = v11;
-        var2 = v22;
-        covar12 = v12;
-      });
-    }
-
-    Resume(
-        [&] { reliability_.ProbPlot(CLevel, m, s, Distribution, var1, var2, covar12, PlotHVLU); });
-  } catch (const Error& e) {
-    if (!FaultHint(e).empty()) throw;
-    NameNonPositive(e.number(), Distribution, given1, given2);
-    throw;
+  // The given texts in internal order: the caller passes the Weibull shape
+  // first, the internal order is scale then shape.
+  std::string first = HistPara1, second = HistPara2;
+  if (weibull) {
+    first = HistPara2;
+    second = HistPara1;
+    HistPara2 = HistPara1;
   }
+  const bool known1 = !first.empty(), known2 = !second.empty();
+  // Blanks alone are given, and no number: named where they are converted.
+  const char* const first_name = weibull ? "HistPara2" : "HistPara1";
+  const char* const second_name = weibull ? "HistPara1" : "HistPara2";
+
+  pp.ReDim(1, 4);
+
+  // A complete sample: every value an exact failure.
+  Array<double> SA = dataarrayY, EA = dataarrayY, FA = dataarrayY;
+  FA.Fill(1);
+
+  Array<double> hold;
+  if (exponential) {
+    hold.ReDim(1, 1);
+    hold(1) = MissingValue;
+  } else {
+    hold.ReDim(1, 2);
+    hold.Fill(MissingValue);
+    if (known2 && !known1) hold(2) = GivenNumber(second_name, second);
+    if (known1 && !known2) hold(1) = GivenNumber(first_name, first);
+  }
+
+  Array<double> P;
+  double corr = MissingValue;
+  reliability_.Para_LS(SA, EA, FA, "Median rank", Distribution, P, corr, PlotX, PlotY,
+                       MissingValue);
+
+  // The start vector and the reported pair (m, s); the normal family reports
+  // the sample mean and standard deviation (of ln x for "Lognormal").
+  double m = MissingValue, s = MissingValue;
+  if (normalFamily) {
+    Array<double> x = dataarrayY;
+    if (Distribution == "Lognormal") {
+      for (double& v : x)
+        v = Log(v);
+    }
+    m = GetMean(x);
+    s = GetStdDev(x);
+    P.ReDim(1, 2);
+    P(1) = m;
+    P(2) = s;
+  } else if (exponential) {
+    m = s = P(1);
+  } else {
+    m = P(1);
+    s = P(2);
+  }
+
+  Array<double> MLO, FM;
+  reliability_.Para_ML(SA, EA, FA, Distribution, P, MLO, FM, hold);
+  if (!normalFamily) {
+    m = P(1);
+    s = exponential ? P(1) : P(2);
+  }
+
+  // Given values replace the fitted ones.
+  if (exponential) {
+    if (known1) m = GivenNumber(first_name, first);
+  } else if (known2 && !known1) {
+    s = hold(2);
+  } else if (known1 && !known2) {
+    m = hold(1);
+  } else if (known1 && known2) {
+    m = GivenNumber(first_name, first);
+    s = GivenNumber(second_name, second);
+  }
+
+  const double n = static_cast<double>(dataarrayY.UBound(1));
+
+  // From here on every step that fails is skipped.
+  Array<double> Y1 = dataarrayY;  // ascending; read backwards it is the descending copy
+  Resume([&] { QuickSortD(Y1, 0, 0, true); });
+
+  double S = 0;
+  const bool formed = Resume([&] { S = AndersonDarlingSum(dist, Y1, n, m, s); });
+  const double A2 = formed ? -n - S : MissingValue;
+
+  Resume([&] {
+    pp(1) = weibull ? s : m;
+    pp(2) = weibull ? m : s;
+    pp(3) = n;
+    pp(4) = A2;
+  });
+
+  if (formed)
+    ResumeAssign(Pvalue, [&] { return CalADPValue(Distribution, A2, n, known1, known2); });
+  else
+    Pvalue = ADPValueAbove(Distribution, known1, known2);
+
+  // Variances of the band: a given parameter has none; with both given the
+  // band keeps those of the free fit.
+  double var1 = 0, var2 = 0, covar12 = 0;
+  const bool onlyFirst = known1 && !known2, onlySecond = known2 && !known1;
+  if (exponential) {
+    if (!onlyFirst) ResumeAssign(var1, [&] { return Div(1, FM(1, 1)); });
+  } else if (onlyFirst) {
+    ResumeAssign(var2, [&] { return Div(1, FM(2, 2)); });
+  } else if (onlySecond) {
+    ResumeAssign(var1, [&] { return Div(1, FM(1, 1)); });
+  } else {
+    Resume([&] {
+      const Array<double> V = ExcelApp->MInverse(FM);
+      const double v11 = V(1, 1), v22 = V(2, 2), v12 = V(1, 2);
+      var1 = v11;
+      var2 = v22;
+      covar12 = v12;
+    });
+  }
+
+  Resume([&] { reliability_.ProbPlot(CLevel, m, s, Distribution, var1, var2, covar12, PlotHVLU); });
 }
 
 }  // namespace kovex

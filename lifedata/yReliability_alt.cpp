@@ -35,6 +35,7 @@
 #include "lifedata/life_rows.h"
 #include "lifedata/ml_existence.h"
 #include "lifedata_engine/counts.h"
+#include "lifedata_engine/life_options.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -130,6 +131,10 @@ void yReliability::ALTOutput(
     Array<double>& PlotX_RS, Array<double>& PlotY_RS, Array<double>& PlotHVLU_RS,
     Array<double>& PlotX_RCS, Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS,
     Array<double>& RelX, Array<double>& RelA, Array<double>& RelACIL, Array<double>& RelACIU) {
+  const LifeOptions options;  // the caller's texts, warned once
+  options.PMtd(pMtd);
+  options.Estimate(estimate);
+  options.Accf(accf);
   Host& host = *ExcelApp;
   CheckCounts(FA);
   // The held values of P1 and b0, read before anything is written (the

@@ -15,6 +15,7 @@
 #include "lifedata/life_rows.h"
 #include "lifedata/ml_existence.h"
 #include "lifedata_engine/counts.h"
+#include "lifedata_engine/life_options.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/yReliability.h"
 
@@ -89,6 +90,8 @@ void yReliability::ParaAnalysisPlot(
     Array<double>& SurvX, Array<double>& SurvY, Array<double>& SurvYL, Array<double>& SurvYU,
     Array<double>& FailX, Array<double>& FailY, Array<double>& FailYL, Array<double>& FailYU,
     Variant BProbPlot, Variant BSurvFailPlot, Variant BHarzPDF, double CLevel) {
+  const LifeOptions options;  // the caller's texts, warned once
+  options.Dist("dist", dist, "curves stay 1E+99");
   if (IsTrue(BProbPlot)) ProbPlot(CLevel, Para1, Para2, dist, var1, var2, covar12, PlotHVLU);
   if (IsTrue(BSurvFailPlot))
     SurvFailPlot(CLevel, Para1, Para2, dist, var1, var2, covar12, SurvX, SurvY, SurvYL, SurvYU,
@@ -106,6 +109,10 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
                                 double& var2, double& var3, double& covar12, double& covar13,
                                 double& covar23, Variant BPercMTTF, Variant BCalPara,
                                 Variant BEstPara, Variant BCalTimes, double CLevel) {
+  const LifeOptions options;  // the caller's texts, warned once
+  options.Dist("dist", dist, "no fit, the message \"Cannot Find solution\" and a normal return");
+  options.PMtd(pMtd);
+  options.Estimate(estimate);
   // hold is indexed from 1 and has an element 2 (the held slope of the
   // least-squares step); otherwise nothing is written.
   const double holdslope = hold(2);
@@ -211,8 +218,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
         P = start;
         if (!held(1)) P(1) = dist == "Weibull" ? Exp(centre) : centre;
         if (!held(2)) P(2) = dist == "Weibull" ? Div(1, spread) : spread;
-      } else if (attempt == 1 && defaulted &&
-                 CentreAndSpread(dist, SA, EA, FA, centre, spread)) {
+      } else if (attempt == 1 && defaulted && CentreAndSpread(dist, SA, EA, FA, centre, spread)) {
         // Where least squares gave no start and the start of 2 failed, a
         // location-scale family starts again from the rows' own centre and
         // spread (2 lies hundreds of scales from data in large units; a

@@ -9,6 +9,7 @@
 #include "foundation/resume.h"
 #include "foundation/text.h"
 #include "lifedata/perc_table.h"
+#include "lifedata_engine/life_options.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -16,6 +17,8 @@ namespace kovex {
 void yReliability::PercMTTF(double CLevel, std::string dist, Array<double>& Percent, double Para1,
                             double Para2, double var1, double var2, double covar12,
                             Array<double>& PM, Array<std::string>& PMS, Array<double>& PMM) {
+  const LifeOptions options;  // the caller's texts, warned once
+  options.Dist("dist", dist, "every cell stays 1E+99");
   const std::string name = dist;
 
   // A variance or covariance that is not available contributes nothing.

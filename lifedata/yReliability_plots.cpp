@@ -9,6 +9,7 @@
 #include "foundation/resume.h"
 #include "foundation/text.h"
 #include "lifedata/life_distribution.h"
+#include "lifedata_engine/life_options.h"
 #include "lifedata_engine/scalar.h"
 #include "lifedata_engine/yReliability.h"
 
@@ -73,6 +74,8 @@ double TimeVariance(LifeDist d, double w, double c, double p, double para1, doub
 
 void yReliability::ProbPlot(double CLevel, double Para1, double Para2, std::string dist,
                             double var1, double var2, double covar12, Array<double>& PlotHVLU) {
+  const LifeOptions options;  // the caller's texts, warned once
+  options.Dist("dist", dist, "columns 2 to 5 stay 1E+99");
   PlotHVLU.ReDim(1, kPlotPoints, 1, 5);
   PlotHVLU.Fill(MissingValue);
   for (int i = 1; i <= kPlotPoints; ++i)
@@ -106,6 +109,8 @@ void yReliability::SurvFailPlot(double CLevel, double Para1, double Para2, std::
                                 Array<double>& SurvY, Array<double>& SurvYL, Array<double>& SurvYU,
                                 Array<double>& FailX, Array<double>& FailY, Array<double>& FailYL,
                                 Array<double>& FailYU) {
+  const LifeOptions options;  // the caller's texts, warned once
+  options.Dist("dist", dist, "every cell stays 1E+99");
   Host& host = *ExcelApp;
   const double z = ConfidenceQuantile(host, CLevel);
   for (Array<double>* a : {&SurvX, &SurvY, &SurvYL, &SurvYU, &FailX, &FailY, &FailYL, &FailYU})
@@ -179,6 +184,8 @@ double Density(LifeDist d, double x, double para1, double para2) {
 
 void yReliability::HarzPDFPlot(double Para1, double Para2, std::string dist, Array<double>& HarzX,
                                Array<double>& HarzY, Array<double>& PDFX, Array<double>& PDFY) {
+  const LifeOptions options;  // the caller's texts, warned once
+  options.Dist("dist", dist, "every cell stays 1E+99");
   for (Array<double>* a : {&HarzX, &HarzY, &PDFX, &PDFY})
     PresetCurve(*a);
   const LifeDist d = LifeDistOf(dist);

@@ -9,6 +9,7 @@
 #include "foundation/resume.h"
 #include "lifedata/life_distribution.h"
 #include "lifedata_engine/counts.h"
+#include "lifedata_engine/life_options.h"
 #include "lifedata_engine/plotting_positions.h"
 #include "lifedata_engine/scalar.h"
 #include "lifedata_engine/yReliability.h"
@@ -182,6 +183,9 @@ double Characteristic(Host& host, LifeDist d, int which, double p1, double p2) {
 void yReliability::CalPara(Array<double>& SA, Array<double>& EA, Array<double>& FA,
                            std::string pMtd, std::string dist, double& Para1, double& Para2,
                            Array<double>& Para) {
+  const LifeOptions options;  // the caller's texts, warned once
+  options.PMtd(pMtd);
+  options.Dist("dist", dist, "characteristics stay 1E+99");
   // A short EA or FA fails here, with nothing written, rather than being
   // counted and plotted only as far as it goes.
   RequireLifeRows(SA, EA, FA);
@@ -238,6 +242,8 @@ void yReliability::CalPara(Array<double>& SA, Array<double>& EA, Array<double>& 
 
 void yReliability::EstPara(double CLevel, double Para1, double Para2, std::string dist, double var1,
                            double var2, Array<double>& ParaEst) {
+  const LifeOptions options;  // the caller's texts, warned once
+  options.Dist("dist", dist, "every cell stays 1E+99");
   if (var1 == MissingValue) var1 = 0;
   if (var2 == MissingValue) var2 = 0;
   const LifeDist d = LifeDistOf(dist);
@@ -279,6 +285,8 @@ void yReliability::EstPara(double CLevel, double Para1, double Para2, std::strin
 void yReliability::CalTimes(double CLevel, double Para1, double Para2, std::string dist,
                             double var1, double var2, double covar12, Array<double>& times,
                             Array<double>& SurvTable) {
+  const LifeOptions options;  // the caller's texts, warned once
+  options.Dist("dist", dist, "every cell but the time stays 1E+99");
   if (var1 == MissingValue) var1 = 0;
   if (var2 == MissingValue) var2 = 0;
   if (covar12 == MissingValue) covar12 = 0;

@@ -7,6 +7,7 @@
 #include "foundation/error.h"
 #include "foundation/resume.h"
 #include "lifedata_engine/counts.h"
+#include "lifedata_engine/life_options.h"
 #include "lifedata_engine/plotting_positions.h"
 #include "lifedata_engine/yReliability.h"
 
@@ -95,6 +96,9 @@ void FitLine(Host& host, const PlotScales& scales, const std::string& dist, cons
 void yReliability::Para_LS(Array<double>& SA, Array<double>& EA, Array<double>& FA,
                            std::string pMtd, std::string dist, Array<double>& P, double& corr,
                            Array<double>& PlotX, Array<double>& PlotY, double holdslope) {
+  const LifeOptions options;  // the caller's texts, warned once
+  options.PMtd(pMtd);
+  options.Dist("dist", dist, "P stays 1E+99");
   CheckCounts(FA);
   const PlotScales scales = ScalesOf(dist);
   const bool exponential = scales.prob == ProbScale::Exponential;

@@ -42,6 +42,11 @@ const bool registered =
                       "percentiles (6: the 0.135% and 99.865% points); not trimmed")
                  .Unit("sigma multiple")
                  .Positive("a positive sigma multiple (\"6\")")
+                 .Outside("below 0: the two reference percentiles change places (the point "
+                          "below the median stands for the upper one and the reverse): Pp, "
+                          "PPU, PPL and Ppk change sign, each side measured against the other "
+                          "side's spread, and Z.USL and Z.LSL, Tolerance / 2 x the index, keep "
+                          "theirs")
                  .Empty("takes 6")
                  .MayLeaveOut(),
              P("HistShape")

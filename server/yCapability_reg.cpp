@@ -160,6 +160,10 @@ const bool registered =
                       "against (Cp = (USL - LSL) / (Tolerance x sigma))")
                  .Unit("sigma multiple")
                  .Positive("a positive sigma multiple (\"6\")")
+                 .Outside("below 0: Cp, CPU, CPL, Cpm, Pp, PPU and PPL are those of the "
+                          "multiple without its sign, negated; Cpk and Ppk the smaller of the "
+                          "negated one-sided indices; the Z values and the fractions do not "
+                          "use it")
                  .Empty("takes 6")
                  .MayLeaveOut(),
              P("HistMean")

@@ -27,7 +27,8 @@ const bool registered =
                  .Number()
                  .BlanksGiven()
                  .Doc("Given value of the first parameter, as text: Weibull shape, Exponential "
-                      "mean, location (of ln t for Lognormal and Loglogistic)")
+                      "mean, location (of ln t for Lognormal and Loglogistic); the Weibull "
+                      "shape and the mean at 0 or below fail with 5 naming it")
                  .Empty("\"\": estimated from the data (a blank is not empty and fails with 13)")
                  .MayLeaveOut(),
              P("HistPara2")
@@ -36,7 +37,7 @@ const bool registered =
                  .InOut()
                  .Doc("Given value of the second parameter, as text: Weibull scale, scale for "
                       "the others (ignored for Exponential). For Weibull it comes back holding "
-                      "the HistPara1 text")
+                      "the HistPara1 text); a scale at 0 or below fails with 5 naming it")
                  .Empty("\"\": estimated from the data"),
              P("CLevel")
                  .Fraction(0.95)

@@ -232,8 +232,9 @@ TEST(ProbabilityPlot, UnformableTermGivesMissingStatistic) {
     const char* h2;
     const char* want;
   };
+  // A normal with SD -1 was a case here ("<0.0025", the statistic missing);
+  // a scale below 0 now fails before the fit, naming HistPara2.
   const Case cases[] = {
-      {"Normal", "0", "-1", "<0.0025"},                  // no normal with a negative SD
       {"Smallest Extreme Value", "0", "0.01", "<0.01"},  // ln(1 - F) = -exp(1240)
   };
   yProbability obj;

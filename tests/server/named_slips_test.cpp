@@ -134,7 +134,7 @@ TEST(NamedSlips, EveryFallbackIsNotedByTheMethod) {
   EchoMessages(false);
   const std::vector<std::string> noting = {
       "yPASS", "yControlChart", "yCapability", "yCapabilityW", "yHTest",   "yRandom",
-      "yGage", "yGageAtt",      "yRegression", "yDOEAnalyse",  "yTemplate"};
+      "yGage", "yGageAtt",      "yRegression", "yDOEAnalyse",  "yTemplate", "yReliability"};
   std::string report;
   size_t checked = 0;
   for (const testing::ExampleRequest& x : testing::ExampleAndDataRequests()) {
@@ -175,6 +175,89 @@ TEST(NamedSlips, FallbackNotedFromCpp) {
   ClearMessages();
   pass.PASSOnePOutput("1", "", "0.6", "0.9", 0.5, "Greater than", 0.05, r);
   EXPECT_TRUE(MethodWarnings().empty());
+}
+
+// The life-data methods call one another (ALTOutput and LDROutput call
+// ParaAnalysis, which calls Para_LS and the tables): a text passed once is
+// warned once, by the outer method, under its own parameter's name.
+TEST(NamedSlips, LifeDataFallbackWarnedOnceByTheOuterMethod) {
+  EchoMessages(false);
+  const struct {
+    const char* file;
+    const char* param;
+  } cases[] = {
+      {"yReliability.ParaAnalysis.aml.json", "pMtd"},
+      {"yReliability.ParaAnalysis.aml.json", "dist"},
+      {"yReliability.ALTOutput.motorettes.json", "pMtd"},
+      {"yReliability.ALTOutput.motorettes.json", "estimate"},
+      {"yReliability.ALTOutput.motorettes.json", "accf"},
+      {"yReliability.LDROutput.ovarian.json", "pMtd"},
+      {"yReliability.LDROutput.ovarian.json", "Distribution"},
+  };
+  for (const auto& c : cases) {
+    const CallOutcome o = Call(c.file, With(LoadExample(c.file), c.param, "zz"));
+    ASSERT_EQ(ErrorNumber(o), 0) << c.file << " " << c.param;
+    size_t named = 0;
+    for (const std::string& w : MethodWarnings()) {
+      if (w.find("\"zz\"") == std::string::npos) continue;
+      ++named;
+      EXPECT_EQ(w.rfind(std::string(c.param) + " \"zz\" is not one of ", 0), 0u) << w;
+    }
+    EXPECT_EQ(named, 1u) << c.file << " " << c.param;
+  }
+}
+
+// A probability-plot parameter the family takes positive only, given below
+// 0, fails naming it (it went on: no statistic, a p-value said to lie below
+// the table, a line of negative or falling times); a location below 0 is a
+// location.
+TEST(NamedSlips, ProbabilityPlotParameterBelowZeroIsNamed) {
+  EchoMessages(false);
+  const std::string file = "yProbability.ProbPlotOutput.bearings.json";
+  const struct {
+    const char* dist;
+    const char* param;
+    const char* hint;  // "" : the call succeeds
+  } cases[] = {
+      {"Weibull", "HistPara1", "HistPara1 is the Weibull shape, above 0 (it was -1)"},
+      {"Exponential", "HistPara1", "HistPara1 is the mean, above 0 (it was -1)"},
+      {"Weibull", "HistPara2", "HistPara2 is the Weibull scale, above 0 (it was -1)"},
+      {"Normal", "HistPara2", "HistPara2 is the scale, above 0 (it was -1)"},
+      {"Normal", "HistPara1", ""},
+      {"Lognormal", "HistPara1", ""},
+  };
+  for (const auto& c : cases) {
+    const json r = With(With(LoadExample(file), "Distribution", c.dist), c.param, "-1");
+    const CallOutcome o = Call(file, r);
+    if (*c.hint == 0) {
+      EXPECT_EQ(ErrorNumber(o), 0) << c.dist << " " << c.param;
+      continue;
+    }
+    EXPECT_EQ(ErrorNumber(o), 5) << c.dist << " " << c.param;
+    EXPECT_EQ(o.response.value("hint", ""), c.hint);
+  }
+}
+
+// The factor types, an array: the first cell not recognised is warned by
+// the method itself, under its index, once.
+TEST(NamedSlips, FactorTypeFallbackNotedByTheMethod) {
+  EchoMessages(false);
+  for (const char* file : {"yDOEAnalyse.DOEAnaOutput.filtration.json",
+                           "yDOEGenerate.DOEGenOutput.filtration.json"}) {
+    json r = LoadExample(file);
+    r["FType"][1] = "numeric";
+    r["FType"][2] = "zz";
+    const CallOutcome o = Call(file, r);
+    ASSERT_EQ(ErrorNumber(o), 0) << file;
+    const std::string w = Warnings(o);
+    const size_t at = w.find(
+        "FType(2) \"numeric\" is not one of \"Numeric\", \"Text\" (compared exactly); ");
+    ASSERT_NE(at, std::string::npos) << w;
+    EXPECT_EQ(w.find("FType(2)", at + 1), std::string::npos) << w;  // once
+    EXPECT_EQ(w.find("FType(3)"), std::string::npos) << w;          // the first only
+    const std::string noted = w.substr(at, w.find('\n', at) - at);
+    EXPECT_TRUE(Noted(noted)) << noted;
+  }
 }
 
 // The moving-range span outside its range, with and without a historical
@@ -302,6 +385,18 @@ TEST(NamedSlips, ValuesOutsideWhatTheMethodUsesAreNamed) {
        With(LoadExample("yCapabilityW.CapabilityWeibullOutput.ballbearings.json"), "Tolerance",
             "0"),
        11, "Tolerance is a positive sigma multiple"},
+      {"yCapability.CapabilityOutput.json",
+       With(LoadExample("yCapability.CapabilityOutput.resistivity.json"), "Tolerance", "-6"), 0,
+       "(it was -6); below 0: Cp, CPU, CPL, Cpm, Pp, PPU and PPL are those of the multiple "
+       "without its sign, negated"},
+      {"yCapabilityW.CapabilityWeibullOutput.json",
+       With(LoadExample("yCapabilityW.CapabilityWeibullOutput.ballbearings.json"), "Tolerance",
+            "-6"),
+       0, "(it was -6); below 0: the two reference percentiles change places"},
+      {"yDOEAnalyse.DOEAnaOutput.json",
+       With(LoadExample("yDOEAnalyse.DOEAnaOutput.filtration.json"), "DesignType", 0), 9,
+       "TSel term \"AB\" names no factor of the 4 columns of dx (A to D); every DesignType but 1 "
+       "is analysed as Plackett-Burman"},
       {"yControlChart.ControlChartOutput.json", letters, 13,
        "dx holds the subgroup number of each row for MA and EWMA (1, 2, 3, ...; one row per "
        "number charts individual values): row 1 is \"four\", which is no number"},
@@ -336,6 +431,15 @@ TEST(NamedSlips, ValuesOutsideWhatTheMethodUsesAreNamed) {
     else
       EXPECT_EQ(Hint(o).rfind(c.words, 0), 0u) << Hint(o);
   }
+  // The capability indices at Tolerance -6: those at 6 negated, Cpk the
+  // negated larger one-sided index (-CPU here), the Z values unchanged.
+  json cap = LoadExample("yCapability.CapabilityOutput.resistivity.json");
+  const json six = Call("yCapability.CapabilityOutput.json", cap).response["args"]["Capability"];
+  const json neg = Call("yCapability.CapabilityOutput.json", With(cap, "Tolerance", "-6"))
+                       .response["args"]["Capability"];
+  for (int cell : {8, 9, 10, 12, 13, 14, 15})  // Cp, CPU, CPL, Cpm, Pp, PPU, PPL
+    EXPECT_DOUBLE_EQ(neg[cell - 1].get<double>(), -six[cell - 1].get<double>()) << cell;
+  EXPECT_DOUBLE_EQ(neg[10].get<double>(), -std::max(six[8].get<double>(), six[9].get<double>()));
   // A count computed as 0.07 x 100 is whole; the example's counts get no warning.
   const CallOutcome whole = Call("yANOM.ANOMBOutput.json", With(anomb, "dy", {3, 0.07 * 100, 4}));
   EXPECT_EQ(ErrorNumber(whole), 0);

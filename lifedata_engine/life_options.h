@@ -1,0 +1,31 @@
+// The option texts of the life-data methods and the warning of one that falls
+// back on another text. The public methods call one another (ParaAnalysis
+// calls Para_LS and the tables, ALTOutput and LDROutput call ParaAnalysis), so
+// only the outermost call on this thread warns, naming its own parameters:
+// the caller passed the text once and hears of it once.
+#pragma once
+
+#include <string>
+
+namespace kovex {
+
+// Alive for the length of a public life-data method's call.
+class LifeOptions {
+ public:
+  LifeOptions();
+  ~LifeOptions();
+  LifeOptions(const LifeOptions&) = delete;
+  LifeOptions& operator=(const LifeOptions&) = delete;
+
+  // Each warns, in the outermost call only, where the text is not one the
+  // parameter recognises; does: what the method does instead.
+  void Dist(const char* where, const std::string& dist, const std::string& does) const;
+  void PMtd(const std::string& pMtd) const;
+  void Estimate(const std::string& estimate) const;
+  void Accf(const std::string& accf) const;
+
+ private:
+  bool outermost_;
+};
+
+}  // namespace kovex
