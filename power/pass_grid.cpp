@@ -5,6 +5,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
 #include "foundation/option_text.h"
 #include "foundation/text.h"
 
@@ -47,15 +48,24 @@ Lists ReadLists(int objective, const std::string& SSize, const std::string& Diff
     case 2:
       l.outer = ReadValueList(SSize);
       l.inner = ReadValueList(Power);
+      l.sizes = 1;
       break;
     case 3:
       l.outer = ReadValueList(Diff);
       l.inner = ReadValueList(SSize);
+      l.sizes = 2;
       break;
     default:
       break;
   }
   return l;
+}
+
+void NameSmallSize(const Error& e, double n) {
+  if (!(n < 2) || !FaultHint(e).empty()) return;
+  RaiseWithHint(e.number(), "SSize holds " + NumToText(n) +
+                                ", a sample size the test cannot use (its row fails with this "
+                                "error): sizes lie above 0, and at 2 or more for the t tests");
 }
 
 Array<double> AllocateRows(const Lists& lists, long cols) {

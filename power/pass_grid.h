@@ -8,6 +8,7 @@
 
 #include "foundation/array.h"
 #include "foundation/constants.h"
+#include "foundation/error.h"
 
 namespace kovex::pass {
 
@@ -28,6 +29,7 @@ Array<double> ReadValueList(const std::string& s);
 // Power, "2" SSize by Power, "3" Diff by SSize.
 struct Lists {
   Array<double> outer, inner;
+  int sizes = 0;  // the list that holds SSize: 1 outer, 2 inner, 0 none
 };
 Lists ReadLists(int objective, const std::string& SSize, const std::string& Diff,
                 const std::string& Power);
@@ -36,14 +38,25 @@ Lists ReadLists(int objective, const std::string& SSize, const std::string& Diff
 // and cols columns, all 0.
 Array<double> AllocateRows(const Lists& lists, long cols);
 
+// A row whose sample size is below 2 failed with e: raises e's number again
+// with a hint naming SSize (a failure that already has a hint, or of a row
+// of 2 or more, passes on as it is).
+void NameSmallSize(const Error& e, double n);
+
 // Fills the rows in order: fill(row, outer value, inner value) for every
 // combination, the outer value changing slowest.
 template <class F>
 void ForEachRow(const Lists& lists, F&& fill) {
   long row = 0;
   for (double o : lists.outer)
-    for (double in : lists.inner)
-      fill(++row, o, in);
+    for (double in : lists.inner) {
+      try {
+        fill(++row, o, in);
+      } catch (const Error& e) {
+        if (lists.sizes != 0) NameSmallSize(e, lists.sizes == 1 ? o : in);
+        throw;
+      }
+    }
 }
 
 // A row that cannot be served: every cell MissingValue.

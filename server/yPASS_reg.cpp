@@ -39,7 +39,10 @@ P ReadFor(P p, const std::string& a, const std::string& b, const std::string& ot
 const P SSize =
     ReadFor(P("SSize").NumberList().Doc(std::string("Sample sizes (per group for two samples, "
                                                     "per level for ANOVA): ") +
-                                        kList),
+                                        kList +
+                                        "; a size the test cannot use (below 0, 0 where the "
+                                        "test divides by it, below 2 for the t tests) fails "
+                                        "the call with its row's error, the hint naming SSize"),
             "2", "3", "1");
 const P Diff =
     ReadFor(P("Diff").NumberList().Doc(std::string("Differences to detect (alternative mean - "

@@ -360,6 +360,18 @@ TEST(NamedSlips, ValuesOutsideWhatTheMethodUsesAreNamed) {
       {"yPASS.PASSOnePOutput.json",
        With(LoadExample("yPASS.PASSOnePOutput.power.json"), "aP", "0,04"), 5,
        "aP holds proportions between 0 and 1"},
+      // Sample sizes the test cannot use: the same errors as before (a bare 11,
+      // 1004 or 5), now naming SSize.
+      {"yPASS.PASSTwoTOutput.json",
+       With(With(LoadExample("yPASS.PASSTwoTOutput.samplesize.json"), "obj", "2"), "SSize", "0"),
+       11, "SSize holds 0, a sample size the test cannot use"},
+      {"yPASS.PASSTwoTOutput.json",
+       With(With(LoadExample("yPASS.PASSTwoTOutput.samplesize.json"), "obj", "2"), "SSize",
+            "10, 1"),
+       1004, "SSize holds 1, a sample size the test cannot use"},
+      {"yPASS.PASSTwoTOutput.json",
+       With(With(LoadExample("yPASS.PASSTwoTOutput.samplesize.json"), "obj", "2"), "SSize", "-2"),
+       5, "SSize holds -2, a sample size the test cannot use"},
       {"yControlChart.ControlChartOutput.json",
        With(LoadExample("yControlChart.ControlChartOutput.nile_phases.json"), "HistSD", "-2"), 0,
        "HistSD is a positive standard deviation (it was -2); 0 puts the limits on the centre "
