@@ -7,15 +7,11 @@
 
 namespace kovex {
 
-namespace {
-
 std::string Quoted(const std::string& text) {
   constexpr size_t kShown = 60;
   if (text.size() <= kShown) return "\"" + text + "\"";
   return "\"" + text.substr(0, kShown) + "...\" (" + std::to_string(text.size()) + " characters)";
 }
-
-}  // namespace
 
 const char* MatchWords(TextMatch m) {
   switch (m) {

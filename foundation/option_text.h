@@ -19,6 +19,9 @@ enum class TextMatch {
   TrimmedNoCase,  // both
 };
 const char* MatchWords(TextMatch m);
+// A text in double quotes as the reference and the fallback warnings show
+// it; a long one cut after 60 characters, with its length.
+std::string Quoted(const std::string& text);
 
 // The texts of one option parameter and the other forms it takes.
 struct OptionTexts {

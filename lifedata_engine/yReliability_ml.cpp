@@ -476,9 +476,26 @@ constexpr int kInternalRounds = 6;
 // need not make.
 constexpr double kNegligibleGain = 1E-6;
 
+// The minimiser from P on the objective; where it fails (a trial point that
+// cannot be evaluated, a gradient of exactly 0) P is left where it was and
+// false returned. Memory that runs out is passed on.
+bool MinimizeOrStay(LikelihoodObjective& objective, Array<double>& P, int32_t& info,
+                    int32_t& more) {
+  const int32_t n32 = static_cast<int32_t>(P.UBound(1));
+  const Array<double> from = P;
+  try {
+    LBFGSMinimize(objective, n32, n32, P, FitGradientTolerance(), FitDecreaseTolerance(),
+                  FitGradientTolerance(), 100, info, more);
+    return true;
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    P = from;
+    return false;
+  }
+}
+
 bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,
                           Array<double>& FM, int32_t& iterations) {
-  const int32_t n32 = static_cast<int32_t>(P.UBound(1));
   bool settled = false;
   for (int round = 0; round < kInternalRounds; ++round) {
     double before = INFINITY;
@@ -490,15 +507,8 @@ bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, A
     // Measured afresh at the point reached (a factor of 1: whenever the
     // scale differs from the one the coefficients are measured in).
     objective.RemeasureCoordinates(P, 1);
-    const Array<double> from = P;
     int32_t info = 0, more = 0;
-    try {
-      LBFGSMinimize(objective, n32, n32, P, FitGradientTolerance(), FitDecreaseTolerance(),
-                    FitGradientTolerance(), 100, info, more);
-    } catch (const Error& e) {
-      if (e.number() == err::kOutOfMemory) throw;
-      P = from;
-    }
+    MinimizeOrStay(objective, P, info, more);
     iterations = Add32(iterations, more);
     const bool have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
     if (settled) return have_hessian;
@@ -855,16 +865,8 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
         // A round that cannot go on (a gradient of exactly 0 where the
         // coefficients were measured afresh at the maximum, a trial point
         // that cannot be evaluated) leaves the point where it began.
-        const Array<double> from = P;
         int32_t more = 0;
-        try {
-          LBFGSMinimize(objective, n32, n32, P, FitGradientTolerance(), FitDecreaseTolerance(),
-                        FitGradientTolerance(), 100, info, more);
-        } catch (const Error& e) {
-          if (e.number() == err::kOutOfMemory) throw;
-          P = from;
-          break;
-        }
+        if (!MinimizeOrStay(objective, P, info, more)) break;
         iter = Add32(iter, more);
         if (!remeasured && !(objective(P) < before)) break;
       }

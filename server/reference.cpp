@@ -6,17 +6,12 @@
 #include <memory>
 #include <type_traits>
 
+#include "foundation/option_text.h"
 #include "foundation/text.h"
 
 namespace kovex {
 
 namespace {
-
-std::string Quoted(const std::string& text) {
-  constexpr size_t kShown = 60;
-  if (text.size() <= kShown) return "\"" + text + "\"";
-  return "\"" + text.substr(0, kShown) + "...\" (" + std::to_string(text.size()) + " characters)";
-}
 
 std::string QuotedList(const std::vector<std::string>& texts) {
   std::string s;
