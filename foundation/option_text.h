@@ -29,7 +29,7 @@ struct OptionTexts {
   TextMatch match = TextMatch::Exact;
   bool or_empty = false;   // blanks alone mean "not given"
   bool or_number = false;  // a number is taken too
-  std::string joined;      // several texts joined by this separator ("" : no)
+  std::string joined{};    // several texts joined by this separator ("" : no)
 };
 
 // Whether the text is one the option recognises.

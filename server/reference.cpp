@@ -23,9 +23,13 @@ std::string QuotedList(const std::vector<std::string>& texts) {
 // What else than a listed text the parameter takes, as ", nor ..." clauses.
 std::string OtherForms(const ParamDoc& d, const char* joiner) {
   std::string s;
-  if (!d.joined.empty()) s += std::string(joiner) + "several of them joined by " + Quoted(d.joined);
-  if (d.or_number) s += std::string(joiner) + "a number";
-  if (d.or_empty) s += std::string(joiner) + "empty (not given)";
+  const auto clause = [&](const std::string& what) {
+    s.append(joiner);
+    s.append(what);
+  };
+  if (!d.joined.empty()) clause("several of them joined by " + Quoted(d.joined));
+  if (d.or_number) clause("a number");
+  if (d.or_empty) clause("empty (not given)");
   return s;
 }
 
