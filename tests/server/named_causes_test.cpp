@@ -158,5 +158,23 @@ TEST(NamedCauses, DesignWithoutItsConstantWarns) {
             "");
 }
 
+// A fallback that ends in a failure (individual values with a moving-range
+// estimate of 0 and a limit given) is said once, in the hint.
+TEST(NamedCauses, AFallbackEndingInAFailureIsSaidOnce) {
+  EchoMessages(false);
+  json r = LoadExample("yCapability.CapabilityOutput.resistivity.json");
+  for (size_t i = 0; i < r["dx"].size(); ++i)
+    r["dx"][i] = std::to_string(i + 1);
+  r["estimate1"] = "average range";
+  const CallOutcome o = CallJson("kovex.yCapability", "CapabilityOutput", r);
+  ASSERT_EQ(o.status, 1);
+  EXPECT_EQ(o.response["error"]["number"], 11);
+  EXPECT_EQ(o.response.value("hint", ""),
+            "estimate1 \"average range\" is not one of \"Average Moving Range\", \"Median Moving "
+            "Range\" (compared without regard to case); that estimate is 0 (on individual values "
+            "the call then fails with 11 when a limit is given)");
+  EXPECT_EQ(Joined(o), "");
+}
+
 }  // namespace
 }  // namespace kovex
