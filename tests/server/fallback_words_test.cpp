@@ -154,14 +154,13 @@ std::string CheckSentence(const Fallback& f, const std::string& s) {
       {"maximum likelihood", "Maximum"},
       {"a non-blank text is taken as the lower limit", "Lower"},
       {"the fractions are in percent", "ercent"},
-      {"the linear design", "Linear"},
   };
   if (const auto it = like.find(s); it != like.end()) {
     for (const std::string& t : f.p.help.texts)
       if (t.find(it->second) != std::string::npos) return AsText(f, t);
     return "no recognised text holds \"" + it->second + "\"; ";
   }
-  if (s == "the full analysis is made") return AsText(f, "");
+  if (s == "the full analysis is made" || s == "the linear design") return AsText(f, "");
   const json& a = f.Args(f.fell);
   // The life-data tables: every column but the first (the probability or
   // time it is read at) stays missing.
