@@ -2,9 +2,11 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "foundation/error.h"
+#include "foundation/naming_cause.h"
 
 namespace kovex {
 
@@ -64,6 +66,20 @@ std::string FaultHint(const Error& e) {
 
 void ClearFaultHint() {
   if (t_kept != nullptr) *t_kept = Kept();
+}
+
+void NamingCause(std::initializer_list<int> numbers, const std::function<std::string()>& cause,
+                 const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const Error& e) {
+    if (std::find(numbers.begin(), numbers.end(), e.number()) == numbers.end() ||
+        !FaultHint(e).empty())
+      throw;
+    const std::string hint = cause();
+    if (!hint.empty()) RaiseWithHint(e.number(), hint);
+    throw;
+  }
 }
 
 }  // namespace kovex

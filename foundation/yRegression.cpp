@@ -9,7 +9,10 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/design_layout.h"
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
+#include "foundation/naming_cause.h"
 #include "foundation/matrix.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
@@ -367,10 +370,15 @@ void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double
                             Array<double>& SECoef, Array<double>& tStat, Array<double>& PV,
                             Array<double>& FittedV, Array<double>& Residual, Array<double>& RegMain,
                             bool FitIntercept, bool& CalculateResidual) {
+  if (FitIntercept) WarnConstantNotGiven(M_X);
   // Normal equations: C = (X'X)^-1 and b = C (X'Y), formed without the
   // transpose (X'Y and b carried in extended precision).
-  RegOutputFromCrossProduct(M_Y, M_X, MatTransposeMultiply(M_X, M_X), coef, SECoef, tStat, PV,
-                            FittedV, Residual, RegMain, FitIntercept, CalculateResidual);
+  NamingCause(
+      {err::kMatDimension}, [&] { return RowsUnlikeResponse(M_X, M_Y); },
+      [&] {
+        RegOutputFromCrossProduct(M_Y, M_X, MatTransposeMultiply(M_X, M_X), coef, SECoef, tStat, PV,
+                                  FittedV, Residual, RegMain, FitIntercept, CalculateResidual);
+      });
 }
 
 void yRegression::RegOutputFromCrossProduct(Array<double>& M_Y, Array<double>& M_X,

@@ -4,20 +4,25 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/design_layout.h"
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
+#include "foundation/naming_cause.h"
+#include "foundation/host.h"
 #include "foundation/yRegression.h"
 
 namespace kovex {
 
-void yRegression::GetPredictNew(Array<double>& M_X, Array<double>& M_X_new, Array<double>& coef,
-                                double dDoFR, double dDoFT, double dMSE, bool FitIntercept,
-                                double CLevel, Array<double>& NewFit, Array<double>& NewSEFit,
-                                Array<double>& NewLCL, Array<double>& NewUCL, Array<double>& NewLPL,
-                                Array<double>& NewUPL) {
+namespace {
+
+void PredictNew(Host& host, Array<double>& M_X, Array<double>& M_X_new, Array<double>& coef,
+                double dDoFR, double dDoFT, double dMSE, bool FitIntercept, double CLevel,
+                Array<double>& NewFit, Array<double>& NewSEFit, Array<double>& NewLCL,
+                Array<double>& NewUCL, Array<double>& NewLPL, Array<double>& NewUPL) {
   long m = M_X_new.UBound(1);
   Array<double> fit = RegFittedValues(M_X_new, coef, FitIntercept, m);
   Array<double> se(1, m), lcl(1, m), ucl(1, m), lpl(1, m), upl(1, m);
-  double t = ExcelApp->TInv(1 - CLevel, dDoFT - dDoFR);
+  double t = host.TInv(1 - CLevel, dDoFT - dDoFR);
   // x0' (X'X)^-1 x0 for each new point x0.
   Array<double> b = RegLeverages(M_X_new, M_X);
   const bool perfect = dMSE == MissingValue;
@@ -38,6 +43,22 @@ void yRegression::GetPredictNew(Array<double>& M_X, Array<double>& M_X_new, Arra
   NewUCL = std::move(ucl);
   NewLPL = std::move(lpl);
   NewUPL = std::move(upl);
+}
+
+}  // namespace
+
+void yRegression::GetPredictNew(Array<double>& M_X, Array<double>& M_X_new, Array<double>& coef,
+                                double dDoFR, double dDoFT, double dMSE, bool FitIntercept,
+                                double CLevel, Array<double>& NewFit, Array<double>& NewSEFit,
+                                Array<double>& NewLCL, Array<double>& NewUCL, Array<double>& NewLPL,
+                                Array<double>& NewUPL) {
+  // New points with other columns than the design are read past their end.
+  NamingCause(
+      {err::kSubscript}, [&] { return ColumnsUnlikeDesign(M_X_new, M_X, FitIntercept); },
+      [&] {
+        PredictNew(*ExcelApp, M_X, M_X_new, coef, dDoFR, dDoFT, dMSE, FitIntercept, CLevel, NewFit,
+                   NewSEFit, NewLCL, NewUCL, NewLPL, NewUPL);
+      });
 }
 
 void yRegression::RegSOutput(Array<double>& M_Y, Array<double>& M_X, double CLevel,

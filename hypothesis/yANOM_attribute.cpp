@@ -10,6 +10,7 @@
 #include "foundation/host.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
+#include "foundation/whole_count.h"
 #include "hypothesis/yANOM.h"
 #include "hypothesis/yANOM_chart.h"
 
@@ -39,13 +40,6 @@ anom::Chart AttributeChart(Host& host, const Array<double>& stat, double centre,
   return chart;
 }
 
-// Whether x is a whole number to its own rounding: 0.07 x 100 gives
-// 7.000000000000001, a whole count.
-bool Whole(double x) {
-  return std::fabs(x - std::nearbyint(x)) <=
-         16 * std::numeric_limits<double>::epsilon() * std::fabs(x);
-}
-
 std::string Samples(long count) {
   return std::to_string(count) + (count == 1 ? " sample" : " samples");
 }
@@ -65,7 +59,7 @@ std::vector<std::string> CountSlips(const Array<double>& dy, const Array<double>
     const double v = dy(i);
     const bool below = v < 0;
     const bool above = p != nullptr && v > SSize;
-    const bool fraction = !Whole(v);
+    const bool fraction = !WholeToRounding(v);
     const bool slip[] = {below, above, fraction};
     for (int k = 0; k < 3; ++k)
       if (slip[k] && kinds[k].count++ == 0) kinds[k].first = i;
@@ -110,7 +104,7 @@ void yANOM::ANOMBOutput(Array<double>& dy, double SSize, double alpha, Array<std
                       " lies outside 0 to 1, so the binomial standard error cannot be formed");
   for (const std::string& line : slips)
     Warn(line);
-  if (!Whole(SSize))
+  if (!WholeToRounding(SSize))
     Warn("SSize is the common sample size, a whole count (it was " + NumToText(SSize) +
          "); the proportions and their standard error use it as given");
   const double s = Sqrt(variance);

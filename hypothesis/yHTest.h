@@ -104,6 +104,15 @@ class yHTest : public HostAttached {
   void FTestOutput_S(double dSD1, double dn1, double dSD2, double dn2, double CLevel,
                      Array<double>& FTestValue);
 
+  // What a test does with a TestType it does not recognise, where the
+  // rest of its results do not depend on the alternative.
+  static constexpr const char* kSignFallback =
+      "the counts, the median and its intervals are computed, the p-value is left at 0";
+  static constexpr const char* kWilcoxonFallback =
+      "W+, the estimate and its interval are computed, the p-value is left at 0";
+  static constexpr const char* kMannWhitneyFallback =
+      "W and the estimate are computed, both p-values are left at 0";
+
  protected:
   // The shared test rules, for every test of the class.
 

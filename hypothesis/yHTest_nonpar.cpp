@@ -35,7 +35,7 @@ void yHTest::OneSignOutput(Array<double>& dy, double TestMedian, double CLevel,
     return count < 1 ? 1.0 : 1 - ExcelApp->BinomDist(count - 1.0, trials, 0.5, true);
   };
   double p = 0;
-  switch (ParseTestType(TestType)) {
+  switch (ParseTestType(TestType, kSignFallback)) {
     case Alternative::kLess:
       p = at_least(below);
       break;
@@ -134,7 +134,7 @@ void yHTest::OneWilcoxonOutput(Array<double>& dy, double TestMedian, double CLev
   // Only a recognised alternative forms the statistic (and can fail on a
   // sample whose every value equals TestMedian, sigma = 0).
   double p = 0;
-  switch (ParseTestType(TestType)) {
+  switch (ParseTestType(TestType, kWilcoxonFallback)) {
     case Alternative::kLess:
       p = 1 - ExcelApp->NormSDist(-Div(D + 0.5, sigma));
       break;
@@ -220,7 +220,7 @@ void yHTest::TwoMannWOutput(Array<double>& dy1, Array<double>& dy2, std::string 
   const double s_tie = Sqrt(n1 * n2 / 12 * ((N + 1) - Div(T, N * (N - 1))));
 
   Array<double> out(1, 8);
-  const Alternative alt = ParseTestType(TestType);
+  const Alternative alt = ParseTestType(TestType, kMannWhitneyFallback);
   auto p_value = [&](double sd) {
     switch (alt) {
       case Alternative::kLess:

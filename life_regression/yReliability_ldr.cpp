@@ -5,6 +5,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/design_layout.h"
 #include "foundation/distinct.h"
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
@@ -14,11 +15,11 @@
 #include "foundation/text.h"
 #include "life_regression/ldr.h"
 #include "lifedata/fit_retry.h"
-#include "lifedata_engine/life_options.h"
 #include "lifedata/life_residuals.h"
 #include "lifedata/life_rows.h"
 #include "lifedata/ml_existence.h"
 #include "lifedata_engine/counts.h"
+#include "lifedata_engine/life_options.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -33,18 +34,12 @@ bool LocationScaleFamily(const std::string& d) {
 // the row weights in column 1 and the constant in column 2, XAnew the
 // predictors only (XA columns 3 to m).
 void WarnDesignLayout(const Array<double>& XA, const Array<double>& XAnew, bool tables) {
-  if (XA.IsDimmed() && XA.Rank() == 2 && XA.UBound(2) >= 2) {
-    const long n = XA.UBound(1);
-    for (long i = 2; i <= n; ++i)
-      if (XA(i, 2) != XA(1, 2)) {
-        Warn("XA column 2, the design's constant, is not constant (row 1 " + NumToText(XA(1, 2)) +
-             ", row " + std::to_string(i) + " " + NumToText(XA(i, 2)) +
-             "): XA holds the row weights in column 1, the constant 1 in column 2, then the "
-             "predictors; the model is fitted as given, column 2 in the constant's place, so it "
-             "has no intercept");
-        break;
-      }
-  }
+  const std::string constant = NotConstantColumn(XA, 2, "XA", "the design's constant");
+  if (!constant.empty())
+    Warn(constant +
+         ": XA holds the row weights in column 1, the constant 1 in column 2, then the "
+         "predictors; the model is fitted as given, column 2 in the constant's place, so it "
+         "has no intercept");
   if (!tables || !XA.IsDimmed() || XA.Rank() != 2 || !XAnew.IsDimmed() || XAnew.Rank() != 2) return;
   const long predictors = XA.UBound(2) - 2, given = XAnew.UBound(2);
   if (given <= predictors) return;  // fewer columns fail the tables with 9
@@ -257,31 +252,28 @@ void yReliability::LDROutput(
   };
   LaterPhases phases;
   ResidualOutcome residuals;
-  const bool ok = LdrFit(s, start,
-                         [&](Array<double>& P, Array<double>& FM) {
-                           phases.Reset();
-                           Array<double> MLO;
-                           FitAttempt(SA, EA, XA, s.model, P, MLO, FM, H);
-                           s.internal = LastInternalInformation();
-                         },
-                         [&] {
-                           phases.Run("the coefficient table", unwritten(1), [&] {
-                             LdrCoefficientTable(s, *ExcelApp, CLevel, XALabel, regtable,
-                                                 regtablelabel);
-                           });
-                           phases.Run("the percentile table", unwritten(2), [&] {
-                             LdrPercentileTable(s, *ExcelApp, Percent, XAnew, ptiletable);
-                           });
-                           phases.Run("the survival table", unwritten(3), [&] {
-                             LdrSurvivalTable(s, *ExcelApp, times, XAnew, timestable);
-                           });
-                           phases.Run("the residual analysis", unwritten(4), [&] {
-                             residuals = LdrResiduals(*this, s, SA, EA, XA, pMtd, estimate,
-                                                      Percent, hold, CLevel, SResitable,
-                                                      CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS,
-                                                      PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
-                           });
-                         });
+  const bool ok = LdrFit(
+      s, start,
+      [&](Array<double>& P, Array<double>& FM) {
+        phases.Reset();
+        Array<double> MLO;
+        FitAttempt(SA, EA, XA, s.model, P, MLO, FM, H);
+        s.internal = LastInternalInformation();
+      },
+      [&] {
+        phases.Run("the coefficient table", unwritten(1), [&] {
+          LdrCoefficientTable(s, *ExcelApp, CLevel, XALabel, regtable, regtablelabel);
+        });
+        phases.Run("the percentile table", unwritten(2),
+                   [&] { LdrPercentileTable(s, *ExcelApp, Percent, XAnew, ptiletable); });
+        phases.Run("the survival table", unwritten(3),
+                   [&] { LdrSurvivalTable(s, *ExcelApp, times, XAnew, timestable); });
+        phases.Run("the residual analysis", unwritten(4), [&] {
+          residuals = LdrResiduals(*this, s, SA, EA, XA, pMtd, estimate, Percent, hold, CLevel,
+                                   SResitable, CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS,
+                                   PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
+        });
+      });
   phases.Warn();
   if (!ok) return;
   // The pooled fit's message beside a fitted model.

@@ -37,7 +37,7 @@ void LifeOptions::Estimate(const std::string& estimate) const {
 void LifeOptions::Accf(const std::string& accf) const {
   if (!outermost_) return;
   FellBack({{"Linear", "Arrhenius", "Inverse Temp", "Ln(Power)"}}, "accf", accf,
-           "x = 0 for every stress: no stress effect");
+           LifeOptions::kNoStressEffect);
 }
 
 }  // namespace kovex

@@ -24,6 +24,13 @@ class LifeOptions {
   void Estimate(const std::string& estimate) const;
   void Accf(const std::string& accf) const;
 
+  // What ALTOutput does with an accf it does not recognise: with x = 0 for
+  // every stress the stress coefficient has no information, so the model's
+  // fit never passes.
+  static constexpr const char* kNoStressEffect =
+      "x = 0 for every stress, so the model cannot be fitted: the fits of the separate levels are "
+      "written, then the message \"Cannot Find solution\" and no model table";
+
  private:
   bool outermost_;
 };

@@ -1,10 +1,12 @@
 // The one- and two-proportion requests (normal approximation).
 #include <cmath>
+#include <string>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
+#include "foundation/naming_cause.h"
 #include "foundation/text.h"
 #include "power/pass_grid.h"
 #include "power/yPASS.h"
@@ -68,7 +70,20 @@ struct ProportionModel {
   virtual double Za() = 0;
   virtual double Null(double x) = 0;         // spread under the null hypothesis
   virtual double Alternative(double x) = 0;  // spread under the alternative
+  // Where the alternative proportion x leaves the alternative spread 0 (the
+  // power divides by it): the proportions at fault, in words; else "".
+  virtual std::string NoSpread(double x) = 0;
 };
+
+bool AtEnd(double p) {
+  return p == 0 || p == 1;
+}
+
+std::string NoSpreadWords(const std::string& given) {
+  return given +
+         ", where the normal approximation has no spread (p (1 - p) is 0 at 0 and 1) and its "
+         "row's power cannot be formed: alternative proportions lie strictly between 0 and 1";
+}
 
 void ProportionRows(Host& host, int objective, const pass::Lists& lists, double p0,
                     const std::string& testType, double alpha, ProportionModel& model,
@@ -77,7 +92,7 @@ void ProportionRows(Host& host, int objective, const pass::Lists& lists, double 
     return host.NormSDist(
         Div(Finite(Mul(za, model.Null(p1)) + Sqrt(Mul(Sq(p1 - p0), n))), model.Alternative(p1)));
   };
-  pass::ForEachRow(lists, [&](long row, double outer, double inner) {
+  auto FillRow = [&](long row, double outer, double inner) {
     if (objective == 1) {
       const double p1 = outer, P = inner;
       // Equal proportions have no sample size (a power of 1 fails the call).
@@ -121,6 +136,15 @@ void ProportionRows(Host& host, int objective, const pass::Lists& lists, double 
       result(row, 3) = Scan(size, p0, N, testType, true);
       result(row, 4) = Scan(size, p0, N, testType, false);
     }
+  };
+  pass::ForEachRow(lists, [&](long row, double outer, double inner) {
+    // Solved for a size or a power, the outer list is aP.
+    if (objective == 1 || objective == 3)
+      NamingCause(
+          {err::kDivisionByZero, err::kOverflow}, [&] { return model.NoSpread(outer); },
+          [&] { FillRow(row, outer, inner); });
+    else
+      FillRow(row, outer, inner);
   });
 }
 
@@ -153,6 +177,9 @@ void yPASS::PASSOnePOutput(std::string obj, std::string SSize, std::string aP, s
     double Za() override { return CriticalZ(*host, *testType, alpha); }
     double Null(double x) override { return Spread(Finite(p0 * (1 - p0)), x, p0); }
     double Alternative(double x) override { return Spread(Finite(x * (1 - x)), x, p0); }
+    std::string NoSpread(double x) override {
+      return AtEnd(x) ? NoSpreadWords("aP holds " + NumToText(x)) : "";
+    }
   } model;
   model.host = ExcelApp.get();
   model.testType = &TestType;
@@ -179,6 +206,11 @@ void yPASS::PASSTwoPOutput(std::string obj, std::string SSize, std::string aP, s
     }
     double Alternative(double x) override {
       return Spread(Finite(x * (1 - x) + p2 * (1 - p2)), x, p2);
+    }
+    std::string NoSpread(double x) override {
+      return AtEnd(x) && AtEnd(p2)
+                 ? NoSpreadWords("aP holds " + NumToText(x) + " and dHp is " + NumToText(p2))
+                 : "";
     }
   } model;
   model.za = CriticalZ(*ExcelApp, TestType, dSLevel);

@@ -680,9 +680,12 @@ CallOutcome CallBody(const std::string& progid, const std::string& member, const
     if (out.status == 0)
       for (const std::string& w : declared.Warnings())
         warnings.push_back(w);
-    // What the method itself noted, whatever its outcome.
+    // What the method itself noted, whatever its outcome; a fallback that
+    // ended in the failure is said once, in the hint.
     for (const std::string& w : noted)
-      warnings.push_back(w);
+      if (out.status == 0 || std::none_of(unknown.begin(), unknown.end(),
+                                          [&](const UnknownText& u) { return u.hint == w; }))
+        warnings.push_back(w);
     if (!hint.empty()) out.response["hint"] = hint;
     if (!warnings.empty()) out.response["warnings"] = std::move(warnings);
     json jargs = json::object();

@@ -5,12 +5,13 @@ namespace kovex {
 namespace {
 
 // The arguments many tests share.
-P Alternative() {
+P Alternative(
+    const char* does = "the statistic is computed, the p-value and bounds are left at 0") {
   return P("TestType")
       .Doc("The alternative hypothesis")
       .Texts({"Not equals", "Less than", "Greater than"})
-      .FallsBack("the statistic is computed, the p-value and bounds are left at 0")
-      .Empty("no error: the statistic is computed, the p-value and bounds stay 0");
+      .FallsBack(does)
+      .Empty(std::string("no error: ") + does);
 }
 P Level(const char* name = "CLevel") {
   return P(name)
@@ -336,7 +337,7 @@ const bool registered =
                      .Outside("0: both bounds equal the estimate, the achieved level 0; between -1 "
                               "and 0: the bounds of the level without its sign, lower and upper "
                               "swapped; -1 or less, or 1 or more: fails with 1004"),
-                 Alternative(),
+                 Alternative(yHTest::kWilcoxonFallback),
                  P("OneWilcoxonValue")
                      .Out()
                      .Doc("The test's results (cells 1 to 9)")
@@ -358,7 +359,7 @@ const bool registered =
                      .Outside("the interval cells come out 1E+99 or meaningless")
                      .Doc("Confidence level of the interpolated interval of the median")
                      .Unit("fraction (0.95)"),
-                 Alternative(),
+                 Alternative(yHTest::kSignFallback),
                  P("OneSignValue")
                      .Out()
                      .Doc("The test's results (cells 1 to 19); cells 7 to 18 are a table of 3 "
@@ -381,17 +382,17 @@ const bool registered =
         .Summary(
             "Sign test of the median of dy against TestMedian (exact binomial p-value), with "
             "order-statistic intervals of the median interpolated to CLevel.")
-        .Method(
-            "TwoMannWOutput", &yHTest::TwoMannWOutput,
-            {Sample("dy1", "The first sample"), Sample("dy2", "The second sample"), Alternative(),
-             P("TwoMannWValue")
-                 .Out()
-                 .Doc("The test's results (cells 1 to 8)")
-                 .Cells({"N1", "N2", "Median of dy1", "Median of dy2", "W, the rank sum of dy1",
-                         "p-value (no tie correction)", "p-value (corrected for ties)",
-                         "Hodges-Lehmann estimate of the difference dy1 - dy2"})
-                 .Missing("1E+99 in cell 8 when N1 x N2 reaches 100000; p-values 0 for an "
-                          "unknown TestType")})
+        .Method("TwoMannWOutput", &yHTest::TwoMannWOutput,
+                {Sample("dy1", "The first sample"), Sample("dy2", "The second sample"),
+                 Alternative(yHTest::kMannWhitneyFallback),
+                 P("TwoMannWValue")
+                     .Out()
+                     .Doc("The test's results (cells 1 to 8)")
+                     .Cells({"N1", "N2", "Median of dy1", "Median of dy2", "W, the rank sum of dy1",
+                             "p-value (no tie correction)", "p-value (corrected for ties)",
+                             "Hodges-Lehmann estimate of the difference dy1 - dy2"})
+                     .Missing("1E+99 in cell 8 when N1 x N2 reaches 100000; p-values 0 for an "
+                              "unknown TestType")})
         .Summary(
             "Mann-Whitney (Wilcoxon rank-sum) test of two independent samples (normal "
             "approximation with continuity correction); \"Less than\" means dy1 tends to "

@@ -1,3 +1,4 @@
+#include "lifedata_engine/life_options.h"
 #include "lifedata_engine/yReliability.h"
 #include "server/dispatch.h"
 
@@ -800,8 +801,8 @@ const bool registered =
                  .Doc("Stress relationship: location = b0 + b1 x with x = s, 11604.83 / (s + "
                       "273.16), 1 / (s + 273.16) or ln s")
                  .Texts(kRelationships)
-                 .FallsBack("x = 0 for every stress: no stress effect")
-                 .Empty("x = 0 for every stress: no stress effect"),
+                 .FallsBack(LifeOptions::kNoStressEffect)
+                 .Empty(LifeOptions::kNoStressEffect),
              P("Percent")
                  .Doc("Percents of ptiletable (10 = 10th percentile)")
                  .Unit("percent, between 0 and 100")

@@ -9,6 +9,7 @@
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
 #include "foundation/host.h"
+#include "foundation/naming_cause.h"
 #include "foundation/option_text.h"
 #include "foundation/shown_text.h"
 #include "foundation/statistics.h"
@@ -104,6 +105,34 @@ struct OneSubgroup {
     }
   }
 };
+
+// The sample sizes of an attribute chart's rows, read from their labels
+// (rows first to first + r - 1 of dx): a label that holds no number fails
+// with 13 naming its row.
+Array<double> SampleSizes(const std::string* labels, long first, long r,
+                          const std::string& ChartType) {
+  Array<double> sizes(1, r);
+  for (long j = 1; j <= r; ++j)
+    if (!TryTextToNumber(labels[j - 1], sizes(j)))
+      RaiseWithHint(err::kTypeMismatch,
+                    "dx row " + std::to_string(first + j - 1) + " is " + ShownValue(labels[j - 1]) +
+                        ", no number: " + ShownValue(ChartType) +
+                        " reads each row's sample size from dx, one number with a decimal "
+                        "point (\"8\" or \"8.5\")");
+  return sizes;
+}
+
+// Where the lines of an attribute chart fail (a division by a size of 0, the
+// square root of a negative variance): the first row whose sample size is
+// not above 0, in words, or "".
+std::string SizeNotAbove0(const Array<double>& sizes, long first, const std::string& ChartType) {
+  for (long j = 1; j <= sizes.UBound(); ++j)
+    if (!(sizes(j) > 0))
+      return "dx row " + std::to_string(first + j - 1) + " is " + NumToText(sizes(j)) +
+             ", a sample size of no item: " + ShownValue(ChartType) +
+             " divides by each row's sample size from dx, which lies above 0";
+  return "";
+}
 
 }  // namespace
 
@@ -212,11 +241,13 @@ void yControlChart::ControlChartOutput(
           D y, c, l, u;
 
           D sizes;
-          if (kind == Kind::P || kind == Kind::NP || kind == Kind::U) {
-            sizes.ReDim(1, r);
-            for (long j = 1; j <= r; ++j)
-              sizes(j) = TextToNumber(labels[j - 1]);
-          }
+          if (kind == Kind::P || kind == Kind::NP || kind == Kind::U)
+            sizes = SampleSizes(labels, first, r, ChartType);
+          const auto size_cause = [&] { return SizeNotAbove0(sizes, first, ChartType); };
+          const auto naming_size = [&](const std::function<void()>& build) {
+            NamingCause({err::kDivisionByZero, err::kOverflow, err::kInvalidArgument}, size_cause,
+                        build);
+          };
 
           std::string sigma_bw_text, sigma_w_text;
           std::vector<std::string> est;
@@ -289,16 +320,16 @@ void yControlChart::ControlChartOutput(
               break;
             }
             case Kind::P:
-              BuildPChart(data, sizes, HistMean, y, c, l, u);
+              naming_size([&] { BuildPChart(data, sizes, HistMean, y, c, l, u); });
               break;
             case Kind::NP:
-              BuildNPChart(data, sizes, HistMean, y, c, l, u);
+              naming_size([&] { BuildNPChart(data, sizes, HistMean, y, c, l, u); });
               break;
             case Kind::C:
               BuildCChart(data, HistMean, y, c, l, u);
               break;
             case Kind::U:
-              BuildUChart(data, sizes, HistMean, y, c, l, u);
+              naming_size([&] { BuildUChart(data, sizes, HistMean, y, c, l, u); });
               break;
             case Kind::BW1:
               BuildBWMeansChart(data, HistMean, sigma_bw_text, y, c, l, u);

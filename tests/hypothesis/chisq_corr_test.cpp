@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "foundation/constants.h"
+#include "foundation/fault_hint.h"
+#include "foundation/host.h"
 #include "hypothesis/yHTest.h"
 #include "server/json_bridge.h"
 #include "server/type_library.h"
@@ -194,6 +196,106 @@ TEST_F(GoodnessOfFit, ZeroProportionFailsAfterTheFirstResults) {
   EXPECT_EQ(Ctable, Array<double>::Of({0, 0, 0, 0}));
   // A frequency column shorter than the labels.
   EXPECT_EQ(ErrorOf([&] { Run(Labels({"A", "B"}), {5}, Array<double>()); }), 9);
+}
+
+// Inputs no goodness-of-fit test can use are named in a warning each, and
+// the test is computed from them as given (chisq_corr_ref.R: the statistics;
+// chisq.test warns of the small expected counts too).
+TEST_F(GoodnessOfFit, UnusableInputsWarnAndTheTestIsComputedAsGiven) {
+  const Array<std::string> five = Labels({"A", "B", "C", "D", "E"});
+  const struct {
+    std::vector<double> freq, props;
+    double chi;
+    const char* warning;  // "" : none
+  } cases[] = {
+      {{40, 30, 10, 12, 8}, {0.4, 0.25, 0.15, 0.12, 0.08}, 2.666666666666667, ""},
+      {{40, 30, 10, 12, 8}, {0.1, 0.2, 0.3, 0.3, 0.1}, 119.53333333333333, ""},  // sum 1 rounded
+      {{40, 30, 10, 12, 8},
+       {40, 25, 15, 12, 8},
+       9801.026666666667,
+       "dPp gives category \"A\" the proportion 40, outside 0 to 1: dPp holds fractions (0.4 for "
+       "40 %); the expected counts take the proportions as given"},
+      {{40, 30, 10, 12, 8},
+       {0.4, 0.25, 0.15, 0.1, 0.07},
+       3.2095238095238097,
+       "the proportions of the 5 categories (dPp, the first row of each) sum to 0.97, not 1: the "
+       "expected counts take them as given, not rescaled, so they add up to 97 against 100 "
+       "observed"},
+      {{40, -3, 10, 12, 8},
+       {0.4, 0.25, 0.15, 0.12, 0.08},
+       33.039800995024876,
+       "dff row 2 is -3, a count below 0: dff holds the observed frequency of each row; the test "
+       "takes it as given"},
+      {{40, 30.5, 10, 12, 8},
+       {0.4, 0.25, 0.15, 0.12, 0.08},
+       2.8598673300165833,
+       "dff row 2 is 30.5, not a whole count: dff holds the observed frequency of each row; the "
+       "test takes it as given"},
+  };
+  for (const auto& c : cases) {
+    ClearMessages();
+    Run(five, c.freq, Array<double>::From(std::vector<double>(c.props)));
+    const std::vector<std::string>& w = MethodWarnings();
+    if (*c.warning == 0) {
+      EXPECT_TRUE(w.empty()) << w.front();
+    } else {
+      ASSERT_FALSE(w.empty()) << c.warning;
+      EXPECT_EQ(w.front(), c.warning);
+    }
+    EXPECT_EQ(code, "");
+    EXPECT_NEAR(Ctable(3), c.chi, 1e-12 * c.chi);
+  }
+  // Several negative counts are counted; a fraction is named beside them.
+  ClearMessages();
+  Run(five, {40, -3, 10.5, 12, -8}, Array<double>::Of({0.4, 0.25, 0.15, 0.12, 0.08}));
+  ASSERT_GE(MethodWarnings().size(), 2u);
+  EXPECT_EQ(MethodWarnings()[0].rfind("dff row 2 is -3, a count below 0 (2 rows in all): ", 0), 0u);
+  EXPECT_EQ(MethodWarnings()[1].rfind("dff row 3 is 10.5, not a whole count: ", 0), 0u);
+  // Expected counts below 5: the p-value as usual, with the warning.
+  ClearMessages();
+  Run(Labels({"A", "B", "C"}), {6, 3, 1}, Array<double>::Of({0.5, 0.3, 0.2}));
+  EXPECT_NEAR(Ctable(3), 0.7, 1e-12);
+  EXPECT_NEAR(Ctable(4), 0.704688089718713, 1e-12);
+  ASSERT_EQ(MethodWarnings().size(), 1u);
+  EXPECT_EQ(MethodWarnings()[0],
+            "2 of 3 categories have an expected count below 5 (the smallest 2, category \"C\"): "
+            "the chi-square approximation of the p-value may be poor; it is computed as usual");
+}
+
+TEST_F(GoodnessOfFit, FailuresNameTheirCause) {
+  const struct {
+    std::vector<double> freq, props;
+    int number;
+    const char* hint;
+  } cases[] = {
+      {{5, 3, 2},
+       {0.5, 0.5},
+       9,
+       "dPp has 2 rows, dyy 3: dPp gives the proportion of each row's category, one per row of "
+       "dyy (left out: equal proportions)"},
+      {{5, 3, 2},
+       {0.5, 0, 0.5},
+       11,
+       "category \"B\" has the expected count 0 (its proportion in dPp is 0), so its "
+       "contribution (O - E)^2 / E cannot be formed: every category needs an expected count "
+       "above 0"},
+      {{0, 0, 0},
+       {0.5, 0.3, 0.2},
+       6,
+       "category \"A\" has the expected count 0 (the frequencies dff "
+       "add up to 0)"},
+  };
+  for (const auto& c : cases) {
+    std::string hint;
+    try {
+      Run(Labels({"A", "B", "C"}), c.freq, Array<double>::From(std::vector<double>(c.props)));
+      ADD_FAILURE() << c.hint;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), c.number) << c.hint;
+      hint = FaultHint(e);
+    }
+    EXPECT_EQ(hint.rfind(c.hint, 0), 0u) << hint;
+  }
 }
 
 // Three variables (chisq_corr_ref.R).
