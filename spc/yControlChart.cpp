@@ -198,7 +198,10 @@ void yControlChart::ControlChartOutput(
                "Average Moving Range>Pooled Std Dev", "Average Moving Range>Sbar",
                "Average Moving Range>Rbar", "Median Moving Range>Pooled Std Dev",
                "Median Moving Range>Sbar", "Median Moving Range>Rbar"},
-              TextMatch::NoCase},
+              TextMatch::NoCase,
+              false,
+              false,
+              ""},
              "EstimateType", EstimateType, "sigma is 0, so the limits lie on the centre line");
   }
   // A listed name of another kind of chart: a chart of individual values
