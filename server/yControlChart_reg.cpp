@@ -206,7 +206,10 @@ const bool registered =
                          "Average Moving Range>Rbar", "Median Moving Range>Pooled Std Dev",
                          "Median Moving Range>Sbar", "Median Moving Range>Rbar"},
                         TextMatch::NoCase)
-                 .FallsBack("sigma is 0, so the limits lie on the centre line")
+                 .FallsBack(
+                     "a name the chart does not take leaves the sigma it names at 0: where the "
+                     "chart uses that sigma and no historical sigma stands in, the limits lie on "
+                     "the centre line")
                  .NotReadWhen("by the attribute charts (\"PChart\", \"NPChart\", \"CChart\", "
                               "\"UChart\")",
                               TextIn("ChartType", {"PChart", "NPChart", "CChart", "UChart"}))

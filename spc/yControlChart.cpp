@@ -23,6 +23,11 @@ namespace kovex {
 
 namespace {
 
+// What a text of EstimateType that is no name, or no two names, does.
+constexpr const char* kEstimateFallback =
+    "a name the chart does not take leaves the sigma it names at 0: where the chart uses that "
+    "sigma and no historical sigma stands in, the limits lie on the centre line";
+
 enum class Kind { I, MR, Xbar, R, S, MA, EWMA, P, NP, C, U, BW1, BW2, BW3, None };
 
 Kind KindOf(const std::string& t) {
@@ -202,7 +207,7 @@ void yControlChart::ControlChartOutput(
               false,
               false,
               ""},
-             "EstimateType", EstimateType, "sigma is 0, so the limits lie on the centre line");
+             "EstimateType", EstimateType, kEstimateFallback);
   }
   // A listed name of another kind of chart: a chart of individual values
   // estimates sigma from moving ranges only.

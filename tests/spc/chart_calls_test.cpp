@@ -290,6 +290,11 @@ TEST(ChartCalls, BetweenWithinNamesInAnotherCase) {
   const std::string within_name =
       "The subgroup name of EstimateType \"sbar\" is not one of \"Pooled Std Dev\", \"Sbar\", "
       "\"Rbar\" (compared exactly)";
+  const std::string listed =
+      "\"Average Moving Range\", \"Median Moving Range\", \"Pooled Std Dev\", \"Sbar\", "
+      "\"Rbar\", \"Average Moving Range>Pooled Std Dev\", \"Average Moving Range>Sbar\", "
+      "\"Average Moving Range>Rbar\", \"Median Moving Range>Pooled Std Dev\", \"Median "
+      "Moving Range>Sbar\", \"Median Moving Range>Rbar\"";
   struct Case {
     const char* chart;
     const char* estimate;
@@ -313,6 +318,14 @@ TEST(ChartCalls, BetweenWithinNamesInAnotherCase) {
        true},
       {"IMRRS3", "Average Moving Range>sbar", "", "1.5",
        within_name + "; the subgroup ranges are charted (R chart) with HistSDWithin", false},
+      // No listed text: the declared words, true of a name the chart does
+      // not use.
+      {"IMRRS3", "foo>Rbar", "", "",
+       "EstimateType \"foo>Rbar\" is not one of " + listed +
+           " (compared without regard to case); a name the chart does not take leaves the sigma "
+           "it names at 0: where the chart uses that sigma and no historical sigma stands in, "
+           "the limits lie on the centre line",
+       false},
   };
   for (const Case& c : cases) {
     json request = ChartRequest(c.chart, y, x, c.estimate);
@@ -341,7 +354,7 @@ TEST(ChartCalls, BetweenWithinNamesInAnotherCase) {
     // deviation of 1, 2, 3, 4 is 1.291, their range 3.
     if (std::string(c.chart) == "IMRRS3") {
       EXPECT_EQ(args["DataY"][0].get<double>() == 3,
-                std::string(c.estimate).find("sbar") != std::string::npos)
+                std::string(c.estimate).find(">Sbar") == std::string::npos)
           << at;
     }
   }
