@@ -24,15 +24,16 @@ int DecimalExponent(double x) {
   return e;
 }
 
-// A median or mean as its label shows it: 5 significant digits (the 4
-// decimals of a value from 1 to 10), in the data's own unit, so that no
-// label loses its digits in another unit. No digit below 10^-8 of the
-// data's largest magnitude (10^dataExp to 10^(dataExp + 1)) is kept: a value
-// that is 0 up to the rounding of the data shows as 0.
-double LabelValue(double x, int dataExp) {
-  if (x == 0) return 0;
-  const int e = std::max(DecimalExponent(std::fabs(x)), dataExp - 4);
-  return RoundHalfEven(x, 4 - e);
+// The decimals of the median and mean labels: 4, and more where the data's
+// spread (largest less smallest value) is below 0.1, so that a label's step
+// is at most a thousandth of the spread: a label keeps at least 4
+// significant digits of the spread in any unit and however far the data lie
+// from 0. Data whose values are all equal are judged by their magnitude
+// instead.
+int LabelDecimals(double spread, double maxAbs) {
+  const double scale = spread > 0 ? spread : maxAbs;
+  if (!(scale > 0) || !std::isfinite(scale)) return 4;
+  return std::max(4, 3 - DecimalExponent(scale));
 }
 
 }  // namespace
@@ -65,10 +66,14 @@ void yBoxplot::BoxplotOutput(Array<double>& dy, Array<std::string>& dx, Array<do
   Array<double> boxNX(1, k), boxNY(1, k), boxMY(1, k), boxLY(1, k);
   Array<std::string> boxLX(1, k);
   std::vector<double> outX, outY;
-  double maxAbs = 0;
-  for (double v : values)
+  double maxAbs = 0, low = 0, high = 0;
+  for (size_t j = 0; j < values.size(); ++j) {
+    const double v = values[j];
     maxAbs = std::max(maxAbs, std::fabs(v));
-  const int dataExp = maxAbs > 0 && std::isfinite(maxAbs) ? DecimalExponent(maxAbs) : 0;
+    low = j == 0 ? v : std::min(low, v);
+    high = j == 0 ? v : std::max(high, v);
+  }
+  const int decimals = LabelDecimals(high - low, maxAbs);
   long p = 0;
   for (long i = 1; i <= k; ++i) {
     size_t lo0 = static_cast<size_t>(start[static_cast<size_t>(i - 1)]);
@@ -104,8 +109,8 @@ void yBoxplot::BoxplotOutput(Array<double>& dy, Array<std::string>& dx, Array<do
       boxX(p) = px[t];
     }
     boxNX(i) = o + 3;
-    boxNY(i) = LabelValue(med, dataExp);
-    boxMY(i) = LabelValue(mean, dataExp);
+    boxNY(i) = RoundHalfEven(med, decimals);
+    boxMY(i) = RoundHalfEven(mean, decimals);
     boxLX(i) = groups.levels(i);
     boxLY(i) = med;
   }

@@ -21,8 +21,10 @@ void GageLayout::Sum() {
   part_sum.assign(static_cast<size_t>(P()), 0.0);
   op_sum.assign(static_cast<size_t>(O()), 0.0);
   cell_sum.assign(static_cast<size_t>(P() * O()), 0.0);
+  total_sum = 0;
   for (long j = 0; j < n; ++j) {
-    double v = y[j];
+    double v = y[j] - centre;
+    total_sum += v;
     part_sum[static_cast<size_t>(parts->row_level[static_cast<size_t>(j)])] += v;
     op_sum[static_cast<size_t>(ops->row_level[static_cast<size_t>(j)])] += v;
     cell_sum[static_cast<size_t>(Cell(j))] += v;
@@ -31,6 +33,31 @@ void GageLayout::Sum() {
   for (auto* s : {&part_sum, &op_sum, &cell_sum})
     for (double x : *s)
       Finite(x);
+  Finite(total_sum);
+}
+
+double GageLayout::WithinCells() const {
+  const size_t cells = static_cast<size_t>(P() * O());
+  std::vector<double> first(cells), sum(cells, 0.0), count(cells, 0.0);
+  std::vector<char> seen(cells, 0);
+  for (long j = 0; j < n; ++j) {
+    const size_t c = static_cast<size_t>(Cell(j));
+    if (!seen[c]) {
+      seen[c] = 1;
+      first[c] = y[j];
+    }
+    sum[c] += y[j] - first[c];
+    count[c] += 1;
+  }
+  for (size_t c = 0; c < cells; ++c)
+    sum[c] = Div(Finite(sum[c]), count[c]);
+  double ss = 0;
+  for (long j = 0; j < n; ++j) {
+    const size_t c = static_cast<size_t>(Cell(j));
+    const double e = (y[j] - first[c]) - sum[c];
+    ss += e * e;
+  }
+  return Finite(ss);
 }
 
 namespace {
@@ -50,36 +77,25 @@ double Square(double x) {
   return Mul(x, x);
 }
 
-// Zero up to the rounding of the sums a study's sums of squares and variance
-// components are formed from, in the data's own unit. A mean of up to N
-// measurements whose magnitudes are at most M is off by at most N eps M, so a
-// deviation formed from four means (CM - PM - OM + ybar) by at most
-// delta = 4 N eps M. Every figure is judged as a multiple of M squared, which
-// makes the judgement the same in any unit (and keeps a square of M out of
-// the arithmetic).
+// Zero up to the rounding of the data and of the sums the study's sums of
+// squares and variance components are formed from. The measurements are
+// given to eps M (M their largest magnitude); their centred values are at
+// most S in magnitude, and an average of up to N of them is off by at most
+// N eps S. A deviation formed from four averages (CM - PM - OM + ybar) is
+// then off by at most delta = 4 eps (N S + M), and a sum of up to N squares
+// of deviations that are 0 in exact arithmetic (exactly additive cell means,
+// parts or operators alike, equal repeats) by at most N delta^2; so is every
+// mean square and variance component formed from such sums. Every figure is
+// judged as a multiple of M squared, which makes the judgement the same in
+// any unit and keeps a square of M out of the arithmetic.
 class SumRounding {
  public:
-  SumRounding(double maxAbs, double n) : m_(maxAbs), n_(n), d_(4 * n * kEps) {}
+  SumRounding(double maxAbs, double maxCentred, double n)
+      : m_(maxAbs), n_(n), d_(maxAbs == 0 ? 0 : 4 * kEps * (n * (maxCentred / maxAbs) + 1)) {}
 
-  // A sum of squares of deviations that are 0 in exact arithmetic (cell
-  // means that are exactly additive, parts or operators alike) comes out at
-  // most N delta^2: every such sum weights its squares to N terms.
-  bool DeviationsZero(double ss) const { return ss <= 0 || Rel(ss) <= n_ * d_ * d_; }
-
-  // A sum of squares left by a difference of sums of squares (repeatability
-  // = total - part - operator - interaction) is off by the errors of the four
-  // it is taken from, each at most 2 delta sqrt(N SS) + N delta^2 + 2 N eps
-  // SS with SS at most the total.
-  bool DifferenceZero(double ss, double ssTotal) const {
-    if (ss <= 0) return true;
-    const double t = Rel(std::max(ssTotal, 0.0));
-    return Rel(ss) <= 4 * (2 * d_ * std::sqrt(n_ * t) + n_ * d_ * d_ + 2 * n_ * kEps * t);
-  }
-
-  // A variance component whose measurements are all equal comes out below
-  // 32 delta^2 (the sums above over their degrees of freedom); 64 delta^2 is
-  // taken as its rounding.
-  bool VarianceZero(double v) const { return v <= 0 || Rel(v) <= 64 * d_ * d_; }
+  // A sum of squares of deviations, or a mean square or variance component
+  // formed from such sums.
+  bool Zero(double ss) const { return ss <= 0 || Rel(ss) <= n_ * d_ * d_; }
 
  private:
   // x / M^2, for x >= 0; every x is 0 when M is.
@@ -91,8 +107,11 @@ class SumRounding {
 // Analysis of variance table (cells 1 to 20 of an) and variance components
 // (column 1 of vc) of the crossed model with interaction, or of the one-way
 // model when there is one operator.
-void AnovaComponents(Host& host, const GageLayout& g, double N, double ybar,
-                     const SumRounding& zero, Array<double>& an, Array<double>& vc) {
+// Every deviation is formed from the layout's centred sums; the
+// repeatability sum of squares from the deviations within the cells.
+void AnovaComponents(Host& host, const GageLayout& g, double N, const SumRounding& zero,
+                     Array<double>& an, Array<double>& vc) {
+  const double ybar = Div(g.total_sum, N);
   const double p = static_cast<double>(g.P()), o = static_cast<double>(g.O());
   const double r = N / (p * o);
   std::vector<double> PM(static_cast<size_t>(g.P())), partDev(PM.size());
@@ -119,8 +138,9 @@ void AnovaComponents(Host& host, const GageLayout& g, double N, double ybar,
   }
   double ssTotal = 0;
   for (long j = 0; j < g.n; ++j)
-    ssTotal += Square(g.y[j] - ybar);
+    ssTotal += Square((g.y[j] - g.centre) - ybar);
   ssTotal = Finite(ssTotal);
+  const double ssRep = g.WithinCells();
 
   const double dfPart = p - 1, dfTotal = N - 1;
   const double ssPart = Mul(r * o, ListSum(partDev));
@@ -135,7 +155,6 @@ void AnovaComponents(Host& host, const GageLayout& g, double N, double ybar,
     const double dfOp = o - 1, dfInt = (o - 1) * (p - 1), dfRep = o * p * (r - 1);
     const double ssOp = Mul(r * p, ListSum(opDev));
     const double ssInt = Mul(r, ListSum(cellDev));
-    const double ssRep = Finite(ssTotal - ssPart - ssOp - ssInt);
     const double msOp = Div(ssOp, dfOp), msInt = Div(ssInt, dfInt), msRep = Div(ssRep, dfRep);
     an(2) = dfOp;
     an(3) = dfInt;
@@ -148,13 +167,13 @@ void AnovaComponents(Host& host, const GageLayout& g, double N, double ybar,
     an(14) = msRep;
     // The interaction stays in the model whatever its p-value; exactly
     // additive cell means leave no mean square to test against.
-    if (!zero.DeviationsZero(ssInt)) {
+    if (!zero.Zero(ssInt)) {
       an(15) = Div(msPart, msInt);
       an(18) = host.FDist(an(15), dfPart, dfInt);
       an(16) = Div(msOp, msInt);
       an(19) = host.FDist(an(16), dfOp, dfInt);
     }
-    if (!zero.DifferenceZero(ssRep, ssTotal)) {
+    if (!zero.Zero(ssRep)) {
       an(17) = Div(msInt, msRep);
       an(20) = host.FDist(an(17), dfInt, dfRep);
     }
@@ -170,12 +189,11 @@ void AnovaComponents(Host& host, const GageLayout& g, double N, double ybar,
 
   // One operator: part against repeatability; part to part is not clamped.
   const double dfRep = (N - 1) - (p - 1);
-  const double ssRep = Finite(ssTotal - ssPart);
   const double msRep = Div(ssRep, dfRep);
   an(4) = dfRep;
   an(9) = ssRep;
   an(14) = msRep;
-  if (!zero.DifferenceZero(ssRep, ssTotal)) {
+  if (!zero.Zero(ssRep)) {
     an(15) = Div(msPart, msRep);
     an(18) = host.FDist(an(15), dfPart, dfRep);
   }
@@ -189,7 +207,7 @@ void AnovaComponents(Host& host, const GageLayout& g, double N, double ybar,
 // variance that is zero up to rounding gives fractions 0.
 void DeriveColumns(Array<double>& vc, double k, bool hasTol, double T, const SumRounding& zero) {
   const double total = vc(7, 1);
-  const bool noTotal = zero.VarianceZero(total);
+  const bool noTotal = zero.Zero(total);
   for (long i = 1; i <= 7; ++i) {
     if (noTotal)
       vc(i, 2) = 0;
@@ -220,7 +238,7 @@ void DeriveColumns(Array<double>& vc, double k, bool hasTol, double T, const Sum
 // R&R variance that is zero up to rounding.
 double DistinctCategories(const Array<double>& vc, const SumRounding& zero) {
   const double gage = vc(1, 3), part = vc(6, 3);
-  if ((gage != kMiss && zero.VarianceZero(vc(1, 1))) || part == kMiss) return kMiss;
+  if ((gage != kMiss && zero.Zero(vc(1, 1))) || part == kMiss) return kMiss;
   double x = Mul(Div(part, gage), 1.41);
   return x < 1 ? 1.0 : std::floor(x);
 }
@@ -244,7 +262,7 @@ void yGage::GageCrossedOutput(Array<double>& dy, Array<std::string>& dpart, Arra
 
   // 3, 4. Parts, operators and the checks.
   const LevelIndex parts = IndexLevels(dpart), ops = IndexLevels(dop);
-  FellBack({{"ANOVA", "Xbar-R"}, TextMatch::Exact, true}, "AMethod", AMethod,
+  FellBack({{"ANOVA", "Xbar-R"}, TextMatch::Exact, true, false, ""}, "AMethod", AMethod,
            "averages and ranges, as \"Xbar-R\"");
   const bool anova = AMethod == "ANOVA";
   if (!CheckCrossedDesign(static_cast<double>(dy.UBound()), parts, ops, true, true)) {
@@ -264,21 +282,23 @@ void yGage::GageCrossedOutput(Array<double>& dy, Array<std::string>& dpart, Arra
   // rows; the measurements are read from index 1.
   if (dy.LBound() != 1) Raise(err::kSubscript);
   const double N = GetCount(dy);
-  const double ybar = GetMean(dy);
   GageLayout g;
+  g.centre = GetMean(dy);
   g.y = dy.data();
   g.n = dy.UBound();
   g.parts = &parts;
   g.ops = &ops;
   g.Sum();
-  double maxAbs = 0;
-  for (long j = 0; j < g.n; ++j)
+  double maxAbs = 0, maxCentred = 0;
+  for (long j = 0; j < g.n; ++j) {
     maxAbs = std::max(maxAbs, std::fabs(g.y[j]));
-  const SumRounding zero(maxAbs, N);
+    maxCentred = std::max(maxCentred, std::fabs(g.y[j] - g.centre));
+  }
+  const SumRounding zero(maxAbs, maxCentred, N);
 
   // 6. Column 1 of the variance components.
   if (anova)
-    AnovaComponents(*ExcelApp, g, N, ybar, zero, an, vc);
+    AnovaComponents(*ExcelApp, g, N, zero, an, vc);
   else
     RangeComponents(g, N, vc);
 

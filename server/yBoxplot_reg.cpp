@@ -29,9 +29,10 @@ const bool registered =
                      .Empty("not dimensioned when no group has an outlier"),
                  P("BoxNX").Out().Doc("Centre of each group in layout units, 4i - 1"),
                  P("BoxNY").Out().Doc(
-                     "Median of each group for its label: 5 significant digits (4 "
-                     "decimals from 1 to 10) in any unit, none below 1E-8 of the largest "
-                     "|dy|"),
+                     "Median of each group for its label, rounded to 4 decimals (halves to "
+                     "even); where the spread of dy (largest less smallest value) is below "
+                     "0.1, to as many more as keep 4 significant digits of the spread (of "
+                     "the largest |dy| when all values are equal): a spread of 0.0123 gives 5"),
                  P("BoxMY").Out().Doc("Mean of each group for its label, rounded as BoxNY"),
                  P("BoxLX").Out().Doc("The group labels, in order of first appearance"),
                  P("BoxLY").Out().Doc("Median of each group, unrounded")})

@@ -198,13 +198,18 @@ const bool registered =
                       "or \"Pooled Std Dev\"; \"INDIVIDUAL\", \"MR\": a moving-range name; "
                       "\"MA\", \"EWMA\", \"IMRRS1\"-\"IMRRS3\": moving-range name \">\" "
                       "subgroup name, e.g. \"Average Moving Range>Pooled Std Dev\"; not used by "
-                      "the attribute charts. Case ignored except for the IMRRS charts")
+                      "the attribute charts. Case ignored except by the IMRRS charts, which take "
+                      "each "
+                      "name as written and warn where one they do not take leaves its sigma at 0")
                  .Texts({"Average Moving Range", "Median Moving Range", "Pooled Std Dev", "Sbar",
                          "Rbar", "Average Moving Range>Pooled Std Dev", "Average Moving Range>Sbar",
                          "Average Moving Range>Rbar", "Median Moving Range>Pooled Std Dev",
                          "Median Moving Range>Sbar", "Median Moving Range>Rbar"},
                         TextMatch::NoCase)
-                 .FallsBack("sigma is 0, so the limits lie on the centre line")
+                 .FallsBack(
+                     "a name the chart does not take leaves the sigma it names at 0: where the "
+                     "chart uses that sigma and no historical sigma stands in, the limits lie on "
+                     "the centre line")
                  .NotReadWhen("by the attribute charts (\"PChart\", \"NPChart\", \"CChart\", "
                               "\"UChart\")",
                               TextIn("ChartType", {"PChart", "NPChart", "CChart", "UChart"}))

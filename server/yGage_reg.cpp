@@ -51,7 +51,9 @@ const bool registered =
                  .MayLeaveOut(),
              P("GCrossed_AN")
                  .Out()
-                 .Doc("The ANOVA table as one array (averages and ranges: only cell 21)")
+                 .Doc("The ANOVA table as one array (averages and ranges: only cell 21); every "
+                      "sum of squares from the measurements' deviations (repeatability: within "
+                      "the part-operator cells, never negative), the same at any offset")
                  .Cells({"DF part",
                          "DF operator",
                          "DF operator by part",
@@ -77,7 +79,8 @@ const bool registered =
                           "when the denominator MS is zero up to the rounding of the data, "
                           "as with exactly additive cell means or equal replicates, in any "
                           "unit; cells 1 to 20 with averages and ranges, cell 21 when the gage "
-                          "R&R variance is zero up to rounding)"),
+                          "R&R variance is zero up to rounding, as when every repeat equals "
+                          "its part's value)"),
              P("GCrossed_VC")
                  .Out()
                  .Rank(2)

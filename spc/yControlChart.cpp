@@ -24,6 +24,11 @@ namespace kovex {
 
 namespace {
 
+// What a text of EstimateType that is no name, or no two names, does.
+constexpr const char* kEstimateFallback =
+    "a name the chart does not take leaves the sigma it names at 0: where the chart uses that "
+    "sigma and no historical sigma stands in, the limits lie on the centre line";
+
 enum class Kind { I, MR, Xbar, R, S, MA, EWMA, P, NP, C, U, BW1, BW2, BW3, None };
 
 Kind KindOf(const std::string& t) {
@@ -134,6 +139,32 @@ std::string SizeNotAbove0(const Array<double>& sizes, long first, const std::str
   return "";
 }
 
+// The between/within charts take their two names of EstimateType as written
+// (case counts). A name they do not take leaves its sigma at 0 in every
+// phase; the warning says what that did to this call's chart, where the
+// sigma is used at all.
+void WarnBetweenWithinNames(Kind kind, const std::string& estimate, bool between_given,
+                            bool within_given) {
+  const std::vector<std::string> est = SplitText(estimate, '>');
+  if (est.size() < 2) return;  // fails with 9 when the phases are charted
+  OptionTexts moving, within;  // compared exactly
+  moving.texts = {"Average Moving Range", "Median Moving Range"};
+  within.texts = {"Pooled Std Dev", "Sbar", "Rbar"};
+  const std::string& e0 = est[0];
+  const std::string& e1 = est[1];
+  if (kind != Kind::BW3 && !between_given && !Recognised(moving, e0))
+    Warn(NotOneOf(moving, "The moving-range name of EstimateType", e0) +
+         "; sigma between subgroups is 0, so the limits lie on the centre line");
+  if (Recognised(within, e1)) return;
+  const std::string where = NotOneOf(within, "The subgroup name of EstimateType", e1);
+  if (kind == Kind::BW3)
+    Warn(where + (within_given ? "; the subgroup ranges are charted (R chart) with HistSDWithin"
+                               : "; the subgroup ranges are charted (R chart) with a within "
+                                 "sigma of 0, so the limits lie on the centre line"));
+  else if (between_given && !within_given)
+    Warn(where + "; the within sigma is 0, so sigma between subgroups is HistSDBetween alone");
+}
+
 }  // namespace
 
 bool yControlChart::ReadsMRLength(const std::string& ChartType, const Array<double>& dy,
@@ -193,13 +224,20 @@ void yControlChart::ControlChartOutput(
                     kind != Kind::BW3 && kind != Kind::None;
   const bool sd = kind == Kind::I || kind == Kind::MR || kind == Kind::Xbar || kind == Kind::R ||
                   kind == Kind::S || kind == Kind::MA || kind == Kind::EWMA;
-  if (kind != Kind::P && kind != Kind::NP && kind != Kind::C && kind != Kind::U)
+  if (bw) {
+    if (dy.IsDimmed() && dy.size() > 0)
+      WarnBetweenWithinNames(kind, EstimateType, Given(HistSDBetween), Given(HistSDWithin));
+  } else if (kind != Kind::P && kind != Kind::NP && kind != Kind::C && kind != Kind::U) {
     FellBack({{"Average Moving Range", "Median Moving Range", "Pooled Std Dev", "Sbar", "Rbar",
                "Average Moving Range>Pooled Std Dev", "Average Moving Range>Sbar",
                "Average Moving Range>Rbar", "Median Moving Range>Pooled Std Dev",
                "Median Moving Range>Sbar", "Median Moving Range>Rbar"},
-              TextMatch::NoCase},
-             "EstimateType", EstimateType, "sigma is 0, so the limits lie on the centre line");
+              TextMatch::NoCase,
+              false,
+              false,
+              ""},
+             "EstimateType", EstimateType, kEstimateFallback);
+  }
   // A listed name of another kind of chart: a chart of individual values
   // estimates sigma from moving ranges only.
   const std::string est_name = UCase(EstimateType);

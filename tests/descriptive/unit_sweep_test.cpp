@@ -1,8 +1,8 @@
 // Box-Cox and the box plot in any unit: the same data in units 1e-12 to 1e12
 // give the unit-1 results scaled (lambda and the curve's lambdas unchanged,
 // the standard deviations times the unit, the transformed data times the
-// unit to the power lambda; the box plot's labels rounded to the same
-// significant digits). References: boxcox_ref.R (the search, and
+// unit to the power lambda; the box plot's labels within a thousandth of the
+// data's spread, at any offset too). References: boxcox_ref.R (the search, and
 // MASS::boxcox's maximum for the labelled sets), boxplot_ref.R.
 #include <gtest/gtest.h>
 
@@ -117,33 +117,61 @@ TEST(BoxCoxUnitSweep, NoMinimumIsReported) {
   }
 }
 
-double BoxPower(const std::string& n, const std::vector<long>&) {
-  return n == "BoxX" || n == "BoxOX" || n == "BoxNX" ? 0.0 : 1.0;
-}
-
-// The labels' median and mean keep 5 significant digits in any unit (with 4
-// decimals, insect counts x 1e-6 gave medians and means of 0).
+// The labels' median and mean keep the 4 decimals of the box plot, and more
+// where the data's spread is below 0.1, so that no label is off by more than
+// half a thousandth of the spread, in any unit and at any offset (with 4
+// decimals, insect counts x 1e-6 gave medians and means of 0; with 5
+// significant digits, the means of 15.3333 read 15.333 and groups about
+// 1e5 or 1e9 lost their decimals).
 TEST(BoxplotUnitSweep, LabelsKeepTheirDigitsInEveryUnit) {
   const json request = testing::LoadExample("yBoxplot.BoxplotOutput.insectsprays.json");
   const Response one = Call("yBoxplot", "BoxplotOutput", request);
-  // boxplot_ref.R; with 4 decimals the means of B and F were 15.3333 and
-  // 16.6667 (the other medians and means are unchanged).
+  // boxplot_ref.R
   EXPECT_EQ(one.args["BoxNY"], json::array({14, 16.5, 1.5, 5, 3, 15}));
-  EXPECT_EQ(one.args["BoxMY"], json::array({14.5, 15.333, 2.0833, 4.9167, 3.5, 16.667}));
-  for (double u : SweepUnits()) {
-    const Response r = Call("yBoxplot", "BoxplotOutput", testing::InUnit(request, {"dy"}, u));
-    if (testing::PowerOfTen(u)) {
-      testing::ExpectScaled(r.args, one.args, u, BoxPower, "insect sprays");
-      continue;
+  EXPECT_EQ(one.args["BoxMY"],  // was 14.5, 15.333, 2.0833, 4.9167, 3.5, 16.667
+            json::array({14.5, 15.3333, 2.0833, 4.9167, 3.5, 16.6667}));
+  // Insect counts x 1e-6 (spread 26e-6): 8 decimals.
+  const Response micro = Call("yBoxplot", "BoxplotOutput", testing::InUnit(request, {"dy"}, 1e-6));
+  EXPECT_EQ(micro.args["BoxMY"],  // was 1.45e-5, 1.5333e-5, ..., 1.6667e-5
+            json::array({1.45e-5, 1.533e-5, 2.08e-6, 4.92e-6, 3.5e-6, 1.667e-5}));
+
+  std::vector<double> dy;
+  for (const auto& v : request["dy"])
+    dy.push_back(v.get<double>());
+  const std::vector<std::string> dx = request["dx"];
+  for (double u : SweepUnits())
+    for (double offset : {0.0, 1e3, 1e6, 1e9}) {
+      json r = testing::InUnit(request, {"dy"}, u);
+      for (auto& v : r["dy"])
+        v = v.get<double>() + offset * u;
+      const Response got = Call("yBoxplot", "BoxplotOutput", r);
+      for (size_t g = 0; g < 6; ++g) {
+        double sum = 0, n = 0;
+        for (size_t j = 0; j < dy.size(); ++j)
+          if (dx[j] == one.args["BoxLX"][g]) sum += dy[j], n += 1;
+        const double mean = sum / n * u + offset * u, median = got.args["BoxLY"][g];
+        const double allowed = 5e-4 * 26 * u + 1e-14 * std::fabs(mean);  // half of spread / 1000
+        EXPECT_NEAR(got.args["BoxMY"][g].get<double>(), mean, allowed) << u << " " << offset;
+        EXPECT_NEAR(got.args["BoxNY"][g].get<double>(), median, allowed) << u << " " << offset;
+      }
     }
-    // In a unit that is no power of ten the labels keep 5 significant digits
-    // of the values themselves.
-    for (const char* n : {"BoxNY", "BoxMY"})
-      for (size_t i = 0; i < 6; ++i)
-        EXPECT_NEAR(r.args[n][i].get<double>() / u, one.args[n][i].get<double>(),
-                    5e-5 * one.args[n][i].get<double>())
-            << n << " " << u;
-  }
+}
+
+// The Part's 4 decimals stand at unit 1 wherever they keep 4 digits of the
+// spread: the resistivity readings by probe (spread 0.394) and a group of
+// 100000, 100001, 100002 (boxplot_ref.R).
+TEST(BoxplotUnitSweep, LabelsKeepFourDecimalsAtUnitOne) {
+  json res = testing::LoadExample("yCapability.CapabilityOutput.resistivity.json");
+  json request = {{"dy", res["dy"]}, {"dx", json::array()}};
+  for (int i = 0; i < 25; ++i)
+    request["dx"].push_back("probe " + std::to_string(i / 5 + 1));
+  const Response probes = Call("yBoxplot", "BoxplotOutput", request);
+  // was 196.24, 196.24, 196.17, 196.15, 196.14
+  EXPECT_EQ(probes.args["BoxMY"], json::array({196.2431, 196.2443, 196.167, 196.1481, 196.1432}));
+  const Response wide =
+      Call("yBoxplot", "BoxplotOutput",
+           {{"dy", {100000, 100001, 100002, 7, 8}}, {"dx", {"a", "a", "a", "b", "b"}}});
+  EXPECT_EQ(wide.args["BoxMY"], json::array({100001, 7.5}));  // was 100000, 7.5
 }
 
 }  // namespace

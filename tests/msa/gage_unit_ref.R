@@ -24,3 +24,23 @@ for (u in c(1, 1e-3, 1e-4)) {
   print(c(contrib = c(gage, vrep, vop + vint, vop, vint, vpart, tot) / tot))
   print(c(ndc = floor(1.41 * sqrt(vpart) / sqrt(gage))))
 }
+
+# A gage without measurement error (gage_unit_sweep_test.cpp): every repeat of
+# every operator equals its part's value; 5 parts x 3 operators x 3 repeats.
+value <- c(2.31, 2.87, 1.94, 3.42, 2.65)
+g <- expand.grid(p = 1:5, o = 1:3, r = 1:3)
+y0 <- value[g$p]
+for (off in c(0, 1e6, 1e9)) {
+  a <- summary(aov(I(y0 + off) ~ factor(g$p) * factor(g$o)))[[1]]
+  cat("offset", off, "\n"); print(a[["Sum Sq"]])
+  ms <- a[["Mean Sq"]]
+  print(c(part_to_part = (ms[1] - ms[3]) / (3 * 3)))
+}
+
+# The crossed ANOVA example at offset 1e9 (gage_unit_sweep_test.cpp): the
+# measurements as stored (y + 1e9 moves them by up to 5.7e-8), moved back
+# exactly, give the p-values of part and operator the offset data carry.
+yo <- (y + 1e9) - 1e9
+a <- anova(lm(yo ~ part * op)); ms <- a[["Mean Sq"]]
+print(c(ppart = pf(ms[1] / ms[3], a$Df[1], a$Df[3], lower.tail = FALSE),
+        pop = pf(ms[2] / ms[3], a$Df[2], a$Df[3], lower.tail = FALSE)))

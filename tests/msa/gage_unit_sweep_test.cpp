@@ -178,5 +178,108 @@ TEST(GageUnitSweep, DegenerateDataStayDegenerateInEveryUnit) {
   }
 }
 
+// The request with every measurement moved by offset (10^k, as a time stamp
+// or an absolute reading far from 0 carries it).
+json Offset(json request, double offset) {
+  for (auto& y : request["dy"])
+    y = y.get<double>() + offset;
+  return request;
+}
+
+// The crossed study with its measurements moved from 0 by up to 10^9 (in the
+// unit given, and in units 1e-6 and 1e6): every degree of freedom, sum of
+// squares, mean square, F, p-value and variance component is the unit-1
+// result to 1e-6, and so are the fractions and the number of distinct
+// categories. Formed from the sums of the raw measurements, the part and
+// operator means lost their digits against the offset (1e9 + 5.56 carries 7
+// of its 16 digits below the decimal point). At 1e9 the measurements
+// themselves move by up to 5.7e-8 when they are stored, which moves the
+// p-values by up to 3e-6 of themselves: there they are compared with R's on
+// the stored measurements (gage_unit_ref.R).
+TEST(GageUnitSweep, CrossedTablesAreTheSameAtAnyOffset) {
+  for (const char* file :
+       {"yGage.GageCrossedOutput.anova.json", "yGage.GageCrossedOutput.xbar_r.json"}) {
+    const json request = testing::LoadExample(file);
+    const json ref = Args("yGage", "GageCrossedOutput", request);
+    for (double u : {1.0, 1e-6, 1e6})
+      for (int k = 0; k <= 9; ++k) {
+        const double offset = std::pow(10.0, k) * u;
+        const json a = Args("yGage", "GageCrossedOutput",
+                            Offset(testing::InUnit(request, {"dy", "PTol"}, u), offset));
+        const std::string at =
+            std::string(file) + " unit " + std::to_string(u) + " offset 1e" + std::to_string(k);
+        for (int c = 1; c <= 21; ++c) {
+          const double want = ref["GCrossed_AN"][c - 1].get<double>();
+          const double got = a["GCrossed_AN"][c - 1].get<double>();
+          if (want == MV) {
+            EXPECT_EQ(got, MV) << at << " AN " << c;
+            continue;
+          }
+          const double scale = c >= 6 && c <= 14 ? u * u : 1;
+          const double tol = k == 9 && c >= 18 && c <= 20 ? 1e-5 : 1e-6;
+          EXPECT_NEAR(got / scale, want, tol * std::fabs(want)) << at << " AN " << c;
+        }
+        for (int r = 0; r < 7; ++r)
+          for (int m = 0; m < 6; ++m) {
+            const double want = ref["GCrossed_VC"][r][m].get<double>();
+            const double got = a["GCrossed_VC"][r][m].get<double>();
+            if (want == MV) {
+              EXPECT_EQ(got, MV) << at << " VC " << r + 1 << "," << m + 1;
+              continue;
+            }
+            const double scale = m == 0 ? u * u : m == 2 || m == 3 ? u : 1;
+            EXPECT_NEAR(got / scale, want, 1e-6 * std::fabs(want))
+                << at << " VC " << r + 1 << "," << m + 1;
+          }
+      }
+  }
+  const json a = Args("yGage", "GageCrossedOutput",
+                      Offset(testing::LoadExample("yGage.GageCrossedOutput.anova.json"), 1e9));
+  EXPECT_NEAR(a["GCrossed_AN"][17].get<double>(), 2.52162717695655e-19, 1e-9 * 2.52e-19);
+  EXPECT_NEAR(a["GCrossed_AN"][18].get<double>(), 1.43826119018518e-04, 1e-9 * 1.44e-4);
+}
+
+// A gage without measurement error: every repeat of every operator equals
+// its part's value (a coarse gauge). R's aov gives the part all of the sum
+// of squares and every other source 0 (gage_unit_ref.R), so there is no gage
+// R&R standard deviation to divide by and no number of distinct categories,
+// in any unit and at any offset. The difference total - part - operator -
+// interaction gave 83,216,915 categories in unit 1, 52,826,375 in unit
+// 1e-12, a repeatability sum of squares of -5.0e-9 at offset 1e6.
+TEST(GageUnitSweep, GageWithoutErrorHasNoDistinctCategories) {
+  const double value[5] = {2.31, 2.87, 1.94, 3.42, 2.65};
+  std::vector<double> y;
+  std::vector<std::string> part, op;
+  for (int r = 0; r < 3; ++r)
+    for (int o = 0; o < 3; ++o)
+      for (int p = 0; p < 5; ++p) {
+        y.push_back(value[p]);
+        part.push_back("p" + std::to_string(p));
+        op.push_back("o" + std::to_string(o));
+      }
+  const double ssPart = 11.34252;  // R: aov(y ~ part * op), every other SS 0
+  auto cell = [](const json& a, int c) { return a["GCrossed_AN"][c - 1].get<double>(); };
+  for (const std::string m : {"ANOVA", "Xbar-R"})
+    for (double u : {1.0, 1e-12, 1e-6, 1e6, 1e12})
+      for (int k = 0; k <= 9; ++k) {
+        const json request = {{"dy", y},    {"dpart", part}, {"dop", op},      {"StudyV", ""},
+                              {"PTol", ""}, {"AMethod", m},  {"ErrorCode", ""}};
+        const json a = Args("yGage", "GageCrossedOutput",
+                            Offset(testing::InUnit(request, {"dy"}, u), std::pow(10.0, k) * u));
+        const std::string at = m + " unit " + std::to_string(u) + " offset 1e" + std::to_string(k);
+        EXPECT_EQ(cell(a, 21), MV) << at;
+        const json& vc = a["GCrossed_VC"];
+        EXPECT_NEAR(vc[0][1].get<double>(), 0, 1e-12) << at;  // gage R&R: 0 % of the total
+        if (m != "ANOVA") continue;
+        EXPECT_NEAR(vc[5][0].get<double>() / (u * u), 0.31507, 1e-6) << at;  // part to part
+        EXPECT_NEAR(cell(a, 6) / (u * u), ssPart, 1e-6 * ssPart) << at;
+        EXPECT_EQ(cell(a, 9), 0) << at;  // repeatability: equal repeats, exactly 0
+        for (int c : {7, 8})
+          EXPECT_NEAR(cell(a, c) / (u * u), 0, 1e-12 * ssPart) << at << " cell " << c;
+        for (int c = 15; c <= 20; ++c)
+          EXPECT_EQ(cell(a, c), MV) << at << " cell " << c;
+      }
+}
+
 }  // namespace
 }  // namespace kovex

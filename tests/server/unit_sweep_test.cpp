@@ -36,6 +36,9 @@ struct Case {
   std::vector<testing::Scaled> scaled;
   // A result formed from an iterative fit agrees to the fit's own tolerance.
   double tolerance = 1e-9;
+  // Results rounded to decimals that hold a floor at unit 1 (labels), which
+  // their own sweep checks against the data's spread.
+  std::vector<std::string> rounded = {};
 };
 
 const std::vector<Case> kCases = {
@@ -43,7 +46,7 @@ const std::vector<Case> kCases = {
     {"yANOVA1.OneANOVAOutput.plantgrowth", {"dy"}},
     {"yANOVA2.TwoANOVAOutput.warpbreaks", {"dy"}},
     {"yBoxCox.BoxcoxOutput.trees", {"dy"}},
-    {"yBoxplot.BoxplotOutput.insectsprays", {"dy"}},
+    {"yBoxplot.BoxplotOutput.insectsprays", {"dy"}, 1e-9, {"BoxNY", "BoxMY"}},
     {"yCapability.CapabilityChartoutput.resistivity",
      {"dy", "USL", "LSL", "Target", "dMean", "dSD1", "dSD2"}},
     {"yCapability.CapabilityOutput.resistivity", {"dy", "USL", "LSL", "Target"}},
@@ -89,7 +92,8 @@ const std::vector<Case> kCases = {
 using Leaves = std::map<std::string, std::map<std::string, double>>;
 void Collect(const json& v, const std::string& arg, const std::string& path, Leaves& out) {
   if (v.is_array()) {
-    for (size_t i = 0; i < v.size(); ++i) Collect(v[i], arg, path + "[" + std::to_string(i) + "]", out);
+    for (size_t i = 0; i < v.size(); ++i)
+      Collect(v[i], arg, path + "[" + std::to_string(i) + "]", out);
   } else if (v.is_number()) {
     out[arg][path] = v.get<double>();
   }
@@ -129,7 +133,8 @@ TEST(ExampleUnits, EveryResultScalesWithTheUnitOfTheMeasurements) {
     const std::string cls = "kovex." + name.substr(0, name.find('.'));
     const size_t from = name.find('.') + 1;
     const std::string method = name.substr(from, name.find('.', from) - from);
-    for (const testing::Scaled& p : c.scaled) ASSERT_TRUE(base.contains(p.name)) << p.name;
+    for (const testing::Scaled& p : c.scaled)
+      ASSERT_TRUE(base.contains(p.name)) << p.name;
     const CallOutcome one = CallJson(cls, method, base);
     ASSERT_EQ(one.status, 0) << one.response.dump();
     const Leaves at1 = LeavesOf(one.response);
@@ -150,6 +155,7 @@ TEST(ExampleUnits, EveryResultScalesWithTheUnitOfTheMeasurements) {
     }
     int failures = 0;
     for (const auto& [arg, cells1] : at1) {
+      if (std::find(c.rounded.begin(), c.rounded.end(), arg) != c.rounded.end()) continue;
       const double s1 = Largest(cells1);
       for (const auto& [path, a1] : cells1) {
         // The power, from the unit farthest from 1 in which the cell is not 0.
@@ -183,8 +189,8 @@ TEST(ExampleUnits, EveryResultScalesWithTheUnitOfTheMeasurements) {
             // Zero up to rounding in unit 1: so in every unit, or the same
             // unit-free value (a p-value of 1e-10 beside a count).
             if (!(std::fabs(au) <= 1e-9 * su) && !(std::fabs(au - a1) <= 1e-9 * std::fabs(a1))) {
-              ADD_FAILURE() << "unit " << u << ": " << path << " = " << au
-                            << ", zero at unit 1 (" << a1 << ")";
+              ADD_FAILURE() << "unit " << u << ": " << path << " = " << au << ", zero at unit 1 ("
+                            << a1 << ")";
               ++failures;
             }
             continue;

@@ -270,5 +270,95 @@ TEST(ChartCalls, CountsAndSizesOfDifferentLengths) {
   }
 }
 
+// The between/within charts take their two names as written. A name in
+// another case leaves its sigma at 0, and the call says so and what it did:
+// limits on the centre line, sigma between subgroups from HistSDBetween
+// alone, or the R chart where "Sbar" was meant. With the names as written
+// the same rows give limits apart and no warning.
+TEST(ChartCalls, BetweenWithinNamesInAnotherCase) {
+  std::vector<double> y;
+  std::vector<std::string> x;
+  for (int g = 0; g < 3; ++g)
+    for (int j = 0; j < 4; ++j) {
+      y.push_back((g == 0 ? 10 : g == 1 ? 12 : 11) + j);
+      x.push_back(std::to_string(g));
+    }
+  const std::string mr_words =
+      "The moving-range name of EstimateType \"average moving range\" is not one of \"Average "
+      "Moving Range\", \"Median Moving Range\" (compared exactly); sigma between subgroups is 0, "
+      "so the limits lie on the centre line";
+  const std::string within_name =
+      "The subgroup name of EstimateType \"sbar\" is not one of \"Pooled Std Dev\", \"Sbar\", "
+      "\"Rbar\" (compared exactly)";
+  const std::string listed =
+      "\"Average Moving Range\", \"Median Moving Range\", \"Pooled Std Dev\", \"Sbar\", "
+      "\"Rbar\", \"Average Moving Range>Pooled Std Dev\", \"Average Moving Range>Sbar\", "
+      "\"Average Moving Range>Rbar\", \"Median Moving Range>Pooled Std Dev\", \"Median "
+      "Moving Range>Sbar\", \"Median Moving Range>Rbar\"";
+  struct Case {
+    const char* chart;
+    const char* estimate;
+    const char* between;
+    const char* within;
+    std::string warning;  // "": none
+    bool on_centre;
+  } cases[] = {
+      {"IMRRS1", "Average Moving Range>Pooled Std Dev", "", "", "", false},
+      {"IMRRS1", "average moving range>pooled std dev", "", "", mr_words, true},
+      {"IMRRS2", "average moving range>Rbar", "", "", mr_words, true},
+      {"IMRRS1", "average moving range>Rbar", "2", "", "", false},
+      {"IMRRS1", "Average Moving Range>sbar", "2", "",
+       within_name + "; the within sigma is 0, so sigma between subgroups is HistSDBetween alone",
+       false},
+      {"IMRRS1", "Average Moving Range>sbar", "", "", "", false},
+      {"IMRRS3", "average moving range>Sbar", "", "", "", false},
+      {"IMRRS3", "Average Moving Range>sbar", "", "",
+       within_name + "; the subgroup ranges are charted (R chart) with a within sigma of 0, so "
+                     "the limits lie on the centre line",
+       true},
+      {"IMRRS3", "Average Moving Range>sbar", "", "1.5",
+       within_name + "; the subgroup ranges are charted (R chart) with HistSDWithin", false},
+      // No listed text: the declared words, true of a name the chart does
+      // not use.
+      {"IMRRS3", "foo>Rbar", "", "",
+       "EstimateType \"foo>Rbar\" is not one of " + listed +
+           " (compared without regard to case); a name the chart does not take leaves the sigma "
+           "it names at 0: where the chart uses that sigma and no historical sigma stands in, "
+           "the limits lie on the centre line",
+       false},
+  };
+  for (const Case& c : cases) {
+    json request = ChartRequest(c.chart, y, x, c.estimate);
+    request["HistSDBetween"] = c.between;
+    request["HistSDWithin"] = c.within;
+    const CallOutcome o = CallJson("kovex.yControlChart", "ControlChartOutput", request);
+    const std::string at = std::string(c.chart) + " " + c.estimate;
+    ASSERT_EQ(o.status, 0) << at << o.response.dump().substr(0, 300);
+    const json none = json::array();
+    const json& warnings = o.response.contains("warnings") ? o.response["warnings"] : none;
+    if (c.warning.empty())
+      EXPECT_TRUE(warnings.empty()) << at << warnings;
+    else
+      EXPECT_EQ(warnings, json::array({c.warning})) << at;
+    const json& args = o.response["args"];
+    for (size_t p = 0; p < args["CCL"].size(); ++p) {
+      const double centre = args["CCL"][p], low = args["LCL"][p][0], high = args["UCL"][p][0];
+      if (c.on_centre) {
+        EXPECT_EQ(low, centre) << at << " point " << p;
+        EXPECT_EQ(high, centre) << at << " point " << p;
+      } else {
+        EXPECT_LT(low, high) << at << " point " << p;
+      }
+    }
+    // IMRRS3 draws the S chart only for "Sbar" as written: a standard
+    // deviation of 1, 2, 3, 4 is 1.291, their range 3.
+    if (std::string(c.chart) == "IMRRS3") {
+      EXPECT_EQ(args["DataY"][0].get<double>() == 3,
+                std::string(c.estimate).find(">Sbar") == std::string::npos)
+          << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kovex
