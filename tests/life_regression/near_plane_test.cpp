@@ -64,9 +64,12 @@ double Estimate(const Array<double>& P, long k) {
 
 // Not yet met: from the maximum the fit's differenced Newton step is 2.3E-3
 // standard errors long and raises the objective when taken, so Para_ML
-// fails with 5; its information matrix gives standard errors 2 to 4 % off
-// the least-squares ones of the exact rows (kSE). Enabled once the matrix
-// is formed to the digits these rows allow.
+// fails with 5 (as it does from LDROutput's own answer, which its second
+// attempt reaches); LDROutput's standard errors are 2 to 4 % off the
+// least-squares ones of the exact rows (kSE). The objective's rounding at
+// the differencing steps is far above the noise the end-point check
+// measures. Enabled once the derivatives are formed to the digits these
+// rows allow.
 TEST(NearPlane, DISABLED_ParaMLFromTheMaximumStaysThere) {
   Rows d;
   Array<double> P(1, 9), MLO, FM, hold(1, 9);
