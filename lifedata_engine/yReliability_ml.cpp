@@ -508,6 +508,32 @@ bool MinimizeOrStay(LikelihoodObjective& objective, Array<double>& P, int32_t& i
   }
 }
 
+// How far, in standard errors (the metric of H), the rounding of the
+// objective can move the Newton step at x: the gradient differenced with
+// twice the step against g. On rows far from their fitted location in units
+// of the scale (a scatter of a billionth of the times) the objective's
+// rounding at the differencing steps is far above what a step of 1E-12
+// shows.
+double GradientRoundingInSE(const LikelihoodObjective& objective, Array<double>& x,
+                            const Array<double>& g, const Array<double>& H,
+                            const std::vector<double>& d) {
+  const long n = x.UBound(1);
+  std::vector<double> mags = d;
+  if (const FitCoordinates* coords = objective.Coordinates()) mags = coords->StepMagnitudes(x);
+  Array<double> g2(1, n), dg(1, n);
+  double f = 0;
+  try {
+    EvalFuncGrad(objective, x, f, g2, 2 * CheckStepBase(), &mags);
+  } catch (const Error&) {
+    return 0;
+  }
+  for (long i = 1; i <= n; ++i)
+    dg(i) = g(i) - g2(i);
+  const RelativeNewtonStep r = NewtonStep(mags, 0, dg, H, d);
+  if (!std::isfinite(r.largest)) return 0;
+  return StepInStandardErrors(dg, r);
+}
+
 bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,
                           Array<double>& FM, int32_t& iterations) {
   bool settled = false;
@@ -578,7 +604,8 @@ bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, A
                        (fq < f || (fq - f <= kNoiseFloors * std::max(newton.noise, nq.noise) &&
                                    StepInStandardErrors(gq, nq) < in_se));
     if (!lower) {
-      if (negligible_gain) return true;
+      if (negligible_gain || in_se <= kNoiseFloors * GradientRoundingInSE(objective, P, g, FM, d))
+        return true;
       break;
     }
     P = Q;

@@ -472,7 +472,7 @@ const bool registered =
             "Newton steps while they raise the log-likelihood), and is kept only where its "
             "Newton step moves no parameter by more than 1e-3 of its standard error, or "
             "where that step no longer raises the log-likelihood and would gain less than "
-            "1e-6; an "
+            "1e-6 or is within what the log-likelihood's rounding makes of it; an "
             "Exponential fit goes on to the root of its score in the rate (the closed form, "
             "total time over failures, where every row is exact or running). A fit that "
             "cannot reach the maximum that way fails with 5 rather than return a point short "

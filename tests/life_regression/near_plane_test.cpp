@@ -2,8 +2,11 @@
 // (tests/data/near_plane.csv, near_plane_ref.R): 5,000 rows, 250 exact and
 // 4,750 running below the plane, integer weights, seven predictors of which
 // two are nearly collinear and one lies near 1E6. The maximum has a scale of
-// 3.8E-8, about 1E-9 of the times; LDROutput must write it with no message,
-// and Para_ML started at it must stay there.
+// 3.8E-8, about 1E-9 of the times, where the objective's rounding at the
+// differencing steps moves the Newton step by thousandths of a standard
+// error: LDROutput must write the maximum at its first attempt with no
+// message, and Para_ML started at it must stay there (both were refused at
+// the maximum, the call saved by its retry).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +17,7 @@
 #include "foundation/host.h"
 #include "foundation/matrix.h"
 #include "lifedata_engine/yReliability.h"
+#include "tests/life_regression/counted_fits.h"
 #include "tests/test_support.h"
 
 namespace kovex {
@@ -46,9 +50,9 @@ struct Rows {
 
 // near_plane_ref.R (Newton steps from survreg's answer to a step of 1E-6
 // standard errors): intercept, x1..x7, sigma, and their standard errors.
-const double kEstimate[9] = {-949.99992467375205,    1.0000000023867737,  1.9984088273875633,
-                             -0.99840882554780963,   0.00099999992466866423, 0.49999999701575737,
-                             0.30000000055361659,    -0.19999999943697525, 3.8241403672330593e-08};
+const double kEstimate[9] = {-949.99992467375205,  1.0000000023867737,     1.9984088273875633,
+                             -0.99840882554780963, 0.00099999992466866423, 0.49999999701575737,
+                             0.30000000055361659,  -0.19999999943697525,   3.8241403672330593e-08};
 const double kSE[9] = {0.000153486, 1.41924e-09, 0.00149495,  0.00149495, 1.53487e-10,
                        2.94324e-09, 4.98452e-10, 7.63527e-10, 1.02942e-09};
 // The log-likelihood there. The times (about 50) are doubles, so each z is
@@ -62,30 +66,40 @@ double Estimate(const Array<double>& P, long k) {
   return k == 9 ? P(1) : P(k + 1);
 }
 
-// Not yet met: from the maximum the fit's differenced Newton step is 2.3E-3
-// standard errors long and raises the objective when taken, so Para_ML
-// fails with 5 (as it does from LDROutput's own answer, which its second
-// attempt reaches); LDROutput's standard errors are 2 to 4 % off the
-// least-squares ones of the exact rows (kSE). The objective's rounding at
-// the differencing steps is far above the noise the end-point check
-// measures. Enabled once the derivatives are formed to the digits these
-// rows allow.
-TEST(NearPlane, DISABLED_ParaMLFromTheMaximumStaysThere) {
-  Rows d;
-  Array<double> P(1, 9), MLO, FM, hold(1, 9);
+// Para_ML started at the reference's maximum: its error number.
+int FitFromTheMaximum(Rows& d, Array<double>& P, Array<double>& MLO, Array<double>& FM) {
+  Array<double> hold(1, 9);
   hold.Fill(MV);
+  P = Array<double>(1, 9);
   P(1) = kEstimate[8];
   for (long k = 2; k <= 9; ++k)
     P(k) = kEstimate[k - 2];
   yReliability rel;
-  ASSERT_EQ(
-      testing::ErrorOf([&] { rel.Para_ML(d.SA, d.EA, d.XA, "LDRNormal", P, MLO, FM, hold); }), 0);
+  return testing::ErrorOf([&] { rel.Para_ML(d.SA, d.EA, d.XA, "LDRNormal", P, MLO, FM, hold); });
+}
+
+TEST(NearPlane, ParaMLFromTheMaximumStaysThere) {
+  Rows d;
+  Array<double> P, MLO, FM;
+  ASSERT_EQ(FitFromTheMaximum(d, P, MLO, FM), 0);
   EXPECT_NEAR(MLO(1), kLoglik, kLoglikResolution);
   for (long k = 1; k <= 9; ++k)
     EXPECT_NEAR(Estimate(P, k), kEstimate[k - 1], 1E-3 * kSE[k - 1]) << k;
+}
+
+// Not yet met: the information matrix differenced at the maximum gives
+// standard errors 2 to 4 % off the least-squares ones of the exact rows
+// (kSE), and LDROutput's table carries them. The objective's rounding at the
+// differencing steps is far above the noise the end-point check measures on
+// these rows. Enabled once the matrix is formed to the digits they allow.
+TEST(NearPlane, DISABLED_InformationGivesTheStandardErrors) {
+  Rows d;
+  Array<double> P, MLO, FM;
+  ASSERT_EQ(FitFromTheMaximum(d, P, MLO, FM), 0);
+  const Array<double> V = MatInverseBalanced(FM);
   for (long k = 1; k <= 9; ++k) {
     const long i = k == 9 ? 1 : k + 1;
-    EXPECT_NEAR(std::sqrt(MatInverseBalanced(FM)(i, i)), kSE[k - 1], 1E-3 * kSE[k - 1]) << k;
+    EXPECT_NEAR(std::sqrt(V(i, i)), kSE[k - 1], 1E-3 * kSE[k - 1]) << k;
   }
 }
 
@@ -101,11 +115,12 @@ TEST(NearPlane, RegressionWritesTheMaximum) {
   Array<double> regtable, ptiletable, timestable, SRes, CSRes, X1, Y1, H1, L1, X2, Y2, H2, L2;
   Array<std::string> regtablelabel;
   ClearMessages();
-  yReliability rel;
+  CountedFits rel;
   rel.LDROutput(d.SA, d.EA, d.FA, d.XA, XALabel, 0.95, "Normal", "Kaplan-Meier",
                 "Maximum likelihood", Percent, times, XAnew, hold, regtable, regtablelabel,
                 ptiletable, timestable, SRes, CSRes, X1, Y1, H1, L1, X2, Y2, H2, L2);
   EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(rel.regression_fits, 1);  // a first attempt at the maximum is kept
   ASSERT_TRUE(regtable.IsDimmed());
   ASSERT_EQ(regtable.UBound(1), 9);
   // regtable: sigma in row 1, then the intercept and x1..x7.
