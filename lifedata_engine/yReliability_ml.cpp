@@ -475,6 +475,20 @@ constexpr int kInternalRounds = 6;
 // A log-likelihood gain (a number free of the data's unit) that the fit
 // need not make.
 constexpr double kNegligibleGain = 1E-6;
+// A step, in standard errors, that the fit need not take.
+constexpr double kNegligibleStepInSE = 1E-3;
+// Newton steps from a point that fails those bounds.
+constexpr int kFallbackNewtonSteps = 8;
+
+// The length of the Newton step s = -H^-1 g in the metric of H, sqrt(s'H s)
+// = sqrt(-g's): the largest share of its standard error (by H) by which the
+// step moves any parameter, or any linear function of the parameters.
+double StepInStandardErrors(const Array<double>& g, const RelativeNewtonStep& newton) {
+  double slope = 0;  // g's, below 0 along a Newton step
+  for (long i = 1; i <= g.UBound(1); ++i)
+    slope += g(i) * newton.step[static_cast<size_t>(i)];
+  return std::sqrt(std::max(0.0, -slope));
+}
 
 // The minimiser from P on the objective; where it fails (a trial point that
 // cannot be evaluated, a gradient of exactly 0) P is left where it was and
@@ -492,6 +506,32 @@ bool MinimizeOrStay(LikelihoodObjective& objective, Array<double>& P, int32_t& i
     P = from;
     return false;
   }
+}
+
+// How far, in standard errors (the metric of H), the rounding of the
+// objective can move the Newton step at x: the gradient differenced with
+// twice the step against g. On rows far from their fitted location in units
+// of the scale (a scatter of a billionth of the times) the objective's
+// rounding at the differencing steps is far above what a step of 1E-12
+// shows.
+double GradientRoundingInSE(const LikelihoodObjective& objective, Array<double>& x,
+                            const Array<double>& g, const Array<double>& H,
+                            const std::vector<double>& d) {
+  const long n = x.UBound(1);
+  std::vector<double> mags = d;
+  if (const FitCoordinates* coords = objective.Coordinates()) mags = coords->StepMagnitudes(x);
+  Array<double> g2(1, n), dg(1, n);
+  double f = 0;
+  try {
+    EvalFuncGrad(objective, x, f, g2, 2 * CheckStepBase(), &mags);
+  } catch (const Error&) {
+    return 0;
+  }
+  for (long i = 1; i <= n; ++i)
+    dg(i) = g(i) - g2(i);
+  const RelativeNewtonStep r = NewtonStep(mags, 0, dg, H, d);
+  if (!std::isfinite(r.largest)) return 0;
+  return StepInStandardErrors(dg, r);
 }
 
 bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,
@@ -521,24 +561,31 @@ bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, A
   }
   // Where no round makes progress, the point is the top to the resolution of
   // the rows when the Newton step it leaves (the matrix positive definite)
-  // promises a log-likelihood gain 1/2 g'H^-1 g below kNegligibleGain: rows
-  // with a scatter of a billionth of their times, whose z's are rounded to
-  // about 1E-7, cannot tell the point from the maximum, and a step that
-  // promises a millionth often rises when taken. It is taken where it
-  // lowers the objective. Else the fit has stopped short and fails.
+  // moves no parameter by more than kNegligibleStepInSE of its standard
+  // error (so promises a log-likelihood gain below half its square); the
+  // step is taken where it lowers the objective. Else Newton steps carry the
+  // point on while each lowers the objective (or leaves it within its
+  // rounding noise while the next step is shorter): the gain a step promises
+  // bounds no distance, and far along a flat ridge a point promises little.
+  // Where a step no longer lowers the objective, the point is kept only if
+  // that step promised a gain below kNegligibleGain: rows with a scatter of
+  // a billionth of their times, whose z's are rounded to about 1E-7, cannot
+  // tell the point from the maximum, and a step that promises a millionth
+  // often rises when taken. Else the fit has stopped short and fails.
   const long n = P.UBound(1);
   Array<double> g(1, n);
   double f = 0;
   std::vector<double> d = NaturalScales(objective.Model(), P, hold);
-  const RelativeNewtonStep newton = Assess(objective, P, f, g, FM, d);
-  if (std::isfinite(newton.largest) && FreeParametersCurved(objective, FM)) {
-    double slope = 0;
+  RelativeNewtonStep newton = Assess(objective, P, f, g, FM, d);
+  for (int k = 0; k <= kFallbackNewtonSteps && std::isfinite(newton.largest) &&
+                  FreeParametersCurved(objective, FM);
+       ++k) {
+    const double in_se = StepInStandardErrors(g, newton);
+    const bool negligible_gain = 0.5 * in_se * in_se <= kNegligibleGain;
     Array<double> Q = P;
-    for (long i = 1; i <= n; ++i) {
-      slope += g(i) * newton.step[static_cast<size_t>(i)];
+    for (long i = 1; i <= n; ++i)
       Q(i) = P(i) + newton.step[static_cast<size_t>(i)];
-    }
-    if (-0.5 * slope <= kNegligibleGain) {
+    if (in_se <= kNegligibleStepInSE) {
       try {
         if (objective(Q) < f) {
           P = Q;
@@ -549,6 +596,24 @@ bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, A
       }
       return true;
     }
+    Array<double> gq(1, n), Hq(1, n, 1, n);
+    double fq = 0;
+    std::vector<double> dq = NaturalScales(objective.Model(), Q, hold);
+    const RelativeNewtonStep nq = Assess(objective, Q, fq, gq, Hq, dq);
+    const bool lower = std::isfinite(nq.largest) &&
+                       (fq < f || (fq - f <= kNoiseFloors * std::max(newton.noise, nq.noise) &&
+                                   StepInStandardErrors(gq, nq) < in_se));
+    if (!lower) {
+      if (negligible_gain || in_se <= kNoiseFloors * GradientRoundingInSE(objective, P, g, FM, d))
+        return true;
+      break;
+    }
+    P = Q;
+    f = fq;
+    g = gq;
+    FM = Hq;
+    newton = nq;
+    iterations = Add32(iterations, 1);
   }
   Raise(err::kInvalidArgument);
 }

@@ -2,7 +2,9 @@
 // 10^4 rows: a tenth exact on a plane in eight predictors and gathered near
 // its centre, one running row just above it), started short of the maximum:
 // at the table LDROutput once wrote there (37.8 below it) and at the maximum
-// with every slope 10 % off. The slopes that tilt the plane towards that row
+// with every slope 10 % or 1 % too large, 10 % or 0.1 % too small (far along
+// the flat ridge a point promises a tiny gain, though it lies standard errors
+// away). The slopes that tilt the plane towards that row
 // barely change the likelihood, and on rows of this kind a direct fit once
 // returned 0.05 below the maximum as if converged, its own relative Newton
 // test failing there. It must carry on to the maximum (the reference's
@@ -66,8 +68,8 @@ const double kShortStart[10] = {23809.7785004616,     5.000014310678344,   0.297
 TEST(NearSeparated, ParaMLFromAStartShortOfTheTopReachesItOrFails) {
   Array<double> SA, EA, XA;
   Rows(10000, SA, EA, XA);
-  // The earlier table, and the maximum with every slope 10 % off.
-  for (double tilt : {0.0, 1.1, 0.9}) {
+  // The earlier table, and the maximum with every slope scaled.
+  for (double tilt : {0.0, 1.1, 0.9, 1.01, 0.999}) {
     SCOPED_TRACE(tilt);
     Array<double> P(1, 10), MLO, FM, hold(1, 10);
     hold.Fill(MV);
