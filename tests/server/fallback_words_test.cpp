@@ -135,7 +135,14 @@ std::string CheckSentence(const Fallback& f, const std::string& s) {
     return bad;
   }
   if (s == "nothing is drawn: a table of zeros") return EveryNumberIs(f, f.Results().front(), 0);
-  if (s == "sigma is 0, so the limits lie on the centre line") {
+  if (s == "a name the chart does not take leaves the sigma it names at 0: where the chart uses "
+           "that sigma and no historical sigma stands in, the limits lie on the centre line") {
+    // The example charts use the sigma they name; a historical one would stand in.
+    for (const auto& [key, value] : f.x.request.items())
+      if (key.rfind("HistSD", 0) == 0 &&
+          ((value.is_number() && value.get<double>() != 0) ||
+           (value.is_string() && value.get<std::string>().find_first_not_of(' ') != std::string::npos)))
+        return "";
     // One row of limits (a column per sigma multiple) per point.
     const json& a = f.Args(f.fell);
     const std::vector<double> centre = Numbers(a["CCL"]);
