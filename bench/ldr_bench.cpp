@@ -2,7 +2,9 @@
 // two predictors), three percents at two new settings and two times; the same
 // with eight predictors on ordinary data (Wide), on near-separated rows
 // (NearSeparated) and on current-status rows whose failures barely depend on
-// the time (Flat) or not at all (TimeFree).
+// the time (Flat) or not at all (TimeFree), the latter also with weights 0
+// and -1 among its rows (TimeFreeWeighted) and decided by one predictor
+// (CurrentStatusSeparated).
 // The counters give the time
 // spent in maximum-likelihood attempts, failed ones included: "fit" the
 // regression fit, "fits" every attempt (the pooled start fit and the two
@@ -304,3 +306,76 @@ void BM_LDROutputTimeFree(benchmark::State& state) {
   RunLdr(state, SA, EA, FA, XA, WideLabels());
 }
 BENCHMARK(BM_LDROutputTimeFree)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Row weights (XA column 1) 0 on every third row and -1 on every eleventh:
+// with a negative weight the data are not judged before the fit, and the fit
+// does not start from the maximum of the binary response.
+void WeightRows(Array<double>& XA) {
+  for (long i = XA.LBound(1); i <= XA.UBound(1); ++i)
+    XA(i, 1) = i % 11 == 0 ? -1 : (i % 3 == 0 ? 0 : 1);
+}
+
+// Current-status rows at 10 and 1000 whose failure is decided by the first
+// predictor up to a noise of 1e-6, independent of the time, with the weights
+// of WeightRows.
+void SeparatedData(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA,
+                   Array<double>& XA) {
+  std::mt19937_64 gen(39);
+  std::normal_distribution<double> z(0, 1);
+  WideRows(n, SA, EA, FA, XA);
+  for (long i = 1; i <= n; ++i) {
+    double t = i % 2 ? 10 : 1000;
+    WideRow(gen, XA, i);
+    bool failed = XA(i, 3) + 1e-6 * z(gen) > 0;
+    SA(i) = failed ? MV : t;
+    EA(i) = failed ? t : MV;
+    FA(i) = 1;
+  }
+}
+
+}  // namespace
+
+void BM_LDROutputTimeFreeWeighted(benchmark::State& state) {
+  Array<double> SA, EA, FA, XA;
+  FreeData(state.range(0), SA, EA, FA, XA);
+  WeightRows(XA);
+  RunLdr(state, SA, EA, FA, XA, WideLabels());
+}
+BENCHMARK(BM_LDROutputTimeFreeWeighted)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// The same with the early inspection on the odd rows: by chance more units
+// are found failed early than late, and the likelihood rises as the shape
+// runs down to 0 (no finite shape).
+void BM_LDROutputTimeFreeFalling(benchmark::State& state) {
+  Array<double> SA, EA, FA, XA;
+  FreeData(state.range(0), SA, EA, FA, XA);
+  for (long i = 1; i <= SA.UBound(1); ++i) {
+    double t = i % 2 ? 1000 : 10;
+    (SA(i) == MV ? EA(i) : SA(i)) = t;
+  }
+  WeightRows(XA);
+  RunLdr(state, SA, EA, FA, XA, WideLabels());
+}
+BENCHMARK(BM_LDROutputTimeFreeFalling)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LDROutputCurrentStatusSeparated(benchmark::State& state) {
+  Array<double> SA, EA, FA, XA;
+  SeparatedData(state.range(0), SA, EA, FA, XA);
+  WeightRows(XA);
+  RunLdr(state, SA, EA, FA, XA, WideLabels());
+}
+BENCHMARK(BM_LDROutputCurrentStatusSeparated)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 // taken on the log scale: Weibull, exponential, lognormal, loglogistic.
 #include <optional>
 
+#include "lifedata/perc_spread.h"
 #include "lifedata/perc_table.h"
 
 namespace kovex::perc {
@@ -61,13 +62,10 @@ void Weibull(Table& t) {
   t.ForwardSE(M, 1, mean);
   t.LogBounds(M, 1);
 
-  auto sd = [&t](double a, double b) {
-    return Pow(Mul(Sq(a), Finite(t.Gamma(1 + Div(2, b)) - Sq(t.Gamma(1 + Div(1, b))))), 0.5);
-  };
-  Table::Set(M(2, 1), [&] {
-    double g2 = t.Gamma(Div(2, t.Para2) + 1);
-    return Pow(Mul(Finite(g2 - Sq(t.Gamma(Div(1, t.Para2) + 1))), Sq(t.Para1)), 0.5);
-  });
+  // The difference of the two moments is formed from its log-gamma series
+  // where it is small against them (a large shape).
+  auto sd = [&t](double a, double b) { return WeibullSD(t.host, a, b); };
+  Table::Set(M(2, 1), [&] { return sd(t.Para1, t.Para2); });
   t.ForwardSE(M, 2, sd);
   t.LogBounds(M, 2);
 
@@ -131,11 +129,8 @@ void Lognormal(Table& t) {
   }
   t.LogBounds(M, 1);
 
-  auto sd = [](double a, double b) {
-    return Pow(Mul(Exp(Add(Mul(2, a), Sq(b))), Exp(Sq(b)) - 1), 0.5);
-  };
-  Table::Set(M(2, 1),
-             [&] { return Pow(Mul(Exp(Add(Sq(sigma), Mul(2, mu))), Exp(Sq(sigma)) - 1), 0.5); });
+  auto sd = [](double a, double b) { return LognormalSD(a, b); };
+  Table::Set(M(2, 1), [&] { return sd(mu, sigma); });
   t.ForwardSE(M, 2, sd);
   t.LogBounds(M, 2);
 
@@ -165,11 +160,7 @@ void Loglogistic(Table& t) {
 
   Array<double>& M = t.PMM;
   auto mean = [&t](double a, double b) { return Mul(Mul(Exp(a), t.Gamma(1 + b)), t.Gamma(1 - b)); };
-  auto sd = [&t](double a, double b) {
-    double g = Mul(t.Gamma(1 + Mul(2, b)), t.Gamma(1 - Mul(2, b)));
-    double s = Finite(g - Mul(Sq(t.Gamma(1 - b)), Sq(t.Gamma(1 + b))));
-    return Pow(Mul(s, Exp(Mul(2, a))), 0.5);
-  };
+  auto sd = [](double a, double b) { return LoglogisticSD(a, b); };
   const std::function<double(double, double)> moments[] = {mean, sd};
   for (long r = 1; r <= 2; ++r) {
     if (1 - t.Para2 > 0) {
