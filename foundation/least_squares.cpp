@@ -277,7 +277,106 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
     // alone on the first position.
     if (centred && r > 0) fit.effects[0] = Finite(fit.effects[0] + cy / k0 * std::ldexp(diag[0], -scale[0]));
   }
+
+  fit.r.assign(static_cast<size_t>(r) * static_cast<size_t>(r), 0.0);
+  for (long l = 0; l < r; ++l)
+    for (long i = 0; i <= l; ++i)
+      fit.r[At(i, l, r)] = R(i, l);
+  fit.qty.resize(static_cast<size_t>(r));
+  for (long l = 0; l < r; ++l)
+    fit.qty[static_cast<size_t>(l)] = std::ldexp(b[static_cast<size_t>(l)], -ye);
+  fit.centre = std::move(centre);
+  fit.exponent = std::move(scale);
+  fit.tolerance = std::move(tol);
+  fit.constant = centred ? k0 : 0.0;
+  fit.ycentre = cy;
   return fit;
+}
+
+std::vector<double> LeastSquaresLeverages(const LeastSquaresFit& fit,
+                                          const std::vector<const double*>& points, long m) {
+  const long p = fit.cols, r = fit.rank;
+  if (static_cast<long>(points.size()) != p || m < 0) Raise(err::kSubscript);
+  std::vector<long> kept(fit.order.begin(), fit.order.begin() + r);
+  for (long j : kept)
+    if (points[static_cast<size_t>(j)] == nullptr) Raise(err::kSubscript);
+  std::vector<double> h(static_cast<size_t>(m > 0 ? m : 0));
+  std::vector<double> z(static_cast<size_t>(r));
+  for (long i = 0; i < m; ++i) {
+    // The point in the centred coordinates: x_j = w_j + (c_j / k0) x_1.
+    const double lead = fit.centred ? points[0][i] / fit.constant : 0.0;
+    double s = 0;
+    for (long l = 0; l < r; ++l) {
+      const long j = kept[static_cast<size_t>(l)];
+      const double x = points[static_cast<size_t>(j)][i];
+      if (!std::isfinite(x)) Raise(err::kOverflow);
+      double w = j == 0 || !fit.centred ? x
+                 : lead == 1                 ? x - fit.centre[static_cast<size_t>(j)]
+                                             : x - fit.centre[static_cast<size_t>(j)] * lead;
+      double v = std::ldexp(w, fit.exponent[static_cast<size_t>(j)]);
+      for (long k = 0; k < l; ++k)
+        v -= fit.r[At(k, l, r)] * z[static_cast<size_t>(k)];
+      z[static_cast<size_t>(l)] = Div(v, fit.r[At(l, l, r)]);
+      s += z[static_cast<size_t>(l)] * z[static_cast<size_t>(l)];
+    }
+    h[static_cast<size_t>(i)] = Finite(s);
+  }
+  return h;
+}
+
+LeastSquaresSubsetSquares LeastSquaresSubset(const LeastSquaresFit& fit,
+                                             const std::vector<long>& subset) {
+  const long r = fit.rank, q = static_cast<long>(subset.size());
+  if (fit.centred && (subset.empty() || subset[0] != 0)) Raise(err::kInvalidArgument);
+  LeastSquaresSubsetSquares out;
+  // Position of each column in R.
+  std::vector<long> pos(static_cast<size_t>(fit.cols), -1);
+  for (long l = 0; l < r; ++l)
+    pos[static_cast<size_t>(fit.order[static_cast<size_t>(l)])] = l;
+  std::vector<double> M(static_cast<size_t>(r) * static_cast<size_t>(q), 0.0);
+  for (long c = 0; c < q; ++c) {
+    const long j = subset[static_cast<size_t>(c)];
+    if (j < 0 || j >= fit.cols) Raise(err::kSubscript);
+    const long l = pos[static_cast<size_t>(j)];
+    if (l < 0) {
+      out.deficient = true;
+      return out;
+    }
+    for (long i = 0; i <= l; ++i)
+      M[At(i, c, r)] = fit.r[At(i, l, r)];
+  }
+  std::vector<double> t = fit.qty;
+  // Householder QR of the subset's columns of R, applied to Q'(y - ycentre).
+  for (long c = 0; c < q; ++c) {
+    double* a = M.data() + At(0, c, r);
+    double norm = c < r ? Norm(a + c, r - c) : 0.0;
+    if (!(norm > fit.tolerance[static_cast<size_t>(subset[static_cast<size_t>(c)])])) {
+      out.deficient = true;
+      return out;
+    }
+    const double alpha = a[c] > 0 ? -norm : norm;
+    const double v0 = a[c] - alpha, h = -alpha * v0;
+    auto reflect = [&](double* col) {
+      double d = v0 * col[c];
+      for (long i = c + 1; i < r; ++i)
+        d += a[i] * col[i];
+      d /= h;
+      col[c] -= d * v0;
+      for (long i = c + 1; i < r; ++i)
+        col[i] -= d * a[i];
+    };
+    for (long c2 = c + 1; c2 < q; ++c2)
+      reflect(M.data() + At(0, c2, r));
+    reflect(t.data());
+  }
+  double ssr = 0, extra = 0;
+  for (long k = fit.centred ? 1 : 0; k < q; ++k)
+    ssr += t[static_cast<size_t>(k)] * t[static_cast<size_t>(k)];
+  for (long k = q; k < r; ++k)
+    extra += t[static_cast<size_t>(k)] * t[static_cast<size_t>(k)];
+  out.ssr = Finite(ssr);
+  out.sse = Finite(fit.sse + extra);
+  return out;
 }
 
 LeastSquaresFit LeastSquares(const Array<double>& X, const Array<double>& y,

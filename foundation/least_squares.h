@@ -63,6 +63,15 @@ struct LeastSquaresFit {
   std::vector<double> effects;     // rows entries (when asked)
   bool centred = false;            // whether the intercept column led to centring
 
+  // The decomposition, read by the services below.
+  std::vector<double> r;           // rank x rank, column-major: R of the centred, scaled design
+  std::vector<double> qty;         // rank entries: Q'(y - ycentre), in the response's unit
+  std::vector<double> centre;      // per column: what was subtracted (0 where not centred)
+  std::vector<int> exponent;       // per column: the power of two its centred values were scaled by
+  std::vector<double> tolerance;   // per column: its rank test's bound, in the scaled unit
+  double constant = 0;             // the first column's value, where centred
+  double ycentre = 0;              // the response's centre (0 where not centred)
+
   // Entry (i, j) of cov, 0-based.
   double Cov(long i, long j) const { return cov[static_cast<size_t>(j * cols + i)]; }
   bool AnyAliased() const { return rank < cols; }
@@ -82,5 +91,28 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
 LeastSquaresFit LeastSquares(const Array<double>& X, const Array<double>& y,
                              const std::vector<long>& cols = {},
                              const LeastSquaresOptions& options = {});
+
+// x0' (X'X)^-1 x0 for m points x0 given in the caller's coordinates as one
+// pointer per column of the fit (m values each): with the fit's own rows these
+// are its leverages. Formed as |R^-T w0|^2 from the centred point w0, so a
+// point far from 0 keeps its digits. Aliased columns are left out (their
+// entries of the point are not read). 9 when the pointers are not one per
+// column, 6 when a value is not finite.
+std::vector<double> LeastSquaresLeverages(const LeastSquaresFit& fit,
+                                          const std::vector<const double*>& points, long m);
+
+// The fit of the same response on the columns subset of the fit's columns
+// (0-based, increasing; the first column among them where the fit was centred)
+// from the decomposition alone, without a pass over the data: its error sum of
+// squares and its regression sum of squares (about the mean where the fit was
+// centred, about 0 otherwise), each a sum of squared effects. deficient is set
+// (and nothing else) when a column of the subset is aliased in the fit or
+// within the rounding of the subset's columns before it.
+struct LeastSquaresSubsetSquares {
+  double sse = 0, ssr = 0;
+  bool deficient = false;
+};
+LeastSquaresSubsetSquares LeastSquaresSubset(const LeastSquaresFit& fit,
+                                             const std::vector<long>& subset);
 
 }  // namespace kovex

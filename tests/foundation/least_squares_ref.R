@@ -12,3 +12,7 @@ print(sum(x != cars$speed))
 # aliased with the intercept; the expected values there are the unit-offset
 # ones carried over exactly (slope unchanged, intercept - slope x 1e8).
 for (k in c(8, 9, 10)) print(coef(lm(cars$dist ~ I(cars$speed + 10^k))))
+print(hatvalues(f)[c(1, 25, 50)])              # leverages
+x0 <- c(1, 30, 900); X <- model.matrix(f)
+print(t(x0) %*% solve(crossprod(X)) %*% x0)    # a new point
+print(anova(lm(dist ~ I(speed^2), cars)))      # the subset (1, speed^2)

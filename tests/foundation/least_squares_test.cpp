@@ -155,6 +155,36 @@ TEST(LeastSquares, CopiesAndCombinationsAreAliased) {
   EXPECT_EQ((std::vector<long>{0, 1, 2, 3}), f.order);
 }
 
+// Leverages and the fit on a subset of the columns from the decomposition,
+// at unit offset and with speed + 1e9.
+TEST(LeastSquares, LeveragesAndSubsets) {
+  for (double offset : {0.0, 1e9}) {
+    std::vector<double> s = kSpeed, sq;
+    for (size_t i = 0; i < 50; ++i) {
+      sq.push_back(kSpeed[i] * kSpeed[i]);
+      s[i] += offset;
+    }
+    const std::vector<double> ones(50, 1.0);
+    LeastSquaresFit f = Fit({ones, s, sq}, kDist);
+    std::vector<double> h = LeastSquaresLeverages(f, {ones.data(), s.data(), sq.data()}, 50);
+    EXPECT_NEAR(h[0], 0.2881293706578846, 1e-12) << offset;
+    EXPECT_NEAR(h[24], 0.0343840267114145, 1e-12) << offset;
+    EXPECT_NEAR(h[49], 0.1811474589708443, 1e-12) << offset;
+    const double one = 1, x = 30 + offset, x2 = 900;
+    EXPECT_NEAR(LeastSquaresLeverages(f, {&one, &x, &x2}, 1)[0], 0.890171208229835, 1e-11);
+    LeastSquaresSubsetSquares sub = LeastSquaresSubset(f, {0, 2});
+    EXPECT_FALSE(sub.deficient);
+    EXPECT_NEAR(sub.ssr, 21667.84060554, 1e-7) << offset;
+    EXPECT_NEAR(sub.sse, 10871.13939446, 1e-7) << offset;
+    sub = LeastSquaresSubset(f, {0, 1, 2});
+    EXPECT_NEAR(sub.sse, f.sse, 1e-9 * f.sse);
+  }
+  const std::vector<double> ones(50, 1.0);
+  LeastSquaresFit dup = Fit({ones, kSpeed, kSpeed}, kDist);
+  EXPECT_TRUE(LeastSquaresSubset(dup, {0, 2}).deficient);
+  EXPECT_EQ(ErrorOf([&] { LeastSquaresSubset(dup, {1}); }), 5);
+}
+
 TEST(LeastSquares, WithoutInterceptAndEmptyDesign) {
   LeastSquaresFit f = Fit({kSpeed}, kDist, false);
   EXPECT_FALSE(f.centred);
