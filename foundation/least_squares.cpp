@@ -30,7 +30,8 @@ int ScaleExponent(double maxabs) {
 
 // The sum of x[i] y[i], i < n, in four interleaved partial sums (so the
 // additions overlap), added together at the end.
-double Dot(const double* __restrict x, const double* __restrict y, long n) {
+[[gnu::always_inline]] inline double Dot(const double* __restrict x, const double* __restrict y,
+                                         long n) {
   double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
   long i = 0;
   for (; i + 4 <= n; i += 4) {
