@@ -158,15 +158,19 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
   std::vector<double> T(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0);
   std::vector<double> blk(static_cast<size_t>(kBlock) * static_cast<size_t>(m));
   std::vector<double> rawSq(static_cast<size_t>(m), 0.0);
-  auto fillBlock = [&](long i0, long nb) {
+  // The raw columns' sums of squares are needed only where a column may be
+  // aliased (the Householder pass).
+  auto fillBlock = [&](long i0, long nb, bool raw) {
     for (long j = 0; j < m; ++j) {
       const double* x = column(j) + i0;
       const double c = centreOf(j), f = factor[static_cast<size_t>(j)],
                    rf = rawFactor[static_cast<size_t>(j)];
       double* bj = blk.data() + j * kBlock;
+      for (long i = 0; i < nb; ++i)
+        bj[i] = (x[i] - c) * f;
+      if (!raw) continue;
       double sq = 0;
       for (long i = 0; i < nb; ++i) {
-        bj[i] = (x[i] - c) * f;
         const double r = x[i] * rf;
         sq += r * r;
       }
@@ -178,7 +182,7 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
     std::vector<double> G(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0);
     for (long i0 = 0; i0 < n; i0 += kBlock) {
       const long nb = std::min(kBlock, n - i0);
-      fillBlock(i0, nb);
+      fillBlock(i0, nb, false);
       for (long j = 0; j < m; ++j)
         for (long k = 0; k <= j; ++k)
           G[At(k, j, m)] += Dot(blk.data() + k * kBlock, blk.data() + j * kBlock, nb);
@@ -209,7 +213,7 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
     std::fill(rawSq.begin(), rawSq.end(), 0.0);
     for (long i0 = 0; i0 < n; i0 += kBlock) {
       const long nb = std::min(kBlock, n - i0);
-      fillBlock(i0, nb);
+      fillBlock(i0, nb, true);
       for (long k = 0; k < m; ++k) {
         const double* bk = blk.data() + k * kBlock;
         const double ss = Dot(bk, bk, nb);
@@ -235,7 +239,14 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
   for (long j = 0; j < p; ++j) {
     // The column's own rounding in the scaled unit; infinite (the column is
     // aliased) where its centred spread is below the range of doubles next to it.
-    const double raw = std::sqrt(rawSq[static_cast<size_t>(j)]);
+    // (Without the Householder pass, the norm's bound sqrt(n) max|x|: no column
+    // is near its bound there, and a fit on a subset of the columns judges
+    // itself no less strictly.)
+    const double raw = cholesky ? std::sqrt(static_cast<double>(n)) *
+                                      std::ldexp(std::max(std::fabs(lo[static_cast<size_t>(j)]),
+                                                          std::fabs(hi[static_cast<size_t>(j)])),
+                                                 rawScale[static_cast<size_t>(j)])
+                                : std::sqrt(rawSq[static_cast<size_t>(j)]);
     tol[static_cast<size_t>(j)] =
         tolUlps * std::ldexp(raw, scale[static_cast<size_t>(j)] - rawScale[static_cast<size_t>(j)]);
   }

@@ -319,7 +319,7 @@ LeastSquaresFit RegLeastSquares(const Array<double>& M_Y, const Array<double>& M
   LeastSquaresOptions options;
   options.intercept = FitIntercept;
   options.residuals = residuals;
-  options.effects = true;
+  options.effects = false;  // the sums of squares come from fit.qty
   static const double kNone = 0;
   if (n < 1) {
     // No rows: every column is aliased.
@@ -365,8 +365,11 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
   double sse = 0, ssr = 0;
   if (own) {
     sse = fit.sse;
+    // The squared effects of the columns after the constant (with an
+    // intercept the fit is centred, and Q'y and Q'(y - ybar) differ in the
+    // constant's effect only), or of all columns.
     for (long k = FitIntercept ? 1 : 0; k < fit.rank; ++k)
-      ssr += fit.effects[static_cast<size_t>(k)] * fit.effects[static_cast<size_t>(k)];
+      ssr += fit.qty[static_cast<size_t>(k)] * fit.qty[static_cast<size_t>(k)];
     if (CalculateResidual) {
       // rows = n (RegLeastSquares checked it): the fit's vectors are taken over.
       lfit = Array<double>::From(std::move(fit.fitted));

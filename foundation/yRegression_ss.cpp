@@ -93,7 +93,7 @@ void yRegression::GetSSSeq(Array<double>& M_Y, Array<double>& M_X, bool FitInter
     // Nested model m (its first columns up to j) leaves the effects of the
     // columns after it to the error; each predictor's sequential sum of
     // squares is its own squared effect, unless a nested fit was perfect.
-    const std::vector<double>& e = w.fit.effects;
+    const std::vector<double>& e = w.fit.qty;  // Q'y but for the constant's effect
     std::vector<double> tail(static_cast<size_t>(p) + 1, 0.0);
     for (long k = p - 1; k >= 0; --k)
       tail[static_cast<size_t>(k)] = tail[static_cast<size_t>(k) + 1] + e[static_cast<size_t>(k)] * e[static_cast<size_t>(k)];
