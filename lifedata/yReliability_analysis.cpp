@@ -1,5 +1,6 @@
 // yReliability: the parametric analysis (ParaAnalysis) and the curves of its
 // graphs (ParaAnalysisPlot).
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -75,6 +76,46 @@ bool Formed(Array<double>& SA, Array<double>& EA, Array<double>& FA, const std::
   }
 }
 
+// With the other parameter held, the location among the rows' own ends (at
+// most 17 distinct ones, evenly through their sorted order) where the likelihood
+// is formed and is largest. A held scale small beside the rows' spread forms
+// the terms only near the units running (or found failed) furthest out: the
+// least-squares line through the failures, and the rows' centre, can lie
+// thousands of scales from them. False where no end forms it.
+bool FormedLocation(Array<double>& SA, Array<double>& EA, Array<double>& FA,
+                    const std::string& dist, Array<double>& P, Array<double>& hold) {
+  const bool log_time = dist == "Lognormal" || dist == "Loglogistic";
+  std::vector<double> ends;
+  for (long i = 1; i <= SA.UBound(1); ++i)
+    for (double t : {SA(i), EA(i)})
+      if (t != MissingValue && std::isfinite(t) && (!log_time || t > 0) &&
+          (dist != "Weibull" || t > 0))
+        ends.push_back(log_time ? std::log(t) : t);
+  if (ends.empty()) return false;
+  std::sort(ends.begin(), ends.end());
+  ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+  constexpr size_t kCandidates = 17;
+  double best = INFINITY, location = 0;
+  for (size_t c = 0; c < kCandidates; ++c) {
+    const size_t k = ends.size() == 1 ? 0 : c * (ends.size() - 1) / (kCandidates - 1);
+    Array<double> Q = P;
+    Q(1) = ends[k];
+    try {
+      LikelihoodObjective objective(SA, EA, FA, dist, hold);
+      const double f = objective(Q);
+      if (std::isfinite(f) && f < best) {
+        best = f;
+        location = ends[k];
+      }
+    } catch (const Error& e) {
+      if (e.number() == err::kOutOfMemory) throw;
+    }
+  }
+  if (!std::isfinite(best)) return false;
+  P(1) = location;
+  return true;
+}
+
 }  // namespace
 
 void yReliability::FitAttempt(Array<double>& SA, Array<double>& EA, Array<double>& FA,
@@ -120,7 +161,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
   // Every row needs its end and its count: a short column fails here, with
   // nothing written, rather than in every attempt of the fit.
   RequireLifeRows(SA0, EA0, FA0);
-  CheckCounts(FA0);
+  CheckCounts(FA0, "FA0");
   // A row the fit cannot read makes every attempt fail: name it.
   const RowScan rows = WarnUnreadableRow(SA0, EA0, PlainTimeReading(dist), dist, &FA0);
   const bool least_squares = estimate == "Least squares";
@@ -218,6 +259,10 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
         P = start;
         if (!held(1)) P(1) = dist == "Weibull" ? Exp(centre) : centre;
         if (!held(2)) P(2) = dist == "Weibull" ? Div(1, spread) : spread;
+        // A held scale (or shape) too small for the centre to form every
+        // term: the location from the rows' ends instead.
+        if (held(2) && !held(1) && !Formed(SA, EA, FA, dist, P, hold))
+          FormedLocation(SA, EA, FA, dist, P, hold);
       } else if (attempt == 1 && defaulted && CentreAndSpread(dist, SA, EA, FA, centre, spread)) {
         // Where least squares gave no start and the start of 2 failed, a
         // location-scale family starts again from the rows' own centre and
@@ -238,6 +283,9 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
         Scale(P, 0.9);
       } else {
         Scale(P, 1.1);
+        // A held parameter is reported as the caller gave it, here too.
+        for (long k = 1; k <= n; ++k)
+          if (held(k)) P(k) = hold(k);
         MsgBox("Cannot Find solution");
         return;
       }

@@ -618,10 +618,10 @@ bool StationaryMinimum(const LikelihoodObjective& objective, Array<double>& hold
 //   before e: e/expm1(l e),
 // falls as l rises (every term is concave in l for weights of 0 or more), so
 // its root is bracketed by doubling and halving l and then halved on ln l to
-// the last digits of l. Rows with a time below 0 or an end not above its
-// start, a negative weight beside a censored row, and rows whose score keeps
-// its sign (no failure, or nothing but failures at 0) have no such maximum
-// here.
+// the last digits of l. Rows of weight 0 add nothing and are left out. Rows
+// with a time below 0 or an end not above its start, a negative weight
+// beside a censored row, and rows whose score keeps its sign (no failure, or
+// nothing but failures at 0) have no such maximum here.
 double ExponentialMaximum(const Array<double>& SA, const Array<double>& EA,
                           const Array<double>& FA) {
   if (!(SA.IsDimmed() && EA.IsDimmed() && FA.IsDimmed() && SA.Rank() == 1 && EA.Rank() == 1 &&
@@ -635,6 +635,7 @@ double ExponentialMaximum(const Array<double>& SA, const Array<double>& EA,
   for (long i = lo; i <= hi; ++i) {
     const double s = SA(i), e = EA(i), w = FA(i);
     if (!std::isfinite(w)) return 0;
+    if (w == 0) continue;  // adds nothing, wherever it lies
     negative = negative || w < 0;
     if (s == e) {
       if (!(s >= 0)) return 0;
