@@ -36,6 +36,98 @@ Outcome Call(const json& request) {
   return out;
 }
 
+// Current-status rows: at each time, `failed` units found failed (before it)
+// and `running` found running, as two weighted rows or one row per unit.
+struct Inspection {
+  double t, failed, running;
+};
+json CurrentStatus(const std::string& dist, const std::vector<Inspection>& rows, bool per_unit) {
+  std::vector<double> SA, EA, FA;
+  auto add = [&](double s, double e, double w) {
+    if (w == 0) return;
+    for (double k = 0; k < (per_unit ? w : 1); ++k) {
+      SA.push_back(s);
+      EA.push_back(e);
+      FA.push_back(per_unit ? 1 : w);
+    }
+  };
+  for (const Inspection& r : rows) {
+    add(MV, r.t, r.failed);
+    add(r.t, MV, r.running);
+  }
+  json request = PlainFitRequest(dist, SA, EA);
+  request["FA0"] = FA;
+  return request;
+}
+
+// Six inspection times base * (1 + k sp), 200 units each, 90 to 110 found
+// failed. Before: "Cannot Find solution" at 8 of these 20 calls (in unit
+// 1000 at spacings 2e-7 and 2e-8, among others).
+TEST(PlainRefusals, WeibullCurrentStatusAtCloseInspectionTimes) {
+  struct Case {
+    double sp, eta, shape;  // unit 1, the binary-response maximum
+  };
+  const Case cases[] = {
+      {2e-5, 1.0001773179649409, 2890.7578735312909},
+      {2e-6, 1.0000177311302971, 28906.253397802895},
+      {2e-7, 1.0000017731063677, 289061.20862446493},
+      {2e-8, 1.0000001773105702, 2890610.7609743876},
+  };
+  const double failed[] = {90, 94, 98, 102, 106, 110};
+  for (const Case& c : cases) {
+    for (double unit : {1e-6, 1.0, 1000.0, 1e6, 1e12}) {
+      SCOPED_TRACE("spacing " + std::to_string(c.sp) + " unit " + std::to_string(unit));
+      std::vector<Inspection> rows;
+      for (int k = 0; k < 6; ++k)
+        rows.push_back({unit + k * c.sp * unit, failed[k], 200 - failed[k]});
+      Outcome o = Call(CurrentStatus("Weibull", rows, false));
+      ASSERT_EQ(o.status, 0);
+      EXPECT_TRUE(o.messages.empty()) << o.messages.dump();
+      ASSERT_EQ(o.P.size(), 2u);
+      // In units of the scale 1/shape; the rows' rounding in the unit moves
+      // the maximum by about 1e-16 / sp of it.
+      const double tol = 1E-5 + 4E-16 / c.sp;
+      EXPECT_NEAR(std::log(o.P[0] / (c.eta * unit)) * c.shape, 0, tol);
+      EXPECT_NEAR(o.P[1] / c.shape, 1, tol);
+    }
+  }
+}
+
+// Ten units inspected once at each of six times (unit u), and one unit found
+// failed before 1e12 u, whose term is 0 at any location near the others.
+// Before: "Cannot Find solution" in unit 1 (both families, one row per unit;
+// Smallest Extreme Value also with weighted rows, and in unit 1e-3).
+TEST(PlainRefusals, CurrentStatusBesideAUnitFoundFailedFarOut) {
+  struct Case {
+    const char* dist;
+    double mu, sigma;  // survreg on the 60 rows, unit 1
+  };
+  const Case cases[] = {
+      {"Logistic", 797.2916162, 204.680192},
+      {"Smallest Extreme Value", 955.1582267, 344.3211612},
+  };
+  for (const Case& c : cases) {
+    for (bool per_unit : {false, true}) {
+      for (double unit : {1e-6, 1e-3, 1.0, 1e3}) {
+        SCOPED_TRACE(std::string(c.dist) + (per_unit ? " per unit" : " weighted") + " unit " +
+                     std::to_string(unit));
+        std::vector<Inspection> rows = {{500 * unit, 2, 8},  {700 * unit, 4, 6},
+                                        {900 * unit, 6, 4},  {1100 * unit, 8, 2},
+                                        {1300 * unit, 9, 1}, {1500 * unit, 10, 0},
+                                        {1e12 * unit, 1, 0}};
+        json request = CurrentStatus(c.dist, rows, per_unit);
+        request["pMtd"] = "Turnbull";
+        Outcome o = Call(request);
+        ASSERT_EQ(o.status, 0);
+        EXPECT_TRUE(o.messages.empty()) << o.messages.dump();
+        ASSERT_EQ(o.P.size(), 2u);
+        EXPECT_NEAR(o.P[0] / unit, c.mu, 1E-6 * c.sigma);
+        EXPECT_NEAR(o.P[1] / unit / c.sigma, 1, 1E-6);
+      }
+    }
+  }
+}
+
 // Failures at 1 and 1.001, a unit running at 1e4, the scale held at 2: the
 // score in the location gives mu = 2 ln(sum of e^(t/2) / 2) = 1e4 - 2 ln 2.
 // Before: "Cannot Find solution", and P written beside it with the scale
