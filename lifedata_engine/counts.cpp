@@ -5,8 +5,8 @@
 
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
-#include "foundation/text.h"
 #include "foundation/level_index.h"
+#include "foundation/text.h"
 
 namespace kovex {
 
@@ -14,7 +14,9 @@ namespace {
 
 constexpr double kLimit = 9007199254740992.0;  // 2^53: beyond it counts lose units
 
-bool IsCount(double c) { return std::isfinite(c) && c >= 0 && c < kLimit; }
+bool IsCount(double c) {
+  return std::isfinite(c) && c >= 0 && c < kLimit;
+}
 
 }  // namespace
 

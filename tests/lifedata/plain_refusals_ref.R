@@ -8,7 +8,7 @@ ctl <- survreg.control(rel.tolerance = 1e-13, maxiter = 200)
 # x = ln(t) / sp (glm's Newton steps on a predictor of unit spread; the
 # shape is its slope / sp).
 f <- c(90, 94, 98, 102, 106, 110)
-for (sp in c(2e-5, 2e-6, 2e-7, 2e-8)) {
+for (sp in c(2e-4, 2e-5, 2e-6, 2e-7, 2e-8)) {
   t <- 1 + (0:5) * sp
   x <- log(t) / sp
   g <- glm(cbind(f, 200 - f) ~ x, family = binomial(link = "cloglog"),

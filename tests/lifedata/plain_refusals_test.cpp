@@ -60,14 +60,15 @@ json CurrentStatus(const std::string& dist, const std::vector<Inspection>& rows,
   return request;
 }
 
-// Six inspection times base * (1 + k sp), 200 units each, 90 to 110 found
-// failed. Before: "Cannot Find solution" at 8 of these 20 calls (in unit
-// 1000 at spacings 2e-7 and 2e-8, among others).
+// Six inspection times unit * (1 + k sp), 200 units each, 90 to 110 found
+// failed. Before: "Cannot Find solution" in unit 1000 at spacing 2e-7, and
+// in units 1e9 and 1e12 at the larger spacings.
 TEST(PlainRefusals, WeibullCurrentStatusAtCloseInspectionTimes) {
   struct Case {
     double sp, eta, shape;  // unit 1, the binary-response maximum
   };
   const Case cases[] = {
+      {2e-4, 1.0017738458439422, 289.20829831690429},
       {2e-5, 1.0001773179649409, 2890.7578735312909},
       {2e-6, 1.0000177311302971, 28906.253397802895},
       {2e-7, 1.0000017731063677, 289061.20862446493},
@@ -75,7 +76,7 @@ TEST(PlainRefusals, WeibullCurrentStatusAtCloseInspectionTimes) {
   };
   const double failed[] = {90, 94, 98, 102, 106, 110};
   for (const Case& c : cases) {
-    for (double unit : {1e-6, 1.0, 1000.0, 1e6, 1e12}) {
+    for (double unit : {1e-6, 1.0, 1000.0, 1e6, 1e9, 1e12}) {
       SCOPED_TRACE("spacing " + std::to_string(c.sp) + " unit " + std::to_string(unit));
       std::vector<Inspection> rows;
       for (int k = 0; k < 6; ++k)
@@ -91,6 +92,49 @@ TEST(PlainRefusals, WeibullCurrentStatusAtCloseInspectionTimes) {
       EXPECT_NEAR(o.P[1] / c.shape, 1, tol);
     }
   }
+}
+
+// The same design at three stresses, each level's times shifted by 0, -5e-4
+// and -1e-3 (unit 1000, spacing 2e-7): each level's own fit is the plain
+// maximum of its rows. Before: "Cannot Find solution" for each level, its
+// idvl columns 1E+99, with a warning per level.
+TEST(PlainRefusals, AcceleratedLifeLevelsAtCloseInspectionTimes) {
+  const double failed[] = {90, 94, 98, 102, 106, 110};
+  std::vector<double> SA, EA, FA, AA;
+  const double shift[] = {0, -5e-4, -1e-3}, stress[] = {60, 80, 100};
+  for (int l = 0; l < 3; ++l)
+    for (int k = 0; k < 6; ++k) {
+      const double t = 1000 + shift[l] + k * 2e-4;
+      SA.insert(SA.end(), {MV, t});
+      EA.insert(EA.end(), {t, MV});
+      FA.insert(FA.end(), {failed[k], 200 - failed[k]});
+      AA.insert(AA.end(), {stress[l], stress[l]});
+    }
+  json request = {{"SA", SA},
+                  {"EA", EA},
+                  {"FA", FA},
+                  {"AA", AA},
+                  {"CLevel", 0.95},
+                  {"dist", "Weibull"},
+                  {"pMtd", "Turnbull"},
+                  {"estimate", "Maximum likelihood"},
+                  {"accf", "Arrhenius"},
+                  {"Percent", {10, 50}},
+                  {"relpercent", {10, 50}},
+                  {"hold", {MV, MV, MV}}};
+  CallOutcome o = CallJson("kovex.yReliability", "ALTOutput", request);
+  ASSERT_EQ(o.status, 0) << o.response.dump().substr(0, 300);
+  EXPECT_TRUE(o.response["messages"].empty()) << o.response["messages"];
+  const json& idvl = o.response["args"]["idvl"];
+  ASSERT_EQ(idvl.size(), 3u);
+  // Level 60: the rows of the plain case at unit 1000 (plain_refusals_ref.R).
+  const double eta = 1000.0017731063677, shape = 289061.20862446493;
+  EXPECT_NEAR(std::log(idvl[0][1].get<double>() / eta) * shape, 0, 1E-4);
+  EXPECT_NEAR(idvl[0][2].get<double>() / shape, 1, 1E-5);
+  // The other levels: the same rows shifted, the scale with them.
+  for (int l = 1; l < 3; ++l)
+    EXPECT_NEAR((idvl[l][1].get<double>() - idvl[0][1].get<double>()) * shape / eta,
+                shift[l] * shape / eta, 1E-3);
 }
 
 // Ten units inspected once at each of six times (unit u), and one unit found
@@ -111,10 +155,9 @@ TEST(PlainRefusals, CurrentStatusBesideAUnitFoundFailedFarOut) {
       for (double unit : {1e-6, 1e-3, 1.0, 1e3}) {
         SCOPED_TRACE(std::string(c.dist) + (per_unit ? " per unit" : " weighted") + " unit " +
                      std::to_string(unit));
-        std::vector<Inspection> rows = {{500 * unit, 2, 8},  {700 * unit, 4, 6},
-                                        {900 * unit, 6, 4},  {1100 * unit, 8, 2},
-                                        {1300 * unit, 9, 1}, {1500 * unit, 10, 0},
-                                        {1e12 * unit, 1, 0}};
+        std::vector<Inspection> rows = {
+            {500 * unit, 2, 8},  {700 * unit, 4, 6},   {900 * unit, 6, 4}, {1100 * unit, 8, 2},
+            {1300 * unit, 9, 1}, {1500 * unit, 10, 0}, {1e12 * unit, 1, 0}};
         json request = CurrentStatus(c.dist, rows, per_unit);
         request["pMtd"] = "Turnbull";
         Outcome o = Call(request);
