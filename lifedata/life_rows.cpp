@@ -128,9 +128,9 @@ RowScan ScanRows(const Array<double>& SA, const Array<double>& EA, const TimeRea
   if (first > lo) return scan;  // EA has no element for the first row
   const double* s = SA.data();
   const double* e = EA.data() + (lo - EA.LBound(1));
-  // A row of weight 0 adds nothing where its term is formed (an exact failure
-  // or a running unit below 0 in the Exponential): read as the likelihood
-  // reads it.
+  // A row of weight 0 adds nothing where its term is formed (an exact failure,
+  // a running unit or an interval from below 0 in the Exponential: e^(-t/theta)
+  // at any t): read as the likelihood reads it.
   const bool weights = r.below_zero_formed && FA && FA->IsDimmed() && FA->Rank() == 1;
   auto weightless = [&](long k) {
     const long i = lo + k;
@@ -139,7 +139,10 @@ RowScan ScanRows(const Array<double>& SA, const Array<double>& EA, const TimeRea
   for (long k = 0; k <= last - lo; ++k) {
     const Fault f = RowFault(s[k], e[k], r);
     if (f == Fault::None) continue;
-    if ((f == Fault::FailureBelowZero || f == Fault::RunningBelowZero) && weightless(k)) continue;
+    if ((f == Fault::FailureBelowZero || f == Fault::RunningBelowZero ||
+         f == Fault::IntervalBelowZero) &&
+        weightless(k))
+      continue;
     if (f == Fault::NoEnds) {
       if (scan.no_ends == 0) scan.no_ends = k + 1;
       continue;

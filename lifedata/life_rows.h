@@ -20,9 +20,9 @@ struct TimeReading {
   bool exact_zero = true;
   // Whether a unit running at time 0 can be read (it adds nothing).
   bool running_zero = true;
-  // Whether the terms of an exact failure and of a running unit at a time
-  // below 0 are still formed (the Exponential's: -t/theta): such a row of
-  // weight 0 then adds nothing, and is no fault.
+  // Whether the terms of an exact failure, of a running unit and of an
+  // interval at a time below 0 are still formed (the Exponential's:
+  // -t/theta): such a row of weight 0 then adds nothing, and is no fault.
   bool below_zero_formed = false;
 };
 

@@ -1,5 +1,6 @@
 // yReliability: the parametric analysis (ParaAnalysis) and the curves of its
 // graphs (ParaAnalysisPlot).
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -75,6 +76,102 @@ bool Formed(Array<double>& SA, Array<double>& EA, Array<double>& FA, const std::
   }
 }
 
+// With the other parameter held, the location among the rows' own ends (at
+// most 17 distinct ones, evenly through their sorted order) where the likelihood
+// is formed and is largest. A held scale small beside the rows' spread forms
+// the terms only near the units running (or found failed) furthest out: the
+// least-squares line through the failures, and the rows' centre, can lie
+// thousands of scales from them. False where no end forms it.
+bool FormedLocation(Array<double>& SA, Array<double>& EA, Array<double>& FA,
+                    const std::string& dist, Array<double>& P, Array<double>& hold) {
+  const bool log_time = dist == "Lognormal" || dist == "Loglogistic";
+  std::vector<double> ends;
+  for (long i = 1; i <= SA.UBound(1); ++i)
+    for (double t : {SA(i), EA(i)})
+      if (t != MissingValue && std::isfinite(t) && (!log_time || t > 0) &&
+          (dist != "Weibull" || t > 0))
+        ends.push_back(log_time ? std::log(t) : t);
+  if (ends.empty()) return false;
+  std::sort(ends.begin(), ends.end());
+  ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+  constexpr size_t kCandidates = 17;
+  double best = INFINITY, location = 0;
+  for (size_t c = 0; c < kCandidates; ++c) {
+    const size_t k = ends.size() == 1 ? 0 : c * (ends.size() - 1) / (kCandidates - 1);
+    Array<double> Q = P;
+    Q(1) = ends[k];
+    try {
+      LikelihoodObjective objective(SA, EA, FA, dist, hold);
+      const double f = objective(Q);
+      if (std::isfinite(f) && f < best) {
+        best = f;
+        location = ends[k];
+      }
+    } catch (const Error& e) {
+      if (e.number() == err::kOutOfMemory) throw;
+    }
+  }
+  if (!std::isfinite(best)) return false;
+  P(1) = location;
+  return true;
+}
+
+// The weighted median of the rows' ends and their weighted median absolute
+// deviation from it (times 1.4826, the standard deviation of a normal
+// sample), on the family's time scale, ends of weight 0 or less and 1E+99
+// left out: the centre and spread of the body of the rows, which a few ends
+// far out (a unit found failed before 1e12 beside inspections near 1000) do
+// not move. False for the Exponential and where the spread is not positive.
+bool RowsBody(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
+              const Array<double>& FA, double& centre, double& spread) {
+  const bool log_time = dist == "Lognormal" || dist == "Loglogistic" || dist == "Weibull";
+  if (!log_time && dist != "Smallest Extreme Value" && dist != "Normal" && dist != "Logistic")
+    return false;
+  std::vector<std::pair<double, double>> ends;
+  for (long i = 1; i <= SA.UBound(1); ++i) {
+    const double w = FA(i);
+    if (!(w > 0) || !std::isfinite(w)) continue;
+    for (double t : {SA(i), EA(i)}) {
+      if (t == MissingValue || !std::isfinite(t) || (log_time && !(t > 0))) continue;
+      ends.emplace_back(log_time ? std::log(t) : t, w);
+      if (SA(i) == EA(i)) break;
+    }
+  }
+  if (ends.empty()) return false;
+  auto median = [](std::vector<std::pair<double, double>> v) {
+    std::sort(v.begin(), v.end());
+    double total = 0;
+    for (const auto& e : v)
+      total += e.second;
+    double run = 0;
+    for (const auto& e : v) {
+      run += e.second;
+      if (run >= total / 2) return e.first;
+    }
+    return v.back().first;
+  };
+  centre = median(ends);
+  for (auto& e : ends)
+    e.first = std::fabs(e.first - centre);
+  spread = 1.4826 * median(ends);
+  return std::isfinite(centre) && spread > 0 && std::isfinite(spread);
+}
+
+// Whether the start P (on the family's scale: location and scale, the
+// Weibull's ln eta and 1 / shape) lies far from the body of the rows: its
+// location more than kFar spreads from their centre, or its scale more than
+// kFar times theirs, or less than 1 / kFar of it. A least-squares line drawn
+// through a point far out (a unit found failed before 1e12) starts there.
+bool FarFromBody(const std::string& dist, const Array<double>& P, double centre, double spread) {
+  constexpr double kFar = 1000;
+  const bool weibull = dist == "Weibull";
+  if (!(P(1) != MissingValue && P(2) != MissingValue)) return false;
+  const double m = weibull ? (P(1) > 0 ? std::log(P(1)) : NAN) : P(1);
+  const double c = weibull ? (P(2) != 0 ? 1 / std::fabs(P(2)) : NAN) : std::fabs(P(2));
+  if (!std::isfinite(m) || !std::isfinite(c)) return true;
+  return std::fabs(m - centre) > kFar * spread || c > kFar * spread || c < spread / kFar;
+}
+
 }  // namespace
 
 void yReliability::FitAttempt(Array<double>& SA, Array<double>& EA, Array<double>& FA,
@@ -120,7 +217,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
   // Every row needs its end and its count: a short column fails here, with
   // nothing written, rather than in every attempt of the fit.
   RequireLifeRows(SA0, EA0, FA0);
-  CheckCounts(FA0);
+  CheckCounts(FA0, "FA0");
   // A row the fit cannot read makes every attempt fail: name it.
   const RowScan rows = WarnUnreadableRow(SA0, EA0, PlainTimeReading(dist), dist, &FA0);
   const bool least_squares = estimate == "Least squares";
@@ -218,6 +315,19 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
         P = start;
         if (!held(1)) P(1) = dist == "Weibull" ? Exp(centre) : centre;
         if (!held(2)) P(2) = dist == "Weibull" ? Div(1, spread) : spread;
+        // A held scale (or shape) too small for the centre to form every
+        // term: the location from the rows' ends instead.
+        if (held(2) && !held(1) && !Formed(SA, EA, FA, dist, P, hold))
+          FormedLocation(SA, EA, FA, dist, P, hold);
+      } else if (attempt == 1 && !defaulted && n == 2 && !held(1) && !held(2) &&
+                 RowsBody(dist, SA, EA, FA, centre, spread) &&
+                 FarFromBody(dist, start, centre, spread)) {
+        // A least-squares line drawn through an end far from the others
+        // starts the fit thousands of spreads from the body of the rows,
+        // where the surface is flat: the fit starts again from that body.
+        P = start;
+        P(1) = dist == "Weibull" ? Exp(centre) : centre;
+        P(2) = dist == "Weibull" ? Div(1, spread) : spread;
       } else if (attempt == 1 && defaulted && CentreAndSpread(dist, SA, EA, FA, centre, spread)) {
         // Where least squares gave no start and the start of 2 failed, a
         // location-scale family starts again from the rows' own centre and
@@ -238,6 +348,9 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
         Scale(P, 0.9);
       } else {
         Scale(P, 1.1);
+        // A held parameter is reported as the caller gave it, here too.
+        for (long k = 1; k <= n; ++k)
+          if (held(k)) P(k) = hold(k);
         MsgBox("Cannot Find solution");
         return;
       }

@@ -1,17 +1,41 @@
 #include "lifedata_engine/counts.h"
 
 #include <cmath>
+#include <string>
 
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
 #include "foundation/level_index.h"
+#include "foundation/text.h"
 
 namespace kovex {
 
+namespace {
+
+constexpr double kLimit = 9007199254740992.0;  // 2^53: beyond it counts lose units
+
+bool IsCount(double c) {
+  return std::isfinite(c) && c >= 0 && c < kLimit;
+}
+
+}  // namespace
+
 void CheckCounts(const Array<double>& counts) {
   if (!counts.IsDimmed()) return;
-  constexpr double kLimit = 9007199254740992.0;  // 2^53: beyond it counts lose units
   for (double c : counts)
-    if (!(std::isfinite(c) && c >= 0 && c < kLimit)) Raise(err::kInvalidArgument);
+    if (!IsCount(c)) Raise(err::kInvalidArgument);
+}
+
+void CheckCounts(const Array<double>& counts, const char* column) {
+  if (!counts.IsDimmed()) return;
+  if (counts.Rank() != 1) return CheckCounts(counts);
+  for (long i = counts.LBound(1); i <= counts.UBound(1); ++i)
+    if (!IsCount(counts(i)))
+      RaiseWithHint(err::kInvalidArgument,
+                    std::string(column) + " row " + std::to_string(i) + " is " +
+                        NumToText(counts(i)) +
+                        "; a row's count is a number from 0 to below 2^53 (a weight of 0 "
+                        "leaves the row out)");
 }
 
 void RequireLifeRows(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA) {

@@ -10,6 +10,9 @@ namespace kovex {
 // rank) is not a finite number from 0 to below 2^53; an array without bounds
 // is left to the caller's own checks.
 void CheckCounts(const Array<double>& counts);
+// The same for a column of counts the caller names (one dimension): the
+// failure's hint names the column, the row and its value.
+void CheckCounts(const Array<double>& counts, const char* column);
 
 // Fails with 9 unless EA and FA have an element for each row of SA (when SA
 // is dimensioned): every row needs its end and its count, and a short column

@@ -167,8 +167,10 @@ double SmallestExtremeValue(double mu, double sigma, const Rows& rows) {
   return SumRows(rows, [&](long, uint8_t k, double s, double e, double w) {
     switch (k) {
       case kRowExact: {
-        double u = Exp(Div(s - mu, sigma));
-        return w * (Log(u) - u - lns);
+        // ln f = z - e^z - ln sigma: a failure thousands of scales below the
+        // location (e^z of 0) is formed.
+        const double z = Div(s - mu, sigma);
+        return w * (z - Exp(z) - lns);
       }
       case kRowRight:
         return -w * right.Get(s, [&] { return Exp(Div(s - mu, sigma)); });
@@ -199,6 +201,9 @@ double Exponential(double theta, const Rows& rows) {
       case kRowLeft:
         return w * LogExtremeLower(ExponentialLogTime(e, theta));
       default:
+        // From a time below 0 the mass is e^(-s/theta) - e^(-e/theta), still
+        // formed (no logarithm of s): a row of weight 0 there adds nothing.
+        if (s < 0) return w * (Div(-s, theta) + Log(-std::expm1(-Div(e - s, theta))));
         return w * LogExtremeInterval(ExponentialLogTime(s, theta), ExponentialLogTime(e, theta),
                                       LogWidth{s, e, 1});
     }

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -260,18 +261,22 @@ std::vector<double> PlainRowScales(LikelihoodModel model, const Array<double>& S
     if (count > 0) d[1] = std::ldexp(1.0, static_cast<int>(std::lround(sum / static_cast<double>(count))));
     return Near1(d);
   }
-  // Mean, then the mean absolute deviation from it (two passes: no
-  // cancellation for ends far from 0).
-  each_end([&](double v) {
-    sum += v;
-    ++count;
-  });
-  if (count == 0) return d;
-  const double mean = sum / static_cast<double>(count);
-  double dev = 0;
-  each_end([&](double v) { dev += std::fabs(v - mean); });
-  dev /= static_cast<double>(count);
-  const double scale = PowerOfTwo(dev > 0 && std::isfinite(dev) ? dev : mean);
+  // The median, then the median absolute deviation from it: a few ends far
+  // out (a unit found failed before 1e12 beside inspections near 1000) leave
+  // the scale of the others as it is.
+  std::vector<double> ends;
+  each_end([&](double v) { ends.push_back(v); });
+  if (ends.empty()) return d;
+  auto median = [](std::vector<double>& v) {
+    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+  };
+  const double centre = median(ends);
+  for (double& v : ends)
+    v = std::fabs(v - centre);
+  const double dev = median(ends);
+  const double scale = PowerOfTwo(dev > 0 && std::isfinite(dev) ? dev : centre);
   for (size_t k = 1; k < d.size() && k <= 2; ++k)
     d[k] = scale;
   return Near1(d);

@@ -41,8 +41,8 @@ enum class PlainEndPoint : uint8_t {
 // the same rows in another unit give the same scaled parameters.
 // Weibull and Exponential: the scale (mean) by the geometric mean of the
 // ends; Smallest Extreme Value, Normal, Logistic: location and scale by the
-// ends' mean absolute deviation (their mean's magnitude where they all
-// coincide); Lognormal, Loglogistic (parameters on ln t, whose unit only
+// ends' median absolute deviation (their median's magnitude where most of
+// them coincide); Lognormal, Loglogistic (parameters on ln t, whose unit only
 // shifts the location): 1. Ends at 1E+99 and those a log scale cannot take
 // are left out; 1 where no end remains, and all 1 where every one lies
 // within a factor 2^20 of 1 (rows in an ordinary unit keep the caller's own

@@ -683,10 +683,10 @@ bool StationaryMinimum(const LikelihoodObjective& objective, Array<double>& hold
 //   before e: e/expm1(l e),
 // falls as l rises (every term is concave in l for weights of 0 or more), so
 // its root is bracketed by doubling and halving l and then halved on ln l to
-// the last digits of l. Rows with a time below 0 or an end not above its
-// start, a negative weight beside a censored row, and rows whose score keeps
-// its sign (no failure, or nothing but failures at 0) have no such maximum
-// here.
+// the last digits of l. Rows of weight 0 add nothing and are left out. Rows
+// with a time below 0 or an end not above its start, a negative weight
+// beside a censored row, and rows whose score keeps its sign (no failure, or
+// nothing but failures at 0) have no such maximum here.
 double ExponentialMaximum(const Array<double>& SA, const Array<double>& EA,
                           const Array<double>& FA) {
   if (!(SA.IsDimmed() && EA.IsDimmed() && FA.IsDimmed() && SA.Rank() == 1 && EA.Rank() == 1 &&
@@ -700,6 +700,7 @@ double ExponentialMaximum(const Array<double>& SA, const Array<double>& EA,
   for (long i = lo; i <= hi; ++i) {
     const double s = SA(i), e = EA(i), w = FA(i);
     if (!std::isfinite(w)) return 0;
+    if (w == 0) continue;  // adds nothing, wherever it lies
     negative = negative || w < 0;
     if (s == e) {
       if (!(s >= 0)) return 0;
@@ -830,6 +831,32 @@ struct RowScaledObjective {
   }
   mutable std::vector<Batch> kept;
 };
+
+// The end-point check run from the start P0 of a plain two-parameter fit:
+// true, with P, MLO and FM of the point it reached, where it moved there and
+// settled; false where it did not (P, MLO and FM then as they were).
+bool FromStartByNewton(LikelihoodModel model, const Array<double>& SA, const Array<double>& EA,
+                       const Array<double>& FA, const Array<double>& hold, const Array<double>& P0,
+                       const LikelihoodObjective& objective, Array<double>& P, Array<double>& MLO,
+                       Array<double>& FM) {
+  Array<double> Q = P0, FQ(1, 2, 1, 2);
+  int32_t iterations = 0;
+  try {
+    if (ReachPlainMaximum(model, SA, EA, FA, hold, Q, FQ, iterations) != PlainEndPoint::Moved)
+      return false;
+    Array<double> R = Q;
+    const double f = objective(R);
+    if (!std::isfinite(f)) return false;
+    P = Q;
+    FM = FQ;
+    MLO(1) = -f;
+    MLO(2) = iterations;
+    return true;
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return false;
+  }
+}
 
 }  // namespace
 
@@ -977,9 +1004,17 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
       ReachPlainMaximum(model, SA, EA, FA, hold, P, FM, iterations);
     MLO(1) = -objective(P) - coords.loglik_shift;
     MLO(2) = iterations;
-  } catch (const Error&) {
+  } catch (const Error& e) {
     coords.FromInternal(P, caller);
-    throw;
+    // A plain location-scale fit whose minimiser ran off to the flat limit of
+    // a vanishing or infinite scale (current-status rows at inspection times
+    // close beside the maximum's scale) goes once more from its start by the
+    // damped Newton steps of the end-point check, on rows measured from each
+    // point: the fit is the point that check reaches, or the failure stands.
+    if (e.number() == err::kOutOfMemory || coords.Active() || !IsPlainModel(named) ||
+        named == LikelihoodModel::Exponential || n != 2 || P.LBound(1) != 1 ||
+        !FromStartByNewton(named, SA, EA, FA, hold, caller, objective, P, MLO, FM))
+      throw;
   }
   coords.FromInternal(P, caller);
   // The matrix as formed on the internal coordinates is kept beside the

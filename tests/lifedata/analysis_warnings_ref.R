@@ -30,3 +30,11 @@ u <- c(0, 0, 0, 1, 1, 1)
 nll <- function(th) { z <- (u - th[1]) / exp(th[2]); -sum(z - exp(z)) + 6 * th[2] }
 o <- optim(c(0.5, log(0.4)), nll, method = "BFGS", control = list(reltol = 1e-15))
 cat(sprintf("location %.15g scale %.7g\n", r1 + o$par[1] * D, exp(o$par[2]) * D))
+# sev2: the ALTOutput residuals of the same rows, two values 1 apart (in
+# units of their gap) of weights 4 (80 degrees) and 5 (100 degrees): the
+# maximum's scale in units of the gap, and the gap's factor dx between the
+# two Arrhenius stresses.
+y <- c(0, 1); w <- c(4, 5)
+nll2 <- function(p) { s <- exp(p[2]); z <- (y - p[1]) / s; -sum(w * (z - exp(z) - p[2])) }
+o2 <- optim(c(0.5, log(0.4)), nll2, method = "BFGS", control = list(reltol = 1e-15))
+cat(sprintf("sev2 scale / gap %.10g, dx %.10g\n", exp(o2$par[2]), abs(diff(11604.83 / (c(80, 100) + 273.16)))))

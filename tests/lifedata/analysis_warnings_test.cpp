@@ -363,14 +363,17 @@ TEST(AnalysisWarnings, LevelWithoutItsOwnFit) {
 }
 
 // All rows in one interval (100, 200], an exponential model with an
-// estimate: under ALTOutput every standardized residual is equal, so that
-// analysis has no estimate and gives up; the model's tables and the Cox-Snell
-// analysis are written, and a warning says which analysis gave up. Under
-// LDROutput the slope comes out 8.6e-10, not 0, so the residuals take two
-// values 8.6e-10 apart, which have an estimate (location -0.366512920862537,
-// scale 3.586625e-10, found by direct maximisation): that analysis fits it and
-// writes its table. Before, that fit stopped short and gave up, and the test
-// expected of LDROutput what it expects of ALTOutput.
+// estimate. Under LDROutput the slope comes out 8.6e-10, not 0, so the
+// residuals take two values 8.6e-10 apart, which have an estimate (location
+// -0.366512920862537, scale 3.586625e-10, found by direct maximisation):
+// that analysis fits it and writes its table. Under ALTOutput the slope
+// comes out about 1.5e-11, the residuals take two values g = |b1| dx apart
+// (dx = 1.761173678 between the two Arrhenius stresses, weights 4 and 5),
+// and their maximum has the scale 0.3873711508 g (sev2 in
+// analysis_warnings_ref.R). Before, that fit gave up ("Cannot Find solution"
+// and a warning, SResitable not written): the density of a residual
+// thousands of scales below the location was taken as ln(e^z) with e^z of
+// 0.
 TEST(AnalysisWarnings, ResidualAnalysisThatGivesUp) {
   json alt =
       AltRequest({100, 100, 100, 100, 100, 100}, {200, 200, 200, 200, 200, 200}, "Exponential");
@@ -401,14 +404,16 @@ TEST(AnalysisWarnings, ResidualAnalysisThatGivesUp) {
       EXPECT_TRUE(Warnings(o).empty());
       continue;
     }
-    EXPECT_EQ(o.response["messages"], json::array({"Cannot Find solution"}));
-    EXPECT_TRUE(o.response["args"]["SResitable"].is_null());
+    // Was: the message "Cannot Find solution", SResitable null and the
+    // warning "the analysis of the standardized residuals found no solution
+    // ...".
+    EXPECT_TRUE(o.response["messages"].empty()) << o.response["messages"];
+    const json& rs = o.response["args"]["SResitable"];
+    ASSERT_TRUE(rs.is_array());
+    const double gap = std::fabs(o.response["args"]["regtable"][2][0].get<double>()) * 1.761173678;
+    EXPECT_NEAR(rs[1].get<double>() / (0.3873711508 * gap), 1, 1e-4);
     EXPECT_TRUE(o.response["args"]["CSResitable"].is_array());
-    EXPECT_EQ(Warnings(o),
-              std::vector<std::string>{
-                  "the analysis of the standardized residuals found no solution (one \"Cannot "
-                  "Find solution\" is that analysis's): SResitable and PlotHVLU_RS are not "
-                  "written; the model and its tables are fitted"});
+    EXPECT_TRUE(Warnings(o).empty());
   }
 }
 

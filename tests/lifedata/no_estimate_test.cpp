@@ -224,9 +224,11 @@ TEST(NoEstimate, EstimatesThatExist) {
     const char* result;
     std::vector<double> expected;  // leading entries of the result (row 1..)
     double tol;
-    // The residuals of a fit to one common interval are all equal: their own
-    // plain fit has no estimate and shows the message (the model's tables
-    // are written).
+    // Whether a residual analysis shows the message (the model's tables
+    // written). The residuals of an ALT fit to one common interval take two
+    // values a slope of about 1e-11 apart: their own plain fit has an
+    // estimate at that scale (it gave up before, taking the density of a
+    // residual far below the location as ln(e^z) with e^z of 0).
     bool residual_message = false;
   };
   std::vector<Fit> fits;
@@ -309,7 +311,7 @@ TEST(NoEstimate, EstimatesThatExist) {
                   "regtable",
                   {1, std::log(144.269504088896), 0},
                   1e-5,
-                  true});
+                  false});  // was true: its standardized residual analysis gave up
   json alt_weib = AltRequest({"", {100, 100, 100, 100, 100, 100}, {200, 200, 200, 200, 200, 200}});
   alt_weib["hold"] = {2, MV, MV};
   fits.push_back({"ALT Weibull, shape held at 2, one interval",
@@ -318,7 +320,7 @@ TEST(NoEstimate, EstimatesThatExist) {
                   "regtable",
                   {2, std::log(147.106851007472), 0},
                   1e-5,
-                  true});
+                  false});  // was true: its standardized residual analysis gave up
   for (const Fit& f : fits) {
     CallOutcome o = CallJson("kovex.yReliability", f.member, f.request);
     ASSERT_EQ(o.status, 0) << f.what << " " << o.response.dump().substr(0, 300);

@@ -282,6 +282,21 @@ TEST_F(ParaAnalysisTest, TenFailuresEndInOneMessageAndANormalReturn) {
   }
 }
 
+// A held parameter comes back as held beside the message too: only the free
+// ones take 1.1 x the tenth attempt's vector (the held scale was 2.2).
+TEST_F(ParaAnalysisTest, TenFailuresLeaveAHeldParameterAsGiven) {
+  Call k(VeteranTimes(), {10}, {MV, 2});
+  FlakyFit f;
+  f.failures = 10;
+  ClearMessages();
+  k.Run(f, "Weibull");
+  ASSERT_EQ(f.starts.size(), 10u);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "Cannot Find solution");
+  EXPECT_DOUBLE_EQ(k.P(1), 1.1 * 1.5 * f.starts[9][0]);
+  EXPECT_EQ(k.P(2), 2);  // was 2.2
+}
+
 // Every parameter held: no fit is attempted; P takes the held values (the
 // least-squares estimate under "Least squares"), the variances are 0.
 TEST_F(ParaAnalysisTest, EveryParameterHeldNeedsNoFit) {

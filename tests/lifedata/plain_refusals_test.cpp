@@ -1,0 +1,230 @@
+// Plain fits through ParaAnalysis that have an estimate and must report it:
+// current-status rows at close inspection times or in a large unit, a held
+// scale beside a unit running far out, and a row of weight 0 whose term is
+// formed. Also the hint of a count column that holds no count. References:
+// plain_refusals_ref.R.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "foundation/constants.h"
+#include "server/json_bridge.h"
+#include "tests/lifedata/plain_fit_request.h"
+
+namespace kovex {
+namespace {
+
+using json = nlohmann::ordered_json;
+constexpr double MV = MissingValue;
+
+struct Outcome {
+  int status = 0;
+  std::vector<double> P;
+  json messages, warnings, response;
+};
+
+Outcome Call(const json& request) {
+  CallOutcome o = CallJson("kovex.yReliability", "ParaAnalysis", request);
+  Outcome out;
+  out.status = o.status;
+  out.response = o.response;
+  out.messages = o.response.contains("messages") ? o.response["messages"] : json::array();
+  out.warnings = o.response.contains("warnings") ? o.response["warnings"] : json::array();
+  if (o.status == 0) out.P = o.response["args"]["P"].get<std::vector<double>>();
+  return out;
+}
+
+// Current-status rows: at each time, `failed` units found failed (before it)
+// and `running` found running, as two weighted rows or one row per unit.
+struct Inspection {
+  double t, failed, running;
+};
+json CurrentStatus(const std::string& dist, const std::vector<Inspection>& rows, bool per_unit) {
+  std::vector<double> SA, EA, FA;
+  auto add = [&](double s, double e, double w) {
+    if (w == 0) return;
+    for (double k = 0; k < (per_unit ? w : 1); ++k) {
+      SA.push_back(s);
+      EA.push_back(e);
+      FA.push_back(per_unit ? 1 : w);
+    }
+  };
+  for (const Inspection& r : rows) {
+    add(MV, r.t, r.failed);
+    add(r.t, MV, r.running);
+  }
+  json request = PlainFitRequest(dist, SA, EA);
+  request["FA0"] = FA;
+  return request;
+}
+
+// Six inspection times unit * (1 + k sp), 200 units each, 90 to 110 found
+// failed. Before: "Cannot Find solution" in unit 1000 at spacing 2e-7, and
+// in units 1e9 and 1e12 at the larger spacings.
+TEST(PlainRefusals, WeibullCurrentStatusAtCloseInspectionTimes) {
+  struct Case {
+    double sp, eta, shape;  // unit 1, the binary-response maximum
+  };
+  const Case cases[] = {
+      {2e-4, 1.0017738458439422, 289.20829831690429},
+      {2e-5, 1.0001773179649409, 2890.7578735312909},
+      {2e-6, 1.0000177311302971, 28906.253397802895},
+      {2e-7, 1.0000017731063677, 289061.20862446493},
+      {2e-8, 1.0000001773105702, 2890610.7609743876},
+  };
+  const double failed[] = {90, 94, 98, 102, 106, 110};
+  for (const Case& c : cases) {
+    for (double unit : {1e-6, 1.0, 1000.0, 1e6, 1e9, 1e12}) {
+      SCOPED_TRACE("spacing " + std::to_string(c.sp) + " unit " + std::to_string(unit));
+      std::vector<Inspection> rows;
+      for (int k = 0; k < 6; ++k)
+        rows.push_back({unit + k * c.sp * unit, failed[k], 200 - failed[k]});
+      Outcome o = Call(CurrentStatus("Weibull", rows, false));
+      ASSERT_EQ(o.status, 0);
+      EXPECT_TRUE(o.messages.empty()) << o.messages.dump();
+      ASSERT_EQ(o.P.size(), 2u);
+      // In units of the scale 1/shape; the rows' rounding in the unit moves
+      // the maximum by about 1e-16 / sp of it.
+      const double tol = 1E-5 + 4E-16 / c.sp;
+      EXPECT_NEAR(std::log(o.P[0] / (c.eta * unit)) * c.shape, 0, tol);
+      EXPECT_NEAR(o.P[1] / c.shape, 1, tol);
+    }
+  }
+}
+
+// The same design at three stresses, each level's times shifted by 0, -5e-4
+// and -1e-3 (unit 1000, spacing 2e-7): each level's own fit is the plain
+// maximum of its rows. Before: "Cannot Find solution" for each level, its
+// idvl columns 1E+99, with a warning per level.
+TEST(PlainRefusals, AcceleratedLifeLevelsAtCloseInspectionTimes) {
+  const double failed[] = {90, 94, 98, 102, 106, 110};
+  std::vector<double> SA, EA, FA, AA;
+  const double shift[] = {0, -5e-4, -1e-3}, stress[] = {60, 80, 100};
+  for (int l = 0; l < 3; ++l)
+    for (int k = 0; k < 6; ++k) {
+      const double t = 1000 + shift[l] + k * 2e-4;
+      SA.insert(SA.end(), {MV, t});
+      EA.insert(EA.end(), {t, MV});
+      FA.insert(FA.end(), {failed[k], 200 - failed[k]});
+      AA.insert(AA.end(), {stress[l], stress[l]});
+    }
+  json request = {{"SA", SA},
+                  {"EA", EA},
+                  {"FA", FA},
+                  {"AA", AA},
+                  {"CLevel", 0.95},
+                  {"dist", "Weibull"},
+                  {"pMtd", "Turnbull"},
+                  {"estimate", "Maximum likelihood"},
+                  {"accf", "Arrhenius"},
+                  {"Percent", {10, 50}},
+                  {"relpercent", {10, 50}},
+                  {"hold", {MV, MV, MV}}};
+  CallOutcome o = CallJson("kovex.yReliability", "ALTOutput", request);
+  ASSERT_EQ(o.status, 0) << o.response.dump().substr(0, 300);
+  EXPECT_TRUE(o.response["messages"].empty()) << o.response["messages"];
+  const json& idvl = o.response["args"]["idvl"];
+  ASSERT_EQ(idvl.size(), 3u);
+  // Level 60: the rows of the plain case at unit 1000 (plain_refusals_ref.R).
+  const double eta = 1000.0017731063677, shape = 289061.20862446493;
+  EXPECT_NEAR(std::log(idvl[0][1].get<double>() / eta) * shape, 0, 1E-4);
+  EXPECT_NEAR(idvl[0][2].get<double>() / shape, 1, 1E-5);
+  // The other levels: the same rows shifted, the scale with them.
+  for (int l = 1; l < 3; ++l)
+    EXPECT_NEAR((idvl[l][1].get<double>() - idvl[0][1].get<double>()) * shape / eta,
+                shift[l] * shape / eta, 1E-3);
+}
+
+// Ten units inspected once at each of six times (unit u), and one unit found
+// failed before 1e12 u, whose term is 0 at any location near the others.
+// Before: "Cannot Find solution" in unit 1 (both families, one row per unit;
+// Smallest Extreme Value also with weighted rows, and in unit 1e-3).
+TEST(PlainRefusals, CurrentStatusBesideAUnitFoundFailedFarOut) {
+  struct Case {
+    const char* dist;
+    double mu, sigma;  // survreg on the 60 rows, unit 1
+  };
+  const Case cases[] = {
+      {"Logistic", 797.2916162, 204.680192},
+      {"Smallest Extreme Value", 955.1582267, 344.3211612},
+  };
+  for (const Case& c : cases) {
+    for (bool per_unit : {false, true}) {
+      for (double unit : {1e-6, 1e-3, 1.0, 1e3}) {
+        SCOPED_TRACE(std::string(c.dist) + (per_unit ? " per unit" : " weighted") + " unit " +
+                     std::to_string(unit));
+        std::vector<Inspection> rows = {
+            {500 * unit, 2, 8},  {700 * unit, 4, 6},   {900 * unit, 6, 4}, {1100 * unit, 8, 2},
+            {1300 * unit, 9, 1}, {1500 * unit, 10, 0}, {1e12 * unit, 1, 0}};
+        json request = CurrentStatus(c.dist, rows, per_unit);
+        request["pMtd"] = "Turnbull";
+        Outcome o = Call(request);
+        ASSERT_EQ(o.status, 0);
+        EXPECT_TRUE(o.messages.empty()) << o.messages.dump();
+        ASSERT_EQ(o.P.size(), 2u);
+        EXPECT_NEAR(o.P[0] / unit, c.mu, 1E-6 * c.sigma);
+        EXPECT_NEAR(o.P[1] / unit / c.sigma, 1, 1E-6);
+      }
+    }
+  }
+}
+
+// Failures at 1 and 1.001, a unit running at 1e4, the scale held at 2: the
+// score in the location gives mu = 2 ln(sum of e^(t/2) / 2) = 1e4 - 2 ln 2.
+// Before: "Cannot Find solution", and P written beside it with the scale
+// 2.2.
+TEST(PlainRefusals, HeldScaleBesideAUnitRunningFarOut) {
+  json request = PlainFitRequest("Smallest Extreme Value", {1, 1.001, 1e4}, {1, 1.001, MV});
+  request["hold"] = {MV, 2};
+  Outcome o = Call(request);
+  ASSERT_EQ(o.status, 0);
+  EXPECT_TRUE(o.messages.empty()) << o.messages.dump();
+  ASSERT_EQ(o.P.size(), 2u);
+  EXPECT_NEAR(o.P[0], 1e4 - 2 * std::log(2.0), 1E-9 * 1e4);
+  EXPECT_EQ(o.P[1], 2);
+}
+
+// aml (11 rows) beside the interval (-5, 10] of weight 0: its mass
+// e^(5/theta) - e^(-10/theta) is formed, so the weight removes it and the
+// fit is that of aml, 423/7. Weight 1 still names the row and refuses.
+TEST(PlainRefusals, ExponentialIntervalFromBelowZeroOfWeightZero) {
+  const std::vector<double> SA = {9, 13, 13, 18, 23, 28, 31, 34, 45, 48, 161, -5};
+  const std::vector<double> EA = {9, 13, MV, 18, 23, MV, 31, 34, MV, 48, MV, 10};
+  for (double w : {0.0, 1.0}) {
+    SCOPED_TRACE("weight " + std::to_string(w));
+    json request = PlainFitRequest("Exponential", SA, EA);
+    std::vector<double> FA(SA.size(), 1);
+    FA.back() = w;
+    request["FA0"] = FA;
+    Outcome o = Call(request);
+    ASSERT_EQ(o.status, 0);
+    if (w == 1) {
+      EXPECT_EQ(o.messages, json::array({"Cannot Find solution"}));
+      EXPECT_EQ(o.warnings,
+                json::array({"row 12 cannot be read: an interval from -5, a time below 0"}));
+      continue;
+    }
+    EXPECT_TRUE(o.messages.empty()) << o.messages.dump();
+    EXPECT_TRUE(o.warnings.empty()) << o.warnings.dump();
+    ASSERT_EQ(o.P.size(), 1u);
+    EXPECT_NEAR(o.P[0] / (423.0 / 7), 1, 1E-7);
+  }
+}
+
+// A count column entry that is no count fails with 5, naming the column and
+// the row.
+TEST(PlainRefusals, NegativeCountNamesItsRow) {
+  json request = PlainFitRequest("Weibull", {9, 13, 18, 23}, {9, 13, 18, MV});
+  request["FA0"] = {1, 1, -1, 1};
+  Outcome o = Call(request);
+  EXPECT_NE(o.status, 0);
+  EXPECT_EQ(o.response["error"]["number"], 5) << o.response.dump();
+  ASSERT_TRUE(o.response.contains("hint")) << o.response.dump();
+  const std::string hint = o.response["hint"].get<std::string>();
+  EXPECT_NE(hint.find("FA0 row 3 is -1"), std::string::npos) << hint;
+}
+
+}  // namespace
+}  // namespace kovex
