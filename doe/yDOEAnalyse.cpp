@@ -1,7 +1,6 @@
 #include "doe/yDOEAnalyse.h"
 
 #include <cmath>
-#include <exception>
 #include <optional>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "foundation/host.h"
 #include "foundation/matrix.h"
 #include "foundation/option_text.h"
+#include "foundation/term_sums.h"
 #include "foundation/text.h"
 #include "foundation/yRegression.h"
 
@@ -137,7 +137,7 @@ void yDOEAnalyse::DOEAnaOutput(
     Array<double>& SSFstatO, Array<double>& SSPvalueO, Array<double>& UcoefO,
     Array<double>& DOEothers, Array<double>& fyfitO, Array<double>& fresidualO,
     std::string OutputType) {
-  FellBack({{"Residual"}, TextMatch::Exact, true}, "OutputType", OutputType,
+  FellBack({{"Residual"}, TextMatch::Exact, true, false, ""}, "OutputType", OutputType,
            "the full analysis is made");
   NoteFactorTypes(FType, "the factor stays in coded units, as \"Text\"");
   // One response per worksheet row, no more and no fewer: checked before any
@@ -333,41 +333,32 @@ void yDOEAnalyse::DOEAnaOutput(
   seq(ns) = rm(regmain::kSST);
   adj(ns - 1) = rm(regmain::kSSE);
   const double ssr = rm(regmain::kSSR);
-  const double floor = RegDifferenceFloor(ssr, RegSumOfSquares(dy), n);
-  double dof_before = 0, seq_before = 0;
-  // The nested models of every source row, in the order the rows use them,
-  // fitted together from one cross-product of the model matrix.
-  std::vector<std::vector<long>> models;
-  std::vector<long> seq_size;
-  for (long r = 1; r <= ns - 2; ++r) {
-    const int o = sources[static_cast<size_t>(r - 1)].order;
-    std::vector<long> seq_cols{1}, adj_cols{1};
-    for (long j = 2; j <= p1; ++j) {
-      const ModelTerm& t = terms[static_cast<size_t>(j - 1)];
-      if (InSequential(t, o, factorial)) seq_cols.push_back(j);
-      if (!OwnColumn(t, o, factorial)) adj_cols.push_back(j);
+  // Sums of squares of the source rows from the effects of the centred model
+  // matrix (TermSums): the columns grouped by the row that first takes them
+  // into its sequential model, and each row's own columns left out of the
+  // full model for its adjusted sum of squares. A sum within the rounding of
+  // the response's deviations is 0 and has no test, nor has a perfect fit's.
+  std::vector<std::vector<long>> first_in(static_cast<size_t>(ns - 2)), own(first_in.size());
+  for (long j = 2; j <= p1; ++j) {
+    const ModelTerm& t = terms[static_cast<size_t>(j - 1)];
+    bool placed = false;
+    for (long r = 1; r <= ns - 2; ++r) {
+      const int o = sources[static_cast<size_t>(r - 1)].order;
+      if (!placed && InSequential(t, o, factorial)) {
+        first_in[static_cast<size_t>(r - 1)].push_back(j);
+        placed = true;
+      }
+      if (OwnColumn(t, o, factorial)) own[static_cast<size_t>(r - 1)].push_back(j);
     }
-    seq_size.push_back(static_cast<long>(seq_cols.size()));
-    models.push_back(std::move(seq_cols));
-    if (ns > 3) models.push_back(std::move(adj_cols));
   }
-  std::exception_ptr failure;
-  const std::vector<double> refits = reg.SubModelSSRs(dy, X, xtx, models, failure);
-  size_t next = 0;
-  auto refit = [&]() {
-    if (next >= refits.size()) std::rethrow_exception(failure);
-    return refits[next++];
-  };
+  const TermSums sums(dy, X);
+  const std::vector<double> gains = sums.Sequential(first_in);
   for (long r = 1; r <= ns - 2; ++r) {
-    const long seq_count = seq_size[static_cast<size_t>(r - 1)];
-    dof(r) = static_cast<double>(seq_count - 1) - dof_before;
-    dof_before += dof(r);
-    seq(r) = refit() - seq_before;
-    seq_before += seq(r);
-    adj(r) = ns > 3 ? ssr - refit() : ssr;
-    // A source whose sum of squares is 0 up to the rounding of the fits' sums
-    // (relative to the response) has no test, nor has a perfect fit's.
-    if (adj(r) > floor && dof(r) >= 1E-8 && dof(ns - 1) >= 1E-8 && adj(ns - 1) > 0) {
+    const size_t k = static_cast<size_t>(r - 1);
+    dof(r) = static_cast<double>(first_in[k].size());
+    seq(r) = gains[k];
+    adj(r) = ns > 3 ? sums.Adjusted(own[k]) : ssr;
+    if (adj(r) > 0 && dof(r) >= 1E-8 && dof(ns - 1) >= 1E-8 && adj(ns - 1) > 0) {
       fstat(r) = Div(Div(adj(r), dof(r)), Div(adj(ns - 1), dof(ns - 1)));
       fp(r) = ExcelApp->FDist(fstat(r), dof(r), dof(ns - 1));
     } else {
