@@ -1,0 +1,401 @@
+#include "foundation/least_squares.h"
+
+#include <cmath>
+#include <limits>
+
+#include "foundation/arith.h"
+#include "foundation/error.h"
+
+namespace kovex {
+
+namespace {
+
+constexpr double kEps = std::numeric_limits<double>::epsilon();
+// A column whose unexplained part is at most this many units in the last
+// place of its own values (times the square root of the number of columns,
+// for the rounding of the reflections before it) is aliased.
+constexpr double kAliasUlps = 64;
+
+size_t At(long i, long j, long n) { return static_cast<size_t>(j) * static_cast<size_t>(n) + static_cast<size_t>(i); }
+
+// The power of two 2^-e with max = m 2^e, m in [0.5, 1): max x 2^-e in [0.5, 1).
+// 1 for a zero maximum.
+int ScaleExponent(double maxabs) {
+  if (maxabs == 0) return 0;
+  int e = 0;
+  std::frexp(maxabs, &e);
+  return -e;
+}
+
+// Euclidean norm of n values without overflow.
+double Norm(const double* x, long n) {
+  double m = 0;
+  for (long i = 0; i < n; ++i)
+    m = std::max(m, std::fabs(x[i]));
+  if (m == 0) return 0;
+  double s = 0;
+  for (long i = 0; i < n; ++i) {
+    double t = x[i] / m;
+    s += t * t;
+  }
+  return m * std::sqrt(s);
+}
+
+double Mean(const double* x, long n) {
+  long double s = 0;
+  for (long i = 0; i < n; ++i)
+    s += x[i];
+  return static_cast<double>(s / static_cast<long double>(n));
+}
+
+void CheckFinite(const double* x, long n) {
+  for (long i = 0; i < n; ++i)
+    if (!std::isfinite(x[i])) Raise(err::kOverflow);
+}
+
+}  // namespace
+
+double LeastSquaresFit::EffectSquares(const std::vector<long>& group) const {
+  double s = 0;
+  for (long c : group)
+    for (long k = 0; k < rank; ++k)
+      if (order[static_cast<size_t>(k)] == c) s += effects[static_cast<size_t>(k)] * effects[static_cast<size_t>(k)];
+  return s;
+}
+
+LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, const double* y,
+                             const LeastSquaresOptions& options) {
+  const long p = static_cast<long>(columns.size());
+  if (n < 0 || y == nullptr) Raise(err::kSubscript);
+  for (const double* c : columns)
+    if (c == nullptr) Raise(err::kSubscript);
+  for (const double* c : columns)
+    CheckFinite(c, n);
+  CheckFinite(y, n);
+
+  LeastSquaresFit fit;
+  fit.rows = n;
+  fit.cols = p;
+  fit.aliased.assign(static_cast<size_t>(p), 0);
+  fit.coef.assign(static_cast<size_t>(p), 0.0);
+
+  // Centring on the constant first column.
+  double k0 = 0;
+  bool centred = false;
+  if (options.intercept && p > 0 && n > 0) {
+    k0 = columns[0][0];
+    centred = k0 != 0;
+    for (long i = 1; i < n && centred; ++i)
+      centred = columns[0][i] == k0;
+  }
+  fit.centred = centred;
+  std::vector<double> centre(static_cast<size_t>(p), 0.0);
+  double cy = 0;
+  if (centred) {
+    for (long j = 1; j < p; ++j)
+      centre[static_cast<size_t>(j)] = Mean(columns[static_cast<size_t>(j)], n);
+    cy = Mean(y, n);
+  }
+
+  // The centred columns, each scaled by a power of two, and the tolerance of
+  // each from the column as given.
+  std::vector<double> A(static_cast<size_t>(n) * static_cast<size_t>(p));
+  std::vector<int> scale(static_cast<size_t>(p), 0);
+  std::vector<double> tol(static_cast<size_t>(p), 0.0);
+  const double tolUlps = kAliasUlps * std::sqrt(static_cast<double>(std::max<long>(p, 1))) * kEps;
+  for (long j = 0; j < p; ++j) {
+    const double* x = columns[static_cast<size_t>(j)];
+    const double c = centre[static_cast<size_t>(j)];
+    double* a = A.data() + At(0, j, n);
+    double m = 0;
+    for (long i = 0; i < n; ++i) {
+      a[i] = x[i] - c;
+      m = std::max(m, std::fabs(a[i]));
+    }
+    int e = ScaleExponent(m);
+    scale[static_cast<size_t>(j)] = e;
+    for (long i = 0; i < n; ++i)
+      a[i] = std::ldexp(a[i], e);
+    // The column's own rounding in the scaled unit; infinite (the column is
+    // aliased) where its centred spread is below the range of doubles next to it.
+    tol[static_cast<size_t>(j)] = tolUlps * std::ldexp(Norm(x, n), e);
+  }
+  std::vector<double> b(static_cast<size_t>(n));
+  double ym = 0;
+  for (long i = 0; i < n; ++i) {
+    b[static_cast<size_t>(i)] = y[i] - cy;
+    ym = std::max(ym, std::fabs(b[static_cast<size_t>(i)]));
+  }
+  const int ye = ScaleExponent(ym);
+  for (double& v : b)
+    v = std::ldexp(v, ye);
+
+  // Householder QR in the caller's column order; an aliased column is passed
+  // over and gets no reflection.
+  std::vector<long> kept;
+  std::vector<double> diag, vhead;  // R's diagonal, and each reflector's first entry
+  long k = 0;
+  for (long j = 0; j < p; ++j) {
+    double* a = A.data() + At(0, j, n);
+    double norm = k < n ? Norm(a + k, n - k) : 0.0;
+    if (!(norm > tol[static_cast<size_t>(j)])) {
+      fit.aliased[static_cast<size_t>(j)] = 1;
+      continue;
+    }
+    const double akk = a[k];
+    const double alpha = akk > 0 ? -norm : norm;
+    const double v0 = akk - alpha;
+    // H = I - v v' / (-alpha v0), v = (v0, a[k+1..n-1]).
+    const double h = -alpha * v0;
+    auto reflect = [&](double* col) {
+      double d = v0 * col[k];
+      for (long i = k + 1; i < n; ++i)
+        d += a[i] * col[i];
+      d /= h;
+      col[k] -= d * v0;
+      for (long i = k + 1; i < n; ++i)
+        col[i] -= d * a[i];
+    };
+    for (long j2 = j + 1; j2 < p; ++j2)
+      reflect(A.data() + At(0, j2, n));
+    reflect(b.data());
+    kept.push_back(j);
+    diag.push_back(alpha);
+    vhead.push_back(v0);
+    ++k;
+  }
+  const long r = k;
+  fit.rank = r;
+  fit.order = kept;
+  for (long j = 0; j < p; ++j)
+    if (fit.aliased[static_cast<size_t>(j)]) fit.order.push_back(j);
+  auto R = [&](long i, long l) -> double {  // R in the scaled unit, positions i <= l
+    return i == l ? diag[static_cast<size_t>(l)] : A[At(i, kept[static_cast<size_t>(l)], n)];
+  };
+
+  // Coefficients of the scaled, centred problem, then of the centred one.
+  std::vector<double> bs(static_cast<size_t>(r));
+  for (long l = r - 1; l >= 0; --l) {
+    double s = b[static_cast<size_t>(l)];
+    for (long m = l + 1; m < r; ++m)
+      s -= R(l, m) * bs[static_cast<size_t>(m)];
+    bs[static_cast<size_t>(l)] = Div(s, R(l, l));
+  }
+  std::vector<double> bw(static_cast<size_t>(p), 0.0);
+  for (long l = 0; l < r; ++l) {
+    long j = kept[static_cast<size_t>(l)];
+    bw[static_cast<size_t>(j)] = Finite(std::ldexp(bs[static_cast<size_t>(l)], scale[static_cast<size_t>(j)] - ye));
+  }
+
+  // Fitted values and residuals on the centred data, and SSE from them.
+  if (options.residuals) {
+    fit.fitted.assign(static_cast<size_t>(n), 0.0);
+    fit.residuals.assign(static_cast<size_t>(n), 0.0);
+  }
+  {
+    std::vector<double> fc(static_cast<size_t>(n), 0.0);
+    for (long j : kept) {
+      const double* x = columns[static_cast<size_t>(j)];
+      const double c = centre[static_cast<size_t>(j)], bj = bw[static_cast<size_t>(j)];
+      for (long i = 0; i < n; ++i)
+        fc[static_cast<size_t>(i)] += (x[i] - c) * bj;
+    }
+    double sse = 0;
+    for (long i = 0; i < n; ++i) {
+      double res = (y[i] - cy) - fc[static_cast<size_t>(i)];
+      sse += res * res;
+      if (options.residuals) {
+        fit.residuals[static_cast<size_t>(i)] = res;
+        fit.fitted[static_cast<size_t>(i)] = cy + fc[static_cast<size_t>(i)];
+      }
+    }
+    fit.sse = Finite(sse);
+  }
+
+  // Back to the caller's coordinates: x_j = w_j + (c_j / k0) x_1 and y = yc + cy.
+  std::vector<double> d(static_cast<size_t>(p), 0.0);
+  if (centred)
+    for (long j = 1; j < p; ++j)
+      d[static_cast<size_t>(j)] = centre[static_cast<size_t>(j)] / k0;
+  fit.coef = bw;
+  if (centred) {
+    double b0 = bw[0] + cy / k0;
+    for (long j = 1; j < p; ++j)
+      b0 -= d[static_cast<size_t>(j)] * bw[static_cast<size_t>(j)];
+    fit.coef[0] = Finite(b0);
+  }
+
+  if (options.covariance) {
+    // R^-1 (positions), then (W'W)^-1 = S R^-1 R^-T S.
+    std::vector<double> Ri(static_cast<size_t>(r) * static_cast<size_t>(r), 0.0);
+    for (long l = 0; l < r; ++l) {
+      Ri[At(l, l, r)] = Div(1.0, R(l, l));
+      for (long i = l - 1; i >= 0; --i) {
+        double s = 0;
+        for (long m = i + 1; m <= l; ++m)
+          s += R(i, m) * Ri[At(m, l, r)];
+        Ri[At(i, l, r)] = Div(-s, R(i, i));
+      }
+    }
+    std::vector<double> Cw(static_cast<size_t>(p) * static_cast<size_t>(p), 0.0);
+    for (long l1 = 0; l1 < r; ++l1)
+      for (long l2 = l1; l2 < r; ++l2) {
+        double s = 0;
+        for (long m = l2; m < r; ++m)
+          s += Ri[At(l1, m, r)] * Ri[At(l2, m, r)];
+        long j1 = kept[static_cast<size_t>(l1)], j2 = kept[static_cast<size_t>(l2)];
+        double v = Finite(std::ldexp(s, scale[static_cast<size_t>(j1)] + scale[static_cast<size_t>(j2)]));
+        Cw[At(j1, j2, p)] = v;
+        Cw[At(j2, j1, p)] = v;
+      }
+    if (centred) {
+      // Row and column 1 of T Cw T', T = I with row 1 (1, -d_2, ..., -d_p).
+      std::vector<double> row(static_cast<size_t>(p), 0.0);  // row 1 of T Cw
+      for (long j = 0; j < p; ++j) {
+        double s = Cw[At(0, j, p)];
+        for (long l = 1; l < p; ++l)
+          s -= d[static_cast<size_t>(l)] * Cw[At(l, j, p)];
+        row[static_cast<size_t>(j)] = s;
+      }
+      double c00 = row[0];
+      for (long l = 1; l < p; ++l)
+        c00 -= row[static_cast<size_t>(l)] * d[static_cast<size_t>(l)];
+      for (long j = 1; j < p; ++j) {
+        Cw[At(0, j, p)] = Finite(row[static_cast<size_t>(j)]);
+        Cw[At(j, 0, p)] = Finite(row[static_cast<size_t>(j)]);
+      }
+      Cw[0] = Finite(c00);
+    }
+    fit.cov = std::move(Cw);
+  }
+
+  if (options.effects) {
+    fit.effects.resize(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i)
+      fit.effects[static_cast<size_t>(i)] = std::ldexp(b[static_cast<size_t>(i)], -ye);
+    // Q'y = Q'(y - cy) + (cy / k0) Q'x_1, where Q'x_1 is R's first column,
+    // alone on the first position.
+    if (centred && r > 0) fit.effects[0] = Finite(fit.effects[0] + cy / k0 * std::ldexp(diag[0], -scale[0]));
+  }
+
+  fit.r.assign(static_cast<size_t>(r) * static_cast<size_t>(r), 0.0);
+  for (long l = 0; l < r; ++l)
+    for (long i = 0; i <= l; ++i)
+      fit.r[At(i, l, r)] = R(i, l);
+  fit.qty.resize(static_cast<size_t>(r));
+  for (long l = 0; l < r; ++l)
+    fit.qty[static_cast<size_t>(l)] = std::ldexp(b[static_cast<size_t>(l)], -ye);
+  fit.centre = std::move(centre);
+  fit.exponent = std::move(scale);
+  fit.tolerance = std::move(tol);
+  fit.constant = centred ? k0 : 0.0;
+  fit.ycentre = cy;
+  return fit;
+}
+
+std::vector<double> LeastSquaresLeverages(const LeastSquaresFit& fit,
+                                          const std::vector<const double*>& points, long m) {
+  const long p = fit.cols, r = fit.rank;
+  if (static_cast<long>(points.size()) != p || m < 0) Raise(err::kSubscript);
+  std::vector<long> kept(fit.order.begin(), fit.order.begin() + r);
+  for (long j : kept)
+    if (points[static_cast<size_t>(j)] == nullptr) Raise(err::kSubscript);
+  std::vector<double> h(static_cast<size_t>(m > 0 ? m : 0));
+  std::vector<double> z(static_cast<size_t>(r));
+  for (long i = 0; i < m; ++i) {
+    // The point in the centred coordinates: x_j = w_j + (c_j / k0) x_1.
+    const double lead = fit.centred ? points[0][i] / fit.constant : 0.0;
+    double s = 0;
+    for (long l = 0; l < r; ++l) {
+      const long j = kept[static_cast<size_t>(l)];
+      const double x = points[static_cast<size_t>(j)][i];
+      if (!std::isfinite(x)) Raise(err::kOverflow);
+      double w = j == 0 || !fit.centred ? x
+                 : lead == 1                 ? x - fit.centre[static_cast<size_t>(j)]
+                                             : x - fit.centre[static_cast<size_t>(j)] * lead;
+      double v = std::ldexp(w, fit.exponent[static_cast<size_t>(j)]);
+      for (long k = 0; k < l; ++k)
+        v -= fit.r[At(k, l, r)] * z[static_cast<size_t>(k)];
+      z[static_cast<size_t>(l)] = Div(v, fit.r[At(l, l, r)]);
+      s += z[static_cast<size_t>(l)] * z[static_cast<size_t>(l)];
+    }
+    h[static_cast<size_t>(i)] = Finite(s);
+  }
+  return h;
+}
+
+LeastSquaresSubsetSquares LeastSquaresSubset(const LeastSquaresFit& fit,
+                                             const std::vector<long>& subset) {
+  const long r = fit.rank, q = static_cast<long>(subset.size());
+  if (fit.centred && (subset.empty() || subset[0] != 0)) Raise(err::kInvalidArgument);
+  LeastSquaresSubsetSquares out;
+  // Position of each column in R.
+  std::vector<long> pos(static_cast<size_t>(fit.cols), -1);
+  for (long l = 0; l < r; ++l)
+    pos[static_cast<size_t>(fit.order[static_cast<size_t>(l)])] = l;
+  std::vector<double> M(static_cast<size_t>(r) * static_cast<size_t>(q), 0.0);
+  for (long c = 0; c < q; ++c) {
+    const long j = subset[static_cast<size_t>(c)];
+    if (j < 0 || j >= fit.cols) Raise(err::kSubscript);
+    const long l = pos[static_cast<size_t>(j)];
+    if (l < 0) {
+      out.deficient = true;
+      return out;
+    }
+    for (long i = 0; i <= l; ++i)
+      M[At(i, c, r)] = fit.r[At(i, l, r)];
+  }
+  std::vector<double> t = fit.qty;
+  // Householder QR of the subset's columns of R, applied to Q'(y - ycentre).
+  for (long c = 0; c < q; ++c) {
+    double* a = M.data() + At(0, c, r);
+    double norm = c < r ? Norm(a + c, r - c) : 0.0;
+    if (!(norm > fit.tolerance[static_cast<size_t>(subset[static_cast<size_t>(c)])])) {
+      out.deficient = true;
+      return out;
+    }
+    const double alpha = a[c] > 0 ? -norm : norm;
+    const double v0 = a[c] - alpha, h = -alpha * v0;
+    auto reflect = [&](double* col) {
+      double d = v0 * col[c];
+      for (long i = c + 1; i < r; ++i)
+        d += a[i] * col[i];
+      d /= h;
+      col[c] -= d * v0;
+      for (long i = c + 1; i < r; ++i)
+        col[i] -= d * a[i];
+    };
+    for (long c2 = c + 1; c2 < q; ++c2)
+      reflect(M.data() + At(0, c2, r));
+    reflect(t.data());
+  }
+  double ssr = 0, extra = 0;
+  for (long k = fit.centred ? 1 : 0; k < q; ++k)
+    ssr += t[static_cast<size_t>(k)] * t[static_cast<size_t>(k)];
+  for (long k = q; k < r; ++k)
+    extra += t[static_cast<size_t>(k)] * t[static_cast<size_t>(k)];
+  out.ssr = Finite(ssr);
+  out.sse = Finite(fit.sse + extra);
+  return out;
+}
+
+LeastSquaresFit LeastSquares(const Array<double>& X, const Array<double>& y,
+                             const std::vector<long>& cols, const LeastSquaresOptions& options) {
+  if (X.Rank() != 2 || !y.IsDimmed()) Raise(err::kSubscript);
+  const long n = X.Extent(1);
+  if (y.Extent(1) < n) Raise(err::kSubscript);
+  std::vector<const double*> columns;
+  const long lb2 = X.LBound(2);
+  if (cols.empty()) {
+    for (long j = 0; j < X.Extent(2); ++j)
+      columns.push_back(X.data() + At(0, j, n));
+  } else {
+    for (long c : cols) {
+      if (c < lb2 || c > X.UBound(2)) Raise(err::kSubscript);
+      columns.push_back(X.data() + At(0, c - lb2, n));
+    }
+  }
+  return LeastSquares(columns, n, y.data(), options);
+}
+
+}  // namespace kovex

@@ -1,0 +1,118 @@
+// Linear least squares as accurate as the data: y ~ X b by Householder QR.
+//
+// How the design is treated
+//   - When the caller says the design's first column is its constant (the
+//     intercept) and that column is constant and non-zero, every other column
+//     and the response are centred first (x - mean, exact for data far from 0), so a
+//     predictor or response far from 0 (a time stamp, a reading about 1E+9)
+//     loses none of its spread; the results are mapped back exactly to the
+//     caller's coordinates.
+//   - Every column is scaled by a power of two (exact), so columns in units
+//     that differ by many orders are decomposed alike.
+//   - Columns are decomposed in the caller's order. A column whose part not
+//     explained by the columns before it is within the rounding of that
+//     column itself (at most a few units in the last place of its own values,
+//     judged on the column as the caller gave it, never against a fixed
+//     constant) is aliased: it gets no coefficient and the columns after it go
+//     on (the way a column that is an exact or rounded copy of others is
+//     dropped). The estimable columns keep their order.
+//
+// What it gives (all in the caller's coordinates and column numbering)
+//   - coef: the coefficients, 0 for an aliased column;
+//   - sse: the error sum of squares, summed from the residuals;
+//   - fitted, residuals (when asked): y - residual and y - X b, each formed
+//     on the centred data, so they keep the response's spread digits;
+//   - cov: the unscaled covariance (X'X)^-1 of the estimable coefficients,
+//     formed from R^-1 (never from X'X), rows and columns of aliased columns 0;
+//   - effects: Q'y. effects[k] for k < rank belongs to the column order[k];
+//     the sum of the squared effects of a group of columns, taken in order, is
+//     that group's sequential sum of squares, added after the columns before
+//     it (the intercept's effect is sqrt(n) times the response's mean, so its
+//     square is n ybar^2). effects[rank..n-1] are the error's (their squares
+//     sum to sse up to rounding). Set when asked.
+//
+// Errors: 6 for a value that is not finite (design or response) or a result
+// that overflows; 9 for a column pointer that is null. Nothing is raised for a
+// rank-deficient design: the caller decides from aliased/rank what that means.
+#pragma once
+
+#include <vector>
+
+#include "foundation/array.h"
+
+namespace kovex {
+
+struct LeastSquaresOptions {
+  // The first column is the design's constant. Centring is used only where it
+  // really is constant and non-zero; otherwise it is decomposed as it is.
+  bool intercept = false;
+  bool residuals = true;   // fill fitted and residuals
+  bool covariance = true;  // fill cov
+  bool effects = true;     // fill effects
+};
+
+struct LeastSquaresFit {
+  long rows = 0, cols = 0, rank = 0;
+  std::vector<long> order;         // estimable columns in order, then the aliased ones
+  std::vector<char> aliased;       // 1 for an aliased column (cols entries)
+  std::vector<double> coef;        // cols entries
+  double sse = 0;                  // sum of the squared residuals
+  std::vector<double> fitted;      // rows entries (when asked)
+  std::vector<double> residuals;   // rows entries (when asked)
+  std::vector<double> cov;         // cols x cols, column-major (when asked)
+  std::vector<double> effects;     // rows entries (when asked)
+  bool centred = false;            // whether the intercept column led to centring
+
+  // The decomposition, read by the services below.
+  std::vector<double> r;           // rank x rank, column-major: R of the centred, scaled design
+  std::vector<double> qty;         // rank entries: Q'(y - ycentre), in the response's unit
+  std::vector<double> centre;      // per column: what was subtracted (0 where not centred)
+  std::vector<int> exponent;       // per column: the power of two its centred values were scaled by
+  std::vector<double> tolerance;   // per column: its rank test's bound, in the scaled unit
+  double constant = 0;             // the first column's value, where centred
+  double ycentre = 0;              // the response's centre (0 where not centred)
+
+  // Entry (i, j) of cov, 0-based.
+  double Cov(long i, long j) const { return cov[static_cast<size_t>(j * cols + i)]; }
+  bool AnyAliased() const { return rank < cols; }
+  // The sum of the squared effects of the columns in group (0-based column
+  // numbers; aliased ones add nothing): the group's sequential sum of squares
+  // when the group follows every estimable column before it in the order.
+  double EffectSquares(const std::vector<long>& group) const;
+};
+
+// Fit of y (n values) on the columns given as pointers to n values each.
+LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, const double* y,
+                             const LeastSquaresOptions& options = {});
+// Fit of y on the columns cols (1-based, as in the array; all when empty) of
+// the rank-2 design X; the rows of X from its lower bound, n = rows of X, y
+// read from its lower bound on (rank 1, or rank 2 with its first column).
+// 9 when y holds fewer than n values or a column lies outside X.
+LeastSquaresFit LeastSquares(const Array<double>& X, const Array<double>& y,
+                             const std::vector<long>& cols = {},
+                             const LeastSquaresOptions& options = {});
+
+// x0' (X'X)^-1 x0 for m points x0 given in the caller's coordinates as one
+// pointer per column of the fit (m values each): with the fit's own rows these
+// are its leverages. Formed as |R^-T w0|^2 from the centred point w0, so a
+// point far from 0 keeps its digits. Aliased columns are left out (their
+// entries of the point are not read). 9 when the pointers are not one per
+// column, 6 when a value is not finite.
+std::vector<double> LeastSquaresLeverages(const LeastSquaresFit& fit,
+                                          const std::vector<const double*>& points, long m);
+
+// The fit of the same response on the columns subset of the fit's columns
+// (0-based, increasing; the first column among them where the fit was centred)
+// from the decomposition alone, without a pass over the data: its error sum of
+// squares and its regression sum of squares (about the mean where the fit was
+// centred, about 0 otherwise), each a sum of squared effects. deficient is set
+// (and nothing else) when a column of the subset is aliased in the fit or
+// within the rounding of the subset's columns before it.
+struct LeastSquaresSubsetSquares {
+  double sse = 0, ssr = 0;
+  bool deficient = false;
+};
+LeastSquaresSubsetSquares LeastSquaresSubset(const LeastSquaresFit& fit,
+                                             const std::vector<long>& subset);
+
+}  // namespace kovex

@@ -1,0 +1,210 @@
+// The least-squares solver: certified and R's results (least_squares_ref.R),
+// predictors far from 0, near copies of a column, sequential sums of squares
+// from the effects.
+#include "foundation/least_squares.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace kovex {
+namespace {
+
+using testing::ErrorOf;
+using testing::ReadCsvRows;
+
+const std::vector<double> kSpeed = {4,  4,  7,  7,  8,  9,  10, 10, 10, 11, 11, 12, 12,
+                                    12, 12, 13, 13, 13, 13, 14, 14, 14, 14, 15, 15, 15,
+                                    16, 16, 17, 17, 17, 18, 18, 18, 18, 19, 19, 19, 20,
+                                    20, 20, 20, 20, 22, 23, 24, 24, 24, 24, 25};
+const std::vector<double> kDist = {2,  10, 4,  22, 16, 10, 18, 26, 34,  17, 28, 14, 20,
+                                   24, 28, 26, 34, 34, 46, 26, 36, 60,  80, 20, 26, 54,
+                                   32, 40, 32, 40, 50, 42, 56, 76, 84,  36, 46, 68, 32,
+                                   48, 52, 56, 64, 66, 54, 70, 92, 93, 120, 85};
+
+LeastSquaresFit Fit(const std::vector<std::vector<double>>& cols, const std::vector<double>& y,
+                    bool intercept = true) {
+  std::vector<const double*> p;
+  for (const auto& c : cols)
+    p.push_back(c.data());
+  LeastSquaresOptions o;
+  o.intercept = intercept;
+  return LeastSquares(p, static_cast<long>(y.size()), y.data(), o);
+}
+
+TEST(LeastSquares, LongleyToItsCertifiedDigits) {
+  auto rows = ReadCsvRows("longley.csv");
+  std::vector<std::vector<double>> cols(7, std::vector<double>(rows.size(), 1.0));
+  std::vector<double> y;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    y.push_back(rows[i][0]);
+    for (size_t j = 1; j <= 6; ++j)
+      cols[j][i] = rows[i][j];
+  }
+  LeastSquaresFit f = Fit(cols, y);
+  const double certified[] = {-3482258.63459582, 15.0618722713733,  -0.0358191792925910,
+                              -2.02022980381683, -1.03322686717359, -0.0511041056535807,
+                              1829.15146461355};
+  ASSERT_EQ(f.rank, 7);
+  for (int j = 0; j < 7; ++j)
+    EXPECT_NEAR(f.coef[j], certified[j], 1e-9 * std::fabs(certified[j])) << j;
+  EXPECT_NEAR(std::sqrt(f.sse / 9), 304.854073561965, 1e-10 * 304.85);
+}
+
+TEST(LeastSquares, QuadraticCarsCovarianceEffectsAndResiduals) {
+  std::vector<double> sq;
+  for (double s : kSpeed)
+    sq.push_back(s * s);
+  LeastSquaresFit f = Fit({std::vector<double>(50, 1.0), kSpeed, sq}, kDist);
+  const double coef[] = {2.4701377850662980, 0.9132876142425850, 0.0999593020698439};
+  const double cov[3][3] = {{0.95326043666859683, -0.12570848853328104, 3.78987861635898e-03},
+                            {-0.12570848853328101, 0.01796707494507341, -5.70700278276571e-04},
+                            {0.00378987861635898, -0.00057070027827657, 1.88951680870132e-05}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(f.coef[i], coef[i], 1e-12 * std::fabs(coef[i]));
+    for (int j = 0; j < 3; ++j)
+      EXPECT_NEAR(f.Cov(i, j), cov[i][j], 1e-11 * std::fabs(cov[i][j]));
+  }
+  EXPECT_NEAR(f.sse, 10824.715907670, 1e-8);
+  EXPECT_NEAR(f.EffectSquares({1}), 21185.458948905, 1e-8);
+  EXPECT_NEAR(f.EffectSquares({2}), 528.805143425, 1e-8);
+  double mean = 0;
+  for (double d : kDist)
+    mean += d / 50;
+  EXPECT_NEAR(f.EffectSquares({0}), 50 * mean * mean, 1e-9 * 50 * mean * mean);
+  double tail = 0, sse = 0;
+  for (size_t i = 3; i < 50; ++i)
+    tail += f.effects[i] * f.effects[i];
+  for (size_t i = 0; i < 50; ++i) {
+    sse += f.residuals[i] * f.residuals[i];
+    EXPECT_DOUBLE_EQ(f.fitted[i] + f.residuals[i], kDist[i]);
+  }
+  EXPECT_NEAR(tail, f.sse, 1e-9 * f.sse);
+  EXPECT_DOUBLE_EQ(sse, f.sse);
+}
+
+// Speed + 10^k, k up to 12: the slope, its variance and SSE are those at k = 0,
+// the intercept moves by exactly slope x 10^k.
+TEST(LeastSquares, PredictorFarFromZero) {
+  LeastSquaresFit f0 = Fit({std::vector<double>(50, 1.0), kSpeed}, kDist);
+  EXPECT_NEAR(f0.coef[1], 3.932408759124088, 1e-13);
+  for (int k : {4, 8, 9, 10, 12}) {
+    std::vector<double> x = kSpeed;
+    for (double& v : x)
+      v += std::pow(10.0, k);
+    LeastSquaresFit f = Fit({std::vector<double>(50, 1.0), x}, kDist);
+    ASSERT_EQ(f.rank, 2) << k;
+    EXPECT_NEAR(f.coef[1], f0.coef[1], 1e-12 * f0.coef[1]) << k;
+    EXPECT_NEAR(f.coef[0], f0.coef[0] - f0.coef[1] * std::pow(10.0, k),
+                1e-12 * f0.coef[1] * std::pow(10.0, k))
+        << k;
+    EXPECT_NEAR(f.Cov(1, 1), f0.Cov(1, 1), 1e-12 * f0.Cov(1, 1)) << k;
+    EXPECT_NEAR(f.sse, f0.sse, 1e-12 * f0.sse) << k;
+    for (size_t i = 0; i < 50; ++i)
+      EXPECT_NEAR(f.residuals[i], f0.residuals[i], 1e-9) << k;
+  }
+}
+
+// A response about 1e10 and predictors in units 1e-6 and 1e6.
+TEST(LeastSquares, ResponseFarFromZeroAndMixedUnits) {
+  std::vector<double> sq, y, a, b;
+  for (size_t i = 0; i < 50; ++i) {
+    sq.push_back(kSpeed[i] * kSpeed[i]);
+    a.push_back(kSpeed[i] * 1e-6);
+    b.push_back(sq[i] * 1e6);
+    y.push_back(kDist[i] + 1e10);
+  }
+  LeastSquaresFit f0 = Fit({std::vector<double>(50, 1.0), kSpeed, sq}, kDist);
+  LeastSquaresFit f = Fit({std::vector<double>(50, 1.0), a, b}, y);
+  EXPECT_NEAR(f.coef[1] * 1e-6, f0.coef[1], 1e-10 * f0.coef[1]);
+  EXPECT_NEAR(f.coef[2] * 1e6, f0.coef[2], 1e-10 * f0.coef[2]);
+  EXPECT_NEAR(f.coef[0] - 1e10, f0.coef[0], 1e-4);  // 1e10's own rounding is 2e-6
+  EXPECT_NEAR(f.Cov(1, 1) * 1e-12, f0.Cov(1, 1), 1e-10 * f0.Cov(1, 1));
+  EXPECT_NEAR(f.Cov(1, 2), f0.Cov(1, 2), 1e-10 * std::fabs(f0.Cov(1, 2)));
+  EXPECT_NEAR(f.sse, f0.sse, 1e-9 * f0.sse);
+  EXPECT_NEAR(f.EffectSquares({1, 2}), f0.EffectSquares({1, 2}), 1e-9 * f0.EffectSquares({1, 2}));
+}
+
+// A column that is a copy of another, exactly or one unit in the last place
+// off in some rows (a conversion to feet and back), is aliased; so is a
+// column of zeros and a sum of two columns. The fit is that without it.
+TEST(LeastSquares, CopiesAndCombinationsAreAliased) {
+  std::vector<double> feet, sum, zero(50, 0.0), sq;
+  for (double s : kSpeed) {
+    feet.push_back(s * 0.3048 / 0.3048);
+    sq.push_back(s * s);
+    sum.push_back(s + s * s);
+  }
+  LeastSquaresFit f0 = Fit({std::vector<double>(50, 1.0), kSpeed}, kDist);
+  for (const auto& extra : {kSpeed, feet, zero}) {
+    LeastSquaresFit f = Fit({std::vector<double>(50, 1.0), kSpeed, extra}, kDist);
+    EXPECT_EQ(f.rank, 2);
+    EXPECT_TRUE(f.aliased[2]);
+    EXPECT_EQ(f.coef[2], 0);
+    EXPECT_NEAR(f.coef[1], f0.coef[1], 1e-12 * f0.coef[1]);
+    EXPECT_NEAR(f.sse, f0.sse, 1e-12 * f0.sse);
+    EXPECT_EQ(f.Cov(2, 2), 0);
+    EXPECT_EQ(f.order[2], 2);
+  }
+  LeastSquaresFit f = Fit({std::vector<double>(50, 1.0), kSpeed, sum, sq}, kDist);
+  EXPECT_EQ(f.rank, 3);
+  EXPECT_TRUE(f.aliased[3]);
+  EXPECT_EQ((std::vector<long>{0, 1, 2, 3}), f.order);
+}
+
+// Leverages and the fit on a subset of the columns from the decomposition,
+// at unit offset and with speed + 1e9.
+TEST(LeastSquares, LeveragesAndSubsets) {
+  for (double offset : {0.0, 1e9}) {
+    std::vector<double> s = kSpeed, sq;
+    for (size_t i = 0; i < 50; ++i) {
+      sq.push_back(kSpeed[i] * kSpeed[i]);
+      s[i] += offset;
+    }
+    const std::vector<double> ones(50, 1.0);
+    LeastSquaresFit f = Fit({ones, s, sq}, kDist);
+    std::vector<double> h = LeastSquaresLeverages(f, {ones.data(), s.data(), sq.data()}, 50);
+    EXPECT_NEAR(h[0], 0.2881293706578846, 1e-12) << offset;
+    EXPECT_NEAR(h[24], 0.0343840267114145, 1e-12) << offset;
+    EXPECT_NEAR(h[49], 0.1811474589708443, 1e-12) << offset;
+    const double one = 1, x = 30 + offset, x2 = 900;
+    EXPECT_NEAR(LeastSquaresLeverages(f, {&one, &x, &x2}, 1)[0], 0.890171208229835, 1e-11);
+    LeastSquaresSubsetSquares sub = LeastSquaresSubset(f, {0, 2});
+    EXPECT_FALSE(sub.deficient);
+    EXPECT_NEAR(sub.ssr, 21667.84060554, 1e-7) << offset;
+    EXPECT_NEAR(sub.sse, 10871.13939446, 1e-7) << offset;
+    sub = LeastSquaresSubset(f, {0, 1, 2});
+    EXPECT_NEAR(sub.sse, f.sse, 1e-9 * f.sse);
+  }
+  const std::vector<double> ones(50, 1.0);
+  LeastSquaresFit dup = Fit({ones, kSpeed, kSpeed}, kDist);
+  EXPECT_TRUE(LeastSquaresSubset(dup, {0, 2}).deficient);
+  EXPECT_EQ(ErrorOf([&] { LeastSquaresSubset(dup, {1}); }), 5);
+}
+
+TEST(LeastSquares, WithoutInterceptAndEmptyDesign) {
+  LeastSquaresFit f = Fit({kSpeed}, kDist, false);
+  EXPECT_FALSE(f.centred);
+  double sxy = 0, sxx = 0;
+  for (size_t i = 0; i < 50; ++i) {
+    sxy += kSpeed[i] * kDist[i];
+    sxx += kSpeed[i] * kSpeed[i];
+  }
+  EXPECT_NEAR(f.coef[0], sxy / sxx, 1e-14 * sxy / sxx);
+  EXPECT_NEAR(f.Cov(0, 0), 1 / sxx, 1e-14 / sxx);
+  LeastSquaresFit e = Fit({}, kDist, false);
+  EXPECT_EQ(e.rank, 0);
+  double yy = 0;
+  for (double d : kDist)
+    yy += d * d;
+  EXPECT_NEAR(e.sse, yy, 1e-12 * yy);
+  std::vector<double> bad = kSpeed;
+  bad[3] = NAN;
+  EXPECT_EQ(ErrorOf([&] { Fit({bad}, kDist); }), 6);
+}
+
+}  // namespace
+}  // namespace kovex
