@@ -11,6 +11,7 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
+#include "foundation/least_squares.h"
 #include "foundation/host.h"
 #include "foundation/matrix.h"
 #include "foundation/option_text.h"
@@ -366,14 +367,23 @@ void yDOEAnalyse::DOEAnaOutput(
       fp(r) = MissingValue;
     }
   }
-  // Fit on the uncoded settings.
+  // Fit on the uncoded settings: settings far from 0 (a temperature in K, a
+  // pressure in Pa) and their products are centred and scaled before the
+  // decomposition, so the coefficients keep the digits of the coded fit. A
+  // column the others explain within its rounding fails as a singular fit.
   Array<double> ucoef(1, 0);
   if (uncoded) {
     Array<double> U = std::move(X);
     for (long j = 1; j <= p1; ++j)
       if (terms[static_cast<size_t>(j - 1)].kind == Kind::Term) uncoded_column(j, &U(1, j));
-    Array<double> s, t, p, f, r, main;
-    reg.RegOutput(dy, U, ucoef, s, t, p, f, r, main, true);
+    LeastSquaresOptions only_coefficients;
+    only_coefficients.intercept = true;
+    only_coefficients.residuals = only_coefficients.covariance = only_coefficients.effects = false;
+    const LeastSquaresFit ls = LeastSquares(U, dy, {}, only_coefficients);
+    if (ls.AnyAliased()) Raise(err::kMatSingular, kMatTextSingular);
+    ucoef = Array<double>(1, p1);
+    for (long j = 1; j <= p1; ++j)
+      ucoef(j) = ls.coef[static_cast<size_t>(j - 1)];
     if (curvature) ucoef(1) = ucoef(1) - ucoef(p1);
   }
   // Main-effect labels.

@@ -31,6 +31,22 @@ double CentreOf(const double* v, long n) {
 // double carry no more than about 12 digits of such a part.
 constexpr double kDependent = 0x1p-40;
 
+// The sum of a[i] b[i] over [0, n) in four interleaved partial sums (a fixed
+// order: the same bits on every machine).
+double Dot(const double* a, const double* b, long n) {
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  long i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += a[i] * b[i];
+    s1 += a[i + 1] * b[i + 1];
+    s2 += a[i + 2] * b[i + 2];
+    s3 += a[i + 3] * b[i + 3];
+  }
+  for (; i < n; ++i)
+    s0 += a[i] * b[i];
+  return (s0 + s1) + (s2 + s3);
+}
+
 [[noreturn]] void Singular() {
   Raise(err::kMatSingular, kMatTextSingular);
 }
@@ -85,17 +101,9 @@ TermSums::TermSums(const Array<double>& y, const Array<double>& X) {
     yy += sy;
     for (size_t a = 0; a < qs; ++a) {
       const double* za = &z[a * kBlock];
-      double s = 0;
-      for (long i = 0; i < nb; ++i)
-        s += za[i] * yc[static_cast<size_t>(i)];
-      gy_[a] += s;
-      for (size_t b = a; b < qs; ++b) {
-        const double* zb = &z[b * kBlock];
-        double t = 0;
-        for (long i = 0; i < nb; ++i)
-          t += za[i] * zb[i];
-        g_[a * qs + b] += t;
-      }
+      gy_[a] += Dot(za, yc.data(), nb);
+      for (size_t b = a; b < qs; ++b)
+        g_[a * qs + b] += Dot(za, &z[b * kBlock], nb);
     }
   }
   for (size_t a = 0; a < qs; ++a) {
