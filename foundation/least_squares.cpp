@@ -1,5 +1,6 @@
 #include "foundation/least_squares.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +26,22 @@ int ScaleExponent(double maxabs) {
   int e = 0;
   std::frexp(maxabs, &e);
   return -e;
+}
+
+// The sum of x[i] y[i], i < n, in four interleaved partial sums (so the
+// additions overlap), added together at the end.
+double Dot(const double* __restrict x, const double* __restrict y, long n) {
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  long i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += x[i] * y[i];
+    s1 += x[i + 1] * y[i + 1];
+    s2 += x[i + 2] * y[i + 2];
+    s3 += x[i + 3] * y[i + 3];
+  }
+  for (; i < n; ++i)
+    s0 += x[i] * y[i];
+  return (s0 + s1) + (s2 + s3);
 }
 
 // Euclidean norm of n values without overflow.
@@ -69,9 +86,6 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
   if (n < 0 || y == nullptr) Raise(err::kSubscript);
   for (const double* c : columns)
     if (c == nullptr) Raise(err::kSubscript);
-  for (const double* c : columns)
-    CheckFinite(c, n);
-  CheckFinite(y, n);
 
   LeastSquaresFit fit;
   fit.rows = n;
@@ -79,65 +93,121 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
   fit.aliased.assign(static_cast<size_t>(p), 0);
   fit.coef.assign(static_cast<size_t>(p), 0.0);
 
+  // One pass for each column's sum and range (and the check that every value
+  // is finite, where a sum is not).
+  const long m = p + 1;  // the design's columns and the response
+  auto column = [&](long j) { return j < p ? columns[static_cast<size_t>(j)] : y; };
+  std::vector<double> mean(static_cast<size_t>(m), 0.0), lo(static_cast<size_t>(m), 0.0),
+      hi(static_cast<size_t>(m), 0.0);
+  for (long j = 0; j < m; ++j) {
+    const double* x = column(j);
+    double sum = 0, a0 = n > 0 ? x[0] : 0.0, mn = a0, mx = a0;
+    for (long i = 0; i < n; ++i) {
+      sum += x[i];
+      mn = std::min(mn, x[i]);
+      mx = std::max(mx, x[i]);
+    }
+    if (!std::isfinite(sum)) {
+      CheckFinite(x, n);
+      sum = static_cast<double>(static_cast<long double>(Mean(x, n)) * n);
+    }
+    mean[static_cast<size_t>(j)] = n > 0 ? sum / static_cast<double>(n) : 0.0;
+    lo[static_cast<size_t>(j)] = mn;
+    hi[static_cast<size_t>(j)] = mx;
+  }
+
   // Centring on the constant first column.
   double k0 = 0;
   bool centred = false;
   if (options.intercept && p > 0 && n > 0) {
     k0 = columns[0][0];
-    centred = k0 != 0;
-    for (long i = 1; i < n && centred; ++i)
-      centred = columns[0][i] == k0;
+    centred = k0 != 0 && lo[0] == k0 && hi[0] == k0;
   }
   fit.centred = centred;
   std::vector<double> centre(static_cast<size_t>(p), 0.0);
   double cy = 0;
   if (centred) {
     for (long j = 1; j < p; ++j)
-      centre[static_cast<size_t>(j)] = Mean(columns[static_cast<size_t>(j)], n);
-    cy = Mean(y, n);
+      centre[static_cast<size_t>(j)] = mean[static_cast<size_t>(j)];
+    cy = mean[static_cast<size_t>(p)];
+  }
+  auto centreOf = [&](long j) { return j < p ? centre[static_cast<size_t>(j)] : cy; };
+
+  // Each centred column is scaled by a power of two that brings its largest
+  // magnitude near 1; the raw columns' norms are summed on a scale of their own.
+  std::vector<int> scale(static_cast<size_t>(m), 0), rawScale(static_cast<size_t>(m), 0);
+  std::vector<double> factor(static_cast<size_t>(m)), rawFactor(static_cast<size_t>(m));
+  for (long j = 0; j < m; ++j) {
+    const double c = centreOf(j), l = lo[static_cast<size_t>(j)], h = hi[static_cast<size_t>(j)];
+    scale[static_cast<size_t>(j)] = ScaleExponent(std::max(std::fabs(h - c), std::fabs(c - l)));
+    rawScale[static_cast<size_t>(j)] = ScaleExponent(std::max(std::fabs(h), std::fabs(l)));
+    factor[static_cast<size_t>(j)] = std::ldexp(1.0, scale[static_cast<size_t>(j)]);
+    rawFactor[static_cast<size_t>(j)] = std::ldexp(1.0, rawScale[static_cast<size_t>(j)]);
   }
 
-  // The centred columns, each scaled by a power of two, and the tolerance of
-  // each from the column as given.
-  std::vector<double> A(static_cast<size_t>(n) * static_cast<size_t>(p));
-  std::vector<int> scale(static_cast<size_t>(p), 0);
+  // The triangular factor of the centred, scaled [X y], block of rows by
+  // block of rows: each block is reflected into the factor so far (the
+  // factor and the block stay in cache; one pass over the data).
+  constexpr long kBlock = 256;
+  std::vector<double> T(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0);
+  std::vector<double> blk(static_cast<size_t>(kBlock) * static_cast<size_t>(m));
+  std::vector<double> rawSq(static_cast<size_t>(m), 0.0);
+  for (long i0 = 0; i0 < n; i0 += kBlock) {
+    const long nb = std::min(kBlock, n - i0);
+    for (long j = 0; j < m; ++j) {
+      const double* x = column(j) + i0;
+      const double c = centreOf(j), f = factor[static_cast<size_t>(j)],
+                   rf = rawFactor[static_cast<size_t>(j)];
+      double* bj = blk.data() + j * kBlock;
+      double sq = 0;
+      for (long i = 0; i < nb; ++i) {
+        bj[i] = (x[i] - c) * f;
+        const double r = x[i] * rf;
+        sq += r * r;
+      }
+      rawSq[static_cast<size_t>(j)] += sq;
+    }
+    for (long k = 0; k < m; ++k) {
+      const double* bk = blk.data() + k * kBlock;
+      const double ss = Dot(bk, bk, nb);
+      if (ss == 0) continue;
+      double& tkk = T[At(k, k, m)];
+      const double norm = std::sqrt(tkk * tkk + ss);
+      const double alpha = tkk > 0 ? -norm : norm;
+      const double v0 = tkk - alpha, h = -alpha * v0;
+      for (long j = k + 1; j < m; ++j) {
+        double* bj = blk.data() + j * kBlock;
+        double& tkj = T[At(k, j, m)];
+        const double d = (Dot(bk, bj, nb) + v0 * tkj) / h;
+        tkj -= d * v0;
+        for (long i = 0; i < nb; ++i)
+          bj[i] -= d * bk[i];
+      }
+      tkk = alpha;
+    }
+  }
   std::vector<double> tol(static_cast<size_t>(p), 0.0);
   const double tolUlps = kAliasUlps * std::sqrt(static_cast<double>(std::max<long>(p, 1))) * kEps;
   for (long j = 0; j < p; ++j) {
-    const double* x = columns[static_cast<size_t>(j)];
-    const double c = centre[static_cast<size_t>(j)];
-    double* a = A.data() + At(0, j, n);
-    double m = 0;
-    for (long i = 0; i < n; ++i) {
-      a[i] = x[i] - c;
-      m = std::max(m, std::fabs(a[i]));
-    }
-    int e = ScaleExponent(m);
-    scale[static_cast<size_t>(j)] = e;
-    for (long i = 0; i < n; ++i)
-      a[i] = std::ldexp(a[i], e);
     // The column's own rounding in the scaled unit; infinite (the column is
     // aliased) where its centred spread is below the range of doubles next to it.
-    tol[static_cast<size_t>(j)] = tolUlps * std::ldexp(Norm(x, n), e);
+    const double raw = std::sqrt(rawSq[static_cast<size_t>(j)]);
+    tol[static_cast<size_t>(j)] =
+        tolUlps * std::ldexp(raw, scale[static_cast<size_t>(j)] - rawScale[static_cast<size_t>(j)]);
   }
-  std::vector<double> b(static_cast<size_t>(n));
-  double ym = 0;
-  for (long i = 0; i < n; ++i) {
-    b[static_cast<size_t>(i)] = y[i] - cy;
-    ym = std::max(ym, std::fabs(b[static_cast<size_t>(i)]));
-  }
-  const int ye = ScaleExponent(ym);
-  for (double& v : b)
-    v = std::ldexp(v, ye);
-
+  const int ye = scale[static_cast<size_t>(p)];
+  scale.resize(static_cast<size_t>(p));
+  // The factor's columns of the design, and of the response.
+  std::vector<double> A(T.begin(), T.begin() + static_cast<long>(m * p));
+  std::vector<double> b(T.begin() + static_cast<long>(m * p), T.end());
   // Householder QR in the caller's column order; an aliased column is passed
   // over and gets no reflection.
   std::vector<long> kept;
-  std::vector<double> diag, vhead;  // R's diagonal, and each reflector's first entry
+  std::vector<double> diag;  // R's diagonal
   long k = 0;
   for (long j = 0; j < p; ++j) {
-    double* a = A.data() + At(0, j, n);
-    double norm = k < n ? Norm(a + k, n - k) : 0.0;
+    double* a = A.data() + At(0, j, m);
+    double norm = k < m ? Norm(a + k, m - k) : 0.0;
     if (!(norm > tol[static_cast<size_t>(j)])) {
       fit.aliased[static_cast<size_t>(j)] = 1;
       continue;
@@ -145,23 +215,22 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
     const double akk = a[k];
     const double alpha = akk > 0 ? -norm : norm;
     const double v0 = akk - alpha;
-    // H = I - v v' / (-alpha v0), v = (v0, a[k+1..n-1]).
+    // H = I - v v' / (-alpha v0), v = (v0, a[k+1..m-1]).
     const double h = -alpha * v0;
     auto reflect = [&](double* col) {
       double d = v0 * col[k];
-      for (long i = k + 1; i < n; ++i)
+      for (long i = k + 1; i < m; ++i)
         d += a[i] * col[i];
       d /= h;
       col[k] -= d * v0;
-      for (long i = k + 1; i < n; ++i)
+      for (long i = k + 1; i < m; ++i)
         col[i] -= d * a[i];
     };
     for (long j2 = j + 1; j2 < p; ++j2)
-      reflect(A.data() + At(0, j2, n));
+      reflect(A.data() + At(0, j2, m));
     reflect(b.data());
     kept.push_back(j);
     diag.push_back(alpha);
-    vhead.push_back(v0);
     ++k;
   }
   const long r = k;
@@ -170,15 +239,15 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
   for (long j = 0; j < p; ++j)
     if (fit.aliased[static_cast<size_t>(j)]) fit.order.push_back(j);
   auto R = [&](long i, long l) -> double {  // R in the scaled unit, positions i <= l
-    return i == l ? diag[static_cast<size_t>(l)] : A[At(i, kept[static_cast<size_t>(l)], n)];
+    return i == l ? diag[static_cast<size_t>(l)] : A[At(i, kept[static_cast<size_t>(l)], m)];
   };
 
   // Coefficients of the scaled, centred problem, then of the centred one.
   std::vector<double> bs(static_cast<size_t>(r));
   for (long l = r - 1; l >= 0; --l) {
     double s = b[static_cast<size_t>(l)];
-    for (long m = l + 1; m < r; ++m)
-      s -= R(l, m) * bs[static_cast<size_t>(m)];
+    for (long q = l + 1; q < r; ++q)
+      s -= R(l, q) * bs[static_cast<size_t>(q)];
     bs[static_cast<size_t>(l)] = Div(s, R(l, l));
   }
   std::vector<double> bw(static_cast<size_t>(p), 0.0);
@@ -193,21 +262,30 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
     fit.residuals.assign(static_cast<size_t>(n), 0.0);
   }
   {
-    std::vector<double> fc(static_cast<size_t>(n), 0.0);
-    for (long j : kept) {
-      const double* x = columns[static_cast<size_t>(j)];
-      const double c = centre[static_cast<size_t>(j)], bj = bw[static_cast<size_t>(j)];
-      for (long i = 0; i < n; ++i)
-        fc[static_cast<size_t>(i)] += (x[i] - c) * bj;
-    }
+    // A block of rows at a time: the centred fitted values in cache.
+    double fc[kBlock];
     double sse = 0;
-    for (long i = 0; i < n; ++i) {
-      double res = (y[i] - cy) - fc[static_cast<size_t>(i)];
-      sse += res * res;
-      if (options.residuals) {
-        fit.residuals[static_cast<size_t>(i)] = res;
-        fit.fitted[static_cast<size_t>(i)] = cy + fc[static_cast<size_t>(i)];
+    for (long i0 = 0; i0 < n; i0 += kBlock) {
+      const long nb = std::min(kBlock, n - i0);
+      std::fill(fc, fc + nb, 0.0);
+      for (long j : kept) {
+        const double* x = columns[static_cast<size_t>(j)] + i0;
+        const double c = centre[static_cast<size_t>(j)], bj = bw[static_cast<size_t>(j)];
+        for (long i = 0; i < nb; ++i)
+          fc[i] += (x[i] - c) * bj;
       }
+      const double* yb = y + i0;
+      double s0 = 0;
+      for (long i = 0; i < nb; ++i) {
+        const double res = (yb[i] - cy) - fc[i];
+        s0 += res * res;
+      }
+      sse += s0;
+      if (options.residuals)
+        for (long i = 0; i < nb; ++i) {
+          fit.residuals[static_cast<size_t>(i0 + i)] = (yb[i] - cy) - fc[i];
+          fit.fitted[static_cast<size_t>(i0 + i)] = cy + fc[i];
+        }
     }
     fit.sse = Finite(sse);
   }
@@ -232,8 +310,8 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
       Ri[At(l, l, r)] = Div(1.0, R(l, l));
       for (long i = l - 1; i >= 0; --i) {
         double s = 0;
-        for (long m = i + 1; m <= l; ++m)
-          s += R(i, m) * Ri[At(m, l, r)];
+        for (long q = i + 1; q <= l; ++q)
+          s += R(i, q) * Ri[At(q, l, r)];
         Ri[At(i, l, r)] = Div(-s, R(i, i));
       }
     }
@@ -241,8 +319,8 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
     for (long l1 = 0; l1 < r; ++l1)
       for (long l2 = l1; l2 < r; ++l2) {
         double s = 0;
-        for (long m = l2; m < r; ++m)
-          s += Ri[At(l1, m, r)] * Ri[At(l2, m, r)];
+        for (long q = l2; q < r; ++q)
+          s += Ri[At(l1, q, r)] * Ri[At(l2, q, r)];
         long j1 = kept[static_cast<size_t>(l1)], j2 = kept[static_cast<size_t>(l2)];
         double v = Finite(std::ldexp(s, scale[static_cast<size_t>(j1)] + scale[static_cast<size_t>(j2)]));
         Cw[At(j1, j2, p)] = v;
@@ -270,9 +348,15 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
   }
 
   if (options.effects) {
-    fit.effects.resize(static_cast<size_t>(n));
-    for (long i = 0; i < n; ++i)
+    // Q'y: the estimable columns' effects, then the error's, of which only
+    // their norm is kept (one entry; the rest 0).
+    fit.effects.assign(static_cast<size_t>(n), 0.0);
+    double rest = 0;
+    for (long i = r; i < m; ++i)
+      rest += b[static_cast<size_t>(i)] * b[static_cast<size_t>(i)];
+    for (long i = 0; i < r && i < n; ++i)
       fit.effects[static_cast<size_t>(i)] = std::ldexp(b[static_cast<size_t>(i)], -ye);
+    if (r < n) fit.effects[static_cast<size_t>(r)] = std::ldexp(std::sqrt(rest), -ye);
     // Q'y = Q'(y - cy) + (cy / k0) Q'x_1, where Q'x_1 is R's first column,
     // alone on the first position.
     if (centred && r > 0) fit.effects[0] = Finite(fit.effects[0] + cy / k0 * std::ldexp(diag[0], -scale[0]));

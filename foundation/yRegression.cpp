@@ -10,6 +10,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/least_squares.h"
 #include "foundation/matrix.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
@@ -128,22 +129,32 @@ Array<double> RegFittedValues(const Array<double>& M_X, const Array<double>& coe
 }
 
 int RegResidualDecimals(const double* y, long n) {
-  double top = 0;
+  if (n < 1) return 7;
+  long double sum = 0;
   for (long i = 0; i < n; ++i)
-    top = std::max(top, std::fabs(y[i]));
-  if (top == 0 || !std::isfinite(top)) return 9;
-  // The decade of top, 10^e <= top < 10^(e + 1), mended where log10 rounds
-  // across a power of 10.
-  int e = static_cast<int>(std::floor(std::log10(top)));
-  if (std::pow(10.0, e) > top) --e;
-  if (std::pow(10.0, e + 1) <= top) ++e;
-  return 9 - e;
+    sum += y[i];
+  const double mean = static_cast<double>(sum / static_cast<long double>(n));
+  double spread = 0;
+  for (long i = 0; i < n; ++i)
+    spread = std::max(spread, std::fabs(y[i] - mean));
+  if (spread == 0 || !std::isfinite(spread)) return 7;
+  // The decade of the spread, 10^e <= spread < 10^(e + 1), mended where
+  // log10 rounds across a power of 10.
+  int e = static_cast<int>(std::floor(std::log10(spread)));
+  if (std::pow(10.0, e) > spread) --e;
+  if (std::pow(10.0, e + 1) <= spread) ++e;
+  return std::max(7, 8 - e);
 }
 
 double RegPerfectFitFloor(double yy) {
   // A sum that overflowed sets no floor: only an exact 0 is then 0.
   if (!std::isfinite(yy)) return 0;
   return std::ldexp(std::fabs(yy), -64);
+}
+
+double RegLeastSquaresFloor(double yy) {
+  if (!std::isfinite(yy)) return 0;
+  return std::ldexp(std::fabs(yy), -80);
 }
 
 double RegDifferenceFloor(double ssr, double yy, long n) {
@@ -165,119 +176,18 @@ Array<double> RegResiduals(const Array<double>& M_Y, const Array<double>& fitted
   long n = fitted.UBound(1);
   Array<double> res(1, n);
   const double* y = ResponseColumn(M_Y, n);
-  const int decimals = n >= 1 ? RegResidualDecimals(y, n) : 9;
   for (long i = 1; i <= n; ++i)
-    res(i) = RoundHalfEven(Finite(y[i - 1] - fitted(i)), decimals);
+    res(i) = Finite(y[i - 1] - fitted(i));
+  return RegRoundedResiduals(y, res);
+}
+
+Array<double> RegRoundedResiduals(const double* y, const Array<double>& raw) {
+  const long n = raw.UBound(1);
+  const int decimals = n >= 1 ? RegResidualDecimals(y, n) : 7;
+  Array<double> res(1, n);
+  for (long i = 1; i <= n; ++i)
+    res(i) = RoundHalfEven(raw(i), decimals);
   return res;
-}
-
-namespace {
-
-// For N fits side by side over nb rows: y[k] and f[k] are fit k's response
-// and fitted values. Each fit's three running sums stay in order of rows; the
-// fits' sums are independent chains, so they overlap in the pipeline.
-template <int N>
-void SquaresOf(const double* const* y, const double* const* f, const double* center, long nb,
-               double* sse, double* ssr, double* sst) {
-  double a[N], b[N], c[N];
-  for (int k = 0; k < N; ++k) {
-    a[k] = sse[k];
-    b[k] = ssr[k];
-    c[k] = sst[k];
-  }
-  for (long i = 0; i < nb; ++i) {
-    for (int k = 0; k < N; ++k) {
-      double yk = y[k][i], fk = f[k][i];
-      double e = yk - fk, d = fk - center[k], s = yk - center[k];
-      a[k] += e * e;
-      b[k] += d * d;
-      c[k] += s * s;
-    }
-  }
-  for (int k = 0; k < N; ++k) {
-    sse[k] = a[k];
-    ssr[k] = b[k];
-    sst[k] = c[k];
-  }
-}
-
-}  // namespace
-
-void RegSquaresTogether(const Array<double>& M_X, long n, std::vector<RegColumnFit>& fits) {
-  constexpr long kBlock = 1024;
-  constexpr size_t kGroup = 4;
-  std::vector<FitTerms> terms;
-  for (RegColumnFit& fit : fits) {
-    if (!fit.y && (fit.response < M_X.LBound(2) || fit.response > M_X.UBound(2)))
-      Raise(err::kSubscript);
-    terms.emplace_back(M_X, fit.coef, true, n, fit.cols);
-    fit.sse = fit.ssr = fit.sst = 0;
-  }
-  std::vector<double> buffer(kGroup * kBlock);
-  // Block by block, so that the block of the design is read from cache by
-  // every fit.
-  for (long k0 = 0; k0 < n; k0 += kBlock) {
-    long nb = std::min(kBlock, n - k0);
-    for (size_t g = 0; g < fits.size(); g += kGroup) {
-      size_t m = std::min(kGroup, fits.size() - g);
-      const double* y[kGroup];
-      const double* f[kGroup];
-      double center[kGroup], sse[kGroup], ssr[kGroup], sst[kGroup];
-      for (size_t k = 0; k < m; ++k) {
-        const RegColumnFit& fit = fits[g + k];
-        double* out = buffer.data() + k * kBlock;
-        terms[g + k].Rows(k0, nb, out);
-        f[k] = out;
-        y[k] = (fit.y ? fit.y : &M_X(1, fit.response)) + k0;
-        center[k] = fit.center;
-        sse[k] = fit.sse;
-        ssr[k] = fit.ssr;
-        sst[k] = fit.sst;
-      }
-      switch (m) {
-        case 4:
-          SquaresOf<4>(y, f, center, nb, sse, ssr, sst);
-          break;
-        case 3:
-          SquaresOf<3>(y, f, center, nb, sse, ssr, sst);
-          break;
-        case 2:
-          SquaresOf<2>(y, f, center, nb, sse, ssr, sst);
-          break;
-        default:
-          SquaresOf<1>(y, f, center, nb, sse, ssr, sst);
-          break;
-      }
-      for (size_t k = 0; k < m; ++k) {
-        RegColumnFit& fit = fits[g + k];
-        fit.sse = sse[k];
-        fit.ssr = ssr[k];
-        fit.sst = sst[k];
-      }
-    }
-  }
-}
-
-std::vector<double> RegColumnSums(const Array<double>& M_X, long n, const std::vector<long>& cols) {
-  std::vector<double> sums(cols.size(), 0.0);
-  if (n < 1) return sums;
-  if (M_X.LBound(1) > 1 || M_X.UBound(1) < n) Raise(err::kSubscript);
-  // Eight columns at a time (a short group repeats its last column): eight
-  // independent chains, each in order of rows.
-  constexpr size_t kGroup = 8;
-  for (size_t g = 0; g < cols.size(); g += kGroup) {
-    size_t m = std::min(kGroup, cols.size() - g);
-    const double* x[kGroup];
-    for (size_t k = 0; k < kGroup; ++k)
-      x[k] = &M_X(1, cols[g + std::min(k, m - 1)]);
-    double s[kGroup] = {};
-    for (long i = 0; i < n; ++i)
-      for (size_t k = 0; k < kGroup; ++k)
-        s[k] += x[k][i];
-    for (size_t k = 0; k < m; ++k)
-      sums[g + k] = s[k];
-  }
-  return sums;
 }
 
 void yRegression::RegSummary(long p, long n, bool FitIntercept, const Array<double>& C,
@@ -304,7 +214,7 @@ void yRegression::RegSummary(long p, long n, bool FitIntercept, const Array<doub
   // A perfect fit: SSE is 0 up to the rounding of the residuals, relative to
   // the response (a fixed floor made real scatter in a small unit a perfect
   // fit). A response without variation keeps SSR 0 as well.
-  const double floor = RegPerfectFitFloor(yy);
+  const double floor = RegLeastSquaresFloor(yy);
   if (sse <= floor) {
     if (ssr <= floor) ssr = 0;
     msr = Div(ssr, dfr);
@@ -367,69 +277,128 @@ void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double
                             Array<double>& SECoef, Array<double>& tStat, Array<double>& PV,
                             Array<double>& FittedV, Array<double>& Residual, Array<double>& RegMain,
                             bool FitIntercept, bool& CalculateResidual) {
-  // Normal equations: C = (X'X)^-1 and b = C (X'Y), formed without the
-  // transpose (X'Y and b carried in extended precision).
-  RegOutputFromCrossProduct(M_Y, M_X, MatTransposeMultiply(M_X, M_X), coef, SECoef, tStat, PV,
-                            FittedV, Residual, RegMain, FitIntercept, CalculateResidual);
+  LeastSquaresFit fit = RegLeastSquares(M_Y, M_X, {}, FitIntercept, CalculateResidual);
+  RegFromFit(M_Y, M_X, {}, fit, coef, SECoef, tStat, PV, FittedV, Residual, RegMain, FitIntercept,
+             CalculateResidual);
 }
 
 void yRegression::RegOutputFromCrossProduct(Array<double>& M_Y, Array<double>& M_X,
-                                            const Array<double>& XtX, Array<double>& coef,
+                                            const Array<double>& /*XtX*/, Array<double>& coef,
                                             Array<double>& SECoef, Array<double>& tStat,
                                             Array<double>& PV, Array<double>& FittedV,
                                             Array<double>& Residual, Array<double>& RegMain,
                                             bool FitIntercept, bool CalculateResidual) {
-  Array<double> C = MatInverse(XtX);
-  Array<double> b = MatMultiplyByCrossProduct(C, M_X, M_Y);  // 5009 for unequal row counts
-  RegFromSolution(M_Y, M_X, {}, C, b, coef, SECoef, tStat, PV, FittedV, Residual, RegMain,
-                  FitIntercept, CalculateResidual);
+  bool calculate = CalculateResidual;
+  RegOutput(M_Y, M_X, coef, SECoef, tStat, PV, FittedV, Residual, RegMain, FitIntercept, calculate);
 }
 
-void yRegression::RegFromSolution(Array<double>& M_Y, const Array<double>& M_X,
-                                  const std::vector<long>& cols, const Array<double>& C,
-                                  const Array<double>& b, Array<double>& coef,
-                                  Array<double>& SECoef, Array<double>& tStat, Array<double>& PV,
-                                  Array<double>& FittedV, Array<double>& Residual,
-                                  Array<double>& RegMain, bool FitIntercept,
-                                  bool CalculateResidual) {
-  using namespace regmain;
-  long p = cols.empty() ? M_X.UBound(2) : static_cast<long>(cols.size());
-  long rows = M_X.UBound(1);
-  long n = M_Y.UBound(1);
-  Array<double> lcoef(1, p), lse, lt, lpv, lmain;
-  for (long i = 1; i <= p; ++i)
-    lcoef(i) = b(i, 1);
+std::vector<const double*> RegDesignColumns(const Array<double>& M_X, const std::vector<long>& cols,
+                                            long n) {
+  const long p = cols.empty() ? M_X.UBound(2) : static_cast<long>(cols.size());
+  std::vector<const double*> columns;
+  if (n < 1 || p < 1) {
+    columns.assign(static_cast<size_t>(std::max(p, 0L)), nullptr);
+    return columns;
+  }
+  if (M_X.LBound(1) > 1 || M_X.UBound(1) < n) Raise(err::kSubscript);
+  for (long j = 1; j <= p; ++j) {
+    const long c = cols.empty() ? j : cols[static_cast<size_t>(j - 1)];
+    columns.push_back(&M_X(1, c));
+  }
+  return columns;
+}
 
-  // Sums of squares from the residuals and fitted values themselves: the
-  // difference y'y - b'X'y cancels catastrophically when the response is far
-  // from 0 relative to its scatter. The fitted values are kept only when they
-  // are returned; otherwise they are formed a block of rows at a time.
-  double center = FitIntercept ? Div(GetColSum(M_Y), static_cast<double>(n)) : 0.0;
+LeastSquaresFit RegLeastSquares(const Array<double>& M_Y, const Array<double>& M_X,
+                                const std::vector<long>& cols, bool FitIntercept, bool residuals) {
+  const long n = M_Y.UBound(1);
+  const long rows = M_X.UBound(1);
+  const long p = cols.empty() ? M_X.UBound(2) : static_cast<long>(cols.size());
   const double* y = ResponseColumn(M_Y, n);
-  FitTerms terms(M_X, lcoef, FitIntercept, n, cols);
-  Array<double> lfit;
-  constexpr long kBlock = 1024;
-  double block[kBlock];
-  double sse = 0, ssr = 0, yy = 0;
-  if (CalculateResidual) lfit.ReDim(1, rows);
-  for (long k0 = 0; k0 < n; k0 += kBlock) {
-    long nb = std::min(kBlock, n - k0);
-    double* f = CalculateResidual ? lfit.data() + k0 : block;
-    terms.Rows(k0, nb, f);
-    CheckFinite(f, nb);
-    // The running sums in locals through the block (registers, not memory:
-    // the calls above clobber every vector register); same order of terms.
-    double bsse = sse, bssr = ssr, byy = yy;
-    for (long i = 0; i < nb; ++i) {
-      double e = y[k0 + i] - f[i];
-      double d = f[i] - center;
-      bsse += e * e;
-      bssr += d * d;
-      byy += y[k0 + i] * y[k0 + i];
+  if (rows != n) Raise(err::kMatDimension, kMatTextDimension);
+  std::vector<const double*> columns = RegDesignColumns(M_X, cols, n);
+  LeastSquaresOptions options;
+  options.intercept = FitIntercept;
+  options.residuals = residuals;
+  options.effects = true;
+  static const double kNone = 0;
+  if (n < 1) {
+    // No rows: every column is aliased.
+    for (auto& c : columns)
+      c = &kNone;
+    y = &kNone;
+  }
+  LeastSquaresFit fit = LeastSquares(columns, n, y, options);
+  // A column within the rounding of the others (an exact or rounded copy, a
+  // column of zeros, more columns than rows) has no least-squares solution of
+  // its own.
+  if (fit.rank < p) Raise(err::kMatSingular, kMatTextSingular);
+  return fit;
+}
+
+void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
+                             const std::vector<long>& cols, const LeastSquaresFit& fit,
+                             Array<double>& coef, Array<double>& SECoef, Array<double>& tStat,
+                             Array<double>& PV, Array<double>& FittedV, Array<double>& Residual,
+                             Array<double>& RegMain, bool FitIntercept, bool CalculateResidual) {
+  using namespace regmain;
+  const long p = fit.cols;
+  const long rows = M_X.UBound(1);
+  const long n = M_Y.UBound(1);
+  Array<double> lcoef(1, p), lse, lt, lpv, lmain;
+  Array<double> C(1, p, 1, p);
+  for (long i = 1; i <= p; ++i) {
+    lcoef(i) = fit.coef[static_cast<size_t>(i - 1)];
+    for (long j = 1; j <= p; ++j)
+      C(i, j) = fit.Cov(i - 1, j - 1);
+  }
+  const double* y = ResponseColumn(M_Y, n);
+  double yy = 0;
+  for (long i = 0; i < n; ++i)
+    yy += y[i] * y[i];
+
+  // The fit's own residuals and sums of squared effects where the design is
+  // what the fit treats it as (with an intercept, a first column of ones);
+  // otherwise the fitted values as the intercept alone makes them, and the
+  // sums of squares from those.
+  const bool own = !FitIntercept || (fit.centred && fit.constant == 1);
+  Array<double> lfit, lres;
+  double sse = 0, ssr = 0;
+  if (own) {
+    sse = fit.sse;
+    for (long k = FitIntercept ? 1 : 0; k < fit.rank; ++k)
+      ssr += fit.effects[static_cast<size_t>(k)] * fit.effects[static_cast<size_t>(k)];
+    if (CalculateResidual) {
+      lfit.ReDim(1, rows);
+      lres.ReDim(1, rows);
+      for (long i = 0; i < n; ++i) {
+        lfit.data()[i] = fit.fitted[static_cast<size_t>(i)];
+        lres.data()[i] = fit.residuals[static_cast<size_t>(i)];
+      }
+      CheckFinite(lfit.data(), n);
+      lres = RegRoundedResiduals(y, lres);
     }
-    sse = bsse;
-    ssr = bssr;
-    yy = byy;
+  } else {
+    double center = FitIntercept ? Div(GetColSum(M_Y), static_cast<double>(n)) : 0.0;
+    FitTerms terms(M_X, lcoef, FitIntercept, n, cols);
+    constexpr long kBlock = 1024;
+    double block[kBlock];
+    if (CalculateResidual) lfit.ReDim(1, rows);
+    for (long k0 = 0; k0 < n; k0 += kBlock) {
+      long nb = std::min(kBlock, n - k0);
+      double* f = CalculateResidual ? lfit.data() + k0 : block;
+      terms.Rows(k0, nb, f);
+      CheckFinite(f, nb);
+      double bsse = sse, bssr = ssr;
+      for (long i = 0; i < nb; ++i) {
+        double e = y[k0 + i] - f[i];
+        double d = f[i] - center;
+        bsse += e * e;
+        bssr += d * d;
+      }
+      sse = bsse;
+      ssr = bssr;
+    }
+    if (CalculateResidual) lres = RegResiduals(M_Y, lfit);
   }
   Finite(sse);
   Finite(ssr);
@@ -437,11 +406,13 @@ void yRegression::RegFromSolution(Array<double>& M_Y, const Array<double>& M_X,
       p, n, FitIntercept, C, lcoef, sse, ssr, yy, [&] { return GetColSS(M_Y); }, lse, lt, lpv,
       lmain);
 
+  // A perfect fit's residuals are 0 (what is left is the rounding of the
+  // fitted values, which at a response far from 0 can exceed the last
+  // decimal kept).
+  if (CalculateResidual && own && lmain(kSSE) == 0 && lmain(kMSE) == MissingValue)
+    lres.Fill(0);
   // Fitted values and residuals, or zeros when they are not asked for.
-  Array<double> lres;
-  if (CalculateResidual) {
-    lres = RegResiduals(M_Y, lfit);
-  } else {
+  if (!CalculateResidual) {
     lfit.ReDim(1, rows);
     lres.ReDim(1, rows);
   }

@@ -1,4 +1,5 @@
-// yRegression: ordinary least squares by the normal equations, with the
+// yRegression: ordinary least squares (Householder QR on centred, scaled
+// columns, foundation/least_squares.h), with the
 // coefficient table, fitted values, residuals and the 13-cell summary RegMain,
 // and the services built on a fit (diagnostics, sums of squares by refits,
 // predictions, design checks).
@@ -19,6 +20,7 @@
 
 #include "foundation/array.h"
 #include "foundation/class_frame.h"
+#include "foundation/least_squares.h"
 
 namespace kovex {
 
@@ -39,8 +41,8 @@ class yRegression : public HostAttached {
                  Array<double>& tStat, Array<double>& PV, Array<double>& FittedV,
                  Array<double>& Residual, Array<double>& RegMain, bool FitIntercept,
                  bool& CalculateResidual);
-  // RegOutput with M_X'M_X already formed (XtX, as MatTransposeMultiply(M_X,
-  // M_X) gives it), so that a caller that needs the product too forms it once.
+  // RegOutput for a caller that has M_X'M_X formed (XtX): the fit no longer
+  // goes through the product, so XtX is not read.
   void RegOutputFromCrossProduct(Array<double>& M_Y, Array<double>& M_X, const Array<double>& XtX,
                                  Array<double>& coef, Array<double>& SECoef, Array<double>& tStat,
                                  Array<double>& PV, Array<double>& FittedV, Array<double>& Residual,
@@ -71,8 +73,10 @@ class yRegression : public HostAttached {
 
   // Cell SSR of the fits with an intercept of M_Y on the column sets models
   // of M_X (each with column 1, the constant, first), each as RegOutput gives
-  // it, from XtX = M_X'M_X shared by the fits and one pass over the rows for
-  // all of them. The fits are taken in order: the result holds those
+  // it, from one QR decomposition of M_X (XtX is not read): each sub-model is
+  // fitted on the triangular factor, without a pass over the rows (a design
+  // whose decomposition sets a column aside fits each sub-model on its own
+  // rows). The fits are taken in order: the result holds those
   // before the first that fails, whose error is left in failure (empty when
   // every fit succeeds). M_X has lower bounds 1 and M_Y's rows; a fit of M_Y
   // on all of M_X is known to succeed.
@@ -82,29 +86,34 @@ class yRegression : public HostAttached {
                                    std::exception_ptr& failure);
 
  private:
-  // RegOutput once its normal equations are solved: C = (X'X)^-1 and b =
-  // C (X'Y) (p x 1) of the design X made of the columns cols of M_X, in that
-  // order (all of M_X when cols is empty). The fitted values are read from
-  // those columns of M_X in place.
-  void RegFromSolution(Array<double>& M_Y, const Array<double>& M_X, const std::vector<long>& cols,
-                       const Array<double>& C, const Array<double>& b, Array<double>& coef,
-                       Array<double>& SECoef, Array<double>& tStat, Array<double>& PV,
-                       Array<double>& FittedV, Array<double>& Residual, Array<double>& RegMain,
-                       bool FitIntercept, bool CalculateResidual);
+  // RegOutput once its least-squares fit is made: fit is the fit of M_Y on
+  // the columns cols of M_X, in that order (all of M_X when cols is empty), as
+  // RegLeastSquares gives it.
+  void RegFromFit(Array<double>& M_Y, const Array<double>& M_X, const std::vector<long>& cols,
+                  const LeastSquaresFit& fit, Array<double>& coef, Array<double>& SECoef,
+                  Array<double>& tStat, Array<double>& PV, Array<double>& FittedV,
+                  Array<double>& Residual, Array<double>& RegMain, bool FitIntercept,
+                  bool CalculateResidual);
   // The coefficient table and RegMain of a fit of p coefficients on n rows from
   // C = (X'X)^-1, the coefficients lcoef (1 to p), the finite error and
   // regression sums of squares and yy, the response's sum of squares about 0
-  // (which sets the floor of the perfect-fit test, RegPerfectFitFloor).
+  // (which sets the floor of the perfect-fit test, RegLeastSquaresFloor).
   // centredSS gives the response's sum of squares about its mean; it is asked
   // for only with an intercept and an imperfect fit.
   void RegSummary(long p, long n, bool FitIntercept, const Array<double>& C,
                   const Array<double>& lcoef, double sse, double ssr, double yy,
                   const std::function<double()>& centredSS, Array<double>& lse, Array<double>& lt,
                   Array<double>& lpv, Array<double>& lmain);
-  // GetVIF's auxiliary fits of the columns start..p of M_X from full =
-  // M_X'M_X, with their passes over the data shared (lower bounds 1, rows >= 1).
-  void VIFsTogether(const Array<double>& M_X, const Array<double>& full, long start, long rows,
-                    Array<double>& V);
+  // Cell SSR of a sub-model of q columns fitted on a decomposition, with the
+  // error and regression sums of squares sse and ssr and the response's sum
+  // of squares about 0 yy, as RegOutput's summary forms it (its errors too);
+  // changed is set where that is not ssr itself (a perfect fit).
+  double SubModelSSRFromFit(Array<double>& M_Y, long q, double sse, double ssr, double yy,
+                            bool FitIntercept, bool& changed);
+  // GetVIF's entries for the predictors start..p of M_X (with an intercept),
+  // filled in order into V; the first auxiliary fit that fails ends it with
+  // its error.
+  void VIFsOf(Array<double>& M_X, long start, Array<double>& V);
 };
 
 // Steps shared by the methods of yRegression.
@@ -114,37 +123,33 @@ class yRegression : public HostAttached {
 // j = 1 is coef(1) alone when FitIntercept is true (column 1 is then not read).
 Array<double> RegFittedValues(const Array<double>& M_X, const Array<double>& coef,
                               bool FitIntercept, long n);
-// A fit with an intercept whose response and design are columns of M_X.
-struct RegColumnFit {
-  std::vector<long> cols;     // the design's columns, column 1 of M_X (the constant) first
-  Array<double> coef;         // 1 to cols.size()
-  long response = 0;          // the response's column
-  const double* y = nullptr;  // the response itself (rows 1..n), in place of a column
-  double center = 0;          // the response's mean
-  // Filled by RegSquaresTogether: the error and regression sums of squares
-  // (regression about center) and the response's sum of squares about center.
-  double sse = 0, ssr = 0, sst = 0;
-  // The response's sum of squares about 0 (n = the rows summed), for the
-  // floor of the perfect-fit test; infinite where it overflows.
-  double YY(long n) const { return sst + static_cast<double>(n) * center * center; }
-};
-// The sums of squares of the fits over rows 1..n of M_X (lower bounds 1), in
-// one pass: each sum takes the same terms in the same order as RegOutput
-// (sse, ssr) and GetColSS (sst) take them. Nothing is checked: a sum that
-// overflowed, or met a fitted value that did, is not finite.
-void RegSquaresTogether(const Array<double>& M_X, long n, std::vector<RegColumnFit>& fits);
-// The sums of the columns cols of M_X over rows 1..n (lower bounds 1), each
-// added in the order of rows as GetColSum adds it; not finite where it overflowed.
-std::vector<double> RegColumnSums(const Array<double>& M_X, long n, const std::vector<long>& cols);
 // Residuals M_Y(i, 1) - fitted(i), rounded (halves to even) to the decimals
 // RegResidualDecimals gives for the response's rows 1..n.
 Array<double> RegResiduals(const Array<double>& M_Y, const Array<double>& fitted);
+// The residuals raw (1 to n) rounded as RegResiduals rounds them, for the
+// response y (n values).
+Array<double> RegRoundedResiduals(const double* y, const Array<double>& raw);
 // The decimals to which residuals of the response y (n values) are rounded:
-// 10 significant digits of the response's largest magnitude, so 7 decimals for
-// a response whose largest value lies between 100 and 1000, 9 for one between
-// 1 and 10, 16 for the same data in units a million times smaller. A response
-// of zeros keeps 9.
+// 7, and more where the response's spread (its largest distance from its
+// mean) is below 10: 8 - e for a spread in [10^e, 10^(e + 1)), so the
+// residuals keep 9 significant digits of the spread in any unit or offset (a
+// spread of 0.05 gives 10 decimals, the same data in units a million times
+// smaller 16; a response of spread 10 to 100, at any offset, 7). A response
+// without spread keeps 7.
 int RegResidualDecimals(const double* y, long n);
+// The least-squares fit of column 1 of M_Y (rows 1..n) on the columns cols
+// of M_X (all when empty), centred on column 1 where FitIntercept is true and
+// that column is constant; fitted values and residuals when residuals is true.
+// 9 for a response or design that does not hold the rows, 5009 when M_X's
+// rows differ from M_Y's, 5012 (the matrix routines' text) when a column is
+// within the rounding of the columns before it (an exact or rounded copy, a
+// column of zeros, more columns than rows), 6 for a value that is not finite.
+LeastSquaresFit RegLeastSquares(const Array<double>& M_Y, const Array<double>& M_X,
+                                const std::vector<long>& cols, bool FitIntercept, bool residuals);
+// Pointers to rows 1..n of the columns cols of M_X (all when empty); null
+// pointers when there is no row or no column (9 for a column outside M_X).
+std::vector<const double*> RegDesignColumns(const Array<double>& M_X, const std::vector<long>& cols,
+                                            long n);
 // The floors below which sums of squares of a response are 0 up to their
 // rounding, relative to the response's sum of squares about 0, yy: the same
 // data in another unit have them scaled by the unit's square, so a fit is
@@ -155,6 +160,12 @@ int RegResidualDecimals(const double* y, long n);
 // of the response's (2^20 units in the last place: the rounding of the fitted
 // values and of the solution, no scatter of the data).
 double RegPerfectFitFloor(double yy);
+// The same test for a fit by QR on centred columns (RegOutput's): residuals
+// whose root mean square is at most 2^-40 of the response's, 2^12 units in the
+// last place (the response's own rounding is one, the decomposition's a few
+// per column); a fit whose residuals are merely small next to a response far
+// from 0 keeps its error term.
+double RegLeastSquaresFloor(double yy);
 // A difference of regression sums of squares of n rows (the larger ssr) is 0
 // at or below RegDifferenceFloor: 2 x n x 16 units in the last place of
 // sqrt(ssr x yy), the first-order rounding of SSR from fitted values that
@@ -167,9 +178,13 @@ double RegPRESS(const Array<double>& Residual, const Array<double>& h);
 // The observation order 1, 2, ..., n (1 to n).
 Array<double> RegOrder(long n);
 // The diagonal of X (M_X' M_X)^-1 X' (1 to rows of X), without the rows x rows
-// product: each entry sums the same products in the same order as that
-// product would. With X = M_X these are the leverages of the fit.
+// product, from the QR decomposition of M_X (centred on a constant column 1),
+// so points far from 0 keep their digits. With X = M_X these are the
+// leverages of the fit. 5012 as RegLeastSquares for a singular M_X, 5009 when
+// X and M_X differ in columns.
 Array<double> RegLeverages(const Array<double>& X, const Array<double>& M_X);
+// The same for the fit fit of the columns of M_X (all of them).
+Array<double> RegLeverages(const Array<double>& X, const LeastSquaresFit& fit);
 // The design made of the columns cols of M_X, in that order, over rows 1 to
 // the upper bound of M_X's rows (error 9 for a column outside M_X).
 Array<double> RegSubDesign(const Array<double>& M_X, const std::vector<long>& cols);

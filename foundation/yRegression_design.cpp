@@ -9,6 +9,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/error.h"
+#include "foundation/least_squares.h"
 #include "foundation/matrix.h"
 #include "foundation/memory.h"
 #include "foundation/option_text.h"
@@ -20,33 +21,20 @@ namespace kovex {
 namespace {
 
 // Error sum of squares of the bare least-squares regression of the column y
-// (n x 1) on the columns D, with no constant added: b = ((D'D)^-1 D') y as in
-// the fit, and the squares of the residuals y - D b summed in row order.
-// (Summing the residuals, rather than forming y'y - b'D'y, keeps an exact
-// dependency at a residue near 0: the difference leaves one of about 1E-14
-// even for a column that duplicates another one.) Empty when D'D is singular:
-// the dependency then lies among the columns of D.
+// (n x 1) on the columns D, with no constant added, summed from the
+// residuals of the QR fit (an exact dependency leaves a residue near 0).
+// Empty when a column of D is within the rounding of the others: the
+// dependency then lies among the columns of D.
 std::optional<double> ResidualSS(const Array<double>& y, const Array<double>& D) {
-  Array<double> b;
-  try {
-    b = MatMultiplyByTransposeThen(MatInverse(MatTransposeMultiply(D, D)), D, y);
-  } catch (const Error& e) {
-    if (e.number() == err::kMatSingular || e.number() == err::kDivisionByZero) return std::nullopt;
-    throw;
-  }
-  long q = D.UBound(2), n = D.UBound(1);
-  Array<double> coef(1, q);
-  for (long l = 1; l <= q; ++l)
-    coef(l) = b(l, 1);
-  Array<double> fit = RegFittedValues(D, coef, false, n);
-  const double* yv = y.data();
-  const double* f = fit.data();
-  double sse = 0;
-  for (long i = 0; i < n; ++i) {
-    double e = yv[i] - f[i];
-    sse = sse + e * e;
-  }
-  return Finite(sse);
+  LeastSquaresOptions o;
+  o.residuals = false;
+  o.covariance = false;
+  o.effects = false;
+  const long n = D.UBound(1);
+  if (y.UBound(1) != n) Raise(err::kMatDimension, kMatTextDimension);
+  LeastSquaresFit f = LeastSquares(RegDesignColumns(D, {}, n), n, n >= 1 ? &y(1, 1) : nullptr, o);
+  if (f.rank < f.cols) return std::nullopt;
+  return f.sse;
 }
 
 }  // namespace

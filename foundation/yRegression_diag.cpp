@@ -7,6 +7,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/least_squares.h"
 #include "foundation/matrix.h"
 #include "foundation/memory.h"
 #include "foundation/yRegression.h"
@@ -14,7 +15,20 @@
 namespace kovex {
 
 Array<double> RegLeverages(const Array<double>& X, const Array<double>& M_X) {
-  return MatSandwichDiagonal(X, MatInverse(MatTransposeMultiply(M_X, M_X)));
+  const long rows = M_X.UBound(1);
+  Array<double> zeros(1, rows, 1, 1);
+  return RegLeverages(X, RegLeastSquares(zeros, M_X, {}, true, false));
+}
+
+Array<double> RegLeverages(const Array<double>& X, const LeastSquaresFit& fit) {
+  const long m = X.UBound(1);
+  if (X.UBound(2) != fit.cols) Raise(err::kMatDimension, kMatTextDimension);
+  std::vector<const double*> points = RegDesignColumns(X, {}, m);
+  std::vector<double> h = LeastSquaresLeverages(fit, points, m < 1 ? 0 : m);
+  Array<double> out(1, m);
+  for (long i = 0; i < m; ++i)
+    out.data()[i] = h[static_cast<size_t>(i)];
+  return out;
 }
 
 Array<double> RegOrder(long n) {
@@ -37,88 +51,58 @@ void yRegression::RegResiOutput(Array<double>& M_Y, Array<double>& M_X, bool Fit
   order = std::move(ord);
 }
 
-namespace {
-
-// The auxiliary fit of column j on the columns cols of M_X from full = M_X'M_X:
-// C = (X'X)^-1 and b = C (X'y), the cross-products taken as entries of full.
-void AuxiliarySolution(const Array<double>& full, const std::vector<long>& cols, long j,
-                       Array<double>& C, Array<double>& b) {
-  const long q = static_cast<long>(cols.size());
-  Array<double> xtx(1, q, 1, q), xty(1, q);
-  for (long a = 1; a <= q; ++a) {
-    xty(a) = full(cols[static_cast<size_t>(a - 1)], j);
-    for (long c = 1; c <= q; ++c)
-      xtx(a, c) = full(cols[static_cast<size_t>(a - 1)], cols[static_cast<size_t>(c - 1)]);
-  }
-  C = MatInverse(xtx);
-  b.ReDim(1, q, 1, 1);
-  for (long a = 1; a <= q; ++a) {
-    long double s = 0;
-    for (long c = 1; c <= q; ++c)
-      s += static_cast<long double>(C(a, c)) * xty(c);
-    b(a, 1) = Finite(static_cast<double>(s));
-  }
-}
-
-// The auxiliary fits of the columns start..p of M_X (rows 1..rows, lower
-// bounds 1), each giving what RegOutput with an intercept gives it, with their
-// passes over the data shared: one for the responses' sums, one for every
-// fit's sums of squares. The fits are taken in order as before: the first
-// that fails (solution, mean, sums of squares or summary) ends the
-// computation with its error, the entries before it filled.
-}  // namespace
-
-void yRegression::VIFsTogether(const Array<double>& M_X, const Array<double>& full, long start,
-                               long rows, Array<double>& V) {
+void yRegression::VIFsOf(Array<double>& M_X, long start, Array<double>& V) {
   using namespace regmain;
-  const long p = M_X.UBound(2);
-  std::vector<RegColumnFit> fits;
-  std::vector<Array<double>> inverses;
-  std::exception_ptr stop;
+  const long p = M_X.UBound(2), rows = M_X.UBound(1);
+  // Where the design has full rank, the error sum of squares of column j on
+  // the others is 1 / [(X'X)^-1]_jj, read from the decomposition of the
+  // whole design: no auxiliary fit passes over the rows. Its R-sq is then
+  // formed as RegOutput forms it.
+  LeastSquaresFit whole;
+  bool full = false;
+  if (rows >= 1) {
+    Array<double> zeros(1, rows, 1, 1);
+    LeastSquaresOptions o;
+    o.intercept = true;
+    o.residuals = false;
+    o.effects = false;
+    std::vector<const double*> cols = RegDesignColumns(M_X, {}, rows);
+    whole = LeastSquares(cols, rows, zeros.data(), o);
+    full = whole.rank == p && whole.centred && whole.constant == 1;
+  }
   for (long j = start; j <= p; ++j) {
-    RegColumnFit fit;
-    fit.cols.push_back(1);
-    for (long k = start; k <= p; ++k)
-      if (k != j) fit.cols.push_back(k);
-    fit.response = j;
-    Array<double> C, b;
-    try {
-      AuxiliarySolution(full, fit.cols, j, C, b);
-    } catch (const Error&) {
-      stop = std::current_exception();
-      break;
+    double r;
+    if (full) {
+      const double* x = &M_X(1, j);
+      const double c = whole.centre[static_cast<size_t>(j - 1)];
+      double sst = 0, yy = 0;
+      for (long i = 0; i < rows; ++i) {
+        const double d = x[i] - c;
+        sst += d * d;
+        yy += x[i] * x[i];
+      }
+      const double sse = Div(1, whole.Cov(j - 1, j - 1));
+      const long q = p - 1;
+      Array<double> C(1, q, 1, q), coef(1, q), se, t, pv, main;
+      for (long a = 1; a <= q; ++a)
+        C(a, a) = 1;
+      RegSummary(
+          q, rows, true, C, coef, sse, Finite(std::max(sst - sse, 0.0)), Finite(yy),
+          [&] { return Finite(sst); }, se, t, pv, main);
+      r = main(kRSq);
+    } else {
+      std::vector<long> cols{1};
+      for (long k = start; k <= p; ++k)
+        if (k != j) cols.push_back(k);
+      Array<double> response = RegSubDesign(M_X, {j});
+      Array<double> coef, se, t, pv, fit, res, main;
+      LeastSquaresFit aux = RegLeastSquares(response, M_X, cols, true, false);
+      RegFromFit(response, M_X, cols, aux, coef, se, t, pv, fit, res, main, true, false);
+      r = main(kRSq);
     }
-    fit.coef.ReDim(1, static_cast<long>(fit.cols.size()));
-    for (long a = 1; a <= fit.coef.UBound(1); ++a)
-      fit.coef(a) = b(a, 1);
-    fits.push_back(std::move(fit));
-    inverses.push_back(std::move(C));
-  }
-  std::vector<long> responses;
-  for (const RegColumnFit& fit : fits)
-    responses.push_back(fit.response);
-  std::vector<double> sums = RegColumnSums(M_X, rows, responses);
-  for (size_t k = 0; k < fits.size(); ++k) {
-    try {
-      fits[k].center = Div(Finite(sums[k]), static_cast<double>(rows));
-    } catch (const Error&) {
-      stop = std::current_exception();
-      fits.resize(k);
-      break;
-    }
-  }
-  RegSquaresTogether(M_X, rows, fits);
-  for (size_t k = 0; k < fits.size(); ++k) {
-    const RegColumnFit& fit = fits[k];
-    Array<double> se, t, pv, main;
-    RegSummary(
-        static_cast<long>(fit.cols.size()), rows, true, inverses[k], fit.coef, Finite(fit.sse),
-        Finite(fit.ssr), fit.YY(rows), [&] { return Finite(fit.sst); }, se, t, pv, main);
-    double r = main(kRSq);
     // R-sq exactly 1 (a fit within rounding of perfect) has no finite factor.
-    if (r != MissingValue && r != 1) V(fit.response - start + 1) = Div(1, 1 - r);
+    if (r != MissingValue && r != 1) V(j - start + 1) = Div(1, 1 - r);
   }
-  if (stop) std::rethrow_exception(stop);
 }
 
 void yRegression::GetVIF(Array<double>& M_X, bool FitIntercept, Array<double>& VIF) {
@@ -139,41 +123,7 @@ void yRegression::GetVIF(Array<double>& M_X, bool FitIntercept, Array<double>& V
     } else if (FitIntercept) {
       // Without an intercept no auxiliary fit has an R-sq: every entry stays
       // missing, so those fits are not run.
-      //
-      // Every auxiliary design is M_X without one column, so its cross-
-      // products, and those with its response, are entries of M_X'M_X (each
-      // entry sums the same products in the same order). The full product is
-      // formed once; should it overflow, each fit forms its own as RegOutput
-      // does, so the fits fail where they failed before.
-      Array<double> full;
-      try {
-        full = MatTransposeMultiply(M_X, M_X);
-      } catch (const Error& e) {
-        if (e.number() != err::kOverflow) throw;
-      }
-      const long rows = M_X.UBound(1);
-      if (full.IsDimmed() && M_X.LBound(1) == 1 && M_X.LBound(2) == 1 && rows >= 1)
-        VIFsTogether(M_X, full, start, rows, V);
-      else
-        for (long j = start; j <= p; ++j) {
-          std::vector<long> cols{1};
-          for (long k = start; k <= p; ++k)
-            if (k != j) cols.push_back(k);
-          Array<double> response = RegSubDesign(M_X, {j});
-          Array<double> aux = full.IsDimmed() ? Array<double>() : RegSubDesign(M_X, cols);
-          Array<double> coef, se, t, pv, fit, res, main;
-          if (full.IsDimmed()) {
-            Array<double> C, b;
-            AuxiliarySolution(full, cols, j, C, b);
-            RegFromSolution(response, M_X, cols, C, b, coef, se, t, pv, fit, res, main,
-                            FitIntercept, false);
-          } else {
-            RegOutput(response, aux, coef, se, t, pv, fit, res, main, FitIntercept);
-          }
-          double r = main(kRSq);
-          // R-sq exactly 1 (a fit within rounding of perfect) has no finite factor.
-          if (r != MissingValue && r != 1) V(j - start + 1) = Div(1, 1 - r);
-        }
+      VIFsOf(M_X, start, V);
     }
   } catch (const Error& e) {
     // The entries not reached keep MissingValue; memory that cannot be had

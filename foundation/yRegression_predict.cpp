@@ -46,14 +46,14 @@ void yRegression::RegSOutput(Array<double>& M_Y, Array<double>& M_X, double CLev
                              Array<double>& UPL) {
   using namespace regmain;
   Array<double> coef, se, ts, pv, F, E, R;
-  bool residuals = true;
-  RegOutput(M_Y, M_X, coef, se, ts, pv, F, E, R, true, residuals);
+  LeastSquaresFit fit = RegLeastSquares(M_Y, M_X, {}, true, true);
+  RegFromFit(M_Y, M_X, {}, fit, coef, se, ts, pv, F, E, R, true, true);
   long n = M_X.UBound(1);
   Array<double> lcl(1, n), ucl(1, n), lpl(1, n), upl(1, n);
   // From here on a failure ends the bands: the limits keep what they reached.
   try {
     double t = ExcelApp->TInv(1 - CLevel, R(kDFE));
-    Array<double> h = RegLeverages(M_X, M_X);
+    Array<double> h = RegLeverages(M_X, fit);
     double mse = R(kMSE);
     const double* f = F.data();
     const double* hd = h.data();

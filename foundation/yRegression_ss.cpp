@@ -5,6 +5,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/error.h"
+#include "foundation/least_squares.h"
 #include "foundation/matrix.h"
 #include "foundation/statistics.h"
 #include "foundation/yRegression.h"
@@ -38,30 +39,100 @@ Array<double> RegSubDesign(const Array<double>& M_X, const std::vector<long>& co
   return D;
 }
 
+namespace {
+
+// The decomposition of the whole design, where every sub-model can be fitted
+// on it: all columns estimable, and with an intercept a first column of ones
+// (the fits' sums of squares are then those RegOutput forms). Empty otherwise,
+// and for a design RegOutput cannot fit at all (its error comes from the
+// sub-model fits themselves, in their order).
+struct WholeFit {
+  LeastSquaresFit fit;
+  bool usable = false;
+  double yy = 0;
+};
+
+WholeFit FitWhole(Array<double>& M_Y, const Array<double>& M_X, bool FitIntercept) {
+  WholeFit w;
+  try {
+    const long n = M_Y.UBound(1);
+    w.fit = RegLeastSquares(M_Y, M_X, {}, FitIntercept, false);
+    w.usable = n >= 1 && (!FitIntercept || (w.fit.centred && w.fit.constant == 1));
+    const double* y = w.usable ? &M_Y(1, 1) : nullptr;
+    for (long i = 0; i < n && w.usable; ++i)
+      w.yy += y[i] * y[i];
+  } catch (const Error&) {
+    w.usable = false;
+  }
+  return w;
+}
+
+}  // namespace
+
+double yRegression::SubModelSSRFromFit(Array<double>& M_Y, long q, double sse, double ssr,
+                                       double yy, bool FitIntercept, bool& changed) {
+  Array<double> C(1, q, 1, q), coef(1, q), se, t, pv, main;
+  for (long a = 1; a <= q; ++a)
+    C(a, a) = 1;
+  RegSummary(
+      q, M_Y.UBound(1), FitIntercept, C, coef, sse, ssr, yy, [&] { return GetColSS(M_Y); }, se,
+      t, pv, main);
+  changed = main(regmain::kSSR) != ssr;
+  return main(regmain::kSSR);
+}
+
 void yRegression::GetSSSeq(Array<double>& M_Y, Array<double>& M_X, bool FitIntercept,
                            Array<double>& SSSeq) {
   long p = M_X.UBound(2);
   long n = M_X.UBound(1);
   long start = FitIntercept ? 2 : 1;
-  // The nested designs grow by one column at a time (the columns already in
-  // place are kept when the last dimension grows).
-  Array<double> D(1, n, 1, 0);
-  long used = 0;
-  if (FitIntercept) {
-    D.ReDimPreserve(++used);
-    CopyColumn(M_X, 1, D, used, n);
-  }
+  WholeFit w = p >= start ? FitWhole(M_Y, M_X, FitIntercept) : WholeFit();
   std::vector<double> R;
-  for (long j = start; j <= p; ++j) {
-    D.ReDimPreserve(++used);
-    CopyColumn(M_X, j, D, used, n);
-    R.push_back(SubModelSSR(*this, M_Y, D, FitIntercept));
+  Array<double> out;
+  if (w.usable) {
+    // Nested model m (its first columns up to j) leaves the effects of the
+    // columns after it to the error; each predictor's sequential sum of
+    // squares is its own squared effect, unless a nested fit was perfect.
+    const std::vector<double>& e = w.fit.effects;
+    std::vector<double> tail(static_cast<size_t>(p) + 1, 0.0);
+    for (long k = p - 1; k >= 0; --k)
+      tail[static_cast<size_t>(k)] = tail[static_cast<size_t>(k) + 1] + e[static_cast<size_t>(k)] * e[static_cast<size_t>(k)];
+    std::vector<double> own;
+    bool changed = false;
+    double ssr = 0;
+    for (long j = start; j <= p; ++j) {
+      const double ej = e[static_cast<size_t>(j - 1)];
+      ssr += ej * ej;
+      bool c = false;
+      R.push_back(SubModelSSRFromFit(M_Y, j, Finite(w.fit.sse + tail[static_cast<size_t>(j)]),
+                                     Finite(ssr), w.yy, FitIntercept, c));
+      changed = changed || c;
+      own.push_back(ej * ej);
+    }
+    out.ReDim(1, static_cast<long>(R.size()));
+    out(1) = R[0];
+    for (size_t c = 1; c < R.size(); ++c)
+      out(static_cast<long>(c) + 1) = changed ? Finite(R[c] - R[c - 1]) : own[c];
+  } else {
+    // The nested designs grow by one column at a time (the columns already in
+    // place are kept when the last dimension grows).
+    Array<double> D(1, n, 1, 0);
+    long used = 0;
+    if (FitIntercept) {
+      D.ReDimPreserve(++used);
+      CopyColumn(M_X, 1, D, used, n);
+    }
+    for (long j = start; j <= p; ++j) {
+      D.ReDimPreserve(++used);
+      CopyColumn(M_X, j, D, used, n);
+      R.push_back(SubModelSSR(*this, M_Y, D, FitIntercept));
+    }
+    if (R.empty()) Raise(err::kSubscript);  // no predictor
+    out.ReDim(1, static_cast<long>(R.size()));
+    out(1) = R[0];
+    for (size_t c = 1; c < R.size(); ++c)
+      out(static_cast<long>(c) + 1) = Finite(R[c] - R[c - 1]);
   }
-  if (R.empty()) Raise(err::kSubscript);  // no predictor
-  Array<double> out(1, static_cast<long>(R.size()));
-  out(1) = R[0];
-  for (size_t c = 1; c < R.size(); ++c)
-    out(static_cast<long>(c) + 1) = Finite(R[c] - R[c - 1]);
   SSSeq = std::move(out);
 }
 
@@ -76,78 +147,60 @@ void yRegression::GetSSAdj(Array<double>& M_Y, Array<double>& M_X, bool FitInter
     SSAdj = Array<double>::Of({0});
     return;
   }
+  WholeFit w = p >= start ? FitWhole(M_Y, M_X, FitIntercept) : WholeFit();
   std::vector<double> R;
   for (long j = start; j <= p; ++j) {
     std::vector<long> cols;
     if (FitIntercept) cols.push_back(1);
     for (long k = start; k <= p; ++k)
       if (k != j) cols.push_back(k);
-    Array<double> D = RegSubDesign(M_X, cols);
-    R.push_back(SubModelSSR(*this, M_Y, D, FitIntercept));
+    if (w.usable) {
+      std::vector<long> subset;
+      for (long c : cols)
+        subset.push_back(c - 1);
+      LeastSquaresSubsetSquares sub = LeastSquaresSubset(w.fit, subset);
+      if (sub.deficient) Raise(err::kMatSingular, kMatTextSingular);
+      bool changed = false;
+      R.push_back(SubModelSSRFromFit(M_Y, static_cast<long>(cols.size()), sub.sse, sub.ssr, w.yy,
+                                     FitIntercept, changed));
+    } else {
+      Array<double> D = RegSubDesign(M_X, cols);
+      R.push_back(SubModelSSR(*this, M_Y, D, FitIntercept));
+    }
   }
   // No predictor: nothing fitted, the result has no dimensions.
   SSAdj = R.empty() ? Array<double>() : Array<double>::From(std::move(R));
 }
 
 std::vector<double> yRegression::SubModelSSRs(Array<double>& M_Y, const Array<double>& M_X,
-                                              const Array<double>& full,
+                                              const Array<double>& /*full*/,
                                               const std::vector<std::vector<long>>& models,
                                               std::exception_ptr& failure) {
   failure = nullptr;
   std::vector<double> out;
   if (models.empty()) return out;
-  const long n = M_Y.UBound(1);
-  // Every sub-model's cross-products are entries of full and of these (each
-  // summed from the same products in the same order as the sub-model's own).
-  const std::vector<long double> xty = MatCrossProductExtended(M_X, M_Y);
-  std::vector<RegColumnFit> fits;
-  std::vector<Array<double>> inverses;
+  WholeFit w = FitWhole(M_Y, M_X, true);
   for (const std::vector<long>& cols : models) {
-    RegColumnFit fit;
-    fit.cols = cols;
-    const long q = static_cast<long>(cols.size());
-    Array<double> C;
     try {
-      Array<double> xtx(1, q, 1, q);
-      for (long a = 1; a <= q; ++a)
-        for (long c = 1; c <= q; ++c)
-          xtx(a, c) = full(cols[static_cast<size_t>(a - 1)], cols[static_cast<size_t>(c - 1)]);
-      C = MatInverse(xtx);
-      fit.coef.ReDim(1, q);
-      for (long a = 1; a <= q; ++a) {
-        long double s = 0;
-        for (long c = 1; c <= q; ++c)
-          s += static_cast<long double>(C(a, c)) *
-               xty[static_cast<size_t>(cols[static_cast<size_t>(c - 1)] - 1)];
-        fit.coef(a) = Finite(static_cast<double>(s));
+      if (w.usable) {
+        std::vector<long> subset;
+        for (long c : cols)
+          subset.push_back(c - 1);
+        LeastSquaresSubsetSquares sub = LeastSquaresSubset(w.fit, subset);
+        if (sub.deficient) Raise(err::kMatSingular, kMatTextSingular);
+        bool changed = false;
+        out.push_back(SubModelSSRFromFit(M_Y, static_cast<long>(cols.size()), sub.sse, sub.ssr,
+                                         w.yy, true, changed));
+      } else {
+        Array<double> coef, se, t, pv, fit, res, main;
+        LeastSquaresFit f = RegLeastSquares(M_Y, M_X, cols, true, false);
+        RegFromFit(M_Y, M_X, cols, f, coef, se, t, pv, fit, res, main, true, false);
+        out.push_back(main(regmain::kSSR));
       }
     } catch (const Error&) {
       failure = std::current_exception();
       break;
     }
-    fits.push_back(std::move(fit));
-    inverses.push_back(std::move(C));
-  }
-  if (fits.empty()) return out;
-  const double center = Div(GetColSum(M_Y), static_cast<double>(n));
-  const double* y = n >= 1 ? &M_Y(1, 1) : nullptr;
-  for (RegColumnFit& fit : fits) {
-    fit.y = y;
-    fit.center = center;
-  }
-  RegSquaresTogether(M_X, n, fits);
-  for (size_t k = 0; k < fits.size(); ++k) {
-    const RegColumnFit& fit = fits[k];
-    Array<double> se, t, pv, main;
-    try {
-      RegSummary(
-          static_cast<long>(fit.cols.size()), n, true, inverses[k], fit.coef, Finite(fit.sse),
-          Finite(fit.ssr), fit.YY(n), [&] { return Finite(fit.sst); }, se, t, pv, main);
-    } catch (const Error&) {
-      failure = std::current_exception();
-      break;
-    }
-    out.push_back(main(regmain::kSSR));
   }
   return out;
 }

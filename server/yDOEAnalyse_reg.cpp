@@ -191,9 +191,8 @@ const bool registered =
                  Table("fyfitO", "Fitted values (only with OutputType \"Residual\")",
                        "one cell per row of dy"),
                  Table("fresidualO",
-                       "Residuals, rounded to 10 significant digits of the response's largest "
-                       "value (only with OutputType "
-                       "\"Residual\")",
+                       "Residuals, rounded to 7 decimals, more for a response whose spread "
+                       "is below 10 (only with OutputType \"Residual\")",
                        "one cell per row of dy"),
                  P("OutputType", "")
                      .Doc("\"Residual\": compute only fyfitO and fresidualO; the other results "

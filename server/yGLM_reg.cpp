@@ -103,8 +103,8 @@ const bool registered =
                  .Missing("0 when ResidualPlot is false"),
              P("Residual")
                  .Out()
-                 .Doc("Residuals, rounded to 10 significant digits of the response's largest "
-                      "value (with ResidualPlot true)")
+                 .Doc("Residuals, rounded to 7 decimals, more for a response whose spread is "
+                      "below 10 (with ResidualPlot true)")
                  .Layout("one cell per row of dy")
                  .Missing("0 when ResidualPlot is false"),
              P("mterm")

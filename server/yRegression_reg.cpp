@@ -56,8 +56,9 @@ const bool registered =
                      .Missing("1E+99"),
                  PerRow("FittedV", "Fitted values").Missing("0 unless CalculateResidual is true"),
                  PerRow("Residual",
-                        "Residuals (response - fit), rounded to 10 significant digits of the "
-                        "response's largest value (7 decimals for largest values 100 to 999)")
+                        "Residuals (response - fit), rounded to 7 decimals, more where the "
+                        "response's spread (its largest distance from its mean) is below 10: "
+                        "8 - e decimals for a spread of 10^e to 10^(e + 1); 0 for a perfect fit")
                      .Missing("0 unless CalculateResidual is true"),
                  P("RegMain")
                      .Out()
@@ -85,8 +86,9 @@ const bool registered =
                                "them)"),
                  PerRow("FittedV", "Fitted values for these coefficients"),
                  PerRow("Residual",
-                        "Residuals (response - fit), rounded to 10 significant digits of the "
-                        "response's largest value"),
+                        "Residuals (response - fit), rounded to 7 decimals, more where the "
+                        "response's spread (its largest distance from its mean) is below 10: "
+                        "8 - e decimals for a spread of 10^e to 10^(e + 1)"),
                  PerRow("order", "Observation number 1, 2, ..., n (x axis of a residual plot)")})
         .Summary(
             "Fitted values and residuals of M_Y for the given coefficients, with the "
@@ -189,8 +191,8 @@ const bool registered =
                  CLevel.Outside("0: both limits equal the fitted value; any other: the limits "
                                 "are left at 0"),
                  PerRow("FV", "Fitted values"), PerRow("Resi",
-                        "Residuals, rounded to 10 significant digits of the response's largest "
-                        "value"),
+                        "Residuals, rounded as RegOutput rounds them (7 decimals, more for a "
+                        "response whose spread is below 10)"),
                  PerRow("order", "Observation number 1, 2, ..., n"),
                  PerRow("LCL", "Lower confidence limit of the mean at each observation")
                      .Missing("1E+99 for a perfect fit; 0 when no error DF is left"),

@@ -193,6 +193,27 @@ inline SweepJson CallInUnit(const UnitCase& c, double u) {
   return r;
 }
 
+// Column col (1-based) of a matrix input given as rows, every entry x made
+// x * unit + offset: a predictor or a response in another unit and origin.
+inline SweepJson MovedColumn(SweepJson rows, size_t col, double unit, double offset) {
+  for (auto& row : rows)
+    row.at(col - 1) = row.at(col - 1).get<double>() * unit + offset;
+  return rows;
+}
+
+// A result carried exactly from the unit-1 result (want) against the one
+// computed on the moved data (got): within tol of want, or of scale where
+// the carried value is a small difference of larger terms (an intercept
+// moved by slope x offset).
+inline void ExpectCarried(double got, double want, double tol, double scale,
+                          const std::string& what) {
+  if (want == MissingValue || got == MissingValue) {
+    EXPECT_EQ(got, want) << what;
+    return;
+  }
+  EXPECT_NEAR(got, want, tol * std::max(std::fabs(want), scale)) << what;
+}
+
 inline void ExpectSameInEveryUnit(const UnitCase& c) {
   PowerTable powers = c.results;
   for (const Scaled& in : c.inputs)

@@ -189,12 +189,14 @@ TEST(GetVIF, OneEntryPerPredictorWhateverFails) {
       // x1 and x2 are perfect fits of each other; the design of x3, (1, x1,
       // x2), is singular: still three entries.
       {"third auxiliary fit fails", Design({a, twice, c}, true), true, {M, M, M}},
-      // The cross-products of the full design overflow: the first auxiliary
-      // fit, which holds the large column, fails as before.
+      // The cross-products of the full design would overflow; the fits, on
+      // scaled columns, do not: the first auxiliary fit gives its factor (R:
+      // 1.96078431372549, as for x2 = 1, 2, 3, 1, 5), the second, of the large
+      // column, overflows its sum of squares and ends it (was {M, M, M}).
       {"cross-products overflow",
        Design({a, {1e200, 2e200, 3e200, 1e200, 5e200}, c}, true),
        true,
-       {M, M, M}},
+       {1.96078431372549, M, M}},
   };
   yRegression r;
   for (const Case& k : cases) {
@@ -202,7 +204,7 @@ TEST(GetVIF, OneEntryPerPredictorWhateverFails) {
     r.GetVIF(x, k.intercept, vif);
     ASSERT_EQ(vif.UBound(), static_cast<long>(k.expected.size())) << k.what;
     for (size_t i = 0; i < k.expected.size(); ++i)
-      EXPECT_EQ(vif(static_cast<long>(i) + 1), k.expected[i]) << k.what;
+      EXPECT_NEAR(vif(static_cast<long>(i) + 1), k.expected[i], 1e-12 * k.expected[i]) << k.what;
   }
   Array<double> none, vif;
   r.GetVIF(none, true, vif);
@@ -223,14 +225,14 @@ TEST(GetPRESS, AgreesWithRAndWithTheHatMatrix) {
   double sst = 111.669166666667;
   EXPECT_NEAR(r.GetPreRsq(press, sst), 1 - 5.53001655122234 / 111.669166666667, 1e-9);
 
-  // The leverages are the diagonal of X (X'X)^-1 X' summed as that product
-  // sums it: PRESS is the same number to the last bit.
+  // The leverages are the diagonal of X (X'X)^-1 X', now from the QR factor:
+  // PRESS is the same number to rounding (was to the last bit).
   Array<double> H =
       MatMultiply(MatMultiply(x, MatInverse(MatMultiply(MatTranspose(x), x))), MatTranspose(x));
   double sum = 0;
   for (long i = 1; i <= 12; ++i)
     sum = sum + std::pow(res(i) / (1 - H(i, i)), 2);
-  EXPECT_EQ(press, sum);
+  EXPECT_NEAR(press, sum, 1e-12 * sum);  // was EXPECT_EQ
 
   Array<double> zeros(1, 12);
   EXPECT_EQ(r.GetPRESS(zeros, x, true), MissingValue);
@@ -420,11 +422,14 @@ TEST(GetPredictNew, AtTheObservationsItIsRegSOutput) {
   p.Run(r, x, x, coef, main, true, 0.95);
   Bands b;
   b.Run(r, y, x, 0.95);
-  EXPECT_EQ(p.fit, b.fv);
-  EXPECT_EQ(p.lcl, b.lcl);
-  EXPECT_EQ(p.ucl, b.ucl);
-  EXPECT_EQ(p.lpl, b.lpl);
-  EXPECT_EQ(p.upl, b.upl);
+  // The same to rounding (was bit for bit: RegSOutput's fitted values are now
+  // formed on the centred data, GetPredictNew's from the coefficients).
+  for (auto [got, want] : {std::pair{&p.fit, &b.fv}, {&p.lcl, &b.lcl}, {&p.ucl, &b.ucl},
+                           {&p.lpl, &b.lpl}, {&p.upl, &b.upl}}) {
+    ASSERT_EQ(got->UBound(1), want->UBound(1));
+    for (long i = 1; i <= got->UBound(1); ++i)
+      EXPECT_NEAR((*got)(i), (*want)(i), 1e-12 * std::max(1.0, std::fabs((*want)(i))));
+  }
 
   // A perfect fit (MSE missing): standard errors 0 and limits at the fit.
   main(regmain::kMSE) = MissingValue;

@@ -134,8 +134,7 @@ TEST(RegOutput, WithoutInterceptSumsAreUncorrected) {
 
 TEST(RegOutput, ResidualsRoundedAndAdjustedRsqClamped) {
   Fit f = FitOf({0, 0, 1}, {{1, 2, 3}}, true);
-  // 10 significant digits of the largest response, 1: 9 decimals (was 7:
-  // 0.1666667, -0.3333333, 0.1666667).
+  // 7 decimals, more for a response whose spread (2/3) is below 10: 9.
   EXPECT_EQ(f.resid, Array<double>::Of({0.166666667, -0.333333333, 0.166666667}));
 
   // R-sq 0.1 on 5 points: R-sq(adj) = -0.2, stored as 0.

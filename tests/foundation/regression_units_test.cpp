@@ -21,8 +21,10 @@ namespace {
 using nlohmann::ordered_json;
 using testing::Column;
 using testing::Design;
+using testing::ExpectCarried;
 using testing::ExpectSameInEveryUnit;
 using testing::LoadExample;
+using testing::MovedColumn;
 using testing::PowerTable;
 using testing::Rounding;
 using testing::UnitCase;
@@ -212,22 +214,139 @@ TEST(RegressionUnits, PerfectFitInEveryUnitOrInNone) {
   }
 }
 
-// Residuals keep 10 significant digits of the response's largest value: 7
-// decimals for cars (largest 120) as before, more for smaller responses.
+// Residuals keep 7 decimals, and more where the response's spread (its
+// largest distance from its mean) is below 10, so they keep 9 significant
+// digits of the spread in any unit or offset.
 TEST(RegressionUnits, ResidualDecimalsFollowTheResponse) {
   struct Case {
     std::vector<double> y;
     int decimals;
   };
-  const Case cases[] = {{{2, 120, 85}, 7},      {{5, 8, 14}, 8},      {{1, 2, 3, 5}, 9},
-                        {{-0.5, 0.2}, 10},      {{1.2e-7, 1e-8}, 16}, {{100, 99.9}, 7},
-                        {{0.001, -0.0999}, 11}, {{1e12, 3}, -3},      {{0, 0}, 9}};
+  // Before, 10 significant digits of the largest value: 7, 8, 9, 10, 16, 7,
+  // 11, -3, 9 and, for cars + 1e10, -1 (residuals 0.0 and 10.0).
+  const Case cases[] = {{{2, 120, 85}, 7},      {{5, 8, 14}, 8},      {{1, 2, 3, 5}, 8},
+                        {{-0.5, 0.2}, 9},       {{1.2e-7, 1e-8}, 16}, {{100, 99.9}, 10},
+                        {{0.001, -0.0999}, 10}, {{1e12, 3}, 7},       {{0, 0}, 7},
+                        {{1e10 + 2, 1e10 + 120}, 7}};
   for (const Case& c : cases)
     EXPECT_EQ(RegResidualDecimals(c.y.data(), static_cast<long>(c.y.size())), c.decimals) << c.y[0];
-  // A residual of 0.123456789 on a response of largest value 5 keeps every
-  // digit (7 decimals made it 0.1234568).
-  Array<double> y = Column({5, 1}), fit = Array<double>::Of({4.876543211, 1});
-  EXPECT_NEAR(RegResiduals(y, fit)(1), 0.123456789, 1e-15);
+  // A residual of 0.123456789 on a response of spread 12 is stored with 7
+  // decimals, on one of spread 2 with 8 (was 0.123456789 with 9 for both:
+  // 10 significant digits of the largest value, 25 and 5).
+  Array<double> y = Column({25, 1}), fit = Array<double>::Of({24.876543211, 1});
+  EXPECT_NEAR(RegResiduals(y, fit)(1), 0.1234568, 1e-15);
+  y = Column({5, 1});
+  fit = Array<double>::Of({4.876543211, 1});
+  EXPECT_NEAR(RegResiduals(y, fit)(1), 0.12345679, 1e-15);
+}
+
+// Every predictor and the response moved to another origin (+ 10^k, k up to
+// 9), and predictors in units of different orders: the coefficients are the
+// unit-1 ones carried exactly, and SE, t and p of the predictors, the sums of
+// squares, F, P, S, R-sq and the residuals those of unit 1, to 1e-6. An exact
+// line stays exact. (Reference: regression_units_ref.R prints lm's fits of
+// cars + 1e9 and of the mixed units; the normal equations gave a slope of
+// 0.164 at + 1e9.)
+TEST(RegressionUnits, OffsetsAndMixedUnitsCarryEveryResult) {
+  struct Move {
+    double unit, offset;
+  };
+  const ordered_json part = Request({1, 2, 3, 5}, {{1, 2, 3, 4}}, true);
+  const ordered_json line = Request({5, 8, 11, 14}, {{1, 2, 3, 4}}, true);
+  for (const ordered_json& base : {kCars, CarsQuadratic(), part, line}) {
+    const long p = static_cast<long>(base["M_X"][0].size());
+    CallOutcome one = CallJson("kovex.yRegression", "RegOutput", base);
+    ASSERT_EQ(one.status, 0);
+    const ordered_json& a = one.response["args"];
+    std::vector<std::pair<std::vector<Move>, Move>> moves;
+    for (int k : {1, 3, 6, 8, 9}) {
+      const double o = std::pow(10.0, k);
+      moves.push_back({std::vector<Move>(static_cast<size_t>(p), {1, o}), {1, o}});
+      // Mixed units: 1e-6 and 1e6 by turns, each column moved in its unit.
+      // (Up to 10^6: beyond, a speed x 1e-6 + 10^8 x 1e-6 keeps fewer than
+      // 9 digits of its spread, and p-values near 1e-12 move by more than
+      // 1e-6 of themselves with the data.)
+      if (k > 6) continue;
+      std::vector<Move> mixed;
+      for (long j = 0; j < p; ++j)
+        mixed.push_back({j % 2 ? 1e-6 : 1e6, o * (j % 2 ? 1e-6 : 1e6)});
+      moves.push_back({mixed, {1e-3, o * 1e-3}});
+    }
+    for (const auto& [xm, ym] : moves) {
+      ordered_json r = base;
+      for (long j = 2; j <= p; ++j)
+        r["M_X"] = MovedColumn(r["M_X"], static_cast<size_t>(j), xm[static_cast<size_t>(j - 1)].unit,
+                               xm[static_cast<size_t>(j - 1)].offset);
+      r["M_Y"] = MovedColumn(r["M_Y"], 1, ym.unit, ym.offset);
+      CallOutcome out = CallJson("kovex.yRegression", "RegOutput", r);
+      const std::string what = "offset " + std::to_string(ym.offset) + " unit " +
+                               std::to_string(xm.back().unit);
+      ASSERT_EQ(out.status, 0) << what << out.response.dump();
+      const ordered_json& g = out.response["args"];
+      const double uy = ym.unit;
+      double b1 = uy * a["coef"][0].get<double>() + ym.offset, scale = std::fabs(b1);
+      for (long j = 2; j <= p; ++j) {
+        const Move& m = xm[static_cast<size_t>(j - 1)];
+        const double bj = uy * a["coef"][j - 1].get<double>() / m.unit;
+        ExpectCarried(g["coef"][j - 1], bj, 1e-6, 0, what + " coef");
+        const double se = a["SECoef"][j - 1].get<double>();
+        ExpectCarried(g["SECoef"][j - 1], se == MissingValue ? se : uy * se / m.unit, 1e-6, 0,
+                      what + " SE");
+        ExpectCarried(g["tStat"][j - 1], a["tStat"][j - 1], 1e-6, 0, what + " t");
+        ExpectCarried(g["PV"][j - 1], a["PV"][j - 1], 1e-6, 0, what + " p");
+        b1 -= bj * m.offset;
+        scale += std::fabs(bj * m.offset);
+      }
+      ExpectCarried(g["coef"][0], b1, 1e-6, 1e-9 * scale, what + " intercept");
+      const int power[13] = {0, 0, 0, 2, 2, 2, 2, 2, 0, 0, 1, 0, 0};
+      for (int c = 0; c < 13; ++c) {
+        const double want = a["RegMain"][c].get<double>();
+        ExpectCarried(g["RegMain"][c], want == MissingValue ? want : want * std::pow(uy, power[c]),
+                      1e-6, 0, what + " RegMain " + std::to_string(c + 1));
+      }
+      double top = 0;
+      for (const auto& e : a["Residual"])
+        top = std::max(top, std::fabs(e.get<double>()) * uy);
+      for (size_t i = 0; i < a["Residual"].size(); ++i) {
+        ExpectCarried(g["Residual"][i], uy * a["Residual"][i].get<double>(), 1e-6, top,
+                      what + " residual");
+        EXPECT_NEAR(g["FittedV"][i].get<double>() - ym.offset, uy * a["FittedV"][i].get<double>(),
+                    1e-6 * uy * 120 + 2e-16 * ym.offset)
+            << what;
+      }
+    }
+  }
+}
+
+// The linearity of a gage study with parts and readings moved together: the
+// slope, its SE and p, S and R-sq are those at the parts' own values, the
+// intercept moves by slope x offset.
+TEST(RegressionUnits, GageLinearityAtAnyOrigin) {
+  const ordered_json base = LoadExample("yGageLB.GageLBOutput.linearity.json");
+  CallOutcome one = CallJson("kovex.yGageLB", "GageLBOutput", base);
+  ASSERT_EQ(one.status, 0);
+  const ordered_json& a = one.response["args"]["Linearity"];
+  for (int k : {3, 6, 8, 9}) {
+    const double o = std::pow(10.0, k);
+    ordered_json r = base;
+    for (auto& v : r["dy"])
+      v = v.get<double>() + o;
+    for (auto& v : r["dstd"])
+      v = v.get<double>() + o;
+    CallOutcome out = CallJson("kovex.yGageLB", "GageLBOutput", r);
+    ASSERT_EQ(out.status, 0) << k;
+    const ordered_json& g = out.response["args"]["Linearity"];
+    const double slope = a[1].get<double>();
+    ExpectCarried(g[0], a[0].get<double>() - slope * o, 1e-6, 1e-9 * std::fabs(slope * o),
+                  "intercept at " + std::to_string(k));
+    // At + 1e9 a reading keeps 7 digits of its bias: the p-value of the slope
+    // (1.5e-31) moves by 1.3e-6 of itself with the data, and is left out.
+    for (int c : {1, 3, 5, 6, 7, 8, 9})
+      if (k < 9 || c != 5)
+        ExpectCarried(g[c], a[c], 1e-6, 0,
+                      "cell " + std::to_string(c + 1) + " at " + std::to_string(k));
+  }
+  EXPECT_NEAR(a[1].get<double>(), -0.131125, 1e-12);  // lm: -0.131125000000000
 }
 
 }  // namespace

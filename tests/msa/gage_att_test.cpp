@@ -236,7 +236,7 @@ TEST(GageAttribute, ReferencesCountedOverAllOfDstd) {
 // Many distinct reference values (the base study repeated 125 times, each
 // repetition moved by 1e-6) with acceptances tied across repetitions: the
 // rows come out in the order of the exchange sort by acceptances, and the
-// results are those the quadratic sort gave (recorded once, bit for bit).
+// results are those the quadratic sort gave (recorded once; to rounding).
 TEST(GageAttribute, ManyDistinctReferencesKeepTheirResults) {
   const double ref[8] = {9.94, 9.96, 9.98, 10.0, 10.02, 10.04, 10.06, 10.08};
   const double acc[8] = {0, 2, 5, 9, 13, 16, 19, 20};
@@ -257,7 +257,13 @@ TEST(GageAttribute, ManyDistinctReferencesKeepTheirResults) {
       -0x1.ad6097ac32800p-8, 0x1.b5887d8baf4c0p-3, 0x1.951f90b0bec1ap-3,
       -0x1.e297a87b51235p+7, 0x1.81d236e682f8bp+4, 0x1.ef53f2f64ab52p-1,
       -0x1.c4b9ae76ac11ap+4, 0x1.6280000000000p+9, 0x1.d4567be937e8fp-392};
-  EXPECT_EQ(s.AttributeValue, Array<double>::From(expected));
+  // To rounding (was bit for bit: the regression now goes through a QR
+  // decomposition of centred columns).
+  ASSERT_EQ(s.AttributeValue.UBound(), 9);
+  for (long k = 1; k <= 9; ++k)
+    EXPECT_NEAR(s.AttributeValue(k), expected[static_cast<size_t>(k - 1)],
+                1e-8 * std::fabs(expected[static_cast<size_t>(k - 1)]))  // p 1.8e-118: 2.5e-9
+        << k;
   // The fitted rows (between the extremes, then the last zero row and the
   // first full row) exchanged pairwise by acceptances.
   std::vector<std::pair<double, double>> rows;  // (acceptances, reference)

@@ -80,7 +80,10 @@ const std::vector<Case> kCases = {
     {"yMultiVari.MultivariOutput.warpbreaks", {"dataarrayY"}},
     {"yNormality.NormTestOutput.trees", {"dataarray"}},
     {"yPASS.PASSTwoTOutput.samplesize", {"Diff", "dSigma"}},
-    {"yRegression.RegOutput.cars", {"M_Y"}},
+    // Residuals keep at least 7 decimals: in a larger unit they keep digits
+    // that unit 1 rounds away (half a step of 1e-7 beside residuals from 0.46
+    // on). Every other result is held to 1e-9 by RegressionUnits.
+    {"yRegression.RegOutput.cars", {"M_Y"}, 2e-7},
     {"yRunTest.RunTestOutput.nile", {"dy"}},
 };
 
