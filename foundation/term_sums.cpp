@@ -47,6 +47,13 @@ double Dot(const double* a, const double* b, long n) {
   return (s0 + s1) + (s2 + s3);
 }
 
+// total + part with the rounding of the sum kept in low (Neumaier).
+void AddCompensated(double& total, double& low, double part) {
+  const double t = total + part;
+  low += std::fabs(total) >= std::fabs(part) ? (total - t) + part : (part - t) + total;
+  total = t;
+}
+
 [[noreturn]] void Singular() {
   Raise(err::kMatSingular, kMatTextSingular);
 }
@@ -79,11 +86,14 @@ TermSums::TermSums(const Array<double>& y, const Array<double>& X) {
   // Cross products block by block (the partial sums of a block added to the
   // totals), from the centred and scaled columns of the block.
   const size_t qs = static_cast<size_t>(q_);
-  GuardMemory(qs * qs + 1, sizeof(double));
+  GuardMemory(2 * qs * qs + 1, sizeof(double));
   g_.assign(qs * qs, 0.0);
   gy_.assign(qs, 0.0);
   constexpr long kBlock = 512;
   std::vector<double> z(static_cast<size_t>(kBlock) * qs), yc(kBlock);
+  // The blocks' sums are added with compensation, so that the totals of many
+  // blocks carry the rounding of one block.
+  std::vector<double> g_low(qs * qs, 0.0), gy_low(qs, 0.0);
   double yy = 0;
   for (long k0 = 0; k0 < n; k0 += kBlock) {
     const long nb = std::min(kBlock, n - k0);
@@ -101,12 +111,15 @@ TermSums::TermSums(const Array<double>& y, const Array<double>& X) {
     yy += sy;
     for (size_t a = 0; a < qs; ++a) {
       const double* za = &z[a * kBlock];
-      gy_[a] += Dot(za, yc.data(), nb);
+      AddCompensated(gy_[a], gy_low[a], Dot(za, yc.data(), nb));
       for (size_t b = a; b < qs; ++b)
-        g_[a * qs + b] += Dot(za, &z[b * kBlock], nb);
+        AddCompensated(g_[a * qs + b], g_low[a * qs + b], Dot(za, &z[b * kBlock], nb));
     }
   }
   for (size_t a = 0; a < qs; ++a) {
+    gy_[a] += gy_low[a];
+    for (size_t b = a; b < qs; ++b)
+      g_[a * qs + b] += g_low[a * qs + b];
     Finite(gy_[a]);
     for (size_t b = a + 1; b < qs; ++b)
       g_[b * qs + a] = g_[a * qs + b];

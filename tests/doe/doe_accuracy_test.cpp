@@ -71,6 +71,9 @@ TEST(DOEAnalysisAccuracy, SmallInteractionOfLargeDataKeepsItsTest) {
   ExpectCells(a["SeqSSO"], {2144090.5590657, 25.3250927589311, 16009.2732206372, 2160125.15738509},
               1e-9, "SeqSS");
   ExpectCells(a["AdjSSO"], {2144090.5590657, 25.3250927589311, 16009.2732206372}, 1e-9, "AdjSS");
+  // The 2-way interactions' sum of squares in exact arithmetic
+  // (tests/models/glm_accuracy_exact.py).
+  EXPECT_NEAR(a["AdjSSO"][1].get<double>(), 25.3250927599388, 1e-11 * 25.3);
   ExpectCells(a["SSFstatO"], {713970.372848962, 8.43311670912244}, 1e-9, "F");
   EXPECT_NEAR(a["SSPvalueO"][1].get<double>(), 1.34919395378318e-05, 1e-9 * 1.35e-5);
   ExpectCells(a["CcoefO"],

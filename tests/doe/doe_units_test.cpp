@@ -180,7 +180,8 @@ TEST(DOEAnalysisUnits, ResponseOffsetsTransformExactly) {
         // (its t and p then change and are left out).
         auto expect = [&](const char* name, double power, bool moves) {
           ASSERT_EQ(a[name].size(), a0[name].size()) << name;
-          const bool constant_row = std::string(name) == "CtStatO" || std::string(name) == "CPvalueO";
+          const bool constant_row =
+              std::string(name) == "CtStatO" || std::string(name) == "CPvalueO";
           for (size_t i = constant_row ? 1 : 0; i < a0[name].size(); ++i) {
             double w = a0[name][i].get<double>();
             if (w == MissingValue) {

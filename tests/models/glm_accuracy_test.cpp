@@ -1,5 +1,6 @@
 // The general linear model on large data and on a covariate next to a copy of
-// itself. Expected numbers: glm_accuracy_ref.R (R's lm, anova and drop1).
+// itself. Expected numbers: glm_accuracy_ref.R (R's lm, anova and drop1) and
+// glm_accuracy_exact.py (rational arithmetic).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,8 +46,8 @@ Result Large(long n) {
     f(i + 1, 1) = a < 0 ? "-1" : "1";
     f(i + 1, 2) = b < 0 ? "-1" : "1";
   }
-  return Fit(y, f, Array<std::string>::From({"A", "B"}), Array<double>(),
-             Array<std::string>(), Array<std::string>::From({"A", "B"}));
+  return Fit(y, f, Array<std::string>::From({"A", "B"}), Array<double>(), Array<std::string>(),
+             Array<std::string>::From({"A", "B"}));
 }
 
 // A small effect beside a large one in 2e4 rows: B's sums of squares, F and
@@ -56,10 +57,13 @@ Result Large(long n) {
 TEST(GLMAccuracy, SmallEffectOfLargeDataKeepsItsSumOfSquares) {
   const Result r = Large(20000);
   ASSERT_EQ(r.message, "");
-  const double ss[] = {20000005594.4601, 7.94670949237125};
+  // B's sum of squares in exact arithmetic (glm_accuracy_exact.py):
+  // 7.94670949396397; R gives 7.94670949237125.
+  const double ss[] = {20000005594.4601, 7.94670949396397};
+  const double tol[] = {1e-9, 1e-11};
   for (long u = 1; u <= 2; ++u) {
-    EXPECT_NEAR(r.anova(u, 2), ss[u - 1], 1e-9 * ss[u - 1]) << u;
-    EXPECT_NEAR(r.anova(u, 3), ss[u - 1], 1e-9 * ss[u - 1]) << u;
+    EXPECT_NEAR(r.anova(u, 2), ss[u - 1], tol[u - 1] * ss[u - 1]) << u;
+    EXPECT_NEAR(r.anova(u, 3), ss[u - 1], tol[u - 1] * ss[u - 1]) << u;
   }
   EXPECT_NEAR(r.anova(2, 4), 7.94197963675955, 1e-9 * 7.94);
   EXPECT_NEAR(r.anova(2, 5), 0.00483483728852305, 1e-9 * 0.0048);
@@ -84,9 +88,9 @@ TEST(GLMAccuracy, CovariateOneBitFromACopyIsCollinearAsTheCopy) {
       x(i + 1, 1) = f(i + 1, 1) == "A" ? 1 : -1;
     }
     x(1, 1) += bit;
-    const Result r = Fit(y, f, Array<std::string>::From({"wool", "tension"}), x,
-                         Array<std::string>::From({"x"}),
-                         Array<std::string>::From({"wool", "tension", "x"}));
+    const Result r =
+        Fit(y, f, Array<std::string>::From({"wool", "tension"}), x, Array<std::string>::From({"x"}),
+            Array<std::string>::From({"wool", "tension", "x"}));
     EXPECT_EQ(r.message, glm::kCollinearity) << bit;
     EXPECT_FALSE(r.anova.IsDimmed()) << bit;
   }

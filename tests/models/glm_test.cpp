@@ -259,8 +259,7 @@ TEST(GLMTermSums, AgreeWithSeparateFits) {
   X(7, 3) = X(7, 2) + 0x1p-52 * X(7, 2);
   for (long i = 1; i <= 200; ++i)
     if (i != 7) X(i, 3) = X(i, 2);
-  EXPECT_EQ(testing::ErrorOf([&] { TermSums(fx.Y, X).Sequential({{2}, {3}}); }),
-            err::kMatSingular);
+  EXPECT_EQ(testing::ErrorOf([&] { TermSums(fx.Y, X).Sequential({{2}, {3}}); }), err::kMatSingular);
   for (long i = 1; i <= 200; ++i)
     X(i, 3) = 2.5;
   EXPECT_EQ(testing::ErrorOf([&] { TermSums(fx.Y, X); }), err::kMatSingular);

@@ -150,7 +150,8 @@ TEST(GLMUnits, OffsetsAndMixedUnitsTransformExactly) {
       }
       EXPECT_NEAR(a["regtable"][0][0].get<double>(), constant * uy,
                   1e-6 * std::fabs(constant * uy));
-      EXPECT_NEAR(a["DS"].get<double>(), a0["DS"].get<double>() * uy, 1e-6 * a0["DS"].get<double>() * uy);
+      EXPECT_NEAR(a["DS"].get<double>(), a0["DS"].get<double>() * uy,
+                  1e-6 * a0["DS"].get<double>() * uy);
       EXPECT_NEAR(a["r2"].get<double>(), a0["r2"].get<double>(), 1e-6);
     }
   }
