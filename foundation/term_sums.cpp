@@ -31,22 +31,6 @@ double CentreOf(const double* v, long n) {
 // double carry no more than about 12 digits of such a part.
 constexpr double kDependent = 0x1p-40;
 
-// The sum of a[i] b[i] over [0, n) in four interleaved partial sums (a fixed
-// order: the same bits on every machine).
-double Dot(const double* a, const double* b, long n) {
-  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-  long i = 0;
-  for (; i + 4 <= n; i += 4) {
-    s0 += a[i] * b[i];
-    s1 += a[i + 1] * b[i + 1];
-    s2 += a[i + 2] * b[i + 2];
-    s3 += a[i + 3] * b[i + 3];
-  }
-  for (; i < n; ++i)
-    s0 += a[i] * b[i];
-  return (s0 + s1) + (s2 + s3);
-}
-
 // total + part with the rounding of the sum kept in low (Neumaier).
 void AddCompensated(double& total, double& low, double part) {
   const double t = total + part;
@@ -90,30 +74,35 @@ TermSums::TermSums(const Array<double>& y, const Array<double>& X) {
   g_.assign(qs * qs, 0.0);
   gy_.assign(qs, 0.0);
   constexpr long kBlock = 512;
-  std::vector<double> z(static_cast<size_t>(kBlock) * qs), yc(kBlock);
+  // A block of the centred, scaled columns with the centred response as its
+  // last column; rows past the end of the data stay 0 and add nothing.
+  Array<double> z(1, kBlock, 1, q_ + 1);
   // The blocks' sums are added with compensation, so that the totals of many
   // blocks carry the rounding of one block.
   std::vector<double> g_low(qs * qs, 0.0), gy_low(qs, 0.0);
   double yy = 0;
   for (long k0 = 0; k0 < n; k0 += kBlock) {
     const long nb = std::min(kBlock, n - k0);
-    for (long i = 0; i < nb; ++i)
-      yc[static_cast<size_t>(i)] = yv[k0 + i] - ym;
     for (size_t j = 0; j < qs; ++j) {
       const double* c = x[j] + k0;
-      double* zj = &z[j * kBlock];
+      double* zj = &z(1, static_cast<long>(j) + 1);
       for (long i = 0; i < nb; ++i)
         zj[i] = (c[i] - centre[j]) * scale[j];
+      for (long i = nb; i < kBlock; ++i)
+        zj[i] = 0;
     }
-    double sy = 0;
+    double* yc = &z(1, q_ + 1);
     for (long i = 0; i < nb; ++i)
-      sy += yc[static_cast<size_t>(i)] * yc[static_cast<size_t>(i)];
-    yy += sy;
+      yc[i] = yv[k0 + i] - ym;
+    for (long i = nb; i < kBlock; ++i)
+      yc[i] = 0;
+    const Array<double> block = MatTransposeMultiply(z, z);
+    yy += block(q_ + 1, q_ + 1);
     for (size_t a = 0; a < qs; ++a) {
-      const double* za = &z[a * kBlock];
-      AddCompensated(gy_[a], gy_low[a], Dot(za, yc.data(), nb));
+      const long ra = static_cast<long>(a) + 1;
+      AddCompensated(gy_[a], gy_low[a], block(ra, q_ + 1));
       for (size_t b = a; b < qs; ++b)
-        AddCompensated(g_[a * qs + b], g_low[a * qs + b], Dot(za, &z[b * kBlock], nb));
+        AddCompensated(g_[a * qs + b], g_low[a * qs + b], block(ra, static_cast<long>(b) + 1));
     }
   }
   for (size_t a = 0; a < qs; ++a) {
