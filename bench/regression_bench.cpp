@@ -42,6 +42,8 @@ void BM_RegOutput(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_RegOutput)
+    ->Args({10000, 10, 0})
+    ->Args({10000, 10, 1})
     ->Args({100000, 10, 0})
     ->Args({100000, 10, 1})
     ->Args({1000000, 10, 0})

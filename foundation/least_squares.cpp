@@ -30,7 +30,8 @@ int ScaleExponent(double maxabs) {
 
 // The sum of x[i] y[i], i < n, in four interleaved partial sums (so the
 // additions overlap), added together at the end.
-double Dot(const double* __restrict x, const double* __restrict y, long n) {
+[[gnu::always_inline]] inline double Dot(const double* __restrict x, const double* __restrict y,
+                                         long n) {
   double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
   long i = 0;
   for (; i + 4 <= n; i += 4) {
@@ -145,15 +146,19 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
     rawFactor[static_cast<size_t>(j)] = std::ldexp(1.0, rawScale[static_cast<size_t>(j)]);
   }
 
-  // The triangular factor of the centred, scaled [X y], block of rows by
-  // block of rows: each block is reflected into the factor so far (the
-  // factor and the block stay in cache; one pass over the data).
+  // The triangular factor T of the centred, scaled [X y] (T'T = [X y]'[X y]),
+  // a block of rows at a time (the block stays in cache; one pass over the
+  // data). First from the cross-products and their Cholesky factor, which is
+  // as accurate as the decomposition wherever every column keeps more than
+  // 2^-10 of its norm apart from the columns before it (the rounding of the
+  // cross-products is then amplified at most 2^20 times); otherwise, and for
+  // a column that may be aliased, by Householder reflections of each block
+  // into the factor so far.
   constexpr long kBlock = 256;
   std::vector<double> T(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0);
   std::vector<double> blk(static_cast<size_t>(kBlock) * static_cast<size_t>(m));
   std::vector<double> rawSq(static_cast<size_t>(m), 0.0);
-  for (long i0 = 0; i0 < n; i0 += kBlock) {
-    const long nb = std::min(kBlock, n - i0);
+  auto fillBlock = [&](long i0, long nb) {
     for (long j = 0; j < m; ++j) {
       const double* x = column(j) + i0;
       const double c = centreOf(j), f = factor[static_cast<size_t>(j)],
@@ -167,23 +172,62 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
       }
       rawSq[static_cast<size_t>(j)] += sq;
     }
-    for (long k = 0; k < m; ++k) {
-      const double* bk = blk.data() + k * kBlock;
-      const double ss = Dot(bk, bk, nb);
-      if (ss == 0) continue;
-      double& tkk = T[At(k, k, m)];
-      const double norm = std::sqrt(tkk * tkk + ss);
-      const double alpha = tkk > 0 ? -norm : norm;
-      const double v0 = tkk - alpha, h = -alpha * v0;
-      for (long j = k + 1; j < m; ++j) {
-        double* bj = blk.data() + j * kBlock;
-        double& tkj = T[At(k, j, m)];
-        const double d = (Dot(bk, bj, nb) + v0 * tkj) / h;
-        tkj -= d * v0;
-        for (long i = 0; i < nb; ++i)
-          bj[i] -= d * bk[i];
+  };
+  bool cholesky = true;
+  {
+    std::vector<double> G(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0);
+    for (long i0 = 0; i0 < n; i0 += kBlock) {
+      const long nb = std::min(kBlock, n - i0);
+      fillBlock(i0, nb);
+      for (long j = 0; j < m; ++j)
+        for (long k = 0; k <= j; ++k)
+          G[At(k, j, m)] += Dot(blk.data() + k * kBlock, blk.data() + j * kBlock, nb);
+    }
+    constexpr double kRatio = 1.0 / (1024.0 * 1024.0);  // (2^-10)^2
+    for (long k = 0; k < m && cholesky; ++k) {
+      double d = G[At(k, k, m)];
+      for (long i = 0; i < k; ++i)
+        d -= T[At(i, k, m)] * T[At(i, k, m)];
+      if (k < p) {
+        cholesky = std::isfinite(d) && d > kRatio * G[At(k, k, m)];
+        if (!cholesky) break;
+      } else {
+        d = std::max(d, 0.0);  // the response: what the fit leaves (summed again below)
       }
-      tkk = alpha;
+      const double tkk = std::sqrt(d);
+      T[At(k, k, m)] = tkk;
+      for (long j = k + 1; j < m; ++j) {
+        double g = G[At(k, j, m)];
+        for (long i = 0; i < k; ++i)
+          g -= T[At(i, k, m)] * T[At(i, j, m)];
+        T[At(k, j, m)] = g / tkk;
+      }
+    }
+  }
+  if (!cholesky) {
+    std::fill(T.begin(), T.end(), 0.0);
+    std::fill(rawSq.begin(), rawSq.end(), 0.0);
+    for (long i0 = 0; i0 < n; i0 += kBlock) {
+      const long nb = std::min(kBlock, n - i0);
+      fillBlock(i0, nb);
+      for (long k = 0; k < m; ++k) {
+        const double* bk = blk.data() + k * kBlock;
+        const double ss = Dot(bk, bk, nb);
+        if (ss == 0) continue;
+        double& tkk = T[At(k, k, m)];
+        const double norm = std::sqrt(tkk * tkk + ss);
+        const double alpha = tkk > 0 ? -norm : norm;
+        const double v0 = tkk - alpha, h = -alpha * v0;
+        for (long j = k + 1; j < m; ++j) {
+          double* bj = blk.data() + j * kBlock;
+          double& tkj = T[At(k, j, m)];
+          const double d = (Dot(bk, bj, nb) + v0 * tkj) / h;
+          tkj -= d * v0;
+          for (long i = 0; i < nb; ++i)
+            bj[i] -= d * bk[i];
+        }
+        tkk = alpha;
+      }
     }
   }
   std::vector<double> tol(static_cast<size_t>(p), 0.0);
@@ -349,14 +393,11 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
 
   if (options.effects) {
     // Q'y: the estimable columns' effects, then the error's, of which only
-    // their norm is kept (one entry; the rest 0).
+    // their norm is kept (one entry, the root of SSE; the rest 0).
     fit.effects.assign(static_cast<size_t>(n), 0.0);
-    double rest = 0;
-    for (long i = r; i < m; ++i)
-      rest += b[static_cast<size_t>(i)] * b[static_cast<size_t>(i)];
     for (long i = 0; i < r && i < n; ++i)
       fit.effects[static_cast<size_t>(i)] = std::ldexp(b[static_cast<size_t>(i)], -ye);
-    if (r < n) fit.effects[static_cast<size_t>(r)] = std::ldexp(std::sqrt(rest), -ye);
+    if (r < n) fit.effects[static_cast<size_t>(r)] = std::sqrt(fit.sse);
     // Q'y = Q'(y - cy) + (cy / k0) Q'x_1, where Q'x_1 is R's first column,
     // alone on the first position.
     if (centred && r > 0) fit.effects[0] = Finite(fit.effects[0] + cy / k0 * std::ldexp(diag[0], -scale[0]));
@@ -384,27 +425,53 @@ std::vector<double> LeastSquaresLeverages(const LeastSquaresFit& fit,
   std::vector<long> kept(fit.order.begin(), fit.order.begin() + r);
   for (long j : kept)
     if (points[static_cast<size_t>(j)] == nullptr) Raise(err::kSubscript);
-  std::vector<double> h(static_cast<size_t>(m > 0 ? m : 0));
-  std::vector<double> z(static_cast<size_t>(r));
-  for (long i = 0; i < m; ++i) {
-    // The point in the centred coordinates: x_j = w_j + (c_j / k0) x_1.
-    const double lead = fit.centred ? points[0][i] / fit.constant : 0.0;
-    double s = 0;
+  std::vector<double> h(static_cast<size_t>(m > 0 ? m : 0), 0.0);
+  // R^-1 once; then, a block of points at a time, z = R^-T S w and h = |z|^2,
+  // each entry of z summed over the block's points side by side.
+  std::vector<double> Ri(static_cast<size_t>(r) * static_cast<size_t>(r), 0.0);
+  for (long l = 0; l < r; ++l) {
+    Ri[At(l, l, r)] = Div(1.0, fit.r[At(l, l, r)]);
+    for (long i = l - 1; i >= 0; --i) {
+      double s = 0;
+      for (long q = i + 1; q <= l; ++q)
+        s += fit.r[At(i, q, r)] * Ri[At(q, l, r)];
+      Ri[At(i, l, r)] = Div(-s, fit.r[At(i, i, r)]);
+    }
+  }
+  constexpr long kBlock = 256;
+  std::vector<double> w(static_cast<size_t>(kBlock) * static_cast<size_t>(std::max(r, 1L)));
+  double z[kBlock];
+  for (long i0 = 0; i0 < m; i0 += kBlock) {
+    const long nb = std::min(kBlock, m - i0);
+    // The points in the centred, scaled coordinates: x_j = w_j + (c_j / k0) x_1.
     for (long l = 0; l < r; ++l) {
       const long j = kept[static_cast<size_t>(l)];
-      const double x = points[static_cast<size_t>(j)][i];
-      if (!std::isfinite(x)) Raise(err::kOverflow);
-      double w = j == 0 || !fit.centred ? x
-                 : lead == 1                 ? x - fit.centre[static_cast<size_t>(j)]
-                                             : x - fit.centre[static_cast<size_t>(j)] * lead;
-      double v = std::ldexp(w, fit.exponent[static_cast<size_t>(j)]);
-      for (long k = 0; k < l; ++k)
-        v -= fit.r[At(k, l, r)] * z[static_cast<size_t>(k)];
-      z[static_cast<size_t>(l)] = Div(v, fit.r[At(l, l, r)]);
-      s += z[static_cast<size_t>(l)] * z[static_cast<size_t>(l)];
+      const double* x = points[static_cast<size_t>(j)] + i0;
+      const double f = std::ldexp(1.0, fit.exponent[static_cast<size_t>(j)]);
+      const double c = fit.centre[static_cast<size_t>(j)];
+      double* wl = w.data() + l * kBlock;
+      for (long i = 0; i < nb; ++i) {
+        if (!std::isfinite(x[i])) Raise(err::kOverflow);
+        double lead = fit.centred ? points[0][i0 + i] / fit.constant : 0.0;
+        const double v = j == 0 || !fit.centred ? x[i] : lead == 1 ? x[i] - c : x[i] - c * lead;
+        wl[i] = v * f;
+      }
     }
-    h[static_cast<size_t>(i)] = Finite(s);
+    for (long l = 0; l < r; ++l) {
+      std::fill(z, z + nb, 0.0);
+      for (long k = 0; k <= l; ++k) {
+        const double a = Ri[At(k, l, r)];
+        const double* wk = w.data() + k * kBlock;
+        for (long i = 0; i < nb; ++i)
+          z[i] += a * wk[i];
+      }
+      double* hb = h.data() + i0;
+      for (long i = 0; i < nb; ++i)
+        hb[i] += z[i] * z[i];
+    }
   }
+  for (double& v : h)
+    v = Finite(v);
   return h;
 }
 

@@ -9,6 +9,11 @@
 //     caller's coordinates.
 //   - Every column is scaled by a power of two (exact), so columns in units
 //     that differ by many orders are decomposed alike.
+//   - The triangular factor comes from one pass over the rows, a block of
+//     rows at a time: from the cross-products of the centred, scaled columns
+//     where every column keeps more than 2^-10 of its norm apart from the
+//     columns before it (then as accurate), by Householder reflections of
+//     each block otherwise.
 //   - Columns are decomposed in the caller's order. A column whose part not
 //     explained by the columns before it is within the rounding of that
 //     column itself (at most a few units in the last place of its own values,
@@ -28,8 +33,9 @@
 //     the sum of the squared effects of a group of columns, taken in order, is
 //     that group's sequential sum of squares, added after the columns before
 //     it (the intercept's effect is sqrt(n) times the response's mean, so its
-//     square is n ybar^2). effects[rank..n-1] are the error's (their squares
-//     sum to sse up to rounding). Set when asked.
+//     square is n ybar^2). effects[rank..n-1] are the error's: only their norm
+//     is kept, as effects[rank] = sqrt(sse), the rest 0 (so their squares
+//     still sum to sse). Set when asked.
 //
 // Errors: 6 for a value that is not finite (design or response) or a result
 // that overflows; 9 for a column pointer that is null. Nothing is raised for a

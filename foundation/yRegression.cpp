@@ -336,7 +336,7 @@ LeastSquaresFit RegLeastSquares(const Array<double>& M_Y, const Array<double>& M
 }
 
 void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
-                             const std::vector<long>& cols, const LeastSquaresFit& fit,
+                             const std::vector<long>& cols, LeastSquaresFit& fit,
                              Array<double>& coef, Array<double>& SECoef, Array<double>& tStat,
                              Array<double>& PV, Array<double>& FittedV, Array<double>& Residual,
                              Array<double>& RegMain, bool FitIntercept, bool CalculateResidual) {
@@ -368,14 +368,10 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
     for (long k = FitIntercept ? 1 : 0; k < fit.rank; ++k)
       ssr += fit.effects[static_cast<size_t>(k)] * fit.effects[static_cast<size_t>(k)];
     if (CalculateResidual) {
-      lfit.ReDim(1, rows);
-      lres.ReDim(1, rows);
-      for (long i = 0; i < n; ++i) {
-        lfit.data()[i] = fit.fitted[static_cast<size_t>(i)];
-        lres.data()[i] = fit.residuals[static_cast<size_t>(i)];
-      }
+      // rows = n (RegLeastSquares checked it): the fit's vectors are taken over.
+      lfit = Array<double>::From(std::move(fit.fitted));
       CheckFinite(lfit.data(), n);
-      lres = RegRoundedResiduals(y, lres);
+      lres = RegRoundedResiduals(y, Array<double>::From(std::move(fit.residuals)));
     }
   } else {
     double center = FitIntercept ? Div(GetColSum(M_Y), static_cast<double>(n)) : 0.0;

@@ -90,7 +90,7 @@ class yRegression : public HostAttached {
   // the columns cols of M_X, in that order (all of M_X when cols is empty), as
   // RegLeastSquares gives it.
   void RegFromFit(Array<double>& M_Y, const Array<double>& M_X, const std::vector<long>& cols,
-                  const LeastSquaresFit& fit, Array<double>& coef, Array<double>& SECoef,
+                  LeastSquaresFit& fit, Array<double>& coef, Array<double>& SECoef,
                   Array<double>& tStat, Array<double>& PV, Array<double>& FittedV,
                   Array<double>& Residual, Array<double>& RegMain, bool FitIntercept,
                   bool CalculateResidual);
