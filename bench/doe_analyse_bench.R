@@ -5,7 +5,7 @@
 args <- commandArgs(TRUE)
 dir <- args[1]
 reps <- if (length(args) > 1) as.integer(args[2]) else 5
-for (n in c(1280, 12800, 99968)) {
+for (n in c(1280, 12800, 99968, 999936)) {
   d <- read.csv(file.path(dir, sprintf("doe_%d.csv", n)), header = FALSE,
                 col.names = c("y", LETTERS[1:7]))
   job <- function() {

@@ -69,7 +69,12 @@ void BM_DOEAnaOutput_2to7(benchmark::State& state) {
     benchmark::DoNotOptimize(ucoef.data());
   }
 }
-BENCHMARK(BM_DOEAnaOutput_2to7)->Arg(1280)->Arg(12800)->Arg(99968)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DOEAnaOutput_2to7)
+    ->Arg(1280)
+    ->Arg(12800)
+    ->Arg(99968)
+    ->Arg(999936)
+    ->Unit(benchmark::kMillisecond);
 
 // 15 factors design 1 (16 runs, |G| = 2,048), all 575 terms of up to three letters.
 void BM_RemoveAlias_15x575(benchmark::State& state) {

@@ -12,7 +12,7 @@ crossed <- function(n) {
   data.frame(y = 10 + a + 0.5 * b + 0.1 * a * b + 0.3 * x + e,
              A = factor(paste0("a", a)), B = factor(paste0("b", b)), X = x)
 }
-for (n in c(1e4, 1e5)) {
+for (n in c(1e4, 1e5, 1e6)) {
   d <- crossed(n)
   t <- best(function() {
     fit <- lm(y ~ A + B + A:B + X, d); anova(fit); car::Anova(fit, type = 3)

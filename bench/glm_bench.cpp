@@ -76,7 +76,7 @@ void BM_GLMOutput(benchmark::State& state) {
   Data d = Crossed(state.range(0));
   Run(state, d, false);
 }
-BENCHMARK(BM_GLMOutput)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GLMOutput)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_GLMOutputFullyNested(benchmark::State& state) {
   Data d = Nested(state.range(0));

@@ -1,7 +1,6 @@
 #include "doe/yDOEAnalyse.h"
 
 #include <cmath>
-#include <exception>
 #include <optional>
 #include <vector>
 
@@ -13,8 +12,10 @@
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
 #include "foundation/host.h"
+#include "foundation/least_squares.h"
 #include "foundation/matrix.h"
 #include "foundation/option_text.h"
+#include "foundation/term_sums.h"
 #include "foundation/text.h"
 #include "foundation/yRegression.h"
 
@@ -137,7 +138,7 @@ void yDOEAnalyse::DOEAnaOutput(
     Array<double>& SSFstatO, Array<double>& SSPvalueO, Array<double>& UcoefO,
     Array<double>& DOEothers, Array<double>& fyfitO, Array<double>& fresidualO,
     std::string OutputType) {
-  FellBack({{"Residual"}, TextMatch::Exact, true}, "OutputType", OutputType,
+  FellBack({{"Residual"}, TextMatch::Exact, true, false, ""}, "OutputType", OutputType,
            "the full analysis is made");
   NoteFactorTypes(FType, "the factor stays in coded units, as \"Text\"");
   // One response per worksheet row, no more and no fewer: checked before any
@@ -333,41 +334,32 @@ void yDOEAnalyse::DOEAnaOutput(
   seq(ns) = rm(regmain::kSST);
   adj(ns - 1) = rm(regmain::kSSE);
   const double ssr = rm(regmain::kSSR);
-  const double floor = RegDifferenceFloor(ssr, RegSumOfSquares(dy), n);
-  double dof_before = 0, seq_before = 0;
-  // The nested models of every source row, in the order the rows use them,
-  // fitted together from one cross-product of the model matrix.
-  std::vector<std::vector<long>> models;
-  std::vector<long> seq_size;
-  for (long r = 1; r <= ns - 2; ++r) {
-    const int o = sources[static_cast<size_t>(r - 1)].order;
-    std::vector<long> seq_cols{1}, adj_cols{1};
-    for (long j = 2; j <= p1; ++j) {
-      const ModelTerm& t = terms[static_cast<size_t>(j - 1)];
-      if (InSequential(t, o, factorial)) seq_cols.push_back(j);
-      if (!OwnColumn(t, o, factorial)) adj_cols.push_back(j);
+  // Sums of squares of the source rows from the effects of the centred model
+  // matrix (TermSums): the columns grouped by the row that first takes them
+  // into its sequential model, and each row's own columns left out of the
+  // full model for its adjusted sum of squares. A sum within the rounding of
+  // the response's deviations is 0 and has no test, nor has a perfect fit's.
+  std::vector<std::vector<long>> first_in(static_cast<size_t>(ns - 2)), own(first_in.size());
+  for (long j = 2; j <= p1; ++j) {
+    const ModelTerm& t = terms[static_cast<size_t>(j - 1)];
+    bool placed = false;
+    for (long r = 1; r <= ns - 2; ++r) {
+      const int o = sources[static_cast<size_t>(r - 1)].order;
+      if (!placed && InSequential(t, o, factorial)) {
+        first_in[static_cast<size_t>(r - 1)].push_back(j);
+        placed = true;
+      }
+      if (OwnColumn(t, o, factorial)) own[static_cast<size_t>(r - 1)].push_back(j);
     }
-    seq_size.push_back(static_cast<long>(seq_cols.size()));
-    models.push_back(std::move(seq_cols));
-    if (ns > 3) models.push_back(std::move(adj_cols));
   }
-  std::exception_ptr failure;
-  const std::vector<double> refits = reg.SubModelSSRs(dy, X, xtx, models, failure);
-  size_t next = 0;
-  auto refit = [&]() {
-    if (next >= refits.size()) std::rethrow_exception(failure);
-    return refits[next++];
-  };
+  const TermSums sums(dy, X);
+  const std::vector<double> gains = sums.Sequential(first_in);
   for (long r = 1; r <= ns - 2; ++r) {
-    const long seq_count = seq_size[static_cast<size_t>(r - 1)];
-    dof(r) = static_cast<double>(seq_count - 1) - dof_before;
-    dof_before += dof(r);
-    seq(r) = refit() - seq_before;
-    seq_before += seq(r);
-    adj(r) = ns > 3 ? ssr - refit() : ssr;
-    // A source whose sum of squares is 0 up to the rounding of the fits' sums
-    // (relative to the response) has no test, nor has a perfect fit's.
-    if (adj(r) > floor && dof(r) >= 1E-8 && dof(ns - 1) >= 1E-8 && adj(ns - 1) > 0) {
+    const size_t k = static_cast<size_t>(r - 1);
+    dof(r) = static_cast<double>(first_in[k].size());
+    seq(r) = gains[k];
+    adj(r) = ns > 3 ? sums.Adjusted(own[k]) : ssr;
+    if (adj(r) > 0 && dof(r) >= 1E-8 && dof(ns - 1) >= 1E-8 && adj(ns - 1) > 0) {
       fstat(r) = Div(Div(adj(r), dof(r)), Div(adj(ns - 1), dof(ns - 1)));
       fp(r) = ExcelApp->FDist(fstat(r), dof(r), dof(ns - 1));
     } else {
@@ -375,14 +367,23 @@ void yDOEAnalyse::DOEAnaOutput(
       fp(r) = MissingValue;
     }
   }
-  // Fit on the uncoded settings.
+  // Fit on the uncoded settings: settings far from 0 (a temperature in K, a
+  // pressure in Pa) and their products are centred and scaled before the
+  // decomposition, so the coefficients keep the digits of the coded fit. A
+  // column the others explain within its rounding fails as a singular fit.
   Array<double> ucoef(1, 0);
   if (uncoded) {
     Array<double> U = std::move(X);
     for (long j = 1; j <= p1; ++j)
       if (terms[static_cast<size_t>(j - 1)].kind == Kind::Term) uncoded_column(j, &U(1, j));
-    Array<double> s, t, p, f, r, main;
-    reg.RegOutput(dy, U, ucoef, s, t, p, f, r, main, true);
+    LeastSquaresOptions only_coefficients;
+    only_coefficients.intercept = true;
+    only_coefficients.residuals = only_coefficients.covariance = only_coefficients.effects = false;
+    const LeastSquaresFit ls = LeastSquares(U, dy, {}, only_coefficients);
+    if (ls.AnyAliased()) Raise(err::kMatSingular, kMatTextSingular);
+    ucoef = Array<double>(1, p1);
+    for (long j = 1; j <= p1; ++j)
+      ucoef(j) = ls.coef[static_cast<size_t>(j - 1)];
     if (curvature) ucoef(1) = ucoef(1) - ucoef(p1);
   }
   // Main-effect labels.

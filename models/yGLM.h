@@ -1,15 +1,15 @@
 // yGLM: the general linear model. One response is fitted on a model written
 // as a list of terms (factors, covariates, their interactions and factors
 // nested in other factors) through an effect-coded design matrix; the result
-// is the ANOVA table with sequential and adjusted sums of squares (by refits
-// of sub-models), the coefficient table and, for fully nested designs,
+// is the ANOVA table with sequential and adjusted sums of squares (from the
+// effects of the centred design), the coefficient table and, for fully nested designs,
 // variance components.
 //
 // The methods are spread over files by family:
 //   yGLM.cpp         GLMOutput: the order of the steps, the first pass over
 //                    the terms and the messages
 //   yGLM_terms.cpp   the second pass: design columns of every term kind
-//   yGLM_fit.cpp     full fit, sub-model fits, sums of squares, the tables
+//   yGLM_fit.cpp     full fit, sums of squares of the terms, the tables
 //   yGLM_nested.cpp  CheckBalance, fully nested F tests, variance components
 #pragma once
 

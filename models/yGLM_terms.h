@@ -1,5 +1,5 @@
 // Internal steps of yGLM.GLMOutput: the term lists, the coding of the factor
-// columns, the design matrix of the terms, the sub-model fits and the fully
+// columns, the design matrix of the terms, the fits and the fully
 // nested mode. Only the yGLM files and their tests include this header.
 #pragma once
 
@@ -24,7 +24,6 @@ inline const std::string kNestedNotFactors = "Nested terms must be factors";
 inline const std::string kNotHierarchical = "Model is not hierarchical";
 inline const std::string kInsufficientData = "Insufficient data points";
 inline const std::string kCollinearity = "Error: Collinearity";
-inline const std::string kRankDeficiency = "Rank deficiency due to colinearity";
 
 // A failed check: GLMOutput writes the text into ErrorCode and returns.
 struct Message {
@@ -147,26 +146,6 @@ class DesignBuilder {
   Design d_;
 };
 
-// Regression sums of squares of sub-models of one design (columns chosen
-// from X, column 1 the constant), all fitted from one cross-product matrix
-// X'X and one X'y. Each SSR is formed from the sub-model's fitted values,
-// as RegOutput forms it, and a fit fails where RegOutput would fail (a
-// singular matrix, an overflow, no error degree of freedom left).
-class SubModelFits {
- public:
-  SubModelFits(const Array<double>& M_Y, const Array<double>& X);
-  double SSR(const std::vector<long>& cols) const;
-
- private:
-  const Array<double>& X_;
-  const double* y_;
-  long n_, p_;
-  Array<double> xtx_;
-  std::vector<double> xty_;
-  double center_, sst_;
-  double floor_;  // RegPerfectFitFloor of the response
-};
-
 // The results of GLMOutput that the fit steps write, and what they read.
 struct FitCall {
   Host& host;
@@ -187,9 +166,8 @@ struct FitCall {
   long kf;
 };
 
-// The full fit, the coefficient table, the sub-model fits and the ANOVA
-// table, in this order; throws Message for a negative sequential sum of
-// squares and lets run-time errors through.
+// The full fit, the coefficient table, the terms' sums of squares and the
+// ANOVA table, in this order; lets run-time errors through.
 void FitAndTables(FitCall& call, Design& d, const TermList& terms, FactorColumns& factors);
 
 // Level counts and balance of the cells formed by all factor columns of df.

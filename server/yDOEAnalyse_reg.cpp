@@ -165,12 +165,14 @@ const bool registered =
                  Table("DoFO", "Degrees of freedom", kPerSource),
                  Table("SeqSSO", "Sequential sums of squares (Residual Error: SSE, Total: SST)",
                        kPerSource),
-                 Table("AdjSSO", "Adjusted sums of squares",
+                 Table("AdjSSO",
+                       "Adjusted sums of squares (0 where within the rounding of the response's "
+                       "deviations from its mean)",
                        "one cell per row of SourcesO except \"Total\"; the last is SSE"),
                  Table("SSFstatO", "F ratio of each source (adjusted MS / error MS)",
                        "one cell per source row, without \"Residual Error\" and \"Total\"")
-                     .Missing("1E+99 (no error, or an SS 0 up to rounding relative to the "
-                              "response's sum of squares)"),
+                     .Missing("1E+99 (no error, or an adjusted SS set to 0: within the "
+                              "rounding of the response's deviations from its mean)"),
                  Table("SSPvalueO", "p-value of each F ratio",
                        "one cell per source row, without \"Residual Error\" and \"Total\"")
                      .Missing("1E+99"),

@@ -70,7 +70,9 @@ const bool registered =
                  .Rank(2)
                  .Doc("Analysis of variance")
                  .Rows("one per term of model, then Error, then Total")
-                 .Cols("1 DF, 2 Seq SS, 3 Adj SS, 4 F, 5 p-value")
+                 .Cols("1 DF, 2 Seq SS, 3 Adj SS (a term's Seq SS and Adj SS are set to 0 "
+                       "where within the rounding of the response's deviations from its mean; "
+                       "its F is then 0 and its p-value 1E+99), 4 F, 5 p-value")
                  .Missing("1E+99: Error row F and p; Total row Adj SS, F and p; F and p when "
                           "there is no error (or the design is unbalanced with FNANOVA); " +
                           std::string(kKeptOnFailure)),

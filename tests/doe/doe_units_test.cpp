@@ -152,6 +152,62 @@ TEST(DOEAnalysisUnits, BlockedDesignWithCentrePointsMatchesR) {
   }
 }
 
+// The response moved by 10^k (in its own unit, then put in another) and the
+// factors set in SI units: every coded result, sum of squares, F and p as at
+// unit 1 (the constant moved with the offset), and the uncoded coefficients
+// scaled and the constant moved likewise, to 1e-6. The sums of squares were
+// differences of totals of about n y^2 with a floor that grew with them.
+TEST(DOEAnalysisUnits, ResponseOffsetsTransformExactly) {
+  ordered_json si = LoadExample("yDOEAnalyse.DOEAnaOutput.filtration.json");
+  const char* lo[] = {"300", "100000", "0.25", "10"};
+  const char* hi[] = {"310", "120000", "0.75", "30"};
+  for (auto& row : si["dx"])
+    for (size_t f = 0; f < 4; ++f)
+      row[f] = row[f] == "-1" ? lo[f] : hi[f];
+  si["FLow"] = {lo[0], lo[1], lo[2], lo[3]};
+  si["FHigh"] = {hi[0], hi[1], hi[2], hi[3]};
+  for (const ordered_json& base : {si, Blocked(kY)}) {
+    const ordered_json a0 = Args(base);
+    for (double u : {1.0, 1e-6}) {
+      for (int k : {3, 6, 9}) {
+        SCOPED_TRACE("unit " + std::to_string(u) + " offset 1e" + std::to_string(k));
+        const double o = std::pow(10.0, k);
+        ordered_json r = base;
+        for (auto& row : r["dy"])
+          row[0] = (row[0].get<double>() + o) * u;
+        const ordered_json a = Args(r);
+        // moves: the first cell is the constant, moved with the response
+        // (its t and p then change and are left out).
+        auto expect = [&](const char* name, double power, bool moves) {
+          ASSERT_EQ(a[name].size(), a0[name].size()) << name;
+          const bool constant_row =
+              std::string(name) == "CtStatO" || std::string(name) == "CPvalueO";
+          for (size_t i = constant_row ? 1 : 0; i < a0[name].size(); ++i) {
+            double w = a0[name][i].get<double>();
+            if (w == MissingValue) {
+              EXPECT_EQ(a[name][i].get<double>(), w) << name << " " << i;
+              continue;
+            }
+            if (moves && i == 0) w += o;
+            w *= std::pow(u, power);
+            EXPECT_NEAR(a[name][i].get<double>(), w, 1e-6 * std::fabs(w)) << name << " " << i;
+          }
+        };
+        expect("CcoefO", 1, true);
+        expect("CeffectO", 1, false);
+        expect("CSECoefO", 1, false);
+        expect("CtStatO", 0, false);
+        expect("CPvalueO", 0, false);
+        expect("SeqSSO", 2, false);
+        expect("AdjSSO", 2, false);
+        expect("SSFstatO", 0, false);
+        expect("SSPvalueO", 0, false);
+        expect("UcoefO", 1, true);
+      }
+    }
+  }
+}
+
 // PRESS and R-Sq(pred) come from the residuals as computed, not from the
 // residuals rounded for display: exact in every unit. Runs of leverage 1 add
 // nothing; R-Sq(pred) below 0 is shown as 0.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/constants.h"
+#include "foundation/term_sums.h"
 #include "foundation/yRegression.h"
 #include "models/yGLM.h"
 #include "models/yGLM_terms.h"
@@ -215,9 +216,9 @@ TEST(GLMOutput, RowsAsManyAsColumnsLeaveNoErrorDegreeOfFreedom) {
   }
 }
 
-// The sub-model fits share one pass over the design; each equals a separate
-// fit of its columns to rounding.
-TEST(GLMSubModels, AgreeWithSeparateFits) {
+// The terms' sums of squares from one pass over the design equal the gains
+// and losses of separate fits of their columns.
+TEST(GLMTermSums, AgreeWithSeparateFits) {
   // Correlated columns and a response far from 0 relative to its scatter.
   testing::Cols cols(5, std::vector<double>(200));
   std::vector<double> y(200);
@@ -237,15 +238,31 @@ TEST(GLMSubModels, AgreeWithSeparateFits) {
   struct {
     Array<double> Y, X;
   } fx{testing::Column(y), testing::Design(cols, true)};
-  glm::SubModelFits fits(fx.Y, fx.X);
+  const TermSums sums(fx.Y, fx.X);
   yRegression reg;
-  const std::vector<std::vector<long>> sets = {{1, 2}, {1, 2, 3, 4}, {1, 3, 5, 6}, {1, 2, 4, 6}};
-  for (const auto& cols : sets) {
-    Array<double> D = RegSubDesign(fx.X, cols);
+  auto ssr = [&](const std::vector<long>& set) {
+    Array<double> D = RegSubDesign(fx.X, set);
     Array<double> coef, se, t, pv, fit, res, main;
     reg.RegOutput(fx.Y, D, coef, se, t, pv, fit, res, main, true);
-    EXPECT_NEAR(fits.SSR(cols), main(regmain::kSSR), 1e-10 * main(regmain::kSSR));
-  }
+    return main(regmain::kSSR);
+  };
+  const double full = ssr({1, 2, 3, 4, 5, 6});
+  const std::vector<double> seq = sums.Sequential({{2}, {3, 4}, {5, 6}});
+  const double want[] = {ssr({1, 2}), ssr({1, 2, 3, 4}) - ssr({1, 2}), full - ssr({1, 2, 3, 4})};
+  for (size_t k = 0; k < 3; ++k)
+    EXPECT_NEAR(seq[k], want[k], 1e-9 * want[k]) << k;
+  EXPECT_NEAR(sums.Adjusted({3, 4}), full - ssr({1, 2, 5, 6}), 1e-9 * full);
+  EXPECT_NEAR(sums.Adjusted({6}), full - ssr({1, 2, 3, 4, 5}), 1e-9 * full);
+  // A column that repeats an earlier one within its rounding, or a constant
+  // column, is no column of its own.
+  Array<double> X = fx.X;
+  X(7, 3) = X(7, 2) + 0x1p-52 * X(7, 2);
+  for (long i = 1; i <= 200; ++i)
+    if (i != 7) X(i, 3) = X(i, 2);
+  EXPECT_EQ(testing::ErrorOf([&] { TermSums(fx.Y, X).Sequential({{2}, {3}}); }), err::kMatSingular);
+  for (long i = 1; i <= 200; ++i)
+    X(i, 3) = 2.5;
+  EXPECT_EQ(testing::ErrorOf([&] { TermSums(fx.Y, X); }), err::kMatSingular);
 }
 
 // ------------------------------------------------------------ fully nested

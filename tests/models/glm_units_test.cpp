@@ -76,6 +76,87 @@ ordered_json Args(const ordered_json& request) {
   return out.response["args"];
 }
 
+// mtcars: mpg on cyl, am, their interaction and the covariates wt and hp.
+ordered_json Cars() {
+  const std::vector<double> mpg = {21,   21,   22.8, 21.4, 18.7, 18.1, 14.3, 24.4, 22.8, 19.2, 17.8,
+                                   16.4, 17.3, 15.2, 10.4, 10.4, 14.7, 32.4, 30.4, 33.9, 21.5, 15.5,
+                                   15.2, 13.3, 19.2, 27.3, 26,   30.4, 15.8, 19.7, 15,   21.4};
+  const std::vector<int> cyl = {6, 6, 4, 6, 8, 6, 8, 4, 4, 6, 6, 8, 8, 8, 8, 8,
+                                8, 4, 4, 4, 4, 8, 8, 8, 8, 4, 4, 4, 8, 6, 8, 4};
+  const std::vector<int> am = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                               0, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1};
+  const std::vector<double> wt = {2.62,  2.875, 2.32,  3.215, 3.44,  3.46, 3.57,  3.19,
+                                  3.15,  3.44,  3.44,  4.07,  3.73,  3.78, 5.25,  5.424,
+                                  5.345, 2.2,   1.615, 1.835, 2.465, 3.52, 3.435, 3.84,
+                                  3.845, 1.935, 2.14,  1.513, 3.17,  2.77, 3.57,  2.78};
+  const std::vector<double> hp = {110, 110, 93,  110, 175, 105, 245, 62,  95,  123, 123,
+                                  180, 180, 180, 205, 215, 230, 66,  52,  65,  97,  150,
+                                  180, 245, 175, 66,  91,  113, 264, 175, 335, 109};
+  ordered_json r = kWarp;
+  r["dy"] = r["df"] = r["dc"] = ordered_json::array();
+  for (size_t i = 0; i < mpg.size(); ++i) {
+    r["dy"].push_back({mpg[i]});
+    r["df"].push_back({std::to_string(cyl[i]), std::to_string(am[i])});
+    r["dc"].push_back({wt[i], hp[i]});
+  }
+  r["dyn"] = "mpg";
+  r["dfn"] = {"cyl", "am"};
+  r["dCn"] = {"wt", "hp"};
+  r["model"] = {"cyl", "am", "cyl*am", "wt", "hp"};
+  return r;
+}
+
+// The response and the covariates moved by 10^k in their own unit and then
+// put in units of their own (mixed across the columns): every sum of
+// squares, F and p as at unit 1, every coefficient and standard error
+// transformed exactly (to 1e-6), the constant moved with the offsets. The
+// constant's standard error depends on where the covariates lie and is left
+// out. The sums of squares were differences of totals of about n y^2 with a
+// floor that grew with them.
+TEST(GLMUnits, OffsetsAndMixedUnitsTransformExactly) {
+  const ordered_json base = Cars();
+  const ordered_json a0 = Args(base);
+  const double uc[] = {1e-6, 1e6};  // wt, hp
+  const size_t nr = a0["regtable"].size();
+  for (double uy : {1.0, 1e-6}) {
+    for (int k : {0, 3, 6, 9}) {
+      SCOPED_TRACE("unit " + std::to_string(uy) + " offset 1e" + std::to_string(k));
+      const double o = k == 0 ? 0 : std::pow(10.0, k);
+      ordered_json r = base;
+      for (auto& row : r["dy"])
+        row[0] = (row[0].get<double>() + o) * uy;
+      for (auto& row : r["dc"])
+        for (size_t j = 0; j < 2; ++j)
+          row[j] = (row[j].get<double>() + o) * uc[j];
+      const ordered_json a = Args(r);
+      for (size_t i = 0; i < a0["ANOVAtable"].size(); ++i)
+        for (size_t c = 0; c < 5; ++c) {
+          const double w = a0["ANOVAtable"][i][c].get<double>();
+          const double scale = (c == 1 || c == 2) && w != MissingValue ? uy * uy : 1;
+          EXPECT_NEAR(a["ANOVAtable"][i][c].get<double>(), w * scale, 1e-6 * std::fabs(w * scale))
+              << "ANOVA row " << i << " col " << c;
+        }
+      double constant = a0["regtable"][0][0].get<double>() + o;
+      for (size_t i = 1; i < nr; ++i) {
+        const std::string name = a0["Reglabel"][i];
+        const size_t cov = name == "wt" ? 0 : name == "hp" ? 1 : 2;
+        const double f = cov < 2 ? uy / uc[cov] : uy;
+        if (cov < 2) constant -= a0["regtable"][i][0].get<double>() * o;
+        for (size_t c = 0; c < 4; ++c) {
+          const double w = a0["regtable"][i][c].get<double>() * (c < 2 ? f : 1);
+          EXPECT_NEAR(a["regtable"][i][c].get<double>(), w, 1e-6 * std::fabs(w))
+              << name << " col " << c;
+        }
+      }
+      EXPECT_NEAR(a["regtable"][0][0].get<double>(), constant * uy,
+                  1e-6 * std::fabs(constant * uy));
+      EXPECT_NEAR(a["DS"].get<double>(), a0["DS"].get<double>() * uy,
+                  1e-6 * a0["DS"].get<double>() * uy);
+      EXPECT_NEAR(a["r2"].get<double>(), a0["r2"].get<double>(), 1e-6);
+    }
+  }
+}
+
 // warpbreaks x 1e-6: an error term (R: Error SS 5.74511111111111e-09, Total
 // SS 9.23281481481482e-09), where a floor of 1E-8 made the error SS 0, the
 // total SS 3.4877e-9 and F, p, S and every SE 1E+99.
