@@ -52,7 +52,7 @@ std::vector<double> Shifted(const std::vector<double>& x, Shift s) {
 }
 
 struct Fit {
-  Array<double> regtable;
+  Array<double> regtable, GOF, leverage;
   double LL = 0;
   int error = 0;
 };
@@ -67,13 +67,13 @@ TEST(LogisticUnits, BinaryCoefficientsInAnyUnitAndOffset) {
   auto fit = [](Shift mpg, Shift wt) {
     std::vector<double> one(32, 1.0);
     Array<std::string> names(1, 3);
-    Array<double> GOF, assoc, sum, lev, prob, dcs, ddev, dbs, db;
+    Array<double> assoc, sum, prob, dcs, ddev, dbs, db;
     Fit f;
     yLogistic lr;
     f.error = ErrorOf([&] {
       lr.Binary_regression(Matrix({kAm}), Matrix({one, Shifted(Mpg(), mpg), Shifted(kWt, wt)}),
-                           names, "Logit", f.regtable, f.LL, GOF, assoc, sum, lev, prob, dcs, ddev,
-                           dbs, db);
+                           names, "Logit", f.regtable, f.LL, f.GOF, assoc, sum, f.leverage, prob,
+                           dcs, ddev, dbs, db);
     });
     return f;
   };
@@ -122,6 +122,13 @@ TEST(LogisticUnits, BinaryCoefficientsInAnyUnitAndOffset) {
     ExpectClose(f.regtable(1, 1), b0, 1e-6, tag + " b0");
     ExpectClose(f.regtable(1, 2), std::sqrt(v0), 1e-6, tag + " SE0");
     ExpectClose(f.LL, one.LL, 1e-7, tag + " LL");
+    // The goodness-of-fit statistics (the score tests included) and the
+    // leverages do not see the shift either.
+    for (long r = 1; r <= 5; ++r)
+      ExpectClose(f.GOF(r, 1), one.GOF(r, 1), 1e-6, tag + " GOF " + std::to_string(r));
+    ASSERT_EQ(f.leverage.UBound(1), one.leverage.UBound(1));
+    for (long j = 1; j <= one.leverage.UBound(1); ++j)
+      ExpectClose(f.leverage(j), one.leverage(j), 1e-6, tag + " leverage");
   }
 }
 
