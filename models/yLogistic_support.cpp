@@ -9,6 +9,7 @@
 #include "foundation/constants.h"
 #include "foundation/fault_hint.h"
 #include "foundation/matrix.h"
+#include "foundation/memory.h"
 #include "foundation/resume.h"
 #include "foundation/text.h"
 
@@ -165,6 +166,7 @@ ScaledDesign ScaleDesign(const Dense& X, bool intercepts_outside) {
       if (i == n) s.constant = c;
     }
   const bool centred = intercepts_outside || s.constant >= 0;
+  GuardMemory(static_cast<size_t>(n) * static_cast<size_t>(p), sizeof(double));
   s.Z = Dense(n, p);
   for (long c = 0; c < p; ++c) {
     const double* x = X.col(c);
