@@ -11,6 +11,8 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
+#include "foundation/host.h"
+#include "foundation/matrix.h"
 #include "foundation/option_text.h"
 #include "foundation/resume.h"
 #include "foundation/sorting.h"
@@ -113,10 +115,13 @@ double AndersonDarlingSum(LifeDist d, const Array<double>& y, double n, double m
 }
 
 // A given parameter of 0 or below that the family takes positive only (the
-// Weibull shape and scale, the mean, a scale) fails with number, naming it.
-void NameNonPositive(int number, const std::string& dist, const std::string& given1,
+// Weibull shape and scale, the mean, a scale) fails naming it: with 5, or
+// with 11 for a scale of 0 of the two families whose standardised value
+// divides by it (Logistic, Smallest Extreme Value).
+void NameNonPositive(const std::string& dist, const std::string& given1,
                      const std::string& given2) {
   const bool weibull = dist == "Weibull", exponential = dist == "Exponential";
+  const bool divides = dist == "Logistic" || dist == "Smallest Extreme Value";
   struct Named {
     const char* name;
     const std::string& text;
@@ -128,8 +133,9 @@ void NameNonPositive(int number, const std::string& dist, const std::string& giv
   for (const Named& p : params) {
     double x = 0;
     if (p.positive && TryTextToNumber(p.text, x) && x <= 0)
-      RaiseWithHint(number, std::string(p.name) + " is " + p.what + ", above 0 (it was " +
-                                NumToText(x) + ")");
+      RaiseWithHint(
+          divides && x == 0 && &p == &params[1] ? err::kDivisionByZero : err::kInvalidArgument,
+          std::string(p.name) + " is " + p.what + ", above 0 (it was " + NumToText(x) + ")");
   }
 }
 
@@ -145,7 +151,7 @@ void yProbability::ProbPlotOutput(Array<double>& dataarrayY, std::string Distrib
   // ones fails before any fit, naming it: below 0 the fit would go on with
   // it (no Anderson-Darling statistic, a p-value said to lie below the
   // table, a fitted line of negative or falling times).
-  NameNonPositive(err::kInvalidArgument, Distribution, HistPara1, HistPara2);
+  NameNonPositive(Distribution, HistPara1, HistPara2);
   const LifeDist dist = LifeDistOf(Distribution);
   const bool weibull = Distribution == "Weibull";
   const bool exponential = Distribution == "Exponential";
@@ -259,13 +265,21 @@ void yProbability::ProbPlotOutput(Array<double>& dataarrayY, std::string Distrib
   } else if (onlySecond) {
     ResumeAssign(var1, [&] { return Div(1, FM(1, 1)); });
   } else {
-    Resume([&] {
-      const Array<double> V = ExcelApp->MInverse(FM);
+    // The information matrix is inverted on its balanced form: its entries
+    // differ by the square of the data's unit, and a unit far from 1 must
+    // not read as a singular matrix. One that truly has no inverse leaves
+    // the band on the line, and says so.
+    const bool inverted = Resume([&] {
+      const Array<double> V = MatInverseBalanced(FM);
       const double v11 = V(1, 1), v22 = V(2, 2), v12 = V(1, 2);
       var1 = v11;
       var2 = v22;
       covar12 = v12;
     });
+    if (!inverted)
+      Warn(
+          "the information matrix of the fit has no inverse: the parameters' variances are "
+          "taken as 0, and the band lies on the fitted line");
   }
 
   Resume([&] { reliability_.ProbPlot(CLevel, m, s, Distribution, var1, var2, covar12, PlotHVLU); });

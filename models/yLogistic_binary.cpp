@@ -86,6 +86,10 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
   // p columns from fewer rows give an information matrix of rank below p: it
   // has no inverse (and would cost p^2 memory and p^3 time to find out).
   if (p > n) Raise(err::kMatSingular, kMatTextSingular);
+  // The steps, the leverages and the score tests run on the centred and
+  // scaled design; the patterns compare the design as given.
+  const ScaledDesign scaled = ScaleDesign(X, false);
+  const Dense& Z = scaled.Z;
 
   // Step 2: the fit, with the weights held as a vector (X'WX costs n p^2).
   BinaryFit fit;
@@ -130,11 +134,11 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
         z[i] = eta[i] + Div(y[i] - mu[i], d);
         w[i] = Div(d * d, mu[i] * (1 - mu[i]));
       }
-      cov = Inverse(WeightedCross(X, w));
+      cov = Inverse(WeightedCross(Z, w));
       // beta = Cov (X'W z).
       std::vector<double> g(p, 0.0);
       for (long r = 0; r < p; ++r) {
-        const double* xr = X.col(r);
+        const double* xr = Z.col(r);
         double s = 0;
         for (long i = 0; i < n; ++i)
           s += xr[i] * w[i] * z[i];
@@ -148,7 +152,7 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
       }
       std::fill(eta.begin(), eta.end(), 0.0);
       for (long c = 0; c < p; ++c) {
-        const double* xc = X.col(c);
+        const double* xc = Z.col(c);
         for (long i = 0; i < n; ++i)
           eta[i] += xc[i] * beta[c];
       }
@@ -161,6 +165,7 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
       LL = Finite(LL);
       if (std::fabs(LL - LLold) < kTolerance) break;
     }
+    MapBack(DesignMap(scaled), beta, cov);
     fit.beta = std::move(beta);
     fit.mu = std::move(mu);
     fit.cov = std::move(cov);
@@ -211,7 +216,7 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
       const int64_t f = pat.first[j];
       for (long c = 0; c < p; ++c)
         for (long r = 0; r <= c; ++r)
-          Ip(r, c) += wj[j] * X(f, r) * X(f, c);
+          Ip(r, c) += wj[j] * Z(f, r) * Z(f, c);
     }
     for (long c = 0; c < p; ++c)
       for (long r = 0; r <= c; ++r)
@@ -222,7 +227,7 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
       Resume([&] {
         const int64_t f = pat.first[j];
         for (long c = 0; c < p; ++c)
-          xj[c] = X(f, c);
+          xj[c] = Z(f, c);
         double quad = 0;
         for (long c = 0; c < p; ++c) {
           double s = 0;
@@ -334,7 +339,7 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
       }
       Dense D(p, 2);
       for (long c = 0; c < p; ++c) {
-        const double* xc = X.col(c);
+        const double* xc = Z.col(c);
         double d1 = 0, d2 = 0;
         for (long i = 0; i < n; ++i) {
           d1 += v[i] * xc[i] * a[i];
@@ -343,7 +348,7 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
         D(c, 0) = Finite(d1);
         D(c, 1) = Finite(d2);
       }
-      const Dense Iinv = Inverse(WeightedCross(X, v));
+      const Dense Iinv = Inverse(WeightedCross(Z, v));
       // C = V - D' I^-1 D.
       double C[2][2] = {{Finite(V11), Finite(V12)}, {Finite(V12), Finite(V22)}};
       for (int r = 0; r < 2; ++r)

@@ -120,6 +120,10 @@ void yLogistic::Nominal_regression(Variant Y, Variant x, Array<std::string>& X_n
   // that out).
   if (m > n) Raise(err::kMatSingular, kMatTextSingular);
   const long L = K - 1, p = L * m;
+  // The steps run on the design centred and scaled (on its constant column);
+  // the patterns compare the design as given.
+  const ScaledDesign scaled = ScaleDesign(X, false);
+  const Dense& Z = scaled.Z;
 
   // Start: beta = 0, every observation at the level shares, eta = ln(share).
   std::vector<double> beta(static_cast<size_t>(p), 0.0);
@@ -175,12 +179,12 @@ void yLogistic::Nominal_regression(Variant Y, Variant x, Array<std::string>& X_n
           s += W[j * L + t] * eta(i, t);
         r[j] = s;
         for (long c = 0; c < m; ++c)
-          g[j * m + c] += s * X(i, c);
+          g[j * m + c] += s * Z(i, c);
       }
       for (long e = 0, k = 0; e < m; ++e) {
-        const double xe = X(i, e);
+        const double xe = Z(i, e);
         for (long c = 0; c <= e; ++c)
-          xx[k++] = X(i, c) * xe;
+          xx[k++] = Z(i, c) * xe;
       }
       double* a = acc.data();
       for (long j = 0; j < L; ++j)
@@ -204,13 +208,24 @@ void yLogistic::Nominal_regression(Variant Y, Variant x, Array<std::string>& X_n
       for (long i = 0; i < n; ++i) {
         double s = 0;
         for (long c = 0; c < m; ++c)
-          s += X(i, c) * beta[j * m + c];
+          s += Z(i, c) * beta[j * m + c];
         eta(i, j) = Finite(s);
       }
     FlooredPasses(eta, eta_old, probs);
     LLold = LL;
     LL = loglik();
     if (std::fabs(LL - LLold) < kTolerance) break;
+  }
+
+  {
+    // The map of one level's coefficients, once per level.
+    const Dense D = DesignMap(scaled);
+    Dense M(p, p);
+    for (long j = 0; j < L; ++j)
+      for (long c = 0; c < m; ++c)
+        for (long r = 0; r < m; ++r)
+          M(j * m + r, j * m + c) = D(r, c);
+    MapBack(M, beta, Hinv);
   }
 
   // Coefficient table; the rows of design column 1 have no odds ratio when

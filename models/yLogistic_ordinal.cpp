@@ -63,6 +63,10 @@ void yLogistic::Ordinal_regression(Variant Y, Variant x, Array<std::string>& X_n
   // that out).
   if (m > n) Raise(err::kMatSingular, kMatTextSingular);
   const long L = K - 1, p = K - 1 + m;
+  // The steps run on the predictors centred and scaled (the intercepts take
+  // up the centres); the patterns compare the predictors as given.
+  const ScaledDesign scaled = ScaleDesign(X, true);
+  const Dense& Z = scaled.Z;
 
   // Start: F(theta_j) = j / K, slopes 0.
   std::vector<double> beta(static_cast<size_t>(p), 0.0);
@@ -123,7 +127,7 @@ void yLogistic::Ordinal_regression(Variant Y, Variant x, Array<std::string>& X_n
       }
       const double* xi = xrow.data();
       for (long c = 0; c < m; ++c)
-        xrow[c] = X(i, c);
+        xrow[c] = Z(i, c);
       for (long j = 0; j < L; ++j) {
         H(j, j) += d[j] * d[j] * (u[j] + u[j + 1]);
         if (j + 1 < L) H(j, j + 1) -= d[j] * d[j + 1] * u[j + 1];
@@ -152,7 +156,7 @@ void yLogistic::Ordinal_regression(Variant Y, Variant x, Array<std::string>& X_n
     for (long i = 0; i < n; ++i) {
       double s = 0;
       for (long c = 0; c < m; ++c)
-        s += X(i, c) * beta[L + c];
+        s += Z(i, c) * beta[L + c];
       for (long j = 0; j < L; ++j)
         eta(i, j) = Finite(beta[j] + s);
     }
@@ -160,6 +164,19 @@ void yLogistic::Ordinal_regression(Variant Y, Variant x, Array<std::string>& X_n
     LLold = LL;
     LL = loglik();
     if (std::fabs(LL - LLold) < kTolerance) break;
+  }
+
+  {
+    // theta_j = thetaZ_j - sum of centre_c b_c, b_c = bZ_c / scale_c.
+    Dense M(p, p);
+    for (long j = 0; j < L; ++j) {
+      M(j, j) = 1;
+      for (long c = 0; c < m; ++c)
+        M(j, L + c) = Finite(-scaled.centre[c] / scaled.scale[c]);
+    }
+    for (long c = 0; c < m; ++c)
+      M(L + c, L + c) = 1 / scaled.scale[c];
+    MapBack(M, beta, Hinv);
   }
 
   // Coefficient table: a cell whose statement fails stays unset.

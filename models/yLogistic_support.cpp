@@ -9,6 +9,7 @@
 #include "foundation/constants.h"
 #include "foundation/fault_hint.h"
 #include "foundation/matrix.h"
+#include "foundation/memory.h"
 #include "foundation/resume.h"
 #include "foundation/text.h"
 
@@ -120,6 +121,109 @@ Dense Inverse(const Dense& a) {
   Dense r(a.rows, a.cols);
   std::copy(I.data(), I.data() + I.size(), r.v.begin());
   return r;
+}
+
+namespace {
+
+// A power of two near |v| (1 where v is 0 or not finite).
+double PowerOfTwoNear(double v) {
+  if (!(v > 0) || !std::isfinite(v)) return 1;
+  return std::ldexp(1.0, std::ilogb(v));
+}
+
+// The column's mean, refined by the mean of the deviations; 0 where a sum
+// leaves the range of Double.
+double ColumnCentre(const double* x, long n) {
+  if (n < 1) return 0;
+  const double dn = static_cast<double>(n);
+  double s = 0;
+  for (long i = 0; i < n; ++i)
+    s += x[i] / dn;
+  double r = 0;
+  for (long i = 0; i < n; ++i)
+    r += (x[i] - s) / dn;
+  const double c = s + r;
+  if (!std::isfinite(c)) return 0;
+  for (long i = 0; i < n; ++i)
+    if (!std::isfinite(x[i] - c)) return 0;
+  return c;
+}
+
+}  // namespace
+
+ScaledDesign ScaleDesign(const Dense& X, bool intercepts_outside) {
+  const long n = X.rows, p = X.cols;
+  ScaledDesign s;
+  s.centre.assign(static_cast<size_t>(p), 0.0);
+  s.scale.assign(static_cast<size_t>(p), 1.0);
+  if (!intercepts_outside)
+    for (long c = 0; c < p && s.constant < 0 && n > 0; ++c) {
+      const double* x = X.col(c);
+      if (x[0] == 0 || !std::isfinite(x[0])) continue;
+      long i = 1;
+      while (i < n && x[i] == x[0])
+        ++i;
+      if (i == n) s.constant = c;
+    }
+  const bool centred = intercepts_outside || s.constant >= 0;
+  GuardMemory(static_cast<size_t>(n) * static_cast<size_t>(p), sizeof(double));
+  s.Z = Dense(n, p);
+  for (long c = 0; c < p; ++c) {
+    const double* x = X.col(c);
+    double* z = s.Z.col(c);
+    const double centre = centred && c != s.constant ? ColumnCentre(x, n) : 0.0;
+    double largest = 0;
+    for (long i = 0; i < n; ++i)
+      largest = std::max(largest, std::fabs(x[i] - centre));
+    const double scale = PowerOfTwoNear(largest);
+    for (long i = 0; i < n; ++i)
+      z[i] = (x[i] - centre) / scale;
+    s.centre[c] = centre;
+    s.scale[c] = scale;
+  }
+  return s;
+}
+
+Dense DesignMap(const ScaledDesign& s) {
+  const long p = static_cast<long>(s.scale.size());
+  Dense M(p, p);
+  for (long c = 0; c < p; ++c)
+    M(c, c) = 1 / s.scale[c];
+  if (s.constant >= 0) {
+    // x_c = (centre_c / k) x_k + scale_c z_c with k the constant's value.
+    const long k = s.constant;
+    const double value = s.Z(0, k) * s.scale[k];
+    for (long c = 0; c < p; ++c)
+      if (c != k) M(k, c) = Finite(-Div(s.centre[c], value) / s.scale[c]);
+  }
+  return M;
+}
+
+void MapBack(const Dense& M, std::vector<double>& beta, Dense& cov) {
+  const long p = M.rows;
+  std::vector<double> b(static_cast<size_t>(p), 0.0);
+  Dense MC(p, p), C(p, p);
+  for (long r = 0; r < p; ++r) {
+    double s = 0;
+    for (long c = 0; c < p; ++c)
+      s += M(r, c) * beta[c];
+    b[r] = Finite(s);
+    for (long c = 0; c < p; ++c) {
+      double t = 0;
+      for (long k = 0; k < p; ++k)
+        t += M(r, k) * cov(k, c);
+      MC(r, c) = Finite(t);
+    }
+  }
+  for (long r = 0; r < p; ++r)
+    for (long c = 0; c < p; ++c) {
+      double t = 0;
+      for (long k = 0; k < p; ++k)
+        t += MC(r, k) * M(c, k);
+      C(r, c) = Finite(t);
+    }
+  beta = std::move(b);
+  cov = std::move(C);
 }
 
 Dense ScoringStep(Dense& H, std::vector<double>& g, std::vector<double>& beta) {

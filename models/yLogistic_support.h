@@ -66,6 +66,30 @@ Dense ReadMatrix(Array<double>&& a, long rows, long cols);
 // determinant test: 5012 when singular); an overflow is error 6.
 Dense Inverse(const Dense& a);
 
+// The design on which the scoring steps run. Each column is divided by a
+// power of two near its largest deviation and, where the model has its
+// intercepts (a column of one nonzero value in the design, or intercepts
+// outside it), first centred on its mean, so that the information matrix and
+// every step are those of unit 1 whatever the unit and offset of the
+// predictors; the steps are the same steps, the fitted values the same. With
+// x_c = centre_c + scale_c z_c, a coefficient vector b of the caller's design
+// is M bZ for the coefficients bZ of Z (DesignMap).
+struct ScaledDesign {
+  Dense Z;
+  std::vector<double> centre, scale;  // per column (centre 0 where not centred)
+  long constant = -1;                 // the design's constant column, -1 where none
+};
+// intercepts_outside: the model's intercepts are no column of X (every
+// column is centred); otherwise only a design with a constant column is
+// centred (on it), and the constant is only scaled.
+ScaledDesign ScaleDesign(const Dense& X, bool intercepts_outside);
+// M (cols x cols) for a design whose constant is a column of X (or that has
+// none): b_c = bZ_c / scale_c, and the constant takes up the centres.
+Dense DesignMap(const ScaledDesign& s);
+// beta = M beta and cov = M cov M' (the information's inverse carried to the
+// caller's coordinates); an overflow is error 6.
+void MapBack(const Dense& M, std::vector<double>& beta, Dense& cov);
+
 // One Fisher-scoring step of the ordinal and nominal fits: H (p x p, upper
 // triangle filled) is mirrored, H and the score g are checked finite, and
 // beta becomes H^-1 g. Returns H^-1.

@@ -37,7 +37,8 @@ const bool registered =
                  .InOut()
                  .Doc("Given value of the second parameter, as text: Weibull scale, scale for "
                       "the others (ignored for Exponential). For Weibull it comes back holding "
-                      "the HistPara1 text); a scale at 0 or below fails with 5 naming it")
+                      "the HistPara1 text; a scale below 0 fails with 5 naming it, a scale of 0 "
+                      "with 11 for Logistic and Smallest Extreme Value and with 5 for the others")
                  .Empty("\"\": estimated from the data"),
              P("CLevel")
                  .Fraction(0.95)
@@ -67,7 +68,9 @@ const bool registered =
              P("PlotHVLU")
                  .Out()
                  .Rank(2)
-                 .Doc("Fitted line with its confidence band")
+                 .Doc("Fitted line with its confidence band; where the fit's information "
+                      "matrix has no inverse, both bounds equal the fitted line and a warning "
+                      "says so")
                  .Rows("15 rows, one per probability 0.001, 0.01, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, "
                        "0.6, 0.7, 0.8, 0.9, 0.95, 0.99, 0.999")
                  .Cols("1 probability p, 2 plot ordinate (p on the linearised scale), 3 lower "

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/constants.h"
+#include "foundation/fault_hint.h"
 #include "foundation/host.h"
 #include "lifedata/yProbability.h"
 #include "server/json_bridge.h"
@@ -296,6 +297,72 @@ TEST(ProbabilityPlot, BandUsesVariancesOfTheGivenTexts) {
   b.Call(obj, "Normal", "5", "2.5");
   EXPECT_NEAR(b.PlotHVLU(8, 5), 5, 1e-12);
   EXPECT_NEAR(halfWidth(b, 8), 1.81464512114276, 1e-5);
+}
+
+// The Weibull band of the bearings data in any unit is the unit-1 band in
+// that unit: the information matrix, whose entries differ by the square of
+// the unit, is inverted whatever the unit.
+TEST(ProbabilityPlot, WeibullBandInAnyUnit) {
+  const std::vector<double> bearings = {17.88, 28.92, 33.00,  41.52,  42.12,  45.60,  48.48, 51.84,
+                                        51.96, 54.12, 55.56,  67.80,  68.64,  68.64,  68.88, 84.12,
+                                        93.12, 98.64, 105.12, 105.84, 127.92, 128.04, 173.40};
+  yProbability obj;
+  PlotCall one(bearings);
+  one.Call(obj, "Weibull", "", "");
+  // Unit 1: the band is no line (row 8: 54.70 to 86.48 about 68.78).
+  EXPECT_LT(one.PlotHVLU(8, 3), 0.9 * one.PlotHVLU(8, 5));
+  EXPECT_GT(one.PlotHVLU(8, 4), 1.1 * one.PlotHVLU(8, 5));
+  for (double u : {1e-12, 1e-9, 1e-3, 1e3, 1e9, 1e12}) {
+    std::vector<double> y;
+    for (double v : bearings)
+      y.push_back(v * u);
+    ClearMessages();
+    PlotCall r(y);
+    r.Call(obj, "Weibull", "", "");
+    EXPECT_TRUE(MethodWarnings().empty()) << u;
+    ExpectRel(r.pp(1), one.pp(1), 1e-6, "shape");
+    ExpectRel(r.pp(2), one.pp(2) * u, 1e-6, "scale");
+    for (int i = 1; i <= 15; ++i)
+      for (int c = 3; c <= 5; ++c)
+        ExpectRel(r.PlotHVLU(i, c), one.PlotHVLU(i, c) * u, 1e-6,
+                  "unit " + std::to_string(u) + " row " + std::to_string(i));
+  }
+}
+
+// A given scale of 0 of the families whose standardised value divides by it
+// fails with 11, one below 0 (and a scale of 0 elsewhere) with 5; the hint
+// names it.
+TEST(ProbabilityPlot, GivenScaleOfZeroOrBelow) {
+  yProbability obj;
+  const struct {
+    const char* dist;
+    const char* h1;
+    const char* h2;
+    int error;
+    const char* hint;
+  } cases[] = {
+      {"Logistic", "", "0", 11, "HistPara2 is the scale, above 0 (it was 0)"},
+      {"Logistic", "5", "0", 11, "HistPara2 is the scale, above 0 (it was 0)"},
+      {"Smallest Extreme Value", "", "0", 11, "HistPara2 is the scale, above 0 (it was 0)"},
+      {"Logistic", "", "-1", 5, "HistPara2 is the scale, above 0 (it was -1)"},
+      {"Smallest Extreme Value", "", "-0.5", 5, "HistPara2 is the scale, above 0 (it was -0.5)"},
+      {"Loglogistic", "", "0", 5, "HistPara2 is the scale, above 0 (it was 0)"},
+      {"Lognormal", "", "0", 5, "HistPara2 is the scale, above 0 (it was 0)"},
+      {"Exponential", "0", "", 5, "HistPara1 is the mean, above 0 (it was 0)"},
+  };
+  for (const auto& c : cases) {
+    PlotCall r(kTen);
+    int number = 0;
+    std::string hint;
+    try {
+      r.Call(obj, c.dist, c.h1, c.h2);
+    } catch (const Error& e) {
+      number = e.number();
+      hint = FaultHint(e);
+    }
+    EXPECT_EQ(number, c.error) << c.dist << " " << c.h2;
+    EXPECT_EQ(hint, c.hint) << c.dist << " " << c.h2;
+  }
 }
 
 TEST(ProbabilityPlot, Failures) {
