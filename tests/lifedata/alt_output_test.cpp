@@ -343,7 +343,9 @@ TEST(AltOutput, NoFailureInformationGivesUpAtOnce) {
     // Was 0 for every kind (the check came before the start regression).
     ASSERT_EQ(a.Run(counted), kind == 1 ? 9 : 0);
     // Was a bare 9.
-    if (kind == 1) EXPECT_NE(a.hint.find("every row is left-censored"), std::string::npos) << a.hint;
+    if (kind == 1) {
+      EXPECT_NE(a.hint.find("every row is left-censored"), std::string::npos) << a.hint;
+    }
     EXPECT_TRUE(counted.model_starts.empty());
     // Was one message and idvl not dimensioned: the check came before the
     // separate fits.
