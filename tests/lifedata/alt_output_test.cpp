@@ -669,5 +669,60 @@ TEST(AltOutput, ZeroStartIsLeftCensored) {
   exact.SA(1) = exact.EA(1) = 0;
   EXPECT_EQ(exact.Run(), 5);
 }
+
+// Weibull current-status rows, one per unit, inspected at two times 5E-7
+// apart relative under three stresses whose fractions failed differ: the
+// model is fitted at its maximum (alt_current_status_ref.R, the binary
+// response by glm) or refused, never stopped at a point short of it along
+// the flat ridge of shape and coefficients these rows leave. The second
+// design's time effect is within its noise (the fractions at the later
+// inspection fall at two stresses); its model still gives up there.
+TEST(AltOutput, CurrentStatusAtCloseInspectionsReachesTheMaximum) {
+  EchoMessages(false);
+  struct Design {
+    double n;
+    double failed[6];  // (60, 1000), (60, 1000.0005), (80, 1000), ..., (100, 1000.0005)
+    double p[3];       // shape, b0, b1 at the maximum
+    bool may_refuse;   // the maximum exists, but its fit may still give up
+  };
+  const Design designs[] = {
+      {150, {42, 89, 68, 121, 100, 143}, {2023618.567, 6.9077567327227944, -1.502782669e-08}, false},
+      {300, {93, 88, 191, 189, 280, 284}, {13689.23414, 6.9080560661117989, -3.760647738e-06}, true},
+      {200, {90, 89, 125, 130, 153, 156}, {73773.3157, 6.9077805373941787, -3.063746615e-07}, false},
+      {300, {5, 8, 134, 249, 300, 300}, {2150252.494, 6.907762927471369, -9.263107295e-08}, false},
+  };
+  for (const Design& d : designs) {
+    Alt a;
+    const long rows = static_cast<long>(6 * d.n);
+    a.SA = Array<double>(1, rows);
+    a.EA = a.SA;
+    a.FA = a.SA;
+    a.FA.Fill(1);
+    a.AA = a.SA;
+    long i = 0;
+    for (int c = 0; c < 6; ++c) {
+      const double t = c % 2 ? 1000.0005 : 1000, s = 60 + 20 * (c / 2);
+      for (long u = 0; u < static_cast<long>(d.n); ++u) {
+        const bool fail = u < static_cast<long>(d.failed[c]);
+        ++i;
+        a.SA(i) = fail ? MV : t;
+        a.EA(i) = fail ? t : MV;
+        a.AA(i) = s;
+      }
+    }
+    a.accf = "Linear";
+    a.pMtd = "Kaplan-Meier";
+    ASSERT_EQ(a.Run(), 0) << d.n;
+    if (!a.regtable.IsDimmed()) {  // refused: the model's message, no table
+      EXPECT_TRUE(d.may_refuse) << d.n;
+      ASSERT_FALSE(Messages().empty());
+      EXPECT_EQ(Messages().back(), "Cannot Find solution") << d.n;
+      continue;
+    }
+    for (long k = 1; k <= 3; ++k)
+      EXPECT_NEAR(a.regtable(k, 1), d.p[k - 1], 1e-2 * a.regtable(k, 2)) << d.n << " row " << k;
+  }
+}
+
 }  // namespace
 }  // namespace kovex
