@@ -66,6 +66,18 @@ double Mean(const double* x, long n) {
   return static_cast<double>(s / static_cast<long double>(n));
 }
 
+// Applies the Householder reflection H = I - v v' / h, v = (v0, a[k+1..m-1]),
+// to rows k to m-1 of col.
+void Reflect(const double* a, double v0, double h, long k, long m, double* col) {
+  double d = v0 * col[k];
+  for (long i = k + 1; i < m; ++i)
+    d += a[i] * col[i];
+  d /= h;
+  col[k] -= d * v0;
+  for (long i = k + 1; i < m; ++i)
+    col[i] -= d * a[i];
+}
+
 void CheckFinite(const double* x, long n) {
   for (long i = 0; i < n; ++i)
     if (!std::isfinite(x[i])) Raise(err::kOverflow);
@@ -272,15 +284,7 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
     const double v0 = akk - alpha;
     // H = I - v v' / (-alpha v0), v = (v0, a[k+1..m-1]).
     const double h = -alpha * v0;
-    auto reflect = [&](double* col) {
-      double d = v0 * col[k];
-      for (long i = k + 1; i < m; ++i)
-        d += a[i] * col[i];
-      d /= h;
-      col[k] -= d * v0;
-      for (long i = k + 1; i < m; ++i)
-        col[i] -= d * a[i];
-    };
+    auto reflect = [&](double* col) { Reflect(a, v0, h, k, m, col); };
     for (long j2 = j + 1; j2 < p; ++j2)
       reflect(A.data() + At(0, j2, m));
     reflect(b.data());
@@ -518,15 +522,7 @@ LeastSquaresSubsetSquares LeastSquaresSubset(const LeastSquaresFit& fit,
     }
     const double alpha = a[c] > 0 ? -norm : norm;
     const double v0 = a[c] - alpha, h = -alpha * v0;
-    auto reflect = [&](double* col) {
-      double d = v0 * col[c];
-      for (long i = c + 1; i < r; ++i)
-        d += a[i] * col[i];
-      d /= h;
-      col[c] -= d * v0;
-      for (long i = c + 1; i < r; ++i)
-        col[i] -= d * a[i];
-    };
+    auto reflect = [&](double* col) { Reflect(a, v0, h, c, r, col); };
     for (long c2 = c + 1; c2 < q; ++c2)
       reflect(M.data() + At(0, c2, r));
     reflect(t.data());
