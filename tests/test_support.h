@@ -28,7 +28,10 @@ int ErrorOf(F&& f) {
 
 // The folder of the reference data sets (tests/data).
 inline std::string DataPath(const std::string& name) {
-  return std::string(KOVEX_SOURCE_DIR) + "/tests/data/" + name;
+  std::string path = KOVEX_SOURCE_DIR;
+  path += "/tests/data/";
+  path += name;
+  return path;
 }
 
 // The rows of a CSV file of numbers under tests/data, its header line skipped.
