@@ -67,6 +67,18 @@ WholeFit FitWhole(Array<double>& M_Y, const Array<double>& M_X, bool FitIntercep
   return w;
 }
 
+// The squares of the sub-model on the design columns cols (numbered from 1),
+// taken from the whole fit's factor; a sub-model whose columns are dependent
+// fails with 5012.
+LeastSquaresSubsetSquares SubsetSquares(const WholeFit& w, const std::vector<long>& cols) {
+  std::vector<long> subset;
+  for (long c : cols)
+    subset.push_back(c - 1);
+  LeastSquaresSubsetSquares sub = LeastSquaresSubset(w.fit, subset);
+  if (sub.deficient) Raise(err::kMatSingular, kMatTextSingular);
+  return sub;
+}
+
 }  // namespace
 
 double yRegression::SubModelSSRFromFit(Array<double>& M_Y, long q, double sse, double ssr,
@@ -155,11 +167,7 @@ void yRegression::GetSSAdj(Array<double>& M_Y, Array<double>& M_X, bool FitInter
     for (long k = start; k <= p; ++k)
       if (k != j) cols.push_back(k);
     if (w.usable) {
-      std::vector<long> subset;
-      for (long c : cols)
-        subset.push_back(c - 1);
-      LeastSquaresSubsetSquares sub = LeastSquaresSubset(w.fit, subset);
-      if (sub.deficient) Raise(err::kMatSingular, kMatTextSingular);
+      const LeastSquaresSubsetSquares sub = SubsetSquares(w, cols);
       bool changed = false;
       R.push_back(SubModelSSRFromFit(M_Y, static_cast<long>(cols.size()), sub.sse, sub.ssr, w.yy,
                                      FitIntercept, changed));
@@ -183,11 +191,7 @@ std::vector<double> yRegression::SubModelSSRs(Array<double>& M_Y, const Array<do
   for (const std::vector<long>& cols : models) {
     try {
       if (w.usable) {
-        std::vector<long> subset;
-        for (long c : cols)
-          subset.push_back(c - 1);
-        LeastSquaresSubsetSquares sub = LeastSquaresSubset(w.fit, subset);
-        if (sub.deficient) Raise(err::kMatSingular, kMatTextSingular);
+        const LeastSquaresSubsetSquares sub = SubsetSquares(w, cols);
         bool changed = false;
         out.push_back(SubModelSSRFromFit(M_Y, static_cast<long>(cols.size()), sub.sse, sub.ssr,
                                          w.yy, true, changed));
