@@ -7,6 +7,7 @@
 #include "doe/coded_levels.h"
 #include "doe/design_table.h"
 #include "doe/design_worksheet.h"
+#include "doe/uncoded_coefficients.h"
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
@@ -275,11 +276,10 @@ void yDOEAnalyse::DOEAnaOutput(
   if (p1 > n) Raise(err::kMatSingular);
   yRegression reg;
   Array<double> coef, se, tstat, pv, fit, resid, rm;
-  const bool residuals = true;
-  // The cross-product of the model matrix serves the fit, PRESS and the
-  // refits of the analysis of variance.
-  const Array<double> xtx = MatTransposeMultiply(X, X);
-  reg.RegOutputFromCrossProduct(dy, X, xtx, coef, se, tstat, pv, fit, resid, rm, true, residuals);
+  // The fit's decomposition serves PRESS and the sums of squares of the
+  // analysis of variance.
+  LeastSquaresFit ls;
+  reg.RegOutputWithFit(dy, X, coef, se, tstat, pv, fit, resid, rm, true, true, ls);
   // 12. Fits and residuals only.
   if (OutputType == "Residual") {
     fyfitO = fit;
@@ -294,7 +294,7 @@ void yDOEAnalyse::DOEAnaOutput(
     Array<double> raw(1, n);
     for (long i = 1; i <= n; ++i)
       raw(i) = perfect ? 0.0 : Finite(dy(i, 1) - fit(i));
-    double press = RegPRESS(raw, MatSandwichDiagonal(X, MatInverse(xtx)));
+    double press = RegPRESS(raw, RegLeverages(X, ls));
     double sst = rm(regmain::kSST);
     Array<double> others(1, 5);
     others(1) = rm(regmain::kS);
@@ -352,7 +352,7 @@ void yDOEAnalyse::DOEAnaOutput(
       if (OwnColumn(t, o, factorial)) own[static_cast<size_t>(r - 1)].push_back(j);
     }
   }
-  const TermSums sums(dy, X);
+  const TermSums sums(ls);
   const std::vector<double> gains = sums.Sequential(first_in);
   for (long r = 1; r <= ns - 2; ++r) {
     const size_t k = static_cast<size_t>(r - 1);
@@ -367,23 +367,52 @@ void yDOEAnalyse::DOEAnaOutput(
       fp(r) = MissingValue;
     }
   }
-  // Fit on the uncoded settings: settings far from 0 (a temperature in K, a
-  // pressure in Pa) and their products are centred and scaled before the
-  // decomposition, so the coefficients keep the digits of the coded fit. A
-  // column the others explain within its rounding fails as a singular fit.
+  // Fit on the uncoded settings. Where every run of a factor in the model
+  // sits on its low or high setting or on their midpoint, and the model
+  // holds, with each term, every term made of a part of its factors, the
+  // uncoded model matrix is the coded one written in the settings: its
+  // coefficients are those of the coded fit expanded exactly. Otherwise the
+  // uncoded matrix is fitted, its settings far from 0 (a temperature in K, a
+  // pressure in Pa) and their products centred and scaled before the
+  // decomposition; a column the others explain within its rounding fails as
+  // a singular fit.
   Array<double> ucoef(1, 0);
   if (uncoded) {
-    Array<double> U = std::move(X);
-    for (long j = 1; j <= p1; ++j)
-      if (terms[static_cast<size_t>(j - 1)].kind == Kind::Term) uncoded_column(j, &U(1, j));
-    LeastSquaresOptions only_coefficients;
-    only_coefficients.intercept = true;
-    only_coefficients.residuals = only_coefficients.covariance = only_coefficients.effects = false;
-    const LeastSquaresFit ls = LeastSquares(U, dy, {}, only_coefficients);
-    if (ls.AnyAliased()) Raise(err::kMatSingular, kMatTextSingular);
+    std::vector<SettingScale> scales(static_cast<size_t>(k));
+    bool exact = true;
+    std::vector<char> is_term(static_cast<size_t>(p1), 0), used(static_cast<size_t>(k), 0);
+    std::vector<std::vector<long>> factors(static_cast<size_t>(p1));
+    for (long j = 1; j <= p1; ++j) {
+      if (terms[static_cast<size_t>(j - 1)].kind != Kind::Term) continue;
+      is_term[static_cast<size_t>(j - 1)] = 1;
+      for (long f : term_factors[static_cast<size_t>(j - 1)]) {
+        factors[static_cast<size_t>(j - 1)].push_back(f - 1);
+        used[static_cast<size_t>(f - 1)] = 1;
+      }
+    }
+    for (long f = 1; f <= k && exact; ++f) {
+      if (!used[static_cast<size_t>(f - 1)] || numeric[static_cast<size_t>(f - 1)] != 1) continue;
+      const std::optional<SettingScale> s = ExactSettingScale(
+          *numbers[static_cast<size_t>(f - 1)], coded.data() + (f - 1), k);
+      if (s) scales[static_cast<size_t>(f - 1)] = *s;
+      exact = s.has_value();
+    }
+    std::vector<double> u;
+    if (!exact || !ExpandCodedCoefficients(ls.coef, factors, is_term, scales, u)) {
+      Array<double> U = std::move(X);
+      for (long j = 1; j <= p1; ++j)
+        if (terms[static_cast<size_t>(j - 1)].kind == Kind::Term) uncoded_column(j, &U(1, j));
+      LeastSquaresOptions only_coefficients;
+      only_coefficients.intercept = true;
+      only_coefficients.residuals = only_coefficients.covariance = only_coefficients.effects =
+          false;
+      const LeastSquaresFit uls = LeastSquares(U, dy, {}, only_coefficients);
+      if (uls.AnyAliased()) Raise(err::kMatSingular, kMatTextSingular);
+      u = uls.coef;
+    }
     ucoef = Array<double>(1, p1);
     for (long j = 1; j <= p1; ++j)
-      ucoef(j) = ls.coef[static_cast<size_t>(j - 1)];
+      ucoef(j) = u[static_cast<size_t>(j - 1)];
     if (curvature) ucoef(1) = ucoef(1) - ucoef(p1);
   }
   // Main-effect labels.
