@@ -75,23 +75,30 @@ std::vector<double> TermSums::Effects(const std::vector<long>& order) const {
   for (size_t c = 0; c < k; ++c) {
     const size_t at = c + 1;  // the pivot's row
     double* a = M.data() + c * r;
-    const double norm = at < r ? Length(a + at, r - at) : 0.0;
+    // Rows past the column's last non-zero entry take no part (a column
+    // that keeps its place in R has none below the pivot).
+    size_t end = r;
+    while (end > at + 1 && a[end - 1] == 0)
+      --end;
+    const double norm = at < r ? Length(a + at, end - at) : 0.0;
     if (!(norm > tolerance_[static_cast<size_t>(order[c]) + 1])) Singular();
-    const double alpha = a[at] > 0 ? -norm : norm;
-    const double v0 = a[at] - alpha, h = -alpha * v0;
-    // H = I - v v' / h, v = (v0, a[at + 1 .. r - 1]) on rows at..r - 1.
-    auto reflect = [&](double* col) {
-      double d = v0 * col[at];
-      for (size_t i = at + 1; i < r; ++i)
-        d += a[i] * col[i];
-      d /= h;
-      col[at] -= d * v0;
-      for (size_t i = at + 1; i < r; ++i)
-        col[i] -= d * a[i];
-    };
-    for (size_t c2 = c + 1; c2 < k; ++c2)
-      reflect(M.data() + c2 * r);
-    reflect(t.data());
+    if (end > at + 1) {
+      const double alpha = a[at] > 0 ? -norm : norm;
+      const double v0 = a[at] - alpha, h = -alpha * v0;
+      // H = I - v v' / h, v = (v0, a[at + 1 .. end - 1]) on rows at..end - 1.
+      auto reflect = [&](double* col) {
+        double d = v0 * col[at];
+        for (size_t i = at + 1; i < end; ++i)
+          d += a[i] * col[i];
+        d /= h;
+        col[at] -= d * v0;
+        for (size_t i = at + 1; i < end; ++i)
+          col[i] -= d * a[i];
+      };
+      for (size_t c2 = c + 1; c2 < k; ++c2)
+        reflect(M.data() + c2 * r);
+      reflect(t.data());
+    }
     e[c] = Finite(t[at]);
   }
   return e;
