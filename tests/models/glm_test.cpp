@@ -287,6 +287,18 @@ TEST(GLMTermSums, ColumnNearACopyKeepsItsSums) {
   EXPECT_NEAR(seq[1], 0.000331825957809254, 1e-6 * 3.3e-4);
   EXPECT_NEAR(sums.Adjusted({3}), 0.000331825957809254, 1e-6 * 3.3e-4);
   EXPECT_NEAR(sums.Adjusted({2}), 0.000331942124026814, 1e-6 * 3.3e-4);
+  // The same two covariates in the general linear model.
+  Call c;
+  c.dy = Columns<double>({y});
+  c.dc = Columns<double>({cols[0], cols[1]});
+  c.dCn = S({"x1", "x2"});
+  c.model = S({"x1", "x2"});
+  c.Run();
+  EXPECT_EQ(c.ErrorCode, "as passed");
+  ASSERT_EQ(c.ANOVAtable.UBound(1), 4);
+  EXPECT_NEAR(c.ANOVAtable(1, 2), 2602.43788894521, 1e-9 * 2602.4);
+  EXPECT_NEAR(c.ANOVAtable(2, 2), 0.000331825957809254, 1e-6 * 3.3e-4);
+  EXPECT_NEAR(c.ANOVAtable(1, 3), 0.000331942124026814, 1e-6 * 3.3e-4);
 }
 
 // ------------------------------------------------------------ fully nested
