@@ -1,12 +1,17 @@
 #include "doe/yDOEAnalyse.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "doe/coded_levels.h"
 #include "doe/design_table.h"
 #include "doe/design_worksheet.h"
+#include "doe/uncoded_coefficients.h"
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
@@ -93,6 +98,57 @@ bool OwnColumn(const ModelTerm& t, int o, bool factorial) {
     default:
       return false;
   }
+}
+
+// The leverages of the model rows X (n x p, fitted in fit). A row of the
+// model matrix follows from the run's coded levels (coded, n x k row-major),
+// whether it is a factorial run (dc 1) and, with blocks, its block: the runs
+// that share these share their leverage, which is formed once for each
+// distinct row.
+Array<double> DistinctRowLeverages(const Array<double>& X, const LeastSquaresFit& fit,
+                                   const std::vector<int8_t>& coded, long k,
+                                   const Array<double>& dc, const Array<double>* db) {
+  const long n = X.Extent(1), p = X.Extent(2);
+  const size_t width = static_cast<size_t>(k);
+  auto factorial = [&](long i) { return dc(i + 1) == 1; };
+  auto block = [&](long i) { return db ? (*db)(i + 1) : 0.0; };
+  auto same = [&](long a, long b) {
+    return std::equal(coded.begin() + static_cast<long>(static_cast<size_t>(a) * width),
+                      coded.begin() + static_cast<long>(static_cast<size_t>(a + 1) * width),
+                      coded.begin() + static_cast<long>(static_cast<size_t>(b) * width)) &&
+           factorial(a) == factorial(b) && block(a) == block(b);
+  };
+  std::unordered_map<uint64_t, long> first;  // a key's first distinct row
+  std::vector<long> rows, of(static_cast<size_t>(n));
+  for (long i = 0; i < n; ++i) {
+    uint64_t key = 1469598103934665603ULL;
+    auto mix = [&](uint64_t byte) { key = (key ^ byte) * 1099511628211ULL; };
+    for (size_t f = 0; f < width; ++f)
+      mix(static_cast<uint8_t>(coded[static_cast<size_t>(i) * width + f]));
+    mix(factorial(i) ? 1 : 0);
+    uint64_t bits;
+    const double b = block(i);
+    std::memcpy(&bits, &b, sizeof bits);
+    for (int s = 0; s < 64; s += 8)
+      mix(bits >> s & 0xff);
+    const auto [at, added] = first.emplace(key, static_cast<long>(rows.size()));
+    long u = at->second;
+    // Another row under the same key stands for itself.
+    if (!added && !same(rows[static_cast<size_t>(u)], i)) u = static_cast<long>(rows.size());
+    if (u == static_cast<long>(rows.size())) rows.push_back(i);
+    of[static_cast<size_t>(i)] = u;
+  }
+  if (static_cast<long>(rows.size()) == n) return RegLeverages(X, fit);
+  const long m = static_cast<long>(rows.size());
+  Array<double> D(1, m, 1, p);
+  for (long j = 1; j <= p; ++j)
+    for (long u = 0; u < m; ++u)
+      D(u + 1, j) = X(rows[static_cast<size_t>(u)] + 1, j);
+  const Array<double> hd = RegLeverages(D, fit);
+  Array<double> h(1, n);
+  for (long i = 0; i < n; ++i)
+    h.data()[i] = hd.data()[of[static_cast<size_t>(i)]];
+  return h;
 }
 
 }  // namespace
@@ -222,9 +278,32 @@ void yDOEAnalyse::DOEAnaOutput(
     return (*col)[static_cast<size_t>(i - 1)];
   };
   std::vector<std::vector<long>> term_factors(static_cast<size_t>(p1));
-  // The uncoded column of model column j, into u when it is given.
+  // The largest magnitude of each factor's uncoded settings (read at first use).
+  std::vector<double> largest(static_cast<size_t>(k), -1.0);
+  auto largest_of = [&](long f) {
+    double& m = largest[static_cast<size_t>(f - 1)];
+    if (m < 0) {
+      m = 0;
+      for (long i = 1; i <= n; ++i) {
+        const double a = std::fabs(value(i, f));
+        m = std::isfinite(a) ? std::max(m, a) : HUGE_VAL;
+      }
+    }
+    return m;
+  };
+  // The uncoded column of model column j, into u when it is given. Without u
+  // only what building it would raise is checked: a setting that is no
+  // number (when its factor is first read) and a product that overflows,
+  // which no row's can where the product of the factors' largest magnitudes
+  // does not.
   auto uncoded_column = [&](long j, double* u) {
     const std::vector<long>& factors = term_factors[static_cast<size_t>(j - 1)];
+    if (!u) {
+      double bound = 1.0;
+      for (long f : factors)
+        bound *= largest_of(f);
+      if (std::isfinite(bound)) return;
+    }
     for (long i = 1; i <= n; ++i) {
       double ux = 1.0;
       for (long f : factors)
@@ -275,11 +354,10 @@ void yDOEAnalyse::DOEAnaOutput(
   if (p1 > n) Raise(err::kMatSingular);
   yRegression reg;
   Array<double> coef, se, tstat, pv, fit, resid, rm;
-  const bool residuals = true;
-  // The cross-product of the model matrix serves the fit, PRESS and the
-  // refits of the analysis of variance.
-  const Array<double> xtx = MatTransposeMultiply(X, X);
-  reg.RegOutputFromCrossProduct(dy, X, xtx, coef, se, tstat, pv, fit, resid, rm, true, residuals);
+  // The fit's decomposition serves PRESS and the sums of squares of the
+  // analysis of variance.
+  LeastSquaresFit ls;
+  reg.RegOutputWithFit(dy, X, coef, se, tstat, pv, fit, resid, rm, true, true, ls);
   // 12. Fits and residuals only.
   if (OutputType == "Residual") {
     fyfitO = fit;
@@ -294,7 +372,7 @@ void yDOEAnalyse::DOEAnaOutput(
     Array<double> raw(1, n);
     for (long i = 1; i <= n; ++i)
       raw(i) = perfect ? 0.0 : Finite(dy(i, 1) - fit(i));
-    double press = RegPRESS(raw, MatSandwichDiagonal(X, MatInverse(xtx)));
+    double press = RegPRESS(raw, DistinctRowLeverages(X, ls, coded, k, dc, blocks ? &db : nullptr));
     double sst = rm(regmain::kSST);
     Array<double> others(1, 5);
     others(1) = rm(regmain::kS);
@@ -352,7 +430,7 @@ void yDOEAnalyse::DOEAnaOutput(
       if (OwnColumn(t, o, factorial)) own[static_cast<size_t>(r - 1)].push_back(j);
     }
   }
-  const TermSums sums(dy, X);
+  const TermSums sums(ls);
   const std::vector<double> gains = sums.Sequential(first_in);
   for (long r = 1; r <= ns - 2; ++r) {
     const size_t k = static_cast<size_t>(r - 1);
@@ -367,23 +445,52 @@ void yDOEAnalyse::DOEAnaOutput(
       fp(r) = MissingValue;
     }
   }
-  // Fit on the uncoded settings: settings far from 0 (a temperature in K, a
-  // pressure in Pa) and their products are centred and scaled before the
-  // decomposition, so the coefficients keep the digits of the coded fit. A
-  // column the others explain within its rounding fails as a singular fit.
+  // Fit on the uncoded settings. Where every run of a factor in the model
+  // sits on its low or high setting or on their midpoint, and the model
+  // holds, with each term, every term made of a part of its factors, the
+  // uncoded model matrix is the coded one written in the settings: its
+  // coefficients are those of the coded fit expanded exactly. Otherwise the
+  // uncoded matrix is fitted, its settings far from 0 (a temperature in K, a
+  // pressure in Pa) and their products centred and scaled before the
+  // decomposition; a column the others explain within its rounding fails as
+  // a singular fit.
   Array<double> ucoef(1, 0);
   if (uncoded) {
-    Array<double> U = std::move(X);
-    for (long j = 1; j <= p1; ++j)
-      if (terms[static_cast<size_t>(j - 1)].kind == Kind::Term) uncoded_column(j, &U(1, j));
-    LeastSquaresOptions only_coefficients;
-    only_coefficients.intercept = true;
-    only_coefficients.residuals = only_coefficients.covariance = only_coefficients.effects = false;
-    const LeastSquaresFit ls = LeastSquares(U, dy, {}, only_coefficients);
-    if (ls.AnyAliased()) Raise(err::kMatSingular, kMatTextSingular);
+    std::vector<SettingScale> scales(static_cast<size_t>(k));
+    bool exact = true;
+    std::vector<char> is_term(static_cast<size_t>(p1), 0), used(static_cast<size_t>(k), 0);
+    std::vector<std::vector<long>> factors(static_cast<size_t>(p1));
+    for (long j = 1; j <= p1; ++j) {
+      if (terms[static_cast<size_t>(j - 1)].kind != Kind::Term) continue;
+      is_term[static_cast<size_t>(j - 1)] = 1;
+      for (long f : term_factors[static_cast<size_t>(j - 1)]) {
+        factors[static_cast<size_t>(j - 1)].push_back(f - 1);
+        used[static_cast<size_t>(f - 1)] = 1;
+      }
+    }
+    for (long f = 1; f <= k && exact; ++f) {
+      if (!used[static_cast<size_t>(f - 1)] || numeric[static_cast<size_t>(f - 1)] != 1) continue;
+      const std::optional<SettingScale> s = ExactSettingScale(
+          *numbers[static_cast<size_t>(f - 1)], coded.data() + (f - 1), k);
+      if (s) scales[static_cast<size_t>(f - 1)] = *s;
+      exact = s.has_value();
+    }
+    std::vector<double> u;
+    if (!exact || !ExpandCodedCoefficients(ls.coef, factors, is_term, scales, u)) {
+      Array<double> U = std::move(X);
+      for (long j = 1; j <= p1; ++j)
+        if (terms[static_cast<size_t>(j - 1)].kind == Kind::Term) uncoded_column(j, &U(1, j));
+      LeastSquaresOptions only_coefficients;
+      only_coefficients.intercept = true;
+      only_coefficients.residuals = only_coefficients.covariance = only_coefficients.effects =
+          false;
+      const LeastSquaresFit uls = LeastSquares(U, dy, {}, only_coefficients);
+      if (uls.AnyAliased()) Raise(err::kMatSingular, kMatTextSingular);
+      u = uls.coef;
+    }
     ucoef = Array<double>(1, p1);
     for (long j = 1; j <= p1; ++j)
-      ucoef(j) = ls.coef[static_cast<size_t>(j - 1)];
+      ucoef(j) = u[static_cast<size_t>(j - 1)];
     if (curvature) ucoef(1) = ucoef(1) - ucoef(p1);
   }
   // Main-effect labels.

@@ -7,142 +7,99 @@
 #include "foundation/arith.h"
 #include "foundation/error.h"
 #include "foundation/matrix.h"
-#include "foundation/memory.h"
 
 namespace kovex {
 
 namespace {
 
-// The mean of v[0..n), corrected by the mean of the deviations from the
-// first estimate.
-double CentreOf(const double* v, long n) {
-  double s = 0;
-  for (long i = 0; i < n; ++i)
-    s += v[i];
-  const double m = Finite(s / static_cast<double>(n));
-  double d = 0;
-  for (long i = 0; i < n; ++i)
-    d += v[i] - m;
-  return Finite(m + d / static_cast<double>(n));
-}
-
-// A column whose part orthogonal to the columns before it is at most this
-// fraction of its squared length depends on them: cross products formed in
-// double carry no more than about 12 digits of such a part.
-constexpr double kDependent = 0x1p-40;
-
-// total + part with the rounding of the sum kept in low (Neumaier).
-void AddCompensated(double& total, double& low, double part) {
-  const double t = total + part;
-  low += std::fabs(total) >= std::fabs(part) ? (total - t) + part : (part - t) + total;
-  total = t;
-}
-
 [[noreturn]] void Singular() {
   Raise(err::kMatSingular, kMatTextSingular);
 }
 
-}  // namespace
-
-TermSums::TermSums(const Array<double>& y, const Array<double>& X) {
-  const long n = X.Extent(1), p = X.Extent(2);
-  if (n < 1 || p < 1 || y.Extent(1) != n) Raise(err::kMatDimension, kMatTextDimension);
-  q_ = p - 1;
-  const double* yv = &y(y.LBound(1), y.LBound(2));
-  const long r0 = X.LBound(1), c0 = X.LBound(2);
-  std::vector<const double*> x(static_cast<size_t>(q_));
-  std::vector<double> centre(static_cast<size_t>(q_)), scale(static_cast<size_t>(q_));
-  for (long j = 0; j < q_; ++j) {
-    const double* c = &X(r0, c0 + 1 + j);
-    (void)X(r0 + n - 1, c0 + 1 + j);
-    x[static_cast<size_t>(j)] = c;
-    const double m = CentreOf(c, n);
-    double ss = 0;
-    for (long i = 0; i < n; ++i)
-      ss += (c[i] - m) * (c[i] - m);
-    if (!(Finite(ss) > 0)) Singular();
-    centre[static_cast<size_t>(j)] = m;
-    scale[static_cast<size_t>(j)] = 1 / std::sqrt(ss);
-  }
-  (void)y(y.LBound(1) + n - 1, y.LBound(2));
-  const double ym = CentreOf(yv, n);
-
-  // Cross products block by block (the partial sums of a block added to the
-  // totals), from the centred and scaled columns of the block.
-  const size_t qs = static_cast<size_t>(q_);
-  GuardMemory(2 * qs * qs + 1, sizeof(double));
-  g_.assign(qs * qs, 0.0);
-  gy_.assign(qs, 0.0);
-  constexpr long kBlock = 512;
-  // A block of the centred, scaled columns with the centred response as its
-  // last column; rows past the end of the data stay 0 and add nothing.
-  Array<double> z(1, kBlock, 1, q_ + 1);
-  // The blocks' sums are added with compensation, so that the totals of many
-  // blocks carry the rounding of one block.
-  std::vector<double> g_low(qs * qs, 0.0), gy_low(qs, 0.0);
-  double yy = 0;
-  for (long k0 = 0; k0 < n; k0 += kBlock) {
-    const long nb = std::min(kBlock, n - k0);
-    for (size_t j = 0; j < qs; ++j) {
-      const double* c = x[j] + k0;
-      double* zj = &z(1, static_cast<long>(j) + 1);
-      for (long i = 0; i < nb; ++i)
-        zj[i] = (c[i] - centre[j]) * scale[j];
-      for (long i = nb; i < kBlock; ++i)
-        zj[i] = 0;
-    }
-    double* yc = &z(1, q_ + 1);
-    for (long i = 0; i < nb; ++i)
-      yc[i] = yv[k0 + i] - ym;
-    for (long i = nb; i < kBlock; ++i)
-      yc[i] = 0;
-    const Array<double> block = MatTransposeMultiply(z, z);
-    yy += block(q_ + 1, q_ + 1);
-    for (size_t a = 0; a < qs; ++a) {
-      const long ra = static_cast<long>(a) + 1;
-      AddCompensated(gy_[a], gy_low[a], block(ra, q_ + 1));
-      for (size_t b = a; b < qs; ++b)
-        AddCompensated(g_[a * qs + b], g_low[a * qs + b], block(ra, static_cast<long>(b) + 1));
-    }
-  }
-  for (size_t a = 0; a < qs; ++a) {
-    gy_[a] += gy_low[a];
-    for (size_t b = a; b < qs; ++b)
-      g_[a * qs + b] += g_low[a * qs + b];
-    Finite(gy_[a]);
-    for (size_t b = a + 1; b < qs; ++b)
-      g_[b * qs + a] = g_[a * qs + b];
-  }
-  // An effect of exactly 0 comes out within a few roundings of each product
-  // of its sums: relative to the length of the response's deviations.
-  effect_rounding_ = 16.0 * static_cast<double>(n + p) * std::numeric_limits<double>::epsilon() *
-                     std::sqrt(Finite(yy));
+// The length of x[0..n), scaled against overflow.
+double Length(const double* x, size_t n) {
+  double m = 0;
+  for (size_t i = 0; i < n; ++i)
+    m = std::max(m, std::fabs(x[i]));
+  if (m == 0) return 0;
+  double s = 0;
+  for (size_t i = 0; i < n; ++i)
+    s += (x[i] / m) * (x[i] / m);
+  return m * std::sqrt(s);
 }
 
+}  // namespace
+
+TermSums::TermSums(const LeastSquaresFit& fit) {
+  if (fit.cols < 1 || fit.AnyAliased()) Singular();
+  q_ = fit.cols - 1;
+  r_ = fit.r;
+  qty_ = fit.qty;
+  tolerance_ = fit.tolerance;
+  // The response's squared deviations: what the model leaves and what its
+  // columns after the constant take.
+  double yy = fit.sse;
+  for (size_t k = 1; k < qty_.size(); ++k)
+    yy += qty_[k] * qty_[k];
+  // An effect of exactly 0 comes out within a few roundings of each product
+  // of its sums: relative to the length of the response's deviations.
+  effect_rounding_ = 16.0 * static_cast<double>(fit.rows + fit.cols) *
+                     std::numeric_limits<double>::epsilon() * std::sqrt(Finite(yy));
+}
+
+namespace {
+
+LeastSquaresFit FitForSums(const Array<double>& y, const Array<double>& X) {
+  const long n = X.Extent(1), p = X.Extent(2);
+  if (n < 1 || p < 1 || y.Extent(1) != n) Raise(err::kMatDimension, kMatTextDimension);
+  LeastSquaresOptions factor_only;
+  factor_only.intercept = true;
+  factor_only.residuals = factor_only.covariance = factor_only.effects = false;
+  return LeastSquares(X, y, {}, factor_only);
+}
+
+}  // namespace
+
+TermSums::TermSums(const Array<double>& y, const Array<double>& X) : TermSums(FitForSums(y, X)) {}
+
 std::vector<double> TermSums::Effects(const std::vector<long>& order) const {
-  // Cholesky factor of the cross products in this order, and the effects
-  // L^-1 (Z'y): the coordinates of the response on the columns made
-  // orthogonal one after another.
-  const size_t k = order.size(), qs = static_cast<size_t>(q_);
-  std::vector<double> L(k * k, 0.0), e(k, 0.0);
-  for (size_t j = 0; j < k; ++j) {
-    const size_t oj = static_cast<size_t>(order[j]);
-    for (size_t i = j; i < k; ++i) {
-      const size_t oi = static_cast<size_t>(order[i]);
-      double s = g_[oi * qs + oj];
-      for (size_t m = 0; m < j; ++m)
-        s -= L[i * k + m] * L[j * k + m];
-      if (i == j) {
-        if (!(s > kDependent * g_[oj * qs + oj])) Singular();
-        L[j * k + j] = std::sqrt(s);
-      } else {
-        L[i * k + j] = s / L[j * k + j];
-      }
+  // R's columns in this order after the constant's (which R holds on its
+  // first row alone), brought back to triangular form by Householder
+  // reflections applied to Q'y as well: the effects are the coordinates of
+  // the response on the columns made orthogonal one after another.
+  const size_t k = order.size(), r = static_cast<size_t>(q_) + 1;
+  std::vector<double> M(k * r), t = qty_, e(k, 0.0);
+  for (size_t j = 0; j < k; ++j)
+    std::copy_n(r_.begin() + static_cast<long>((static_cast<size_t>(order[j]) + 1) * r), r,
+                M.begin() + static_cast<long>(j * r));
+  for (size_t c = 0; c < k; ++c) {
+    const size_t at = c + 1;  // the pivot's row
+    double* a = M.data() + c * r;
+    // Rows past the column's last non-zero entry take no part (a column
+    // that keeps its place in R has none below the pivot).
+    size_t end = r;
+    while (end > at + 1 && a[end - 1] == 0)
+      --end;
+    const double norm = at < r ? Length(a + at, end - at) : 0.0;
+    if (!(norm > tolerance_[static_cast<size_t>(order[c]) + 1])) Singular();
+    if (end > at + 1) {
+      const double alpha = a[at] > 0 ? -norm : norm;
+      const double v0 = a[at] - alpha, h = -alpha * v0;
+      // H = I - v v' / h, v = (v0, a[at + 1 .. end - 1]) on rows at..end - 1.
+      auto reflect = [&](double* col) {
+        double d = v0 * col[at];
+        for (size_t i = at + 1; i < end; ++i)
+          d += a[i] * col[i];
+        d /= h;
+        col[at] -= d * v0;
+        for (size_t i = at + 1; i < end; ++i)
+          col[i] -= d * a[i];
+      };
+      for (size_t c2 = c + 1; c2 < k; ++c2)
+        reflect(M.data() + c2 * r);
+      reflect(t.data());
     }
-    double s = gy_[oj];
-    for (size_t m = 0; m < j; ++m)
-      s -= L[j * k + m] * e[m];
-    e[j] = Finite(s / L[j * k + j]);
+    e[c] = Finite(t[at]);
   }
   return e;
 }

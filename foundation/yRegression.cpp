@@ -290,14 +290,20 @@ void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double
       });
 }
 
-void yRegression::RegOutputFromCrossProduct(Array<double>& M_Y, Array<double>& M_X,
-                                            const Array<double>& /*XtX*/, Array<double>& coef,
-                                            Array<double>& SECoef, Array<double>& tStat,
-                                            Array<double>& PV, Array<double>& FittedV,
-                                            Array<double>& Residual, Array<double>& RegMain,
-                                            bool FitIntercept, bool CalculateResidual) {
-  bool calculate = CalculateResidual;
-  RegOutput(M_Y, M_X, coef, SECoef, tStat, PV, FittedV, Residual, RegMain, FitIntercept, calculate);
+void yRegression::RegOutputWithFit(Array<double>& M_Y, Array<double>& M_X, Array<double>& coef,
+                                   Array<double>& SECoef, Array<double>& tStat, Array<double>& PV,
+                                   Array<double>& FittedV, Array<double>& Residual,
+                                   Array<double>& RegMain, bool FitIntercept,
+                                   bool CalculateResidual, LeastSquaresFit& fit) {
+  if (FitIntercept) WarnConstantNotGiven(M_X);
+  NamingCause(
+      {err::kMatDimension}, [&] { return RowsUnlikeResponse(M_X, M_Y); },
+      [&] {
+        LeastSquaresFit own = RegLeastSquares(M_Y, M_X, {}, FitIntercept, CalculateResidual);
+        RegFromFit(M_Y, M_X, {}, own, coef, SECoef, tStat, PV, FittedV, Residual, RegMain,
+                   FitIntercept, CalculateResidual);
+        fit = std::move(own);
+      });
 }
 
 std::vector<const double*> RegDesignColumns(const Array<double>& M_X, const std::vector<long>& cols,

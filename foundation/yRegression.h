@@ -41,12 +41,13 @@ class yRegression : public HostAttached {
                  Array<double>& tStat, Array<double>& PV, Array<double>& FittedV,
                  Array<double>& Residual, Array<double>& RegMain, bool FitIntercept,
                  bool& CalculateResidual);
-  // RegOutput for a caller that has M_X'M_X formed (XtX): the fit no longer
-  // goes through the product, so XtX is not read.
-  void RegOutputFromCrossProduct(Array<double>& M_Y, Array<double>& M_X, const Array<double>& XtX,
-                                 Array<double>& coef, Array<double>& SECoef, Array<double>& tStat,
-                                 Array<double>& PV, Array<double>& FittedV, Array<double>& Residual,
-                                 Array<double>& RegMain, bool FitIntercept, bool CalculateResidual);
+  // RegOutput for a caller that goes on with the fit's decomposition (the
+  // sums of squares of terms, leverages): the least-squares fit of M_Y on
+  // M_X, as RegLeastSquares gives it, is handed over in fit with the results.
+  void RegOutputWithFit(Array<double>& M_Y, Array<double>& M_X, Array<double>& coef,
+                        Array<double>& SECoef, Array<double>& tStat, Array<double>& PV,
+                        Array<double>& FittedV, Array<double>& Residual, Array<double>& RegMain,
+                        bool FitIntercept, bool CalculateResidual, LeastSquaresFit& fit);
   // The same with CalculateResidual omitted (false).
   void RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double>& coef, Array<double>& SECoef,
                  Array<double>& tStat, Array<double>& PV, Array<double>& FittedV,

@@ -9,6 +9,7 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/host.h"
+#include "foundation/least_squares.h"
 #include "foundation/matrix.h"
 #include "foundation/statistics.h"
 #include "foundation/term_sums.h"
@@ -24,8 +25,9 @@ void FitAndTables(FitCall& call, Design& d, const TermList& terms, FactorColumns
   // Full fit.
   yRegression reg;
   Array<double> coef, se, tv, pv, main;
-  reg.RegOutput(call.dy, d.X, coef, se, tv, pv, call.FittedV, call.Residual, main, true,
-                call.ResidualPlot);
+  LeastSquaresFit fit;  // its decomposition gives the terms' sums of squares
+  reg.RegOutputWithFit(call.dy, d.X, coef, se, tv, pv, call.FittedV, call.Residual, main, true,
+                       call.ResidualPlot, fit);
   if (call.ResidualPlot) return;
 
   Array<double> table(1, p, 1, 4);
@@ -52,7 +54,7 @@ void FitAndTables(FitCall& call, Design& d, const TermList& terms, FactorColumns
 
   // Sums of squares of the terms: the sequential gain of each term over the
   // terms before it and the adjusted loss when it alone leaves the model,
-  // from the effects of the centred design (TermSums), so that each carries
+  // from the effects of the full fit's factor (TermSums), so that each carries
   // the rounding of the data rather than that of the fits' totals. A term
   // that adds nothing within that rounding has 0.
   std::vector<std::vector<long>> columns(static_cast<size_t>(t));
@@ -62,7 +64,7 @@ void FitAndTables(FitCall& call, Design& d, const TermList& terms, FactorColumns
     columns[static_cast<size_t>(u - 1)].push_back(c);
     a.DF[static_cast<size_t>(u - 1)] += 1;
   }
-  const TermSums sums(call.dy, d.X);
+  const TermSums sums(fit);
   const std::vector<double> seq = sums.Sequential(columns);
   const size_t err = static_cast<size_t>(t), total = static_cast<size_t>(t + 1);
   for (size_t u = 0; u < err; ++u)

@@ -50,3 +50,24 @@ show("uncoded exact", uncoded)
 U <- data.frame(A = ifelse(X$A < 0, lo["A"], hi["A"]), B = ifelse(X$B < 0, lo["B"], hi["B"]),
                 C = ifelse(X$C < 0, lo["C"], hi["C"]), D = ifelse(X$D < 0, lo["D"], hi["D"]))
 show("uncoded lm", coef(lm(y ~ (A + B + C + D)^2, U)))
+
+# The same settings with three centre runs (305 K, 110000 Pa, 0.5, 20 rad/s;
+# responses 70, 74, 68) and curvature analysed: the fit on the settings with
+# the curvature column (-1 on the factorial runs), whose constant less the
+# curvature coefficient is reported.
+Uc <- rbind(U, data.frame(A = c(305, 305, 305), B = c(110000, 110000, 110000),
+                          C = c(0.5, 0.5, 0.5), D = c(20, 20, 20)))
+yc <- c(y, 70, 74, 68)
+ct <- c(rep(-1, 16), 0, 0, 0)
+bc <- coef(lm(yc ~ (A + B + C + D)^2 + ct, Uc))
+bc[1] <- bc[1] - bc["ct"]
+ord <- c(setdiff(names(bc), "ct"), "ct")  # the analysis' order: Ct Pt last
+show("uncoded curvature", bc[ord])
+# A centre run off the midpoint (stirring 21): the settings are fitted as
+# they are.
+Uo <- Uc; Uo$D[17] <- 21
+bo <- coef(lm(yc ~ (A + B + C + D)^2 + ct, Uo))
+bo[1] <- bo[1] - bo["ct"]
+show("uncoded off centre", bo[ord])
+# A model without a part of a term (A, B, AB, AC: no C).
+show("uncoded no C", coef(lm(y ~ A + B + A:B + A:C, U)))

@@ -84,9 +84,8 @@ TEST(DOEAnalysisAccuracy, SmallInteractionOfLargeDataKeepsItsTest) {
 }
 
 // The filtration example with its settings in SI units (K, Pa, a fraction,
-// rad/s): the uncoded coefficients equal the coded ones expanded exactly.
-// They were right to 5 to 8 digits only.
-TEST(DOEAnalysisAccuracy, UncodedCoefficientsInSIUnitsAreExact) {
+// rad/s).
+ordered_json FiltrationSI() {
   ordered_json r = testing::LoadExample("yDOEAnalyse.DOEAnaOutput.filtration.json");
   const char* lo[] = {"300", "100000", "0.25", "10"};
   const char* hi[] = {"310", "120000", "0.75", "30"};
@@ -95,11 +94,52 @@ TEST(DOEAnalysisAccuracy, UncodedCoefficientsInSIUnitsAreExact) {
       row[f] = row[f] == "-1" ? lo[f] : hi[f];
   r["FLow"] = {lo[0], lo[1], lo[2], lo[3]};
   r["FHigh"] = {hi[0], hi[1], hi[2], hi[3]};
-  const ordered_json a = Args(r);
+  return r;
+}
+
+// The uncoded coefficients equal the coded ones expanded exactly. They were
+// right to 5 to 8 digits only.
+TEST(DOEAnalysisAccuracy, UncodedCoefficientsInSIUnitsAreExact) {
+  const ordered_json a = Args(FiltrationSI());
   ExpectCells(a["UcoefO"],
               {-661, 2.325, -0.000425, 2183.25, -49.65625, 1.25e-06, -7.25, 0.16625, 0.000475,
                -1.875e-06, -0.225},
               1e-9, "uncoded");
+}
+
+// Settings that the coded levels do not describe exactly, and a model
+// without a part of one of its terms, are fitted as they are: the
+// coefficients are those of lm on the settings.
+TEST(DOEAnalysisAccuracy, UncodedCoefficientsOffTheLevelsAreFitted) {
+  ordered_json r = FiltrationSI();
+  for (double y : {70, 74, 68}) {
+    r["dy"].push_back({y});
+    r["dx"].push_back({"305", "110000", "0.5", "20"});
+    r["dc"].push_back(0);
+    r["db"].push_back(1);
+  }
+  r["Center"] = 3;
+  r["AnalyseCenter"] = true;
+  // Centre runs on the midpoints: the expansion, curvature last.
+  ExpectCells(Args(r)["UcoefO"],
+              {-661.000000000203, 2.32500000000062, -0.00042499999999848, 2183.25000000004,
+               -49.6562499999989, 1.24999999999538e-06, -7.25000000000009, 0.166249999999997,
+               0.00047499999999991, -1.87500000000198e-06, -0.225000000000085, 0.604166666667036},
+              1e-9, "centre runs");
+  // One centre run's stirring at 21 rad/s.
+  r["dx"][16][3] = "21";
+  ExpectCells(Args(r)["UcoefO"],
+              {-660.985578925691, 2.32500000000075, -0.000424999999998285, 2183.25000000006,
+               -49.6569710537266, 1.24999999999472e-06, -7.25000000000016, 0.166249999999997,
+               0.000474999999999902, -1.87500000000161e-06, -0.225000000000084, 0.3606570179094},
+              1e-9, "off centre");
+  // AC without C: another model on the settings than on the coded levels.
+  ordered_json s = FiltrationSI();
+  s["TSel"] = {"A", "B", "AB", "AC"};
+  ExpectCells(Args(s)["UcoefO"],
+              {-564.749999999992, 1.99360558839331, -0.000225000000000076, 1.25000000000025e-06,
+               0.0627888232133262},
+              1e-9, "no C");
 }
 
 }  // namespace

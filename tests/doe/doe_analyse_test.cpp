@@ -420,6 +420,7 @@ TEST(DOEAnaOutput, FailuresReachOnlyTheRewrites) {
       {{"A", "I"}, "", 9},      // "I" is no factor letter
       {{"A", "E"}, "", 9},      // a factor beyond k
       {{"A", "C"}, "abc", 13},  // a numeric setting that is no number
+      {{"A", "AA"}, "1e308", 6},  // an uncoded product that overflows
       {{"A", "A"}, "", 5012},   // equal columns
   };
   for (const Case& c : cases) {

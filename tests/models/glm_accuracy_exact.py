@@ -36,3 +36,40 @@ def doe(n=16000):
 for n in (20000, 100000, 1000000):
     print("GLM n", n, "B SS %.15g" % float(glm(n)))
 print("DOE 2-way SS %.15g" % float(doe()))
+
+
+def near_copy(n=50):
+    # Covariates x1 and x2 = x1 + z 2^-20 (z = +-1): x2 keeps about 3e-8 of
+    # its length apart from x1, far above its rounding. Sequential SS of x1
+    # and of x2 after it, adjusted SS of x1 (exact least squares with the
+    # constant, by Gram-Schmidt in fractions).
+    x1 = [Fr((i * 37) % n + 1) for i in range(n)]
+    z = [Fr(1 if (i * 7) % 3 == 0 else -1) for i in range(n)]
+    x2 = [a + c * Fr(1, 2 ** 20) for a, c in zip(x1, z)]
+    y = [Fr(3.0 + 0.5 * float(a) + 2 ** -18 * float(c) + ((i * 7919 + 13) % 101 - 50) / 1000)
+         for i, (a, c) in enumerate(zip(x1, z))]
+
+    def centred(v):
+        m = sum(v) / n
+        return [a - m for a in v]
+
+    def dot(u, v):
+        return sum(a * b for a, b in zip(u, v))
+
+    def effects(cols):
+        basis, out = [], []
+        yc = centred(y)
+        for c in cols:
+            w = centred(c)
+            for b in basis:
+                w = [a - dot(w, b) / dot(b, b) * e for a, e in zip(w, b)]
+            basis.append(w)
+            out.append(dot(yc, w) ** 2 / dot(w, w))
+        return out
+
+    s1, s2 = effects([x1, x2])
+    a1 = effects([x2, x1])[1]
+    return s1, s2, a1
+
+
+print("near copy: seq x1, seq x2, adj x1", " ".join("%.15g" % float(v) for v in near_copy()))

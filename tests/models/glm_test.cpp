@@ -265,6 +265,42 @@ TEST(GLMTermSums, AgreeWithSeparateFits) {
   EXPECT_EQ(testing::ErrorOf([&] { TermSums(fx.Y, X); }), err::kMatSingular);
 }
 
+// A covariate 3e-8 of its length apart from another (x1 + z 2^-20): the
+// fit's rank test keeps it, as RegOutput does, and its sums of squares are
+// those of exact arithmetic (glm_accuracy_exact.py). Judged by the squared
+// lengths at 2^-40, it was taken for a copy ("Error: Collinearity").
+TEST(GLMTermSums, ColumnNearACopyKeepsItsSums) {
+  const long n = 50;
+  testing::Cols cols(2, std::vector<double>(n));
+  std::vector<double> y(n);
+  for (long i = 0; i < n; ++i) {
+    const double z = (i * 7) % 3 == 0 ? 1 : -1;
+    cols[0][static_cast<size_t>(i)] = static_cast<double>((i * 37) % n + 1);
+    cols[1][static_cast<size_t>(i)] = cols[0][static_cast<size_t>(i)] + z * 0x1p-20;
+    y[static_cast<size_t>(i)] = 3.0 + 0.5 * cols[0][static_cast<size_t>(i)] + 0x1p-18 * z +
+                                static_cast<double>((i * 7919 + 13) % 101 - 50) / 1000;
+  }
+  const Array<double> Y = testing::Column(y), X = testing::Design(cols, true);
+  const TermSums sums(Y, X);
+  const std::vector<double> seq = sums.Sequential({{2}, {3}});
+  EXPECT_NEAR(seq[0], 2602.43788894521, 1e-9 * 2602.4);
+  EXPECT_NEAR(seq[1], 0.000331825957809254, 1e-6 * 3.3e-4);
+  EXPECT_NEAR(sums.Adjusted({3}), 0.000331825957809254, 1e-6 * 3.3e-4);
+  EXPECT_NEAR(sums.Adjusted({2}), 0.000331942124026814, 1e-6 * 3.3e-4);
+  // The same two covariates in the general linear model.
+  Call c;
+  c.dy = Columns<double>({y});
+  c.dc = Columns<double>({cols[0], cols[1]});
+  c.dCn = S({"x1", "x2"});
+  c.model = S({"x1", "x2"});
+  c.Run();
+  EXPECT_EQ(c.ErrorCode, "as passed");
+  ASSERT_EQ(c.ANOVAtable.UBound(1), 4);
+  EXPECT_NEAR(c.ANOVAtable(1, 2), 2602.43788894521, 1e-9 * 2602.4);
+  EXPECT_NEAR(c.ANOVAtable(2, 2), 0.000331825957809254, 1e-6 * 3.3e-4);
+  EXPECT_NEAR(c.ANOVAtable(1, 3), 0.000331942124026814, 1e-6 * 3.3e-4);
+}
+
 // ------------------------------------------------------------ fully nested
 
 const std::vector<double> kStrength = {
