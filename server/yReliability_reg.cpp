@@ -1083,7 +1083,16 @@ const bool registered =
             "are the design (column 2 the constant). The shape or scale starts from the pooled "
             "fit of all the rows by FA, or where that fit gives up from the spread of the rows' "
             "times; beside a fitted model a warning says that the pooled fit's \"Cannot Find "
-            "solution\" is its own, and names a residual analysis that gives up." +
+            "solution\" is its own, and names a residual analysis that gives up. Rows that "
+            "are all running or found failed before their time (each unit inspected once) "
+            "start instead from the maximum of their likelihood as a binary response in (1 / "
+            "scale or shape, coefficients / scale), found by Newton's method from 0, rows of "
+            "negative weight included (their likelihood is then not bounded: the fit starts "
+            "from the local maximum that method reaches, and a fit that leaves it for the rise "
+            "without bound ends in the message); where that maximum has a shape or "
+            "1 / scale of 0 or below, or where with a negative weight it is not reached and "
+            "the rows of nonzero weight meet (a) or (b) below, the message is shown at once, "
+            "without a fit." +
             ExistenceRule("the XA columns") + kUnreadableRow)
         .SameRows({"SA", "EA", "FA", "XA"})
         .Register();

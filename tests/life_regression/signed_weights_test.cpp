@@ -1,0 +1,93 @@
+// Life-data regression on current-status rows (tests/data/current_status.csv)
+// whose row weights are 0 on every third row and -1 on every 23rd. The
+// likelihood is then not concave and not bounded; the fit starts from the
+// local maximum that Newton's method on the binary-response form reaches
+// (signed_weights_ref.R) and confirms it in one attempt, and rows whose
+// maximum lies at a shape of 0 or below, or that a predictor parts by their
+// side, end in the message before any fit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/constants.h"
+#include "foundation/host.h"
+#include "tests/life_regression/counted_fits.h"
+#include "tests/test_support.h"
+
+namespace kovex {
+namespace {
+
+constexpr double MV = MissingValue;
+
+enum class Rows { kAsGiven, kTimesSwapped, kPartedByX1 };
+
+struct Outcome {
+  int fits = 0;
+  Array<double> regtable;
+  std::vector<std::string> messages;
+};
+
+Outcome RunLdr(Rows kind) {
+  const std::vector<std::vector<double>> rows = testing::ReadCsvRows("current_status.csv");
+  const long n = static_cast<long>(rows.size());
+  Array<double> SA(1, n), EA(1, n), FA(1, n), XA(1, n, 1, 6);
+  for (long i = 1; i <= n; ++i) {
+    const std::vector<double>& row = rows[static_cast<size_t>(i - 1)];
+    const double t = kind == Rows::kTimesSwapped ? 1010 - row[0] : row[0];
+    const bool failed = kind == Rows::kPartedByX1 ? row[2] > 0 : row[1] == 1;
+    SA(i) = failed ? MV : t;
+    EA(i) = failed ? t : MV;
+    FA(i) = 1;
+    XA(i, 1) = i % 23 == 0 ? -1 : (i % 3 == 0 ? 0 : 1);
+    XA(i, 2) = 1;
+    for (long j = 3; j <= 6; ++j)
+      XA(i, j) = row[static_cast<size_t>(j - 1)];
+  }
+  Array<std::string> XALabel = Array<std::string>::Of({"w", "1", "x1", "x2", "x3", "x4"});
+  Array<double> Percent, times, XAnew, hold = Array<double>::Of({MV, MV});
+  Array<double> ptiletable, timestable, SRes, CSRes, PX, PY, PH, LRS, PXc, PYc, PHc, LRCS;
+  Array<std::string> labels;
+  Outcome out;
+  CountedFits rel;
+  ClearMessages();
+  rel.LDROutput(SA, EA, FA, XA, XALabel, 0.95, "Weibull", "Median rank", "Maximum likelihood",
+                Percent, times, XAnew, hold, out.regtable, labels, ptiletable, timestable, SRes,
+                CSRes, PX, PY, PH, LRS, PXc, PYc, PHc, LRCS);
+  out.fits = rel.regression_fits;
+  out.messages = Messages();
+  ClearMessages();
+  return out;
+}
+
+// Before, the fit crept along the ridge of a small shape over thousands of
+// evaluations and many attempts.
+TEST(SignedWeights, CurrentStatusFitsAtTheLocalMaximumInOneAttempt) {
+  const double p[] = {0.03480981325, 8.112132392, -8.862777339, 3.305356505, -1.25357244,
+                      -11.35163983};
+  const double se[] = {0.032482549, 3.8586225, 8.252037, 3.8787623, 2.2736241, 10.744069};
+  Outcome o = RunLdr(Rows::kAsGiven);
+  EXPECT_EQ(o.fits, 1);
+  EXPECT_EQ(o.messages, std::vector<std::string>{});
+  ASSERT_TRUE(o.regtable.IsDimmed());
+  for (long k = 1; k <= 6; ++k) {
+    EXPECT_NEAR(o.regtable(k, 1), p[k - 1], 1e-6 * se[k - 1]) << "row " << k;
+    EXPECT_NEAR(o.regtable(k, 2), se[k - 1], 5e-4 * se[k - 1]) << "row " << k;
+  }
+}
+
+// The times swapped: the binary form's maximum has the shape -0.0348, so the
+// likelihood rises as the shape falls to 0. Parted by x1: the coefficients
+// run off. Before, both crept along a ridge through every attempt.
+TEST(SignedWeights, NoEstimateEndsBeforeAnyFit) {
+  for (Rows kind : {Rows::kTimesSwapped, Rows::kPartedByX1}) {
+    Outcome o = RunLdr(kind);
+    const int c = static_cast<int>(kind);
+    EXPECT_EQ(o.fits, 0) << c;
+    EXPECT_FALSE(o.regtable.IsDimmed()) << c;
+    EXPECT_EQ(o.messages, std::vector<std::string>{"Cannot Find solution"}) << c;
+  }
+}
+
+}  // namespace
+}  // namespace kovex
