@@ -313,9 +313,8 @@ namespace {
 // with a negative weight the likelihood is neither concave nor bounded, the
 // data are not judged before the fit, and the fit starts from the local
 // maximum Newton's method finds on the binary response (or ends at once
-// where that has a shape of 0 or below, or where it finds none and the rows
-// are parted by their side). At 10^5 rows the time-free maximum has a shape
-// below 0 (the message).
+// where that has a shape of 0 or below, or where it finds none). At 10^5
+// rows the time-free maximum has a shape below 0 (the message).
 void WeightRows(Array<double>& XA) {
   for (long i = XA.LBound(1); i <= XA.UBound(1); ++i)
     XA(i, 1) = i % 11 == 0 ? -1 : (i % 3 == 0 ? 0 : 1);

@@ -93,8 +93,8 @@ enum class OneSidedStart {
 // (ldr_binary_start.cpp), written into P (1 to m). kNone, P unchanged, where
 // the rows are not all one-sided, a row cannot be read, or no maximum is
 // found; kNoEstimate, P unchanged, where it has a shape or 1 / scale of 0
-// or below, or where with a negative weight among the rows none is found
-// and the rows are parted by their side (NoMaximumLikelihood's (a) and (b)).
+// or below, or where with a negative weight among the rows Newton's ascent
+// (damped where the curvature is not that of a maximum) finds none.
 OneSidedStart LdrBinaryStart(const Array<double>& SA, const Array<double>& EA,
                              const Array<double>& XA, const std::string& Distribution,
                              Array<double>& P);

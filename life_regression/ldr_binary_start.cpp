@@ -21,10 +21,10 @@
 // weight -1 that lies outermost in some direction of (y, x) gains without
 // bound as its z rises, faster than any row of positive weight loses. What
 // such data have is a local maximum: the fit starts from the one Newton's
-// method reaches from the start below (a fit whose steps leave it for the
-// rise without bound fails), with the same rule for its scale; where it
-// reaches none, the fit decides, except where the rows are parted by their
-// side (below).
+// method reaches from the start below (its steps damped where the curvature
+// is not that of a maximum; a fit whose steps leave it for the rise without
+// bound fails), with the same rule for its scale; where it reaches none,
+// the ascent has run off (below) and there is no estimate.
 #include <algorithm>
 #include <cmath>
 
@@ -116,22 +116,13 @@ OneSidedStart LdrBinaryStart(const Array<double>& SA, const Array<double>& EA,
       v /= unit[j];
   }
   std::vector<double> g(cols, 0.0);
-  if (!BinaryResponseMaximum(b, StandardFamily{model.family}, g)) {
-    // Where some weight is negative and Newton's ascent found no maximum,
-    // rows that a plane of (y, x) parts by their side (or that a scale of 0
-    // fits) send it off along that plane's direction, where every row's
-    // term tends to 0 whatever its weight: no estimate. Which rows have a
-    // weight decides that, not their signs.
-    const bool signed_weights = std::any_of(b.w.begin(), b.w.end(), [](double w) { return w < 0; });
-    if (!signed_weights) return kNone;
-    ExistenceModel rows = model;
-    rows.infinite_scale = false;
-    rows.held.assign(static_cast<size_t>(m - 1), MissingValue);
-    return NoMaximumLikelihood(
-               SA, EA, [&](long i) { return std::fabs(XA(i, 1)); },
-               [&](long i, long j) { return XA(i, j + 1); }, rows)
-               ? OneSidedStart::kNoEstimate
-               : kNone;
+  const bool signed_weights = std::any_of(b.w.begin(), b.w.end(), [](double w) { return w < 0; });
+  if (!BinaryResponseMaximum(b, StandardFamily{model.family}, g, signed_weights)) {
+    // With a negative weight an ascent that reaches no maximum runs off:
+    // along the rise without bound, or along a plane that parts the rows by
+    // their side, where every row's term tends to 0 whatever its weight. No
+    // estimate. Otherwise the fit decides.
+    return signed_weights ? OneSidedStart::kNoEstimate : kNone;
   }
   // z = a (y - y0) + sum c_j x_j: a = 1 / sigma, b_j = -c_j / a. A maximum
   // at a <= 0 lies beyond every finite scale: the likelihood rises as the

@@ -608,8 +608,7 @@ bool NoMaximumLikelihood(const Array<double>& SA, const Array<double>& EA,
   const long constant = ConstantColumn(r);
   if (Separated(r, constant) || SeparatedJointly(r)) return true;
   if (!m.scale_free) return false;
-  return ScaleToZero(r, constant) ||
-         (m.infinite_scale && ScaleToInfinity(r, constant, m.f0, m.family));
+  return ScaleToZero(r, constant) || ScaleToInfinity(r, constant, m.f0, m.family);
 }
 
 }  // namespace kovex

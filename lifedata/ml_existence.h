@@ -73,9 +73,6 @@ struct ExistenceModel {
   double f0 = 0.5;        // the standard distribution function at 0
   int family = 0;         // 0 extreme value, 1 normal, 2 logistic
   bool scale_free = true;
-  // Whether (c) is tested. Without it only (a) and (b) are, which read of
-  // the weights no more than which rows have one.
-  bool infinite_scale = true;
   // Per design column: MissingValue where the coefficient is free, else its
   // held value. The size is the number of columns.
   std::vector<double> held;

@@ -1090,9 +1090,9 @@ const bool registered =
             "negative weight included (their likelihood is then not bounded: the fit starts "
             "from the local maximum that method reaches, and a fit that leaves it for the rise "
             "without bound ends in the message); where that maximum has a shape or "
-            "1 / scale of 0 or below, or where with a negative weight it is not reached and "
-            "the rows of nonzero weight meet (a) or (b) below, the message is shown at once, "
-            "without a fit." +
+            "1 / scale of 0 or below, or where with a negative weight it is not reached (the "
+            "ascent, its steps damped where the curvature is not that of a maximum, runs off "
+            "in 100 steps), the message is shown at once, without a fit." +
             ExistenceRule("the XA columns") + kUnreadableRow)
         .SameRows({"SA", "EA", "FA", "XA"})
         .Register();

@@ -13,7 +13,7 @@ d <- read.csv(file.path(dirname(sub("--file=", "", grep("--file=", commandArgs(F
                         "current_status.csv"))
 i <- seq_len(nrow(d))
 w <- ifelse(i %% 23 == 0, -1, ifelse(i %% 3 == 0, 0, 1))
-fit <- function(t, failed) {
+fit <- function(t, failed, w) {
   Z <- cbind(log(t), 1, as.matrix(d[, 3:6]))
   ll <- function(g) {
     z <- drop(Z %*% g)
@@ -48,5 +48,8 @@ fit <- function(t, failed) {
   cat("estimates", sprintf("%.10g", c(a, -g[-1] / a)), "\n")
   cat("SE       ", sprintf("%.8g", sqrt(diag(V))), "\n")
 }
-fit(d$time, d$failed)         # shape 0.03480981325
-fit(1010 - d$time, d$failed)  # shape -0.03480981325: no estimate
+fit(d$time, d$failed, w)         # shape 0.03480981325
+fit(1010 - d$time, d$failed, w)  # shape -0.03480981325: no estimate
+# Failed where x1 + 0.05 sin(37 i) > 0: five rows of nonzero weight on the
+# other side of x1 = 0; shape -0.03608624: no estimate.
+fit(d$time, as.integer(d$x1 + 0.05 * sin(37 * i) > 0), w)

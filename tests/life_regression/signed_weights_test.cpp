@@ -7,6 +7,7 @@
 // side, end in the message before any fit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace {
 
 constexpr double MV = MissingValue;
 
-enum class Rows { kAsGiven, kTimesSwapped, kPartedByX1 };
+enum class Rows { kAsGiven, kTimesSwapped, kPartedByX1, kOverlapAboutX1 };
 
 struct Outcome {
   int fits = 0;
@@ -35,7 +36,8 @@ Outcome RunLdr(Rows kind) {
   for (long i = 1; i <= n; ++i) {
     const std::vector<double>& row = rows[static_cast<size_t>(i - 1)];
     const double t = kind == Rows::kTimesSwapped ? 1010 - row[0] : row[0];
-    const bool failed = kind == Rows::kPartedByX1 ? row[2] > 0 : row[1] == 1;
+    const double noise = kind == Rows::kOverlapAboutX1 ? 0.05 * std::sin(37.0 * i) : 0;
+    const bool failed = kind >= Rows::kPartedByX1 ? row[2] + noise > 0 : row[1] == 1;
     SA(i) = failed ? MV : t;
     EA(i) = failed ? t : MV;
     FA(i) = 1;
@@ -77,10 +79,12 @@ TEST(SignedWeights, CurrentStatusFitsAtTheLocalMaximumInOneAttempt) {
 }
 
 // The times swapped: the binary form's maximum has the shape -0.0348, so the
-// likelihood rises as the shape falls to 0. Parted by x1: the coefficients
-// run off. Before, both crept along a ridge through every attempt.
+// likelihood rises as the shape falls to 0. Parted by x1: the ascent runs
+// off (no maximum). Parted by x1 up to a noise that leaves five rows on the
+// other side: the maximum has the shape -0.0361. Before, such rows crept
+// along a ridge through every attempt.
 TEST(SignedWeights, NoEstimateEndsBeforeAnyFit) {
-  for (Rows kind : {Rows::kTimesSwapped, Rows::kPartedByX1}) {
+  for (Rows kind : {Rows::kTimesSwapped, Rows::kPartedByX1, Rows::kOverlapAboutX1}) {
     Outcome o = RunLdr(kind);
     const int c = static_cast<int>(kind);
     EXPECT_EQ(o.fits, 0) << c;
