@@ -462,7 +462,10 @@ const bool registered =
                      .Required()})
         .Summary(
             "Maximum-likelihood fit of a life-data model from the start values in P; fails "
-            "with the run-time error of the step that fails (no retry of its own). A start "
+            "with the run-time error of the step that fails (no retry of its own). A "
+            "regression with a negative row weight (a likelihood without bound) takes its "
+            "first trial step no further than 1 / sqrt(rows) of its internal coordinates' "
+            "unit, so that from a start at a local maximum it does not land beyond it. A start "
             "at which the differenced gradient is exactly 0 is returned as the fit (0 "
             "iterations) where the information matrix there is positive definite over the "
             "free parameters; elsewhere (every parameter held, all weights 0, a saddle) such "

@@ -12,7 +12,7 @@ d <- read.csv(file.path(dirname(sub("--file=", "", grep("--file=", commandArgs(F
                                                         value = TRUE))), "..", "data",
                         "current_status.csv"))
 i <- seq_len(nrow(d))
-w <- ifelse(i %% 23 == 0, -1, ifelse(i %% 3 == 0, 0, 1))
+w <- ifelse(i %% 11 == 0, -1, ifelse(i %% 3 == 0, 0, 1))
 fit <- function(t, failed, w) {
   Z <- cbind(log(t), 1, as.matrix(d[, 3:6]))
   ll <- function(g) {
@@ -27,14 +27,29 @@ fit <- function(t, failed, w) {
     list(grad = colSums(w * first * Z), info = crossprod(Z * (w * -second), Z))
   }
   g <- rep(0, ncol(Z))
-  for (it in 1:200) {
+  converged <- FALSE
+  for (it in 1:100) {
     dv <- derivs(g)
-    step <- solve(dv$info, dv$grad)
+    # Where the information is not positive definite, its diagonal raised
+    # until it is (an ascent direction, never the last step).
+    info <- dv$info
+    least <- min(eigen(info, symmetric = TRUE, only.values = TRUE)$values)
+    if (least <= 0) info <- info + diag(1.1 * abs(least) + 1e-8 * max(abs(diag(info))), ncol(Z))
+    step <- solve(info, dv$grad)
     cur <- ll(g)
     s <- 1
-    while (ll(g + s * step) < cur && s > 1e-10) s <- s / 2
+    while (!isTRUE(ll(g + s * step) >= cur) && s > 1e-10) s <- s / 2
     g <- g + s * step
-    if (sum(dv$grad * step) < 1e-22 * (1 + abs(cur))) break
+    if (!is.finite(ll(g))) break  # risen past the range of a double
+    if (least > 0 && sum(dv$grad * step) < 1e-22 * (1 + abs(cur))) {
+      converged <- TRUE
+      break
+    }
+  }
+  if (!converged) {
+    cat(sprintf("no maximum in 100 steps: log-likelihood %.6g, |g| %.6g\n", ll(g),
+                sqrt(sum(g^2))))
+    return(invisible())
   }
   info <- derivs(g)$info
   a <- g[1]
@@ -50,6 +65,7 @@ fit <- function(t, failed, w) {
 }
 fit(d$time, d$failed, w)         # shape 0.03480981325
 fit(1010 - d$time, d$failed, w)  # shape -0.03480981325: no estimate
-# Failed where x1 + 0.05 sin(37 i) > 0: five rows of nonzero weight on the
-# other side of x1 = 0; shape -0.03608624: no estimate.
+# Failed where x1 + 0.05 sin(37 i) > 0 (a few rows of nonzero weight on the
+# other side of x1 = 0): the ascent runs off, the log-likelihood rising
+# without bound (no maximum: no estimate).
 fit(d$time, as.integer(d$x1 + 0.05 * sin(37 * i) > 0), w)

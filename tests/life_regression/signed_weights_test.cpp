@@ -1,5 +1,5 @@
 // Life-data regression on current-status rows (tests/data/current_status.csv)
-// whose row weights are 0 on every third row and -1 on every 23rd. The
+// whose row weights are 0 on every third row and -1 on every eleventh. The
 // likelihood is then not concave and not bounded; the fit starts from the
 // local maximum that Newton's method on the binary-response form reaches
 // (signed_weights_ref.R) and confirms it in one attempt, and rows whose
@@ -41,7 +41,7 @@ Outcome RunLdr(Rows kind) {
     SA(i) = failed ? MV : t;
     EA(i) = failed ? t : MV;
     FA(i) = 1;
-    XA(i, 1) = i % 23 == 0 ? -1 : (i % 3 == 0 ? 0 : 1);
+    XA(i, 1) = i % 11 == 0 ? -1 : (i % 3 == 0 ? 0 : 1);
     XA(i, 2) = 1;
     for (long j = 3; j <= 6; ++j)
       XA(i, j) = row[static_cast<size_t>(j - 1)];
@@ -62,12 +62,13 @@ Outcome RunLdr(Rows kind) {
   return out;
 }
 
-// Before, the fit crept along the ridge of a small shape over thousands of
-// evaluations and many attempts.
+// The previous build found it from its own start as well. Started at it, a
+// first trial step of the whole unit of the internal coordinates landed on
+// the rising ground beyond it and every attempt ran off.
 TEST(SignedWeights, CurrentStatusFitsAtTheLocalMaximumInOneAttempt) {
-  const double p[] = {0.03480981325, 8.112132392, -8.862777339, 3.305356505, -1.25357244,
-                      -11.35163983};
-  const double se[] = {0.032482549, 3.8586225, 8.252037, 3.8787623, 2.2736241, 10.744069};
+  const double p[] = {0.06753868003, 5.212578916, -4.897953924, 1.936097677, 1.203610541,
+                      -4.166629625};
+  const double se[] = {0.034702893, 1.1961773, 2.5478102, 1.5605092, 1.2538845, 2.3177238};
   Outcome o = RunLdr(Rows::kAsGiven);
   EXPECT_EQ(o.fits, 1);
   EXPECT_EQ(o.messages, std::vector<std::string>{});
@@ -78,11 +79,12 @@ TEST(SignedWeights, CurrentStatusFitsAtTheLocalMaximumInOneAttempt) {
   }
 }
 
-// The times swapped: the binary form's maximum has the shape -0.0348, so the
-// likelihood rises as the shape falls to 0. Parted by x1: the ascent runs
-// off (no maximum). Parted by x1 up to a noise that leaves five rows on the
-// other side: the maximum has the shape -0.0361. Before, such rows crept
-// along a ridge through every attempt.
+// The times swapped: the binary form's maximum has the shape -0.0675, so the
+// likelihood rises as the shape falls to 0. Parted by x1, or by x1 up to a
+// noise that leaves a few rows on the other side: the ascent runs off, along
+// the plane or to a log-likelihood without bound. The previous build gave
+// the message after ten attempts (with -1 on every 23rd row it reported a
+// point on the ridge of the swapped rows, shape 1.5e-7, as the fit).
 TEST(SignedWeights, NoEstimateEndsBeforeAnyFit) {
   for (Rows kind : {Rows::kTimesSwapped, Rows::kPartedByX1, Rows::kOverlapAboutX1}) {
     Outcome o = RunLdr(kind);
