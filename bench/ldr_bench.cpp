@@ -310,8 +310,11 @@ BENCHMARK(BM_LDROutputTimeFree)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilli
 namespace {
 
 // Row weights (XA column 1) 0 on every third row and -1 on every eleventh:
-// with a negative weight the data are not judged before the fit, and the fit
-// does not start from the maximum of the binary response.
+// with a negative weight the likelihood is neither concave nor bounded, the
+// data are not judged before the fit, and the fit starts from the local
+// maximum Newton's method finds on the binary response (or ends at once
+// where that has a shape of 0 or below, or where it finds none). At 10^5
+// rows the time-free maximum has a shape below 0 (the message).
 void WeightRows(Array<double>& XA) {
   for (long i = XA.LBound(1); i <= XA.UBound(1); ++i)
     XA(i, 1) = i % 11 == 0 ? -1 : (i % 3 == 0 ? 0 : 1);
@@ -350,8 +353,9 @@ BENCHMARK(BM_LDROutputTimeFreeWeighted)
     ->Unit(benchmark::kMillisecond);
 
 // The same with the early inspection on the odd rows: by chance more units
-// are found failed early than late, and the likelihood rises as the shape
-// runs down to 0 (no finite shape).
+// are found failed early than late at 10^4 and 3x10^4 rows, and the
+// likelihood rises as the shape runs down to 0 (no finite shape, the
+// message); at 10^5 rows the local maximum has a shape of about 0.004.
 void BM_LDROutputTimeFreeFalling(benchmark::State& state) {
   Array<double> SA, EA, FA, XA;
   FreeData(state.range(0), SA, EA, FA, XA);

@@ -67,23 +67,37 @@ double LdrRowTime(const Array<double>& SA, const Array<double>& EA, long i, bool
 // true); with `one_sided_start` (data that have an estimate), rows that are
 // all one-sided replace both by their maximum (LdrBinaryStart), and under
 // maximum likelihood the pooled fit is then not run (H is resized as it would
-// resize it). Fails with the error of the first step that fails (a time <= 0
+// resize it); where that maximum lies at an infinite scale (no estimate),
+// *no_finite_scale (when given) is set and the start is that of least
+// squares. Fails with the error of the first step that fails (a time <= 0
 // in a log family: 5; a singular design: 5012/5014; a hold without entry 2 or
 // an FA shorter than SA: 9).
 Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>& EA,
                              Array<double>& FA, Array<double>& XA, const std::string& Distribution,
                              const std::string& pMtd, const std::string& estimate,
                              Array<double>& Percent, Array<double>& H, double CLevel,
-                             bool one_sided_start, bool* pooled_gave_up = nullptr);
+                             bool one_sided_start, bool* pooled_gave_up = nullptr,
+                             bool* no_finite_scale = nullptr);
 
-// The start of a regression whose rows of positive weight are all one-sided
+// What the maximum of rows that are all one-sided says (LdrBinaryStart).
+enum class OneSidedStart {
+  kNone,           // not such rows, or no maximum found: the fit decides
+  kFound,          // the maximum, at a positive, finite scale, is in P
+  kNoEstimate,     // the maximum lies at an infinite scale, or runs off: no estimate
+};
+
+// The start of a regression whose rows of nonzero weight are all one-sided
 // (running or failed before their time, by XA column 1 as the fit weights
-// them) and whose family has a free scale: the maximum of their likelihood,
-// found as that of a binary response (ldr_binary_start.cpp), written into P
-// (1 to m). False, P unchanged, where the rows are not all one-sided, a row
-// cannot be read, or that maximum has no positive, finite scale.
-bool LdrBinaryStart(const Array<double>& SA, const Array<double>& EA, const Array<double>& XA,
-                    const std::string& Distribution, Array<double>& P);
+// them, negative weights included) and whose family has a free scale: the
+// maximum of their likelihood, found as that of a binary response
+// (ldr_binary_start.cpp), written into P (1 to m). kNone, P unchanged, where
+// the rows are not all one-sided, a row cannot be read, or no maximum is
+// found; kNoEstimate, P unchanged, where it has a shape or 1 / scale of 0
+// or below, or where with a negative weight among the rows Newton's ascent
+// (damped where the curvature is not that of a maximum) finds none.
+OneSidedStart LdrBinaryStart(const Array<double>& SA, const Array<double>& EA,
+                             const Array<double>& XA, const std::string& Distribution,
+                             Array<double>& P);
 
 // The start of the shape or scale from the pooled estimate: rounded to two
 // decimals, halves to even, or the estimate itself when that rounds to 0.

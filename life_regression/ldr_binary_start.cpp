@@ -11,7 +11,21 @@
 // maximum lies far out along a nearly flat ridge (a small shape, a large
 // scale), which a fit from the pooled start creeps along for thousands of
 // evaluations and may leave short of the top; started there, the fit has
-// only to confirm it.
+// only to confirm it. Where that maximum lies at a shape or 1 / scale of 0
+// or below, the likelihood rises towards an infinite scale and there is no
+// estimate: found at the cost of these few passes, not of a fit along the
+// ridge.
+//
+// Negative weights (rows taken away) are read as given. The log-likelihood
+// is then no longer concave, and mostly not even bounded: a running row of
+// weight -1 that lies outermost in some direction of (y, x) gains without
+// bound as its z rises, faster than any row of positive weight loses. What
+// such data have is a local maximum: the fit starts from the one Newton's
+// method reaches from the start below (its steps damped where the curvature
+// is not that of a maximum; a fit whose steps leave it for the rise without
+// bound fails), with the same rule for its scale; where it reaches none,
+// the ascent has run off (below) and there is no estimate.
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/constants.h"
@@ -22,12 +36,14 @@
 
 namespace kovex {
 
-bool LdrBinaryStart(const Array<double>& SA, const Array<double>& EA, const Array<double>& XA,
-                    const std::string& Distribution, Array<double>& P) {
+OneSidedStart LdrBinaryStart(const Array<double>& SA, const Array<double>& EA,
+                             const Array<double>& XA, const std::string& Distribution,
+                             Array<double>& P) {
+  constexpr OneSidedStart kNone = OneSidedStart::kNone;
   const ExistenceModel model = ExistenceModelOf(Distribution);
-  if (!model.scale_free || !SA.IsDimmed() || !EA.IsDimmed() || XA.Rank() != 2) return false;
+  if (!model.scale_free || !SA.IsDimmed() || !EA.IsDimmed() || XA.Rank() != 2) return kNone;
   const long n = SA.UBound(1), m = XA.UBound(2);
-  if (n < 1 || m < 2 || EA.UBound(1) < n || XA.UBound(1) < n || P.UBound(1) < m) return false;
+  if (n < 1 || m < 2 || EA.UBound(1) < n || XA.UBound(1) < n || P.UBound(1) < m) return kNone;
   // Column 0 the time y, columns 1 to m - 1 those of XA 2 to m.
   const size_t cols = static_cast<size_t>(m);
   GuardMemory(static_cast<size_t>(n), (cols + 2) * sizeof(double));
@@ -35,7 +51,7 @@ bool LdrBinaryStart(const Array<double>& SA, const Array<double>& EA, const Arra
   b.X.assign(cols, {});
   for (long i = 1; i <= n; ++i) {
     const double w = XA(i, 1);
-    if (!(w >= 0) || !std::isfinite(w)) return false;
+    if (!std::isfinite(w)) return kNone;
     const double s = SA(i), e = EA(i);
     int8_t side = 0;
     double t = 0;
@@ -46,14 +62,14 @@ bool LdrBinaryStart(const Array<double>& SA, const Array<double>& EA, const Arra
       side = 1;  // failed before e ((0, e] on a log scale)
       t = e;
     } else {
-      return false;  // an exact or interval row fixes the scale by itself
+      return kNone;  // an exact or interval row fixes the scale by itself
     }
     double y = t;
     if (model.log_time) {
       if (t == 0 && side < 0) {
         side = 0;  // running at 0: no term
       } else if (!(t > 0)) {
-        return false;
+        return kNone;
       } else {
         y = std::log(t);
       }
@@ -64,7 +80,7 @@ bool LdrBinaryStart(const Array<double>& SA, const Array<double>& EA, const Arra
     b.X[0].push_back(side == 0 ? 0 : y);
     for (size_t j = 1; j < cols; ++j) {
       const double v = XA(i, static_cast<long>(j) + 1);
-      if (!std::isfinite(v)) return false;
+      if (!std::isfinite(v)) return kNone;
       b.X[j].push_back(v);
     }
   }
@@ -77,7 +93,7 @@ bool LdrBinaryStart(const Array<double>& SA, const Array<double>& EA, const Arra
       y0 += b.X[0][i];
       count += 1;
     }
-  if (count == 0) return false;
+  if (count == 0) return kNone;
   y0 /= count;
   for (size_t j = 1; j < cols && constant == 0; ++j) {
     bool same = b.X[j][0] != 0;
@@ -95,25 +111,35 @@ bool LdrBinaryStart(const Array<double>& SA, const Array<double>& EA, const Arra
       ss += b.X[j][i] * b.X[j][i];
     }
     unit[j] = std::sqrt(ss / count);
-    if (!(unit[j] > 0) || !std::isfinite(unit[j])) return false;
+    if (!(unit[j] > 0) || !std::isfinite(unit[j])) return kNone;
     for (double& v : b.X[j])
       v /= unit[j];
   }
   std::vector<double> g(cols, 0.0);
-  if (!BinaryResponseMaximum(b, StandardFamily{model.family}, g)) return false;
-  // z = a (y - y0) + sum c_j x_j: a = 1 / sigma, b_j = -c_j / a.
+  const bool signed_weights = std::any_of(b.w.begin(), b.w.end(), [](double w) { return w < 0; });
+  if (!BinaryResponseMaximum(b, StandardFamily{model.family}, g, signed_weights)) {
+    // With a negative weight an ascent that reaches no maximum runs off:
+    // along the rise without bound, or along a plane that parts the rows by
+    // their side, where every row's term tends to 0 whatever its weight. No
+    // estimate. Otherwise the fit decides.
+    return signed_weights ? OneSidedStart::kNoEstimate : kNone;
+  }
+  // z = a (y - y0) + sum c_j x_j: a = 1 / sigma, b_j = -c_j / a. A maximum
+  // at a <= 0 lies beyond every finite scale: the likelihood rises as the
+  // scale grows (the shape falls to 0) with the coefficients running off.
   const double a = g[0] / unit[0];
-  if (!(a > 0) || !std::isfinite(a) || !std::isfinite(1 / a)) return false;
+  if (a <= 0) return OneSidedStart::kNoEstimate;
+  if (!(a > 0) || !std::isfinite(a) || !std::isfinite(1 / a)) return kNone;
   Array<double> Q = P;
   for (long j = 2; j <= m; ++j) {
     double c = g[static_cast<size_t>(j - 1)] / unit[static_cast<size_t>(j - 1)];
     if (j == constant) c -= a * y0 / XA(1, j);
     Q(j) = -c / a;
-    if (!std::isfinite(Q(j))) return false;
+    if (!std::isfinite(Q(j))) return kNone;
   }
   Q(1) = Distribution == "Weibull" ? a : 1 / a;
   P = Q;
-  return true;
+  return OneSidedStart::kFound;
 }
 
 }  // namespace kovex

@@ -61,7 +61,8 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
                              Array<double>& FA, Array<double>& XA, const std::string& Distribution,
                              const std::string& pMtd, const std::string& estimate,
                              Array<double>& Percent, Array<double>& H, double CLevel,
-                             bool one_sided_start, bool* pooled_gave_up) {
+                             bool one_sided_start, bool* pooled_gave_up,
+                             bool* no_finite_scale) {
   long n = SA.UBound(1);
   long m = XA.UBound(2);
   if (m < 2) Raise(err::kSubscript);  // the design has no constant column
@@ -105,13 +106,18 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
   // size.
   const long n0 = Distribution == "Exponential" ? 1 : 2;
   Array<double> binary = P;
-  const bool one_sided = one_sided_start && LdrBinaryStart(SA, EA, XA, Distribution, binary);
-  if (one_sided && estimate != "Least squares") {
+  const OneSidedStart outcome = one_sided_start ? LdrBinaryStart(SA, EA, XA, Distribution, binary)
+                                                : OneSidedStart::kNone;
+  const bool one_sided = outcome == OneSidedStart::kFound;
+  const bool vanishing = outcome == OneSidedStart::kNoEstimate;
+  if (vanishing && no_finite_scale) *no_finite_scale = true;
+  if ((one_sided || vanishing) && estimate != "Least squares") {
     (void)H(2);
     if (H.LBound(1) != 1) Raise(err::kSubscript);
     RequireRows(FA, n);
     H.ReDimPreserve(n0);
-    return binary;
+    if (vanishing) P(1) = 1;
+    return vanishing ? P : binary;
   }
 
   // Shape or scale: the pooled fit of the plain distribution.
@@ -200,7 +206,7 @@ void yReliability::LDROutput(
   // pooled and residual fits say nothing of theirs.
   WarnUnreadableRow(SA, EA, ModelTimeReading(LdrLogFamily(Distribution)), Distribution);
   QuietRowWarnings quiet_inner_fits;
-  bool pooled_gave_up = false;
+  bool pooled_gave_up = false, no_finite_scale = false;
   // Data without an estimate (ml_existence.h) end before the fit, with one
   // message: the pooled fit of the start values has shown it already when
   // it had a parameter to fit and its rows (by FA) have no estimate either.
@@ -214,7 +220,7 @@ void yReliability::LDROutput(
   Array<double> start;
   try {
     start = LdrStartValues(*this, SA, EA, FA, XA, Distribution, pMtd, estimate, Percent, H, CLevel,
-                           !no_estimate, &pooled_gave_up);
+                           !no_estimate, &pooled_gave_up, &no_finite_scale);
   } catch (const Error& e) {
     // The pooled fit reads two held values: a shorter hold fails there.
     const long entries = hold.IsDimmed() ? hold.size() : 0;
@@ -223,6 +229,13 @@ void yReliability::LDROutput(
                   "hold has " + std::to_string(entries) + (entries == 1 ? " entry" : " entries") +
                       "; it holds one value per parameter of the distribution, two (1E+99 "
                       "leaves one free: \"1E+99, 1E+99\" holds none)");
+  }
+  // One-sided rows whose maximum lies at an infinite scale (found in the
+  // start, rows of negative weight included): one message, the pooled fit's
+  // where it ran and gave up.
+  if (no_finite_scale) {
+    if (!pooled_gave_up) GiveUpFit();
+    return;
   }
   if (no_estimate) {
     bool pooled_free = false;

@@ -1,6 +1,7 @@
 // The maximum of a binary response's likelihood (binary_response.h).
 #include "lifedata/binary_response.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "lifedata_engine/tails.h"
@@ -45,9 +46,10 @@ double BinaryScore(const StandardFamily& d, int8_t side, double z) {
   return side > 0 ? ratio : -ratio;
 }
 
-bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g) {
+bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g,
+                           bool damped) {
   const size_t p = r.X.size(), n = r.side.size();
-  std::vector<double> grad(p), H(p * p), next(p), x(p);
+  std::vector<double> grad(p), H(p * p), next(p), x(p), H0, grad0;
   auto eta = [&](const std::vector<double>& c, size_t i) {
     double v = 0;
     for (size_t j = 0; j < p; ++j)
@@ -80,9 +82,30 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
           H[j * p + k] -= r.w[i] * second * x[j] * x[k];
       }
     }
-    const double decrement = CholeskySolve(H, grad, p);
+    if (damped) {
+      H0 = H;
+      grad0 = grad;
+    }
+    double decrement = CholeskySolve(H, grad, p);
+    // Where the information is not positive definite (rows of negative
+    // weight), the step of the information with its diagonal raised until
+    // it is: an ascent direction, never the last step.
+    bool shifted = false;
+    double largest = 0;
+    for (size_t j = 0; damped && j < p; ++j)
+      largest = std::max(largest, std::fabs(H0[j * p + j]));
+    for (double shift = 1e-8 * largest; damped && !(decrement >= 0) && std::isfinite(shift) &&
+                                        shift > 0 && shift <= 1e8 * largest;
+         shift *= 10) {
+      H = H0;
+      grad = grad0;
+      for (size_t j = 0; j < p; ++j)
+        H[j * p + j] += shift;
+      decrement = CholeskySolve(H, grad, p);
+      shifted = true;
+    }
     if (!(decrement >= 0) || !std::isfinite(decrement)) return false;
-    const bool last = decrement < kDecrement * (1 + std::fabs(current));
+    const bool last = !shifted && decrement < kDecrement * (1 + std::fabs(current));
     double t = 1, value = -INFINITY;
     for (int half = 0; half < kHalvings; ++half, t /= 2) {
       for (size_t j = 0; j < p; ++j)

@@ -82,8 +82,12 @@ double CholeskySolve(std::vector<double>& A, std::vector<double>& b, size_t p);
 // rounding of a sum over many rows keeps the decrement from falling much
 // further). False when no maximum is found in 100 steps (a direction of
 // unbounded rise, a Hessian that is not negative definite, a value that
-// cannot be formed); g then holds the last point.
-bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g);
+// cannot be formed); g then holds the last point. With `damped` (rows of
+// negative weight, whose log-likelihood is not concave) a step where the
+// Hessian is not negative definite is taken with its diagonal lowered until
+// it is, and the maximum found is one where it is.
+bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g,
+                           bool damped = false);
 
 // The d ln P / dz of row i at z (f/F found failed, -f/(1 - F) running).
 double BinaryScore(const StandardFamily& d, int8_t side, double z);

@@ -858,6 +858,20 @@ bool FromStartByNewton(LikelihoodModel model, const Array<double>& SA, const Arr
   }
 }
 
+// The minimiser's first trial distance for a regression: 1 (the whole unit
+// of the internal coordinates), but where a row weight is negative no more
+// than 1 / sqrt(rows), a few standard errors. Such a likelihood is not
+// bounded, and from a start at its local maximum (the binary form's, on
+// current-status rows) a first trial a whole unit away can land on the
+// rising ground beyond it and run off from there.
+double RegressionFirstStep(const std::string& dist, const Array<double>& FA) {
+  if (!StartsWith(dist, "LDR") || !FA.IsDimmed() || FA.Rank() != 2) return 1;
+  const long rows = FA.UBound(1) - FA.LBound(1) + 1;
+  for (long i = FA.LBound(1); i <= FA.UBound(1); ++i)
+    if (FA(i, FA.LBound(2)) < 0) return std::min(1.0, 1 / std::sqrt(static_cast<double>(rows)));
+  return 1;
+}
+
 }  // namespace
 
 void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,
@@ -932,7 +946,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
         P = row_scaled.ToParameters(y);
       } else {
         LBFGSMinimize(objective, n32, n32, P, FitGradientTolerance(), FitDecreaseTolerance(),
-                      FitGradientTolerance(), 100, info, iter);
+                      FitGradientTolerance(), 100, info, iter, RegressionFirstStep(dist, FA));
       }
     } catch (const Error& e) {
       // A start at an exact minimum is the fit (no iteration); any other

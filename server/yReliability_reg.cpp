@@ -462,7 +462,10 @@ const bool registered =
                      .Required()})
         .Summary(
             "Maximum-likelihood fit of a life-data model from the start values in P; fails "
-            "with the run-time error of the step that fails (no retry of its own). A start "
+            "with the run-time error of the step that fails (no retry of its own). A "
+            "regression with a negative row weight (a likelihood without bound) takes its "
+            "first trial step no further than 1 / sqrt(rows) of its internal coordinates' "
+            "unit, so that from a start at a local maximum it does not land beyond it. A start "
             "at which the differenced gradient is exactly 0 is returned as the fit (0 "
             "iterations) where the information matrix there is positive definite over the "
             "free parameters; elsewhere (every parameter held, all weights 0, a saddle) such "
@@ -1083,7 +1086,16 @@ const bool registered =
             "are the design (column 2 the constant). The shape or scale starts from the pooled "
             "fit of all the rows by FA, or where that fit gives up from the spread of the rows' "
             "times; beside a fitted model a warning says that the pooled fit's \"Cannot Find "
-            "solution\" is its own, and names a residual analysis that gives up." +
+            "solution\" is its own, and names a residual analysis that gives up. Rows that "
+            "are all running or found failed before their time (each unit inspected once) "
+            "start instead from the maximum of their likelihood as a binary response in (1 / "
+            "scale or shape, coefficients / scale), found by Newton's method from 0, rows of "
+            "negative weight included (their likelihood is then not bounded: the fit starts "
+            "from the local maximum that method reaches, and a fit that leaves it for the rise "
+            "without bound ends in the message); where that maximum has a shape or "
+            "1 / scale of 0 or below, or where with a negative weight it is not reached (the "
+            "ascent, its steps damped where the curvature is not that of a maximum, runs off "
+            "in 100 steps), the message is shown at once, without a fit." +
             ExistenceRule("the XA columns") + kUnreadableRow)
         .SameRows({"SA", "EA", "FA", "XA"})
         .Register();
