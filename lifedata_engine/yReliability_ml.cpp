@@ -7,6 +7,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/matrix.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/fdiff.h"
 #include "lifedata_engine/fit_coordinates.h"
@@ -618,6 +619,69 @@ bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, A
   Raise(err::kInvalidArgument);
 }
 
+// The information matrix on internal coordinates, where the log-likelihood's
+// rounding swamps it: rows with a scatter of a billionth of their times carry
+// each z to about 1E-7 only, and the sum's rounding, divided by the square of
+// the usual steps, moves the matrix by percents. A diagonal entry shows it
+// when, differenced again with steps 4 and 16 times as long, it moves by more
+// than kInformationAgreement from the first to the second and far less from
+// the second to the third (a curvature that changes with the step, where the
+// log-likelihood is far from a quadratic over the steps, moves more, not
+// less). The matrix is then differenced with steps of kStepInStandardErrors
+// of each parameter's standard error, over which the log-likelihood is a
+// quadratic far below that rounding, and kept where it is positive definite.
+// Elsewhere (and where a parameter is held, or the matrix cannot be
+// inverted) FM stays as it was.
+constexpr double kInformationAgreement = 1E-3;
+constexpr double kLongerSteps = 4;
+constexpr double kStepInStandardErrors = 0.1;
+
+void InformationAboveRounding(const LikelihoodObjective& objective, Array<double>& P,
+                              Array<double>& FM) {
+  const FitCoordinates* coords = objective.Coordinates();
+  if (!coords) return;
+  const long n = P.UBound(1);
+  for (long i = 1; i <= n; ++i)
+    if (!(FM(i, i) > 0) || !std::isfinite(FM(i, i))) return;
+  std::vector<double> mags = coords->StepMagnitudes(P);
+  Array<double> x = P;
+  try {
+    const double f0 = objective(x);
+    // The diagonal entry i differenced with `times` the usual step.
+    auto diagonal = [&](long i, double times) {
+      const double h = times * mags[static_cast<size_t>(i)] * HessianStepBase();
+      x = P;
+      x(i) = P(i) + h;
+      const double fp = objective(x);
+      x = P;
+      x(i) = P(i) - h;
+      const double fm = objective(x);
+      return (fp + fm - 2 * f0) / h / h;
+    };
+    bool swamped = false;
+    for (long i = 1; i <= n && !swamped; ++i) {
+      const double longer = diagonal(i, kLongerSteps);
+      const double first = std::fabs(longer - FM(i, i));
+      if (!(first > kInformationAgreement * FM(i, i))) continue;
+      const double second = std::fabs(diagonal(i, kLongerSteps * kLongerSteps) - longer);
+      swamped = second * kLongerSteps < first;
+    }
+    if (!swamped) return;
+    const Array<double> V = MatInverseBalanced(FM);
+    for (long i = 1; i <= n; ++i) {
+      if (!(V(i, i) > 0) || !std::isfinite(V(i, i))) return;
+      mags[static_cast<size_t>(i)] = kStepInStandardErrors * std::sqrt(V(i, i)) / HessianStepBase();
+    }
+    Array<double> H(1, n, 1, n), zero(1, n);
+    x = P;
+    EvalHessian(objective, x, H, &mags);
+    if (!std::isfinite(NewtonStep(mags, 0, zero, H, mags).largest)) return;
+    FM = H;
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+  }
+}
+
 // The information matrix at P, differenced as the check does (steps relative
 // to the natural scales).
 void InformationAt(const LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,
@@ -1002,6 +1066,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // cannot get there. One that passed is left as it is.
     if (IsPlainModel(model) && (!settled || PlainLocationUnresolved(model, P, hold)))
       ReachPlainMaximum(model, SA, EA, FA, hold, P, FM, iterations);
+    if (coords.Active()) InformationAboveRounding(objective, P, FM);
     MLO(1) = -objective(P) - coords.loglik_shift;
     MLO(2) = iterations;
   } catch (const Error& e) {
