@@ -922,6 +922,60 @@ bool FromStartByNewton(LikelihoodModel model, const Array<double>& SA, const Arr
   }
 }
 
+// A Weibull fit with its shape b held is the exponential fit of the times
+// raised to b: F(t) = 1 - exp(-t^b / theta), theta = eta^b, for every kind of
+// row. Where the minimiser fails (units running hundreds of scales beyond
+// the failures, whose terms overflow along its path), the scale comes from
+// the exponential's maximum (ExponentialMaximum) on the times divided by the
+// largest of them and raised to b, and the end-point check goes on from
+// there: true, with P, MLO and FM, where that point settles; false otherwise
+// (P, MLO and FM then as they were).
+bool HeldShapeByExponential(LikelihoodModel model, const Array<double>& SA,
+                            const Array<double>& EA, const Array<double>& FA, Array<double>& hold,
+                            const LikelihoodObjective& objective, Array<double>& P,
+                            Array<double>& MLO, Array<double>& FM) {
+  if (model != LikelihoodModel::Weibull || !IsHeld(hold, 2) || IsHeld(hold, 1)) return false;
+  const double b = std::fabs(hold(2));
+  if (!(b > 0) || !std::isfinite(b) || !SA.IsDimmed() || !EA.IsDimmed() || SA.Rank() != 1 ||
+      EA.Rank() != 1)
+    return false;
+  double c = 0;
+  for (const Array<double>* a : {&SA, &EA})
+    for (long i = a->LBound(1); i <= a->UBound(1); ++i)
+      if ((*a)(i) != MissingValue && std::isfinite((*a)(i))) c = std::max(c, (*a)(i));
+  if (!(c > 0)) return false;
+  auto raised = [&](const Array<double>& a) {
+    Array<double> r = a;
+    for (long i = a.LBound(1); i <= a.UBound(1); ++i)
+      if (a(i) != MissingValue) r(i) = a(i) > 0 ? std::pow(a(i) / c, b) : a(i);
+    return r;
+  };
+  const double theta = ExponentialMaximum(raised(SA), raised(EA), FA);
+  if (!(theta > 0)) return false;
+  Array<double> Q = P, FQ = FM;
+  Q(1) = c * std::pow(theta, 1 / b);
+  Q(2) = hold(2);
+  int32_t iterations = 0;
+  bool settled = false;
+  try {
+    if (!std::isfinite(Q(1))) return false;
+    const bool have_hessian = FollowUnit(objective, hold, Q, FQ, iterations, &settled);
+    if (!settled) return false;
+    if (!have_hessian) InformationAt(objective, hold, Q, FQ);
+    Array<double> R = Q;
+    const double f = objective(R);
+    if (!std::isfinite(f)) return false;
+    P = Q;
+    FM = FQ;
+    MLO(1) = -f;
+    MLO(2) = iterations;
+    return true;
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return false;
+  }
+}
+
 }  // namespace
 
 void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,
@@ -1078,7 +1132,8 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // point: the fit is the point that check reaches, or the failure stands.
     if (e.number() == err::kOutOfMemory || coords.Active() || !IsPlainModel(named) ||
         named == LikelihoodModel::Exponential || n != 2 || P.LBound(1) != 1 ||
-        !FromStartByNewton(named, SA, EA, FA, hold, caller, objective, P, MLO, FM))
+        (!FromStartByNewton(named, SA, EA, FA, hold, caller, objective, P, MLO, FM) &&
+         !HeldShapeByExponential(named, SA, EA, FA, hold, objective, P, MLO, FM)))
       throw;
   }
   coords.FromInternal(P, caller);

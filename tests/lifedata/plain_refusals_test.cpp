@@ -186,6 +186,31 @@ TEST(PlainRefusals, HeldScaleBesideAUnitRunningFarOut) {
   EXPECT_EQ(o.P[1], 2);
 }
 
+// The same with a Weibull shape b held: the fit is the exponential's of t^b,
+// so eta = ((1 + 1.001^b + T^b) / 2)^(1/b), formed here from T down. The unit
+// runs e^170 to e^300 out (eta to about 1e130, whose variance the doubles
+// still hold); before, the shape 4 at e^170 and e^250 and the shape 2 at
+// e^300 gave "Cannot Find solution".
+TEST(PlainRefusals, HeldShapeBesideAUnitRunningFarOut) {
+  for (double b : {1.0, 2.0, 4.0}) {
+    for (double k : {170.0, 250.0, 300.0}) {
+      SCOPED_TRACE("shape " + std::to_string(b) + ", ln T " + std::to_string(k));
+      const double T = std::exp(k);
+      json request = PlainFitRequest("Weibull", {1, 1.001, T}, {1, 1.001, MV});
+      request["hold"] = {MV, b};
+      Outcome o = Call(request);
+      ASSERT_EQ(o.status, 0);
+      EXPECT_TRUE(o.messages.empty()) << o.messages.dump();
+      ASSERT_EQ(o.P.size(), 2u);
+      const double rest = (1 + std::pow(1.001, b)) * std::exp(-b * k);
+      const double eta = T * std::pow((1 + rest) / 2, 1 / b);
+      // ln eta has the standard error 1 / (b sqrt 2): within 1e-4 of it.
+      EXPECT_NEAR(std::log(o.P[0] / eta), 0, 1E-4 / (b * std::sqrt(2.0)));
+      EXPECT_EQ(o.P[1], b);
+    }
+  }
+}
+
 // aml (11 rows) beside the interval (-5, 10] of weight 0: its mass
 // e^(5/theta) - e^(-10/theta) is formed, so the weight removes it and the
 // fit is that of aml, 423/7. Weight 1 still names the row and refuses.
