@@ -607,13 +607,21 @@ for (k in seq_len(close_sets)) {
 # root of its score (log-concave families: one root), found by halving on
 # the score formed from the log tails; its standard error from the score's
 # slope.
+# The normal hazard f / (1 - F); beyond z = 8 by the continued fraction of
+# the Mills ratio (the difference of the two logarithms cancels there).
+normal_hazard <- function(z) {
+  far <- z > 8
+  h <- exp(dnorm(z, log = TRUE) - pnorm(z, lower.tail = FALSE, log.p = TRUE))
+  zf <- z[far]; cf <- zf
+  for (k in 40:1) cf <- zf + k / cf
+  h[far] <- cf
+  h
+}
 score_mu <- function(f, mu, y, run, sg, w) {
   z <- (y - mu) / sg
   fam <- switch(link_of(f), cloglog = "sev", probit = "norm", "logis")
   ex <- switch(fam, sev = expm1(z), norm = z, logis = 2 * plogis(z) - 1)
-  rn <- switch(fam, sev = exp(z),
-               norm = exp(dnorm(z, log = TRUE) - pnorm(z, lower.tail = FALSE, log.p = TRUE)),
-               logis = plogis(z))
+  rn <- switch(fam, sev = exp(z), norm = normal_hazard(z), logis = plogis(z))
   sum(w * ifelse(run, rn, ex)) / sg
 }
 held_sets <- if (length(args) >= 8) as.integer(args[8]) else 0
