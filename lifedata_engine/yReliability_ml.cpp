@@ -11,6 +11,7 @@
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/fdiff.h"
 #include "lifedata_engine/fit_coordinates.h"
+#include "lifedata_engine/held_location.h"
 #include "lifedata_engine/lbfgs.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/plain_maximum.h"
@@ -922,6 +923,11 @@ bool FromStartByNewton(LikelihoodModel model, const Array<double>& SA, const Arr
   }
 }
 
+// A held-scale location this far from its score's root, in standard
+// errors, is moved there.
+constexpr double kHeldLocationInSE = 1E-4;
+constexpr double kHeldInformationShare = 1E-3;
+
 // A Weibull fit with its shape b held is the exponential fit of the times
 // raised to b: F(t) = 1 - exp(-t^b / theta), theta = eta^b, for every kind of
 // row. Where the minimiser fails (units running hundreds of scales beyond
@@ -1121,6 +1127,22 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     if (IsPlainModel(model) && (!settled || PlainLocationUnresolved(model, P, hold)))
       ReachPlainMaximum(model, SA, EA, FA, hold, P, FM, iterations);
     if (coords.Active()) InformationAboveRounding(objective, P, FM);
+    // A plain fit with its scale held, on exact and running rows, moves to the
+    // root of its score where it lies more than kHeldLocationInSE of a
+    // standard error from the point reached, or where the differenced
+    // information is more than kHeldInformationShare off the score's slope
+    // (held_location.h); it then takes that slope as its information.
+    if (IsPlainModel(model) && n == 2 && P.LBound(1) == 1 && IsHeld(hold, 2) &&
+        !IsHeld(hold, 1)) {
+      double mu = 0, information = 0;
+      if (HeldScaleLocation(model, SA, EA, FA, std::fabs(hold(2)), mu, information) &&
+          (std::fabs(mu - P(1)) * std::sqrt(information) > kHeldLocationInSE ||
+           !(std::fabs(FM(1, 1) - information) <= kHeldInformationShare * information))) {
+        P(1) = mu;
+        FM(1, 1) = information;
+        FM(1, 2) = FM(2, 1) = FM(2, 2) = 0;
+      }
+    }
     MLO(1) = -objective(P) - coords.loglik_shift;
     MLO(2) = iterations;
   } catch (const Error& e) {

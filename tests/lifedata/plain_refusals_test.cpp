@@ -186,6 +186,26 @@ TEST(PlainRefusals, HeldScaleBesideAUnitRunningFarOut) {
   EXPECT_EQ(o.P[1], 2);
 }
 
+// Normal, the scale held at 1: failures at 0 and 0, a unit running at 1e6.
+// The score -2 mu + h(1e6 - mu) (h the normal hazard) has its root at
+// 333333.33333383333 with the information 3 (plain_refusals_ref.R).
+// Each term of the log-likelihood is about 5e10 there, so differences of it
+// cannot tell the location to a thousandth of its standard error. Before:
+// 333333.32964, 6.4e-3 standard errors short, and the variance 9.16e-5 for
+// 1/3.
+TEST(PlainRefusals, HeldNormalScaleBesideAUnitRunningFarOut) {
+  json request = PlainFitRequest("Normal", {0, 0, 1e6}, {0, 0, MV});
+  request["hold"] = {MV, 1};
+  request["BCalPara"] = true;
+  Outcome o = Call(request);
+  ASSERT_EQ(o.status, 0);
+  EXPECT_TRUE(o.messages.empty()) << o.messages.dump();
+  ASSERT_EQ(o.P.size(), 2u);
+  EXPECT_NEAR(o.P[0], 333333.33333383333, 1E-6 * 0.57735);
+  EXPECT_EQ(o.P[1], 1);
+  EXPECT_NEAR(o.response["args"]["var1"].get<double>(), 1.0 / 3, 1E-9);
+}
+
 // The same with a Weibull shape b held: the fit is the exponential's of t^b,
 // so eta = ((1 + 1.001^b + T^b) / 2)^(1/b), formed here from T down. The unit
 // runs e^170 to e^300 out (eta to about 1e130, whose variance the doubles
