@@ -982,6 +982,37 @@ bool HeldShapeByExponential(LikelihoodModel model, const Array<double>& SA,
   }
 }
 
+// Where the minimiser of a plain fit with its scale held fails (units
+// running billions of scales beyond the failures), the location is the root
+// of its score and the information the score's slope (held_location.h):
+// true with P, MLO and FM there; false for other fits or rows (P, MLO and FM
+// then as they were).
+bool HeldLocationFromScore(LikelihoodModel model, const Array<double>& SA,
+                           const Array<double>& EA, const Array<double>& FA,
+                           Array<double>& hold, const LikelihoodObjective& objective,
+                           Array<double>& P, Array<double>& MLO, Array<double>& FM) {
+  if (!IsHeld(hold, 2) || IsHeld(hold, 1)) return false;
+  double mu = 0, information = 0;
+  if (!HeldScaleLocation(model, SA, EA, FA, std::fabs(hold(2)), mu, information)) return false;
+  Array<double> Q = P;
+  Q(1) = mu;
+  Q(2) = hold(2);
+  try {
+    Array<double> R = Q;
+    const double f = objective(R);
+    if (!std::isfinite(f)) return false;
+    P = Q;
+    FM = Array<double>(1, 2, 1, 2);
+    FM(1, 1) = information;
+    MLO(1) = -f;
+    MLO(2) = 0;
+    return true;
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return false;
+  }
+}
+
 }  // namespace
 
 void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,
@@ -1155,7 +1186,8 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     if (e.number() == err::kOutOfMemory || coords.Active() || !IsPlainModel(named) ||
         named == LikelihoodModel::Exponential || n != 2 || P.LBound(1) != 1 ||
         (!FromStartByNewton(named, SA, EA, FA, hold, caller, objective, P, MLO, FM) &&
-         !HeldShapeByExponential(named, SA, EA, FA, hold, objective, P, MLO, FM)))
+         !HeldShapeByExponential(named, SA, EA, FA, hold, objective, P, MLO, FM) &&
+         !HeldLocationFromScore(named, SA, EA, FA, hold, objective, P, MLO, FM)))
       throw;
   }
   coords.FromInternal(P, caller);

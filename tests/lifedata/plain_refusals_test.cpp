@@ -5,6 +5,7 @@
 // plain_refusals_ref.R.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -171,19 +172,26 @@ TEST(PlainRefusals, CurrentStatusBesideAUnitFoundFailedFarOut) {
   }
 }
 
-// Failures at 1 and 1.001, a unit running at 1e4, the scale held at 2: the
-// score in the location gives mu = 2 ln(sum of e^(t/2) / 2) = 1e4 - 2 ln 2.
-// Before: "Cannot Find solution", and P written beside it with the scale
-// 2.2.
+// Failures at 1 and 1.001, a unit running at T, the scale held at 2: the
+// score in the location gives mu = 2 ln(sum of e^(t/2) / 2) = T - 2 ln 2, and
+// the information e^z / 4 at the running unit, 1/2. Before: at 1e4
+// "Cannot Find solution", and P written beside it with the scale 2.2; at 1e8
+// the variance 1.5006 for 2; at 1e10 and 1e12 "Cannot Find solution".
 TEST(PlainRefusals, HeldScaleBesideAUnitRunningFarOut) {
-  json request = PlainFitRequest("Smallest Extreme Value", {1, 1.001, 1e4}, {1, 1.001, MV});
-  request["hold"] = {MV, 2};
-  Outcome o = Call(request);
-  ASSERT_EQ(o.status, 0);
-  EXPECT_TRUE(o.messages.empty()) << o.messages.dump();
-  ASSERT_EQ(o.P.size(), 2u);
-  EXPECT_NEAR(o.P[0], 1e4 - 2 * std::log(2.0), 1E-9 * 1e4);
-  EXPECT_EQ(o.P[1], 2);
+  for (double T : {1e4, 1e8, 1e10, 1e12}) {
+    SCOPED_TRACE(T);
+    json request = PlainFitRequest("Smallest Extreme Value", {1, 1.001, T}, {1, 1.001, MV});
+    request["hold"] = {MV, 2};
+    request["BCalPara"] = true;
+    Outcome o = Call(request);
+    ASSERT_EQ(o.status, 0);
+    EXPECT_TRUE(o.messages.empty()) << o.messages.dump();
+    ASSERT_EQ(o.P.size(), 2u);
+    // Within 1e-9 of T, or a thousandth of the standard error sqrt 2.
+    EXPECT_NEAR(o.P[0], T - 2 * std::log(2.0), std::max(1E-9 * 1e4, 1E-3 * std::sqrt(2.0)));
+    EXPECT_EQ(o.P[1], 2);
+    EXPECT_NEAR(o.response["args"]["var1"].get<double>(), 2, 1E-4);
+  }
 }
 
 // Normal, the scale held at 1: failures at 0 and 0, a unit running at 1e6.
