@@ -65,14 +65,26 @@ bool HeldScaleLocation(LikelihoodModel model, const Array<double>& SA, const Arr
   }
   if (!exact) return false;
   // The score times sigma, sum w g(z), and where asked the information
-  // times sigma^2, sum w g'(z) (g rises with z).
+  // times sigma^2, sum w g'(z) (g rises with z). The extreme-value and
+  // logistic terms are near -1, 0 or 1 far from the location: each is kept
+  // as that whole number plus a small part, the two summed apart, so that
+  // where the whole numbers cancel (as many failures below as running units
+  // above) the small parts, far below a unit in the last place of 1, still
+  // give the score its sign.
   auto score = [&](double mu, double* curvature = nullptr) {
-    double sum = 0, slope = 0;
+    double whole = 0, small = 0, slope = 0;
     for (size_t i = 0; i < y.size(); ++i) {
       const double z = (y[i] - mu) / sigma;
-      double g, dg;
+      double k = 0, g, dg;
       if (family == 0) {
-        g = running[i] ? std::exp(z) : std::expm1(z);
+        g = std::exp(z);  // running e^z; exact -1 + e^z
+        if (!running[i]) {
+          if (z < 0) {
+            k = -1;
+          } else {
+            g = std::expm1(z);
+          }
+        }
         dg = std::exp(z);
       } else if (family == 1) {
         const double excess = running[i] ? NormalHazardExcess(z) : 0;
@@ -80,14 +92,22 @@ bool HeldScaleLocation(LikelihoodModel model, const Array<double>& SA, const Arr
         dg = running[i] ? (z + excess) * excess : 1;  // h (h - z)
       } else {
         const double F = 1 / (1 + std::exp(-z)), S = 1 / (1 + std::exp(z));
-        g = running[i] ? F : F - S;
+        // running F = 1 - S; exact F - S = -1 + 2F = 1 - 2S
+        if (running[i]) {
+          k = z < 0 ? 0 : 1;
+          g = z < 0 ? F : -S;
+        } else {
+          k = z < 0 ? -1 : 1;
+          g = z < 0 ? 2 * F : -2 * S;
+        }
         dg = (running[i] ? 1 : 2) * F * S;
       }
-      sum += w[i] * g;
+      whole += w[i] * k;
+      small += w[i] * g;
       slope += w[i] * dg;
     }
     if (curvature) *curvature = slope;
-    return sum;
+    return whole + small;
   };
   const auto [low, high] = std::minmax_element(y.begin(), y.end());
   double lo = *low - kBracketScales * sigma, hi = *high + kBracketScales * sigma;

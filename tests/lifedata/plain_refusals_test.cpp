@@ -214,6 +214,26 @@ TEST(PlainRefusals, HeldNormalScaleBesideAUnitRunningFarOut) {
   EXPECT_NEAR(o.response["args"]["var1"].get<double>(), 1.0 / 3, 1E-9);
 }
 
+// Logistic, the scale held at 1: failures at 0 and 0, two units running at
+// 200. Between them the score is 4 e^-mu - 2 e^(mu - 200) (beside terms of
+// -1 and 1 that cancel), so mu = 100 + ln 2 / 2, and the information
+// 4 e^-mu + 2 e^(mu - 200) = 4 sqrt 2 e^-100: the likelihood is flat to the
+// doubles across the gap, yet has its one maximum. Before: "Cannot Find
+// solution".
+TEST(PlainRefusals, HeldLogisticScaleAcrossAWideGap) {
+  json request = PlainFitRequest("Logistic", {0, 0, 200}, {0, 0, MV});
+  request["FA0"] = {1, 1, 2};
+  request["hold"] = {MV, 1};
+  request["BCalPara"] = true;
+  Outcome o = Call(request);
+  ASSERT_EQ(o.status, 0);
+  EXPECT_TRUE(o.messages.empty()) << o.messages.dump();
+  ASSERT_EQ(o.P.size(), 2u);
+  EXPECT_NEAR(o.P[0], 100 + std::log(2.0) / 2, 1E-12);
+  const double variance = 1 / (4 * std::sqrt(2.0) * std::exp(-100.0));
+  EXPECT_NEAR(o.response["args"]["var1"].get<double>() / variance, 1, 1E-9);
+}
+
 // The same with a Weibull shape b held: the fit is the exponential's of t^b,
 // so eta = ((1 + 1.001^b + T^b) / 2)^(1/b), formed here from T down. The unit
 // runs e^170 to e^300 out (eta to about 1e130, whose variance the doubles
