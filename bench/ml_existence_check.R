@@ -617,12 +617,39 @@ normal_hazard <- function(z) {
   h[far] <- cf
   h
 }
-score_mu <- function(f, mu, y, run, sg, w) {
+# The score in the location times sg, and (info = TRUE) the information
+# times sg^2. The extreme-value and logistic terms are near -1, 0 or 1 far
+# from the location: whole numbers and small parts are summed apart, so that
+# the score keeps its sign where the whole numbers cancel.
+# h - z, by itself far out (h = z + 1 / (z + 2 / (z + ...))).
+normal_excess <- function(z) {
+  e <- normal_hazard(z) - z
+  far <- z > 8
+  zf <- z[far]; cf <- zf
+  for (k in 40:2) cf <- zf + k / cf
+  e[far] <- 1 / cf
+  e
+}
+score_mu <- function(f, mu, y, run, sg, w, info = FALSE) {
   z <- (y - mu) / sg
   fam <- switch(link_of(f), cloglog = "sev", probit = "norm", "logis")
-  ex <- switch(fam, sev = expm1(z), norm = z, logis = 2 * plogis(z) - 1)
-  rn <- switch(fam, sev = exp(z), norm = normal_hazard(z), logis = plogis(z))
-  sum(w * ifelse(run, rn, ex)) / sg
+  if (fam == "sev") {
+    k <- ifelse(!run & z < 0, -1, 0)
+    g <- ifelse(run | z < 0, exp(z), expm1(z))
+    dg <- exp(z)
+  } else if (fam == "norm") {
+    k <- 0
+    h <- normal_hazard(z)
+    g <- ifelse(run, h, z)
+    dg <- ifelse(run, h * normal_excess(z), 1)
+  } else {
+    Fz <- plogis(z); Sz <- plogis(-z)
+    k <- ifelse(run, ifelse(z < 0, 0, 1), ifelse(z < 0, -1, 1))
+    g <- ifelse(run, ifelse(z < 0, Fz, -Sz), ifelse(z < 0, 2 * Fz, -2 * Sz))
+    dg <- ifelse(run, 1, 2) * Fz * Sz
+  }
+  if (info) return(sum(w * dg))
+  sum(w * k) + sum(w * g)
 }
 held_sets <- if (length(args) >= 8) as.integer(args[8]) else 0
 for (k in seq_len(held_sets)) {
@@ -649,9 +676,7 @@ for (k in seq_len(held_sets)) {
     if (sc(mid) > 0) lo <- mid else hi <- mid
   }
   mu <- (lo + hi) / 2
-  e <- 1e-6 * sg
-  slope <- (sc(mu + e) - sc(mu - e)) / (2 * e)
-  se_mu <- sqrt(1 / -slope)
+  se_mu <- sg / sqrt(score_mu(f, mu, y, run, sg, w, info = TRUE))
   if (logfam(f)) {
     t <- u0 * exp(y)
     est <- if (f == "Weibull") c(u0 * exp(mu), 1 / sg) else c(mu + log(u0), sg)
