@@ -1183,11 +1183,14 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // close beside the maximum's scale) goes once more from its start by the
     // damped Newton steps of the end-point check, on rows measured from each
     // point: the fit is the point that check reaches, or the failure stands.
+    // One with its scale held on exact and running rows takes the root of its
+    // score first, a Weibull with its shape held the exponential's maximum
+    // last.
     if (e.number() == err::kOutOfMemory || coords.Active() || !IsPlainModel(named) ||
         named == LikelihoodModel::Exponential || n != 2 || P.LBound(1) != 1 ||
-        (!FromStartByNewton(named, SA, EA, FA, hold, caller, objective, P, MLO, FM) &&
-         !HeldShapeByExponential(named, SA, EA, FA, hold, objective, P, MLO, FM) &&
-         !HeldLocationFromScore(named, SA, EA, FA, hold, objective, P, MLO, FM)))
+        (!HeldLocationFromScore(named, SA, EA, FA, hold, objective, P, MLO, FM) &&
+         !FromStartByNewton(named, SA, EA, FA, hold, caller, objective, P, MLO, FM) &&
+         !HeldShapeByExponential(named, SA, EA, FA, hold, objective, P, MLO, FM)))
       throw;
   }
   coords.FromInternal(P, caller);
