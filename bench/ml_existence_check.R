@@ -6,7 +6,7 @@
 # predictor, a group whose units are all running, one inspection time, every
 # left-censored row at or before every running one). Not run by CI.
 #
-#   Rscript bench/ml_existence_check.R OUT.jsonl [SETS] [SEED] [LATE] [FAR] [ZERO]
+#   Rscript bench/ml_existence_check.R OUT.jsonl [SETS] [SEED] [LATE] [FAR] [ZERO] [CLOSE] [HELD] [RESTART]
 #   python3 bench/ml_existence_check.py OUT.jsonl build/kovex
 #
 # Rows far from 0 are made about 0 (location families) or with a scale of
@@ -487,6 +487,266 @@ for (k in seq_len(zero_sets)) {
                 LDROutput = ldr_request(f, l, r, wz, Xz, wz),
                 ALTOutput = alt_request(f, l, r, wz, Xz[, 1], c(NA, NA, NA)))
   emit(member, req, "fit", ref, kind)
+}
+# CLOSE more sets are current-status rows at close inspection times: m times
+# c0 (1 + h j), j = 0 .. m - 1, relative spacing h from 1e-7 to 1e-3, in
+# units c0 from 1e-6 to 1e6, every family, plain (ParaAnalysis) or at each of
+# the stresses 60, 80, 100 of an accelerated test (ALTOutput, "Linear"); the
+# fraction found failed moves with the time about as far as the noise lets
+# it (the shape is about 1 / h). The reference is the binary response's
+# maximum: glm with the family's link (cloglog, probit, logit) on the time
+# (ln t, or t) measured from c0 in units of the spacing and the stress
+# centred and scaled, mapped back. An estimate exists where glm's
+# coefficient of the time is above 0 (else the supremum lies at an infinite
+# scale, or at an exponential's only parameter); an accelerated test's
+# levels are fitted each on their own as well (idvl), checked where the
+# level's own binary fit has its maximum.
+link_of <- function(f) switch(f, Weibull = , Exponential = , "Smallest Extreme Value" = "cloglog",
+                              Normal = , Lognormal = "probit", "logit")
+# glm on cells (time index u, stress x): returns the reference in the
+# analysis's layout, "none", or NULL (glm did not settle).
+binary_ref <- function(f, nf, n, u, D, y0, x = NULL, layout = "plain") {
+  xs <- if (is.null(x)) NULL else (x - 80) / 20
+  d <- data.frame(nf = nf, nr = n - nf, u = u)
+  if (!is.null(xs)) d$xs <- xs
+  ctl <- glm.control(epsilon = 1e-13, maxit = 400)
+  fam <- binomial(link = link_of(f))
+  m <- tryCatch(if (f == "Exponential") {
+                  # ln t moves by D u: the offset of a scale held at 1.
+                  glm(if (is.null(xs)) cbind(nf, nr) ~ 1 + offset(D * u)
+                      else cbind(nf, nr) ~ xs + offset(D * u), data = d, family = fam, control = ctl)
+                } else {
+                  glm(if (is.null(xs)) cbind(nf, nr) ~ u else cbind(nf, nr) ~ u + xs,
+                      data = d, family = fam, control = ctl)
+                }, warning = function(e) NULL, error = function(e) NULL)
+  if (is.null(m) || !m$converged) return(NULL)
+  b <- coef(m); V <- vcov(m)
+  if (f != "Exponential" && !(b[["u"]] > 0)) return("none")
+  # The model's parameters from glm's: sigma = D / b_u, mu(80) = y0 - a sigma,
+  # b1 = -g sigma / 20; the map's Jacobian carries the covariance.
+  map <- function(b) {
+    sg <- if (f == "Exponential") 1 else D / b[["u"]]
+    g <- if (is.null(xs)) 0 else b[["xs"]]
+    b1 <- -g * sg / 20
+    mu80 <- y0 - b[["(Intercept)"]] * sg
+    if (layout == "plain") {
+      if (f == "Exponential") return(exp(mu80))
+      if (f == "Weibull") return(c(exp(mu80), 1 / sg))
+      return(c(mu80, sg))
+    }
+    c(if (f == "Weibull") 1 / sg else if (f == "Exponential") 1 else sg, mu80 - 80 * b1, b1)
+  }
+  est <- map(b)
+  # The Jacobian by differences relative to each coefficient's standard error.
+  J <- sapply(seq_along(b), function(k) {
+    e <- sqrt(V[k, k]) * 1e-4; bp <- b; bm <- b; bp[k] <- bp[k] + e; bm[k] <- bm[k] - e
+    (map(bp) - map(bm)) / (2 * e)
+  })
+  J <- matrix(J, nrow = length(est))
+  se <- sqrt(pmax(0, diag(J %*% V %*% t(J))))
+  if (layout != "plain" && f == "Exponential") se[1] <- NA
+  list(est = est, se = se, scale = if (f == "Exponential") 1 else D / b[["u"]])
+}
+close_sets <- if (length(args) >= 7) as.integer(args[7]) else 0
+for (k in seq_len(close_sets)) {
+  f <- sample(families, 1)
+  member <- sample(c("ParaAnalysis", "ALTOutput"), 1)
+  h <- 10^-sample(3:7, 1)
+  c0 <- 10^sample(c(-6, -3, 0, 3, 6), 1)
+  m <- sample(2:6, 1)
+  ts <- c0 * (1 + h * (0:(m - 1)))
+  # The time as the model reads it, measured from c0 in units of D.
+  y0 <- if (logfam(f)) log(c0) else c0
+  D <- if (logfam(f)) h else c0 * h
+  u <- if (logfam(f)) log1p(h * (0:(m - 1))) / h else (0:(m - 1))
+  bu <- runif(1, 0.2, 2) / max(1, m - 1)  # the time's effect over the spacing
+  levels <- if (member == "ALTOutput") c(60, 80, 100) else 80
+  cells <- expand.grid(j = seq_len(m), s = levels)
+  n <- sample(c(50, 100, 200, 300), 1)
+  g <- if (member == "ALTOutput") runif(1, -1, 1) else 0
+  eta <- qlogis(runif(1, 0.3, 0.7))
+  lin <- eta + bu * (u[cells$j] - mean(u)) + g * (cells$s - 80) / 20
+  p <- switch(link_of(f), cloglog = -expm1(-exp(lin)), probit = pnorm(lin), plogis(lin))
+  nf <- rbinom(nrow(cells), n, p)
+  ref <- binary_ref(f, nf, rep(n, nrow(cells)), u[cells$j], D, y0,
+                    if (member == "ALTOutput") cells$s else NULL,
+                    if (member == "ALTOutput") "alt" else "plain")
+  # Rows: each unit inspected once, found failed (left-censored) or running.
+  l <- r <- s <- numeric(0)
+  for (c in seq_len(nrow(cells))) {
+    t <- ts[cells$j[c]]
+    l <- c(l, rep(NA, nf[c]), rep(t, n - nf[c]))
+    r <- c(r, rep(t, nf[c]), rep(NA, n - nf[c]))
+    s <- c(s, rep(cells$s[c], n))
+  }
+  w <- rep(1, length(l))
+  kind <- paste0("close inspections", if (member == "ALTOutput") " per level" else "")
+  req <- if (member == "ParaAnalysis") para_request(f, l, r, w, c(NA, NA))
+         else alt_request(f, l, r, w, s, c(NA, NA, NA))
+  if (is.null(ref)) {
+    emit(member, req, "unsure", kind = kind)
+  } else if (identical(ref, "none")) {
+    emit(member, req, "none", kind = kind)
+  } else {
+    # Each level's own fit where its binary maximum exists.
+    lv <- if (member == "ALTOutput") sapply(levels, function(v) {
+      a <- cells$s == v
+      rl <- binary_ref(f, nf[a], rep(n, sum(a)), u[cells$j[a]], D, y0)
+      !is.null(rl) && !identical(rl, "none")
+    }) else logical(0)
+    line <- length(lines) + 1
+    emit(member, req, "fit", ref, kind)
+    if (length(lv)) lines[line] <- sub("}$", paste0(",\"levels\":[", paste(tolower(lv), collapse = ","),
+                                                    "]}"), lines[line])
+  }
+}
+# HELD more sets hold the scale (a Weibull shape) beside one to three units
+# running far out (1e2 to 1e6 scales above the failures), plain
+# (ParaAnalysis), every family but the Exponential, units 1e-3 to 1e3: two to
+# five exact failures near 1 (e^0 on ln t). The location's maximum is the
+# root of its score (log-concave families: one root), found by halving on
+# the score formed from the log tails; its standard error from the score's
+# slope.
+# The normal hazard f / (1 - F); beyond z = 8 by the continued fraction of
+# the Mills ratio (the difference of the two logarithms cancels there).
+normal_hazard <- function(z) {
+  far <- z > 8
+  h <- exp(dnorm(z, log = TRUE) - pnorm(z, lower.tail = FALSE, log.p = TRUE))
+  zf <- z[far]; cf <- zf
+  for (k in 40:1) cf <- zf + k / cf
+  h[far] <- cf
+  h
+}
+# The score in the location times sg, and (info = TRUE) the information
+# times sg^2. The extreme-value and logistic terms are near -1, 0 or 1 far
+# from the location: whole numbers and small parts are summed apart, so that
+# the score keeps its sign where the whole numbers cancel.
+# h - z, by itself far out (h = z + 1 / (z + 2 / (z + ...))).
+normal_excess <- function(z) {
+  e <- normal_hazard(z) - z
+  far <- z > 8
+  zf <- z[far]; cf <- zf
+  for (k in 40:2) cf <- zf + k / cf
+  e[far] <- 1 / cf
+  e
+}
+score_mu <- function(f, mu, y, run, sg, w, info = FALSE) {
+  z <- (y - mu) / sg
+  fam <- switch(link_of(f), cloglog = "sev", probit = "norm", "logis")
+  if (fam == "sev") {
+    k <- ifelse(!run & z < 0, -1, 0)
+    g <- ifelse(run | z < 0, exp(z), expm1(z))
+    dg <- exp(z)
+  } else if (fam == "norm") {
+    k <- 0
+    h <- normal_hazard(z)
+    g <- ifelse(run, h, z)
+    dg <- ifelse(run, h * normal_excess(z), 1)
+  } else {
+    Fz <- plogis(z); Sz <- plogis(-z)
+    k <- ifelse(run, ifelse(z < 0, 0, 1), ifelse(z < 0, -1, 1))
+    g <- ifelse(run, ifelse(z < 0, Fz, -Sz), ifelse(z < 0, 2 * Fz, -2 * Sz))
+    dg <- ifelse(run, 1, 2) * Fz * Sz
+  }
+  if (info) return(sum(w * dg))
+  sum(w * k) + sum(w * g)
+}
+held_sets <- if (length(args) >= 8) as.integer(args[8]) else 0
+for (k in seq_len(held_sets)) {
+  f <- sample(setdiff(families, "Exponential"), 1)
+  u0 <- 10^sample(c(-3, 0, 3), 1)
+  sg <- sample(c(0.5, 1, 2), 1) * (if (logfam(f)) 0.5 else 1)
+  ne <- sample(2:5, 1); nr <- sample(1:3, 1)
+  far <- 10^sample(2:6, 1)
+  ye <- rnorm(ne, 0, 0.01) * sg
+  yr <- far * sg * runif(nr, 1, 2)
+  # ln t up to 300: a Weibull scale above about 1e154 has a variance beyond
+  # the doubles, and its fit gives the message.
+  if (logfam(f)) yr <- pmin(yr, 300)
+  y <- c(ye, yr); run <- c(rep(FALSE, ne), rep(TRUE, nr)); w <- sample(1:2, ne + nr, TRUE)
+  # y about 0 in units of the model's time (ln t, or t / u0 for a location
+  # family); the caller's rows in unit u0.
+  sc <- function(mu) score_mu(f, mu, y, run, sg, w)
+  lo <- min(y) - 50 * sg; hi <- max(y) + 50 * sg
+  if (!(sc(lo) > 0 && sc(hi) < 0)) next
+  # Halved to the last digits (the score may be infinite at the low end).
+  for (it in 1:400) {
+    mid <- (lo + hi) / 2
+    if (mid <= lo || mid >= hi) break
+    if (sc(mid) > 0) lo <- mid else hi <- mid
+  }
+  mu <- (lo + hi) / 2
+  se_mu <- sg / sqrt(score_mu(f, mu, y, run, sg, w, info = TRUE))
+  if (logfam(f)) {
+    t <- u0 * exp(y)
+    est <- if (f == "Weibull") c(u0 * exp(mu), 1 / sg) else c(mu + log(u0), sg)
+    se <- if (f == "Weibull") c(u0 * exp(mu) * se_mu, NA) else c(se_mu, NA)
+  } else {
+    t <- u0 * y
+    est <- c(u0 * mu, u0 * sg); se <- c(u0 * se_mu, NA)
+  }
+  l <- ifelse(run, t, t); r <- ifelse(run, NA, t)
+  hold <- c(NA, if (f == "Weibull") 1 / sg else if (logfam(f)) sg else u0 * sg)
+  req <- para_request(f, l, r, w, hold)
+  emit("ParaAnalysis", req, "fit", list(est = est, se = se, scale = if (logfam(f)) sg else u0 * sg),
+       "held scale beside far running units")
+}
+# RESTART more sets are regressions on near-separated current-status rows
+# (LDR, two to four predictors; a unit failed by its inspection mostly as
+# its first predictor decides, a few units on the other side): Para_ML is
+# started from the maximum (glm on the binary response, ln t and the
+# predictors) with every slope multiplied by 1 - 1e-2, 1 - 1e-3, 1 + 1e-3
+# or 1 + 1e-2; it must return that maximum (within 1e-3 standard errors in
+# every parameter) and not fail.
+restart_sets <- if (length(args) >= 9) as.integer(args[9]) else 0
+for (k in seq_len(restart_sets)) {
+  f <- sample(setdiff(families, "Exponential"), 1)
+  n <- sample(c(100, 300, 1000), 1)
+  p <- sample(2:4, 1)
+  X <- matrix(rnorm(n * p), n, p)
+  # The noise, and the time's effect over its spread, 1/3 to 1/30 of the
+  # first predictor's.
+  sgap <- 4 * 10^-runif(1, 0.5, 1.5)
+  C <- runif(n, 0.5, 1.5)
+  yc <- if (logfam(f)) log(C) else C
+  lin <- 4 * X[, 1] + 0.3 * rowSums(X[, -1, drop = FALSE]) + rerr(n, f) * sgap
+  fail <- lin + sgap * (yc - mean(yc)) / sd(yc) > 0
+  d <- data.frame(fail = as.numeric(fail), yc = yc, X)
+  # Near separation, fitted probabilities of 0 or 1 are expected; any other
+  # warning (no convergence) leaves the set out.
+  m <- tryCatch(withCallingHandlers(
+                  glm(fail ~ ., data = d, family = binomial(link = link_of(f)),
+                      control = glm.control(epsilon = 1e-13, maxit = 400)),
+                  warning = function(w) if (grepl("fitted probabilities", conditionMessage(w)))
+                                          invokeRestart("muffleWarning")),
+                warning = function(e) NULL, error = function(e) NULL)
+  if (is.null(m) || !m$converged || !(coef(m)[["yc"]] > 0)) next
+  b <- coef(m); V <- vcov(m)
+  # z = (y - x'beta) / sigma: sigma = 1 / b_y, beta = -b_x sigma, intercept -a sigma.
+  map <- function(b) {
+    sg <- 1 / b[["yc"]]
+    c(if (f == "Weibull") 1 / sg else sg, -b[["(Intercept)"]] * sg, -b[-(1:2)] * sg)
+  }
+  est <- map(b)
+  # Near separation without an estimate leaves glm's coefficients at the
+  # size of their standard errors: such sets are left out.
+  if (!(sqrt(V[2, 2]) < 0.25 * b[["yc"]])) next
+  J <- sapply(seq_along(b), function(k) {
+    e <- sqrt(V[k, k]) * 1e-4; bp <- b; bm <- b; bp[k] <- bp[k] + e; bm[k] <- bm[k] - e
+    (map(bp) - map(bm)) / (2 * e)
+  })
+  se <- sqrt(pmax(0, diag(J %*% V %*% t(J))))
+  t <- C
+  l <- ifelse(fail, NA, t); r <- ifelse(fail, t, NA)
+  e <- sa_ea(l, r)
+  XA <- cbind(1, 1, X)
+  for (mult in c(1 - 1e-2, 1 - 1e-3, 1 + 1e-3, 1 + 1e-2)) {
+    P0 <- est; P0[-(1:2)] <- P0[-(1:2)] * mult
+    req <- obj(SA = num(e$sa), EA = num(e$ea), FA = mat(XA), dist = str(paste0("LDR", f)),
+               P = num(P0), hold = num(rep(NA, length(P0))))
+    emit("Para_ML", req, "fit", list(est = est, se = se, scale = 1 / b[["yc"]]),
+         sprintf("restart, slopes x %g", mult))
+  }
 }
 writeLines(lines, out)
 cat(length(lines), "calls written to", out, "\n")

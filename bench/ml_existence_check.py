@@ -5,8 +5,11 @@ error where one exists, a fit short of the maximum (its log-likelihood below
 that of survreg's estimates on the same rows), a residual analysis not
 written beside a fitted model, estimates against survreg's
 (coefficients in units of the location's scale, the shape or scale relative)
-and standard errors (relative). Every failure is listed with its kind; the
-counts per kind close the report.
+and standard errors (relative), a point further than 1e-3 of the reference's
+standard error from its maximum in any parameter, and an accelerated test's
+level that lost its own fit where that level's maximum exists. `Para_ML`
+calls (restarts near a maximum) are judged by the last two alone. Every
+failure is listed with its kind; the counts per kind close the report.
 
     python3 bench/ml_existence_check.py CASES.jsonl PATH/TO/kovex
 """
@@ -26,6 +29,9 @@ SHORT = 1e-5
 # (relative) further than these from survreg's are counted and listed.
 EST_OFF = 1e-5
 SE_OFF = 1e-3
+# A point further than this share of the reference's standard error from the
+# maximum (in any parameter) is no maximum.
+IN_SE = 1e-3
 
 
 def call(kovex, member, request):
@@ -40,6 +46,9 @@ def call(kovex, member, request):
 
 def table(member, args):
     """Estimates and standard errors in the reference's layout, or None."""
+    if member == "Para_ML":
+        P = args.get("P")
+        return None if P is None else (P, [None] * len(P))
     if member == "ParaAnalysis":
         P, para = args.get("P"), args.get("Para")
         if para is None or P is None:
@@ -160,18 +169,32 @@ def main():
             fail("error where an estimate exists", kind,
                  f"{what} {out['error'].get('number')} {out['error'].get('description', '')}")
             continue
+        for k, ok in enumerate(c.get("levels", [])):
+            idvl = out["args"].get("idvl")
+            if ok and (idvl is None or idvl[k][1] >= MV):
+                fail("level's own fit lost where its maximum exists", kind, f"{what} level {k + 1}")
         if got is None or gave_up and c["member"] == "ParaAnalysis":
             fail("Cannot Find solution where an estimate exists", kind,
                  f"{what} {out.get('messages')}")
             continue
         est, se = got
+        ref = c["ref"]
+        if ref is not None:
+            far = [(k, g, r, rs) for k, (g, r, rs) in enumerate(zip(est, ref["est"], ref["se"]))
+                   if r is not None and r < MV and rs is not None and rs > 0 and rs < MV and
+                   abs(g - r) > IN_SE * rs]
+            if far:
+                k, g, r, rs = max(far, key=lambda e: abs(e[1] - e[2]) / e[3])
+                fail(f"point further than {IN_SE:g} SE from the maximum", kind,
+                     f"{what} entry {k}: {g!r} vs {r!r}, {abs(g - r) / rs:.3g} SE")
+        if c["member"] == "Para_ML":
+            continue
         # Beside a fitted model each residual analysis has its estimate too
         # (a left-censored residual far out beside ordinary ones among them).
         if c["member"] != "ParaAnalysis":
             for name in ("SResitable", "CSResitable"):
                 if out["args"].get(name) is None:
                     fail("residual analysis not written beside a fitted model", kind, f"{what} {name}")
-        ref = c["ref"]
         if ref is None:  # an estimate exists, survreg did not settle it
             continue
         ll_got = log_likelihood(c["member"], c["request"], est)
@@ -213,6 +236,8 @@ def main():
         print("  ", k, failures[k])
     for what in ("table where no estimate exists", "Cannot Find solution where an estimate exists",
                  "error where an estimate exists", "fit short of the maximum",
+                 f"point further than {IN_SE:g} SE from the maximum",
+                 "level's own fit lost where its maximum exists",
                  "residual analysis not written beside a fitted model"):
         print(f"{what}: {sum(v for (w, _), v in failures.items() if w == what)}")
     print(f"survreg without a fit: {unsure[1]} without a table, {unsure[0]} with one")

@@ -501,8 +501,12 @@ bool ScaleToZero(const Rows& r, long constant) {
 // likelihood of a binary response (binary_response.h), maximised here in
 // h = -g. There the derivative of the log-likelihood towards a finite scale,
 // sum(w U f/F) - sum(w L f/(1 - F)) over the left-censored and running rows.
-// False when the maximum is not found.
-bool InfiniteScaleSlope(const Rows& r, const StandardFamily& d, double& slope) {
+// With a constant column the scores sum to 0 at that maximum, so the ends are
+// taken from one of them: the sum then holds the ends' differences only, not
+// their size (inspections 5e-7 apart relative at ln t = 6.9 leave a slope far
+// below the rounding of the uncentred sum, and its sign with it). False when
+// the maximum is not found.
+bool InfiniteScaleSlope(const Rows& r, const StandardFamily& d, long constant, double& slope) {
   BinaryRows b;
   b.X = r.X;
   b.w = r.w;
@@ -511,13 +515,19 @@ bool InfiniteScaleSlope(const Rows& r, const StandardFamily& d, double& slope) {
     b.side[i] = std::isfinite(r.U[i]) ? 1 : std::isfinite(r.L[i]) ? -1 : 0;
   std::vector<double> h(r.X.size(), 0.0);
   if (!BinaryResponseMaximum(b, d, h)) return false;
+  double origin = 0;
+  for (size_t i = 0; i < r.n && constant >= 0; ++i) {
+    if (b.side[i] == 0) continue;
+    origin = b.side[i] > 0 ? r.U[i] : r.L[i];
+    break;
+  }
   slope = 0;
   for (size_t i = 0; i < r.n; ++i) {
     if (b.side[i] == 0) continue;
     double z = 0;
     for (size_t j = 0; j < h.size(); ++j)
       z += r.X[j][i] * h[j];
-    slope += r.w[i] * BinaryScore(d, b.side[i], z) * (b.side[i] > 0 ? r.U[i] : r.L[i]);
+    slope += r.w[i] * BinaryScore(d, b.side[i], z) * ((b.side[i] > 0 ? r.U[i] : r.L[i]) - origin);
   }
   return std::isfinite(slope);
 }
@@ -529,7 +539,7 @@ bool ScaleToInfinity(const Rows& r, long constant, double f0, int family) {
   if (r.exact || r.interval) return false;
   if (r.X.size() > 1 || (r.X.size() == 1 && constant != 0)) {
     double slope = 0;
-    return InfiniteScaleSlope(r, StandardFamily{family}, slope) && slope <= 0;
+    return InfiniteScaleSlope(r, StandardFamily{family}, constant, slope) && slope <= 0;
   }
   // Weighted means, formed without overflow.
   double wl = 0, wr = 0, ml = 0, mr = 0;

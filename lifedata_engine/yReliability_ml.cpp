@@ -7,9 +7,11 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/matrix.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/fdiff.h"
 #include "lifedata_engine/fit_coordinates.h"
+#include "lifedata_engine/held_location.h"
 #include "lifedata_engine/lbfgs.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/plain_maximum.h"
@@ -618,6 +620,69 @@ bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, A
   Raise(err::kInvalidArgument);
 }
 
+// The information matrix on internal coordinates, where the log-likelihood's
+// rounding swamps it: rows with a scatter of a billionth of their times carry
+// each z to about 1E-7 only, and the sum's rounding, divided by the square of
+// the usual steps, moves the matrix by percents. A diagonal entry shows it
+// when, differenced again with steps 4 and 16 times as long, it moves by more
+// than kInformationAgreement from the first to the second and far less from
+// the second to the third (a curvature that changes with the step, where the
+// log-likelihood is far from a quadratic over the steps, moves more, not
+// less). The matrix is then differenced with steps of kStepInStandardErrors
+// of each parameter's standard error, over which the log-likelihood is a
+// quadratic far below that rounding, and kept where it is positive definite.
+// Elsewhere (and where a parameter is held, or the matrix cannot be
+// inverted) FM stays as it was.
+constexpr double kInformationAgreement = 1E-3;
+constexpr double kLongerSteps = 4;
+constexpr double kStepInStandardErrors = 0.1;
+
+void InformationAboveRounding(const LikelihoodObjective& objective, Array<double>& P,
+                              Array<double>& FM) {
+  const FitCoordinates* coords = objective.Coordinates();
+  if (!coords) return;
+  const long n = P.UBound(1);
+  for (long i = 1; i <= n; ++i)
+    if (!(FM(i, i) > 0) || !std::isfinite(FM(i, i))) return;
+  std::vector<double> mags = coords->StepMagnitudes(P);
+  Array<double> x = P;
+  try {
+    const double f0 = objective(x);
+    // The diagonal entry i differenced with `times` the usual step.
+    auto diagonal = [&](long i, double times) {
+      const double h = times * mags[static_cast<size_t>(i)] * HessianStepBase();
+      x = P;
+      x(i) = P(i) + h;
+      const double fp = objective(x);
+      x = P;
+      x(i) = P(i) - h;
+      const double fm = objective(x);
+      return (fp + fm - 2 * f0) / h / h;
+    };
+    bool swamped = false;
+    for (long i = 1; i <= n && !swamped; ++i) {
+      const double longer = diagonal(i, kLongerSteps);
+      const double first = std::fabs(longer - FM(i, i));
+      if (!(first > kInformationAgreement * FM(i, i))) continue;
+      const double second = std::fabs(diagonal(i, kLongerSteps * kLongerSteps) - longer);
+      swamped = second * kLongerSteps < first;
+    }
+    if (!swamped) return;
+    const Array<double> V = MatInverseBalanced(FM);
+    for (long i = 1; i <= n; ++i) {
+      if (!(V(i, i) > 0) || !std::isfinite(V(i, i))) return;
+      mags[static_cast<size_t>(i)] = kStepInStandardErrors * std::sqrt(V(i, i)) / HessianStepBase();
+    }
+    Array<double> H(1, n, 1, n), zero(1, n);
+    x = P;
+    EvalHessian(objective, x, H, &mags);
+    if (!std::isfinite(NewtonStep(mags, 0, zero, H, mags).largest)) return;
+    FM = H;
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+  }
+}
+
 // The information matrix at P, differenced as the check does (steps relative
 // to the natural scales).
 void InformationAt(const LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,
@@ -872,6 +937,96 @@ double RegressionFirstStep(const std::string& dist, const Array<double>& FA) {
   return 1;
 }
 
+// A held-scale location this far from its score's root, in standard
+// errors, is moved there.
+constexpr double kHeldLocationInSE = 1E-4;
+constexpr double kHeldInformationShare = 1E-3;
+
+// A Weibull fit with its shape b held is the exponential fit of the times
+// raised to b: F(t) = 1 - exp(-t^b / theta), theta = eta^b, for every kind of
+// row. Where the minimiser fails (units running hundreds of scales beyond
+// the failures, whose terms overflow along its path), the scale comes from
+// the exponential's maximum (ExponentialMaximum) on the times divided by the
+// largest of them and raised to b, and the end-point check goes on from
+// there: true, with P, MLO and FM, where that point settles; false otherwise
+// (P, MLO and FM then as they were).
+bool HeldShapeByExponential(LikelihoodModel model, const Array<double>& SA,
+                            const Array<double>& EA, const Array<double>& FA, Array<double>& hold,
+                            const LikelihoodObjective& objective, Array<double>& P,
+                            Array<double>& MLO, Array<double>& FM) {
+  if (model != LikelihoodModel::Weibull || !IsHeld(hold, 2) || IsHeld(hold, 1)) return false;
+  const double b = std::fabs(hold(2));
+  if (!(b > 0) || !std::isfinite(b) || !SA.IsDimmed() || !EA.IsDimmed() || SA.Rank() != 1 ||
+      EA.Rank() != 1)
+    return false;
+  double c = 0;
+  for (const Array<double>* a : {&SA, &EA})
+    for (long i = a->LBound(1); i <= a->UBound(1); ++i)
+      if ((*a)(i) != MissingValue && std::isfinite((*a)(i))) c = std::max(c, (*a)(i));
+  if (!(c > 0)) return false;
+  auto raised = [&](const Array<double>& a) {
+    Array<double> r = a;
+    for (long i = a.LBound(1); i <= a.UBound(1); ++i)
+      if (a(i) != MissingValue) r(i) = a(i) > 0 ? std::pow(a(i) / c, b) : a(i);
+    return r;
+  };
+  const double theta = ExponentialMaximum(raised(SA), raised(EA), FA);
+  if (!(theta > 0)) return false;
+  Array<double> Q = P, FQ = FM;
+  Q(1) = c * std::pow(theta, 1 / b);
+  Q(2) = hold(2);
+  int32_t iterations = 0;
+  bool settled = false;
+  try {
+    if (!std::isfinite(Q(1))) return false;
+    const bool have_hessian = FollowUnit(objective, hold, Q, FQ, iterations, &settled);
+    if (!settled) return false;
+    if (!have_hessian) InformationAt(objective, hold, Q, FQ);
+    Array<double> R = Q;
+    const double f = objective(R);
+    if (!std::isfinite(f)) return false;
+    P = Q;
+    FM = FQ;
+    MLO(1) = -f;
+    MLO(2) = iterations;
+    return true;
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return false;
+  }
+}
+
+// Where the minimiser of a plain fit with its scale held fails (units
+// running billions of scales beyond the failures), the location is the root
+// of its score and the information the score's slope (held_location.h):
+// true with P, MLO and FM there; false for other fits or rows (P, MLO and FM
+// then as they were).
+bool HeldLocationFromScore(LikelihoodModel model, const Array<double>& SA,
+                           const Array<double>& EA, const Array<double>& FA,
+                           Array<double>& hold, const LikelihoodObjective& objective,
+                           Array<double>& P, Array<double>& MLO, Array<double>& FM) {
+  if (!IsHeld(hold, 2) || IsHeld(hold, 1)) return false;
+  double mu = 0, information = 0;
+  if (!HeldScaleLocation(model, SA, EA, FA, std::fabs(hold(2)), mu, information)) return false;
+  Array<double> Q = P;
+  Q(1) = mu;
+  Q(2) = hold(2);
+  try {
+    Array<double> R = Q;
+    const double f = objective(R);
+    if (!std::isfinite(f)) return false;
+    P = Q;
+    FM = Array<double>(1, 2, 1, 2);
+    FM(1, 1) = information;
+    MLO(1) = -f;
+    MLO(2) = 0;
+    return true;
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return false;
+  }
+}
+
 }  // namespace
 
 void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,
@@ -1016,6 +1171,23 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // cannot get there. One that passed is left as it is.
     if (IsPlainModel(model) && (!settled || PlainLocationUnresolved(model, P, hold)))
       ReachPlainMaximum(model, SA, EA, FA, hold, P, FM, iterations);
+    if (coords.Active()) InformationAboveRounding(objective, P, FM);
+    // A plain fit with its scale held, on exact and running rows, moves to the
+    // root of its score where it lies more than kHeldLocationInSE of a
+    // standard error from the point reached, or where the differenced
+    // information is more than kHeldInformationShare off the score's slope
+    // (held_location.h); it then takes that slope as its information.
+    if (IsPlainModel(model) && n == 2 && P.LBound(1) == 1 && IsHeld(hold, 2) &&
+        !IsHeld(hold, 1)) {
+      double mu = 0, information = 0;
+      if (HeldScaleLocation(model, SA, EA, FA, std::fabs(hold(2)), mu, information) &&
+          (std::fabs(mu - P(1)) * std::sqrt(information) > kHeldLocationInSE ||
+           !(std::fabs(FM(1, 1) - information) <= kHeldInformationShare * information))) {
+        P(1) = mu;
+        FM(1, 1) = information;
+        FM(1, 2) = FM(2, 1) = FM(2, 2) = 0;
+      }
+    }
     MLO(1) = -objective(P) - coords.loglik_shift;
     MLO(2) = iterations;
   } catch (const Error& e) {
@@ -1025,9 +1197,14 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // close beside the maximum's scale) goes once more from its start by the
     // damped Newton steps of the end-point check, on rows measured from each
     // point: the fit is the point that check reaches, or the failure stands.
+    // One with its scale held on exact and running rows takes the root of its
+    // score first, a Weibull with its shape held the exponential's maximum
+    // last.
     if (e.number() == err::kOutOfMemory || coords.Active() || !IsPlainModel(named) ||
         named == LikelihoodModel::Exponential || n != 2 || P.LBound(1) != 1 ||
-        !FromStartByNewton(named, SA, EA, FA, hold, caller, objective, P, MLO, FM))
+        (!HeldLocationFromScore(named, SA, EA, FA, hold, objective, P, MLO, FM) &&
+         !FromStartByNewton(named, SA, EA, FA, hold, caller, objective, P, MLO, FM) &&
+         !HeldShapeByExponential(named, SA, EA, FA, hold, objective, P, MLO, FM)))
       throw;
   }
   coords.FromInternal(P, caller);

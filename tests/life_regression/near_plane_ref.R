@@ -68,3 +68,14 @@ J[9, 1] <- exp(q[1])
 se <- sqrt(diag(J %*% V %*% t(J)))
 cat("coefficients and sigma:\n"); cat(sprintf("%.17g", est), sep = ", "); cat("\n")
 cat("standard errors:\n"); cat(sprintf("%.6g", se), sep = ", "); cat("\n")
+# The standard errors of x2 and x3 by QR on the exact rows (the running rows
+# lie thousands of scales below the plane and add no information), with x3
+# as x2 plus the exact difference x3 - x2: the inverse of the Hessian above
+# loses digits to the near collinearity of the two.
+e <- d[d$status == 1, ]
+Xe <- with(e, cbind(x1, x2, dd = x3 - x2, x4 = x4 - 1e6, x5, x6, x7))
+Ze <- cbind(1, sweep(Xe, 2, colSums(Xe * e$w) / sum(e$w)))
+Re <- backsolve(qr.R(qr(Ze * sqrt(e$w))), diag(ncol(Ze)))
+Ve <- Re %*% t(Re) * exp(q[1])^2
+cat("x2, x3 standard errors:", sprintf("%.8g", sqrt(Ve[3, 3] + Ve[4, 4] - 2 * Ve[3, 4])),
+    sprintf("%.8g", sqrt(Ve[4, 4])), "\n")

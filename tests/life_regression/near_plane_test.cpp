@@ -49,12 +49,15 @@ struct Rows {
 };
 
 // near_plane_ref.R (Newton steps from survreg's answer to a step of 1E-6
-// standard errors): intercept, x1..x7, sigma, and their standard errors.
+// standard errors): intercept, x1..x7, sigma, and their standard errors. Those
+// of x2 and x3 (0.00149495 from the inverse of the near-singular Hessian) are
+// the exact rows' least squares on x2 and x3 - x2 by QR, as the script prints
+// them last.
 const double kEstimate[9] = {-949.99992467375205,  1.0000000023867737,     1.9984088273875633,
                              -0.99840882554780963, 0.00099999992466866423, 0.49999999701575737,
                              0.30000000055361659,  -0.19999999943697525,   3.8241403672330593e-08};
-const double kSE[9] = {0.000153486, 1.41924e-09, 0.00149495,  0.00149495, 1.53487e-10,
-                       2.94324e-09, 4.98452e-10, 7.63527e-10, 1.02942e-09};
+const double kSE[9] = {0.000153486, 1.41924e-09, 0.0014973024, 0.0014973024, 1.53487e-10,
+                       2.94324e-09, 4.98452e-10, 7.63527e-10,  1.02942e-09};
 // The log-likelihood there. The times (about 50) are doubles, so each z is
 // known to about 2E-7 and the sum of 750 weighted terms z^2 / 2 to about
 // 5E-6: no fit of these rows can be compared more closely than that.
@@ -87,12 +90,10 @@ TEST(NearPlane, ParaMLFromTheMaximumStaysThere) {
     EXPECT_NEAR(Estimate(P, k), kEstimate[k - 1], 1E-3 * kSE[k - 1]) << k;
 }
 
-// Not yet met: the information matrix differenced at the maximum gives
-// standard errors 2 to 4 % off the least-squares ones of the exact rows
-// (kSE), and LDROutput's table carries them. The objective's rounding at the
-// differencing steps is far above the noise the end-point check measures on
-// these rows. Enabled once the matrix is formed to the digits they allow.
-TEST(NearPlane, DISABLED_InformationGivesTheStandardErrors) {
+// The information matrix at the maximum gives the standard errors of the
+// exact rows' least squares (kSE): the objective's rounding at the usual
+// differencing steps (each z known to about 1E-7) moved them by 2 to 4 %.
+TEST(NearPlane, InformationGivesTheStandardErrors) {
   Rows d;
   Array<double> P, MLO, FM;
   ASSERT_EQ(FitFromTheMaximum(d, P, MLO, FM), 0);

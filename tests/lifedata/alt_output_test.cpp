@@ -676,7 +676,8 @@ TEST(AltOutput, ZeroStartIsLeftCensored) {
 // response by glm) or refused, never stopped at a point short of it along
 // the flat ridge of shape and coefficients these rows leave. The second
 // design's time effect is within its noise (the fractions at the later
-// inspection fall at two stresses); its model still gives up there.
+// inspection fall at two stresses, whose own fits find no solution), yet the
+// model's maximum has a finite shape: the model is fitted.
 TEST(AltOutput, CurrentStatusAtCloseInspectionsReachesTheMaximum) {
   EchoMessages(false);
   struct Design {
@@ -687,9 +688,15 @@ TEST(AltOutput, CurrentStatusAtCloseInspectionsReachesTheMaximum) {
   };
   const Design designs[] = {
       {150, {42, 89, 68, 121, 100, 143}, {2023618.567, 6.9077567327227944, -1.502782669e-08}, false},
-      {300, {93, 88, 191, 189, 280, 284}, {13689.23414, 6.9080560661117989, -3.760647738e-06}, true},
+      // may_refuse was true: the existence test took these rows for having no estimate.
+      {300, {93, 88, 191, 189, 280, 284}, {13689.23414, 6.9080560661117989, -3.760647738e-06}, false},
       {200, {90, 89, 125, 130, 153, 156}, {73773.3157, 6.9077805373941787, -3.063746615e-07}, false},
       {300, {5, 8, 134, 249, 300, 300}, {2150252.494, 6.907762927471369, -9.263107295e-08}, false},
+      // Refused before as well (the existence test's sum of the scores times the ends lost
+      // its sign to rounding): every level's fraction rises with the time.
+      {150, {10, 27, 49, 59, 100, 126}, {956280.3834, 6.9077613975667527, -6.238171397e-08}, false},
+      {300, {188, 209, 199, 207, 204, 228}, {326023.4806, 6.9077560744162323, -1.250050692e-08}, false},
+      {200, {76, 80, 56, 60, 32, 40}, {219696.1527, 6.9077525732213783, 1.012268828e-07}, false},
   };
   for (const Design& d : designs) {
     Alt a;

@@ -41,3 +41,13 @@ for (d in c("logistic", "extreme")) {
 a <- survreg(Surv(c(9, 13, 13, 18, 23, 28, 31, 34, 45, 48, 161),
                   c(1, 1, 0, 1, 1, 0, 1, 1, 0, 1, 0)) ~ 1, dist = "exponential")
 cat(sprintf("aml exponential mean %.10g (423 / 7 = %.10g)\n", exp(coef(a)), 423 / 7))
+# Normal with the scale held at 1: failures at 0 and 0, a unit running at 1e6.
+# The score in the location, -2 mu + h(1e6 - mu), h the normal hazard (by the
+# continued fraction of the Mills ratio so far out), and its information
+# 2 + h (h - x), h - x = 1 / (x + 2 / (x + 3 / ...)) formed by itself.
+excess <- function(x) { f <- x; for (k in 40:2) f <- x + k / f; 1 / f }
+s <- function(mu) -2 * mu + (1e6 - mu) + excess(1e6 - mu)
+mu <- uniroot(s, c(3e5, 4e5), tol = 1e-12)$root
+x <- 1e6 - mu
+cat(sprintf("held normal location %.17g, variance %.15g\n", mu,
+            1 / (2 + (x + excess(x)) * excess(x))))

@@ -5,6 +5,7 @@
 // plain_refusals_ref.R.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -171,19 +172,91 @@ TEST(PlainRefusals, CurrentStatusBesideAUnitFoundFailedFarOut) {
   }
 }
 
-// Failures at 1 and 1.001, a unit running at 1e4, the scale held at 2: the
-// score in the location gives mu = 2 ln(sum of e^(t/2) / 2) = 1e4 - 2 ln 2.
-// Before: "Cannot Find solution", and P written beside it with the scale
-// 2.2.
+// Failures at 1 and 1.001, a unit running at T, the scale held at 2: the
+// score in the location gives mu = 2 ln(sum of e^(t/2) / 2) = T - 2 ln 2, and
+// the information e^z / 4 at the running unit, 1/2. Before: at 1e4
+// "Cannot Find solution", and P written beside it with the scale 2.2; at 1e8
+// the variance 1.5006 for 2; at 1e10 and 1e12 "Cannot Find solution".
 TEST(PlainRefusals, HeldScaleBesideAUnitRunningFarOut) {
-  json request = PlainFitRequest("Smallest Extreme Value", {1, 1.001, 1e4}, {1, 1.001, MV});
-  request["hold"] = {MV, 2};
+  for (double T : {1e4, 1e8, 1e10, 1e12}) {
+    SCOPED_TRACE(T);
+    json request = PlainFitRequest("Smallest Extreme Value", {1, 1.001, T}, {1, 1.001, MV});
+    request["hold"] = {MV, 2};
+    request["BCalPara"] = true;
+    Outcome o = Call(request);
+    ASSERT_EQ(o.status, 0);
+    EXPECT_TRUE(o.messages.empty()) << o.messages.dump();
+    ASSERT_EQ(o.P.size(), 2u);
+    // Within 1e-9 of T, or a thousandth of the standard error sqrt 2.
+    EXPECT_NEAR(o.P[0], T - 2 * std::log(2.0), std::max(1E-9 * 1e4, 1E-3 * std::sqrt(2.0)));
+    EXPECT_EQ(o.P[1], 2);
+    EXPECT_NEAR(o.response["args"]["var1"].get<double>(), 2, 1E-4);
+  }
+}
+
+// Normal, the scale held at 1: failures at 0 and 0, a unit running at 1e6.
+// The score -2 mu + h(1e6 - mu) (h the normal hazard) has its root at
+// 333333.33333383333 with the information 3 (plain_refusals_ref.R).
+// Each term of the log-likelihood is about 5e10 there, so differences of it
+// cannot tell the location to a thousandth of its standard error. Before:
+// 333333.32964, 6.4e-3 standard errors short, and the variance 9.16e-5 for
+// 1/3.
+TEST(PlainRefusals, HeldNormalScaleBesideAUnitRunningFarOut) {
+  json request = PlainFitRequest("Normal", {0, 0, 1e6}, {0, 0, MV});
+  request["hold"] = {MV, 1};
+  request["BCalPara"] = true;
   Outcome o = Call(request);
   ASSERT_EQ(o.status, 0);
   EXPECT_TRUE(o.messages.empty()) << o.messages.dump();
   ASSERT_EQ(o.P.size(), 2u);
-  EXPECT_NEAR(o.P[0], 1e4 - 2 * std::log(2.0), 1E-9 * 1e4);
-  EXPECT_EQ(o.P[1], 2);
+  EXPECT_NEAR(o.P[0], 333333.33333383333, 1E-6 * 0.57735);
+  EXPECT_EQ(o.P[1], 1);
+  EXPECT_NEAR(o.response["args"]["var1"].get<double>(), 1.0 / 3, 1E-9);
+}
+
+// Logistic, the scale held at 1: failures at 0 and 0, two units running at
+// 200. Between them the score is 4 e^-mu - 2 e^(mu - 200) (beside terms of
+// -1 and 1 that cancel), so mu = 100 + ln 2 / 2, and the information
+// 4 e^-mu + 2 e^(mu - 200) = 4 sqrt 2 e^-100: the likelihood is flat to the
+// doubles across the gap, yet has its one maximum. Before: "Cannot Find
+// solution".
+TEST(PlainRefusals, HeldLogisticScaleAcrossAWideGap) {
+  json request = PlainFitRequest("Logistic", {0, 0, 200}, {0, 0, MV});
+  request["FA0"] = {1, 1, 2};
+  request["hold"] = {MV, 1};
+  request["BCalPara"] = true;
+  Outcome o = Call(request);
+  ASSERT_EQ(o.status, 0);
+  EXPECT_TRUE(o.messages.empty()) << o.messages.dump();
+  ASSERT_EQ(o.P.size(), 2u);
+  EXPECT_NEAR(o.P[0], 100 + std::log(2.0) / 2, 1E-12);
+  const double variance = 1 / (4 * std::sqrt(2.0) * std::exp(-100.0));
+  EXPECT_NEAR(o.response["args"]["var1"].get<double>() / variance, 1, 1E-9);
+}
+
+// The same with a Weibull shape b held: the fit is the exponential's of t^b,
+// so eta = ((1 + 1.001^b + T^b) / 2)^(1/b), formed here from T down. The unit
+// runs e^170 to e^300 out (eta to about 1e130, whose variance the doubles
+// still hold); before, the shape 4 at e^170 and e^250 and the shape 2 at
+// e^300 gave "Cannot Find solution".
+TEST(PlainRefusals, HeldShapeBesideAUnitRunningFarOut) {
+  for (double b : {1.0, 2.0, 4.0}) {
+    for (double k : {170.0, 250.0, 300.0}) {
+      SCOPED_TRACE("shape " + std::to_string(b) + ", ln T " + std::to_string(k));
+      const double T = std::exp(k);
+      json request = PlainFitRequest("Weibull", {1, 1.001, T}, {1, 1.001, MV});
+      request["hold"] = {MV, b};
+      Outcome o = Call(request);
+      ASSERT_EQ(o.status, 0);
+      EXPECT_TRUE(o.messages.empty()) << o.messages.dump();
+      ASSERT_EQ(o.P.size(), 2u);
+      const double rest = (1 + std::pow(1.001, b)) * std::exp(-b * k);
+      const double eta = T * std::pow((1 + rest) / 2, 1 / b);
+      // ln eta has the standard error 1 / (b sqrt 2): within 1e-4 of it.
+      EXPECT_NEAR(std::log(o.P[0] / eta), 0, 1E-4 / (b * std::sqrt(2.0)));
+      EXPECT_EQ(o.P[1], b);
+    }
+  }
 }
 
 // aml (11 rows) beside the interval (-5, 10] of weight 0: its mass
