@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,6 +26,26 @@ int ErrorOf(F&& f) {
     return e.number();
   }
   return 0;
+}
+
+// The command and the shared library the tests run: this build's own, unless
+// KOVEX_TEST_CLI or KOVEX_TEST_SHARED_LIB names another (CI compiles the test
+// objects once and links them into both its optimised and its sanitizer
+// build, pointing these at the latter's command and library).
+inline const char* CliPath() {
+  const char* p = std::getenv("KOVEX_TEST_CLI");
+  return p != nullptr && *p != '\0' ? p : KOVEX_CLI;
+}
+inline const char* SharedLibPath() {
+  const char* p = std::getenv("KOVEX_TEST_SHARED_LIB");
+  return p != nullptr && *p != '\0' ? p : KOVEX_SHARED_LIB;
+}
+
+// Whether this process runs under AddressSanitizer: the tests' objects may be
+// built without it and linked against an instrumented library, so this is
+// asked of the running process, not of the compiler.
+inline bool UnderAddressSanitizer() {
+  return dlsym(RTLD_DEFAULT, "__asan_init") != nullptr;
 }
 
 // The folder of the reference data sets (tests/data).
@@ -54,7 +76,7 @@ inline std::vector<std::vector<double>> ReadCsvRows(const std::string& name) {
 // Runs the kovex command with the arguments (a shell text, standard error
 // dropped); its standard output, and its exit status in status.
 inline std::string RunKovex(const std::string& args, int& status) {
-  FILE* p = popen((std::string(KOVEX_CLI) + " " + args + " 2>/dev/null").c_str(), "r");
+  FILE* p = popen((std::string(CliPath()) + " " + args + " 2>/dev/null").c_str(), "r");
   std::string out;
   char buf[4096];
   for (size_t n; p != nullptr && (n = fread(buf, 1, sizeof buf, p)) > 0;)

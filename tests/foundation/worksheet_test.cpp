@@ -507,7 +507,6 @@ TEST(Worksheet, FailedSaveAfterTheCall) {
   EXPECT_EQ(failed.response, copy.response);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
 // A sheet of every kind of content the writer keeps: texts, formulas with
 // text and number results, distinct formats, comments, lists, merges and
 // row heights.
@@ -562,6 +561,8 @@ int SaveWithRoom(const Worksheet& ws, size_t room, const std::string& path) {
 // any limit the save is either made or refused with 7 before the writer
 // starts, and a limit with room enough saves the workbook.
 TEST(Worksheet, SaveUnderAddressSpaceLimitsNeverEndsTheProcess) {
+  if (testing::UnderAddressSanitizer())
+    GTEST_SKIP() << "the sanitizer reserves more address space than the limits allow";
   const auto path = std::filesystem::temp_directory_path() / "kovex_save_limits.xlsx";
   Worksheet ws;
   FillEveryKind(ws);
@@ -575,7 +576,6 @@ TEST(Worksheet, SaveUnderAddressSpaceLimitsNeverEndsTheProcess) {
   EXPECT_EQ(outcomes.back(), 's') << outcomes;
   std::filesystem::remove(path);
 }
-#endif
 
 }  // namespace
 }  // namespace kovex

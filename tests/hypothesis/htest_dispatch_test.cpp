@@ -9,6 +9,7 @@
 #include <string>
 
 #include "server/type_library.h"
+#include "tests/test_support.h"
 
 namespace kovex {
 namespace {
@@ -52,8 +53,8 @@ TEST(HTestInterface, CallByDispatchIdWritesTheResultBack) {
 
 // Runs `kovex call <call> examples/<file>` and parses its answer.
 nlohmann::json RunExample(const std::string& call, const std::string& file, int& status) {
-  std::string cmd =
-      std::string(KOVEX_CLI) + " call " + call + " " + KOVEX_SOURCE_DIR + "/examples/" + file;
+  std::string cmd = std::string(kovex::testing::CliPath()) + " call " + call + " " +
+                    KOVEX_SOURCE_DIR + "/examples/" + file;
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 4096> buf;

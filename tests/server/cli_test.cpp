@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/server/large_request.h"
+#include "tests/test_support.h"
 #include "tests/xlsx_parts.h"
 
 namespace {
@@ -34,7 +35,8 @@ CliRun Shell(const std::string& cmd) {
 }
 
 CliRun Kovex(const std::string& args, const std::string& input = "") {
-  return Shell(std::string("printf '%s' '") + input + "' | " + KOVEX_CLI + " " + args);
+  return Shell(std::string("printf '%s' '") + input + "' | " + kovex::testing::CliPath() + " " +
+               args);
 }
 
 TEST(Cli, ClassesListsTheTypeLibrary) {
@@ -56,7 +58,8 @@ TEST(Cli, CallReturnsJsonAndStatus) {
   CliRun ok = Kovex("call kovex.yPath AppPath");
   ASSERT_EQ(ok.status, 0) << ok.out;
   auto j = nlohmann::json::parse(ok.out);
-  EXPECT_EQ(j["return"], std::filesystem::canonical(KOVEX_CLI).parent_path().string());
+  EXPECT_EQ(j["return"],
+            std::filesystem::canonical(kovex::testing::CliPath()).parent_path().string());
 
   CliRun unknown = Kovex("call kovex.yNothing CliRun");
   EXPECT_EQ(unknown.status, 2);
@@ -132,8 +135,9 @@ TEST(Cli, UnreadableRequestsExitTwo) {
 // read.
 TEST(Cli, EndlessOrOversizedInputStopsAtOnce) {
   ExpectError(Kovex("call kovex.yDStat DesStatOutput /dev/zero"), 2, 5, "NUL bytes");
-  ExpectError(Shell(std::string("yes | ") + KOVEX_CLI + " call kovex.yDStat DesStatOutput"), 2, 5,
-              "a letter at the top level");
+  ExpectError(
+      Shell(std::string("yes | ") + kovex::testing::CliPath() + " call kovex.yDStat DesStatOutput"),
+      2, 5, "a letter at the top level");
   for (const char* bytes : {"{\"dy\": [1, 2]} {}", "{\"dy\": [1, 2]}\tx", "{\"d\ty\": [1]}"})
     ExpectError(Kovex("call kovex.yDStat DesStatOutput " + TempFile("tail", bytes)), 2, 5, bytes);
   // A byte-order mark and trailing blanks are no fault.
@@ -357,7 +361,8 @@ TEST(Cli, RequestCapAndItsOption) {
 // a quarter above it (the peak resident size of the command and its pipe).
 TEST(Cli, EndlessRequestStopsAtTheCap) {
   const auto out = std::filesystem::temp_directory_path() / "kovex_cli_endless.json";
-  const std::string cmd = std::string("(echo '{\"dy\": ['; yes 1,) | ") + KOVEX_CLI +
+  const std::string cmd = std::string("(echo '{\"dy\": ['; yes 1,) | ") +
+                          kovex::testing::CliPath() +
                           " call kovex.yDStat DesStatOutput --max-request 64M > " + out.string();
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
@@ -371,9 +376,8 @@ TEST(Cli, EndlessRequestStopsAtTheCap) {
   std::ifstream in(out);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ExpectError({WIFEXITED(status) ? WEXITSTATUS(status) : -1, text}, 2, 7, "endless");
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer holds freed blocks back
-  EXPECT_LT(usage.ru_maxrss, 80 * 1024) << "peak resident KiB";
-#endif
+  if (!kovex::testing::UnderAddressSanitizer())  // the sanitizer holds freed blocks back
+    EXPECT_LT(usage.ru_maxrss, 80 * 1024) << "peak resident KiB";
   std::filesystem::remove(out);
 }
 
@@ -381,9 +385,8 @@ TEST(Cli, EndlessRequestStopsAtTheCap) {
 // refused by the cap, or failing while it is decoded or its arguments are
 // built (the cap raised), never ending the process.
 TEST(Cli, LargeRequestUnderAddressSpaceLimits) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer reserves more address space than the limits allow";
-#else
+  if (kovex::testing::UnderAddressSanitizer())
+    GTEST_SKIP() << "the sanitizer reserves more address space than the limits allow";
   std::string req = "{\"dy\":[";
   for (int i = 0; i < 6 * 1024 * 1024; ++i)
     req += "1.5,";
@@ -395,11 +398,10 @@ TEST(Cli, LargeRequestUnderAddressSpaceLimits) {
     const char *limit, *option;
   } cases[] = {{"150000", ""}, {"150000", " --max-request 1G"}, {"300000", ""}};
   for (const auto& c : cases)
-    ExpectError(Shell(std::string("ulimit -v ") + c.limit + "; " + KOVEX_CLI +
+    ExpectError(Shell(std::string("ulimit -v ") + c.limit + "; " + kovex::testing::CliPath() +
                       " call kovex.yDStat DesStatOutput " + file + c.option),
                 2, 7, std::string(c.limit) + c.option);
   std::filesystem::remove(file);
-#endif
 }
 
 // Under address-space limits from 20 to 30 MiB a call that runs out of
@@ -408,9 +410,8 @@ TEST(Cli, LargeRequestUnderAddressSpaceLimits) {
 // fails) and a life-data analysis whose request, fit and answer run out in
 // turn as the limit rises.
 TEST(Cli, CallsShortOfMemoryAnswerSeven) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer reserves more address space than the limits allow";
-#else
+  if (kovex::testing::UnderAddressSanitizer())
+    GTEST_SKIP() << "the sanitizer reserves more address space than the limits allow";
   const std::string pairwise = TempFile("pairwise.json", "{\"NP\": 200}");
   std::string times, ends, counts;
   unsigned x = 7;
@@ -443,8 +444,8 @@ TEST(Cli, CallsShortOfMemoryAnswerSeven) {
     for (int kib = 20480; kib <= 30720; kib += c.step) {
       std::filesystem::remove(xlsx);
       const std::string what = std::string(c.name) + " under " + std::to_string(kib) + " KiB";
-      CliRun r = Shell("ulimit -v " + std::to_string(kib) + "; " + KOVEX_CLI + " call " + c.args +
-                       " 2>/dev/null");
+      CliRun r = Shell("ulimit -v " + std::to_string(kib) + "; " + kovex::testing::CliPath() +
+                       " call " + c.args + " 2>/dev/null");
       ASSERT_GE(r.status, 0) << what << ": ended by a signal";
       nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
       ASSERT_FALSE(j.is_discarded()) << what << "\n" << r.out;
@@ -462,7 +463,6 @@ TEST(Cli, CallsShortOfMemoryAnswerSeven) {
   }
   for (const std::string& f : {pairwise, life, xlsx})
     std::filesystem::remove(f);
-#endif
 }
 
 }  // namespace
@@ -474,9 +474,8 @@ namespace {
 // (about 350 MB) plus twice its text: the request's text and its arguments
 // are not held in copies beside the method.
 TEST(Cli, LargeLogisticRequestMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer holds freed blocks back";
-#else
+  if (kovex::testing::UnderAddressSanitizer())
+    GTEST_SKIP() << "the sanitizer holds freed blocks back";
   const auto dir = std::filesystem::temp_directory_path();
   const std::string req =
       (dir / ("kovex_cli_" + std::to_string(getpid()) + "_logit.json")).string();
@@ -497,7 +496,6 @@ TEST(Cli, LargeLogisticRequestMemory) {
   // 1,063 MB before the arguments were handed to the method instead of
   // copied there.
   EXPECT_LT(peak, 650 * 1024) << "peak resident KiB";
-#endif
 }
 
 }  // namespace

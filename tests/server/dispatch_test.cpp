@@ -8,6 +8,7 @@
 #include "foundation/yPath.h"
 #include "server/dispatch.h"
 #include "server/json_bridge.h"
+#include "tests/test_support.h"
 
 namespace kovex {
 namespace {
@@ -352,7 +353,7 @@ TEST(JsonBridge, RankThreeArrays) {
 }
 
 TEST(ServerEntryPoints, SharedLibraryExportsThem) {
-  void* lib = dlopen(KOVEX_SHARED_LIB, RTLD_NOW | RTLD_LOCAL);
+  void* lib = dlopen(kovex::testing::SharedLibPath(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
   using Fn0 = int32_t (*)();
   using GetCls = int32_t (*)(const char*, const void**);
@@ -371,7 +372,8 @@ TEST(ServerEntryPoints, SharedLibraryExportsThem) {
     std::shared_ptr<Object> obj = info->create();
     std::vector<Variant> none;
     std::string folder = info->methods.at(0).invoke(*obj, none, false).ToString();
-    EXPECT_EQ(folder, std::filesystem::canonical(KOVEX_SHARED_LIB).parent_path().string());
+    EXPECT_EQ(folder,
+              std::filesystem::canonical(kovex::testing::SharedLibPath()).parent_path().string());
   }
   EXPECT_NE(get_cls("kovex.yNothing", &cls), 0);
   EXPECT_EQ(unreg(), 0);
