@@ -376,8 +376,9 @@ TEST(Cli, EndlessRequestStopsAtTheCap) {
   std::ifstream in(out);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ExpectError({WIFEXITED(status) ? WEXITSTATUS(status) : -1, text}, 2, 7, "endless");
-  if (!kovex::testing::UnderAddressSanitizer())  // the sanitizer holds freed blocks back
+  if (!kovex::testing::UnderAddressSanitizer()) {  // the sanitizer holds freed blocks back
     EXPECT_LT(usage.ru_maxrss, 80 * 1024) << "peak resident KiB";
+  }
   std::filesystem::remove(out);
 }
 
