@@ -74,7 +74,7 @@ void yRegression::VIFsOf(Array<double>& M_X, long start, Array<double>& V) {
     double r;
     if (full) {
       const double* x = &M_X(1, j);
-      const double c = whole.centre[static_cast<size_t>(j - 1)];
+      const double c = whole.mean[static_cast<size_t>(j - 1)];
       double sst = 0, yy = 0;
       for (long i = 0; i < rows; ++i) {
         const double d = x[i] - c;
