@@ -552,7 +552,7 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
   // summed in chains of kBlock / 4, the blocks' sums without loss). Otherwise,
   // and where the residuals are asked for, SSE is summed from the residuals.
   bool sseDone = false;
-  if (!options.residuals && cholesky && fac.yRest >= 0) {
+  if (!options.residuals && options.sse && cholesky && fac.yRest >= 0) {
     double bound = std::sqrt(fac.G[At(p, p, m)]);
     for (long l = 0; l < r; ++l) {
       const long j = kept[static_cast<size_t>(l)];
@@ -569,11 +569,12 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
   }
 
   // Fitted values and residuals on the centred data, and SSE from them.
-  if (options.residuals) {
+  const bool residuals = options.residuals && options.sse;
+  if (residuals) {
     fit.fitted.resize(static_cast<size_t>(n));
     fit.residuals.resize(static_cast<size_t>(n));
   }
-  if (!sseDone) {
+  if (!sseDone && options.sse) {
     // A block of rows at a time: the centred fitted values of eight rows in
     // registers through the columns (each row adds its terms in the columns'
     // order), then the block's residuals.
@@ -625,7 +626,7 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
         s0 += res * res;
       }
       sse += s0;
-      if (options.residuals) {
+      if (residuals) {
         double* re = fit.residuals.data() + i0;
         double* fi = fit.fitted.data() + i0;
         for (i = 0; i < nb; ++i) {
@@ -725,12 +726,18 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
 
 std::vector<double> LeastSquaresLeverages(const LeastSquaresFit& fit,
                                           const std::vector<const double*>& points, long m) {
+  std::vector<double> h(static_cast<size_t>(m > 0 ? m : 0), 0.0);
+  LeastSquaresLeverages(fit, points, m, h.data());
+  return h;
+}
+
+void LeastSquaresLeverages(const LeastSquaresFit& fit, const std::vector<const double*>& points,
+                           long m, double* h) {
   const long p = fit.cols, r = fit.rank;
   if (static_cast<long>(points.size()) != p || m < 0) Raise(err::kSubscript);
   std::vector<long> kept(fit.order.begin(), fit.order.begin() + r);
   for (long j : kept)
     if (points[static_cast<size_t>(j)] == nullptr) Raise(err::kSubscript);
-  std::vector<double> h(static_cast<size_t>(m > 0 ? m : 0), 0.0);
   // R^-1 once; then, a block of points at a time, z = R^-T S w and h = |z|^2,
   // each entry of z summed over the block's points side by side.
   std::vector<double> Ri(static_cast<size_t>(r) * static_cast<size_t>(r), 0.0);
@@ -770,7 +777,7 @@ std::vector<double> LeastSquaresLeverages(const LeastSquaresFit& fit,
     }
     // z = R^-T w and h = |z|^2 for eight points at a time, z in registers
     // (each entry summed in the order of R's rows).
-    double* hb = h.data() + i0;
+    double* hb = h + i0;
     long i = 0;
     for (; i + 8 <= nb; i += 8) {
       V2 h0 = Splat(0), h1 = h0, h2 = h0, h3 = h0;
@@ -805,9 +812,8 @@ std::vector<double> LeastSquaresLeverages(const LeastSquaresFit& fit,
       hb[i] = hs;
     }
   }
-  for (double& v : h)
-    v = Finite(v);
-  return h;
+  for (long i = 0; i < m; ++i)
+    h[i] = Finite(h[i]);
 }
 
 LeastSquaresSubsetSquares LeastSquaresSubset(const LeastSquaresFit& fit,

@@ -61,6 +61,7 @@ struct LeastSquaresOptions {
   bool residuals = true;   // fill fitted and residuals
   bool covariance = true;  // fill cov
   bool effects = true;     // fill effects
+  bool sse = true;         // form sse (false: no residuals either; sse and the error's effect 0)
 };
 
 struct LeastSquaresFit {
@@ -114,6 +115,9 @@ LeastSquaresFit LeastSquares(const Array<double>& X, const Array<double>& y,
 // column, 6 when a value is not finite.
 std::vector<double> LeastSquaresLeverages(const LeastSquaresFit& fit,
                                           const std::vector<const double*>& points, long m);
+// The same into h (m values).
+void LeastSquaresLeverages(const LeastSquaresFit& fit, const std::vector<const double*>& points,
+                           long m, double* h);
 
 // The fit of the same response on the columns subset of the fit's columns
 // (0-based, increasing; the first column among them where the fit was centred)

@@ -341,7 +341,8 @@ std::vector<const double*> RegDesignColumns(const Array<double>& M_X, const std:
 }
 
 LeastSquaresFit RegLeastSquares(const Array<double>& M_Y, const Array<double>& M_X,
-                                const std::vector<long>& cols, bool FitIntercept, bool residuals) {
+                                const std::vector<long>& cols, bool FitIntercept, bool residuals,
+                                bool sse) {
   const long n = M_Y.UBound(1);
   const long rows = M_X.UBound(1);
   const long p = cols.empty() ? M_X.UBound(2) : static_cast<long>(cols.size());
@@ -352,6 +353,7 @@ LeastSquaresFit RegLeastSquares(const Array<double>& M_Y, const Array<double>& M
   options.intercept = FitIntercept;
   options.residuals = residuals;
   options.effects = false;  // the sums of squares come from fit.qty
+  options.sse = sse;
   static const double kNone = 0;
   if (n < 1) {
     // No rows: every column is aliased.
