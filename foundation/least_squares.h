@@ -3,21 +3,23 @@
 // How the design is treated
 //   - When the caller says the design's first column is its constant (the
 //     intercept) and that column is constant and non-zero, every other column
-//     and the response are centred first (x less a value of its own: the
-//     mean of the first rows, or the mean where the factor is formed by
-//     reflections; exact for data far from 0), so a predictor or response far
+//     and the response are centred first (x less a value of its own, see
+//     below; exact for data far from 0), so a predictor or response far
 //     from 0 (a time stamp, a reading about 1E+9) loses none of its spread;
 //     the constant column takes up the rest, and the results are mapped back
 //     exactly to the caller's coordinates.
 //   - Every column is scaled by a power of two (exact), so columns in units
 //     that differ by many orders are decomposed alike.
 //   - The triangular factor comes from one pass over the rows, a block of
-//     rows at a time, which also finds each column's range and mean: from the
-//     cross-products of the centred, scaled columns (each block's sums added
-//     without loss) where every column keeps more than 2^-10 of its norm apart
-//     from the columns before it (then as accurate); otherwise by Householder
-//     reflections of each block in a second pass, on columns centred on their
-//     means.
+//     rows at a time, which also finds each column's range and mean (centred
+//     on the mean of the first 256 rows and scaled by their powers of two; a
+//     pass of its own for the ranges and means first where those rows
+//     mislead: a first column constant only there, a column whose later
+//     values lie 2^256 away in size): from the cross-products of the centred,
+//     scaled columns (each block's sums added without loss) where every
+//     column keeps more than 2^-10 of its norm apart from the columns before
+//     it (then as accurate); otherwise by Householder reflections of each
+//     block in a second pass, on columns centred on their means.
 //   - Columns are decomposed in the caller's order. A column whose part not
 //     explained by the columns before it is within the rounding of that
 //     column itself (at most a few units in the last place of its own values,
