@@ -3,17 +3,23 @@
 // How the design is treated
 //   - When the caller says the design's first column is its constant (the
 //     intercept) and that column is constant and non-zero, every other column
-//     and the response are centred first (x - mean, exact for data far from 0), so a
-//     predictor or response far from 0 (a time stamp, a reading about 1E+9)
-//     loses none of its spread; the results are mapped back exactly to the
-//     caller's coordinates.
+//     and the response are centred first (x less a value of its own, see
+//     below; exact for data far from 0), so a predictor or response far
+//     from 0 (a time stamp, a reading about 1E+9) loses none of its spread;
+//     the constant column takes up the rest, and the results are mapped back
+//     exactly to the caller's coordinates.
 //   - Every column is scaled by a power of two (exact), so columns in units
 //     that differ by many orders are decomposed alike.
 //   - The triangular factor comes from one pass over the rows, a block of
-//     rows at a time: from the cross-products of the centred, scaled columns
-//     where every column keeps more than 2^-10 of its norm apart from the
-//     columns before it (then as accurate), by Householder reflections of
-//     each block otherwise.
+//     rows at a time, which also finds each column's range and mean (centred
+//     on the mean of the first 256 rows and scaled by their powers of two; a
+//     pass of its own for the ranges and means first where those rows
+//     mislead: a first column constant only there, a column whose later
+//     values lie 2^256 away in size): from the cross-products of the centred,
+//     scaled columns (each block's sums added without loss) where every
+//     column keeps more than 2^-10 of its norm apart from the columns before
+//     it (then as accurate); otherwise by Householder reflections of each
+//     block in a second pass, on columns centred on their means.
 //   - Columns are decomposed in the caller's order. A column whose part not
 //     explained by the columns before it is within the rounding of that
 //     column itself (at most a few units in the last place of its own values,
@@ -24,7 +30,9 @@
 //
 // What it gives (all in the caller's coordinates and column numbering)
 //   - coef: the coefficients, 0 for an aliased column;
-//   - sse: the error sum of squares, summed from the residuals;
+//   - sse: the error sum of squares, summed from the residuals (without
+//     residuals asked for, from the factor where the rounding of the
+//     cross-products is bounded below 2^-30 of it: no pass over the rows);
 //   - fitted, residuals (when asked): y - residual and y - X b, each formed
 //     on the centred data, so they keep the response's spread digits;
 //   - cov: the unscaled covariance (X'X)^-1 of the estimable coefficients,
@@ -55,6 +63,7 @@ struct LeastSquaresOptions {
   bool residuals = true;   // fill fitted and residuals
   bool covariance = true;  // fill cov
   bool effects = true;     // fill effects
+  bool sse = true;         // form sse (false: no residuals either; sse and the error's effect 0)
 };
 
 struct LeastSquaresFit {
@@ -73,10 +82,12 @@ struct LeastSquaresFit {
   std::vector<double> r;           // rank x rank, column-major: R of the centred, scaled design
   std::vector<double> qty;         // rank entries: Q'(y - ycentre), in the response's unit
   std::vector<double> centre;      // per column: what was subtracted (0 where not centred)
+  std::vector<double> mean;        // per column: its mean
+  double ymean = 0;                // the response's mean
   std::vector<int> exponent;       // per column: the power of two its centred values were scaled by
   std::vector<double> tolerance;   // per column: its rank test's bound, in the scaled unit
   double constant = 0;             // the first column's value, where centred
-  double ycentre = 0;              // the response's centre (0 where not centred)
+  double ycentre = 0;              // what was subtracted from the response (0 where not centred)
 
   // Entry (i, j) of cov, 0-based.
   double Cov(long i, long j) const { return cov[static_cast<size_t>(j * cols + i)]; }
@@ -106,6 +117,9 @@ LeastSquaresFit LeastSquares(const Array<double>& X, const Array<double>& y,
 // column, 6 when a value is not finite.
 std::vector<double> LeastSquaresLeverages(const LeastSquaresFit& fit,
                                           const std::vector<const double*>& points, long m);
+// The same into h (m values).
+void LeastSquaresLeverages(const LeastSquaresFit& fit, const std::vector<const double*>& points,
+                           long m, double* h);
 
 // The fit of the same response on the columns subset of the fit's columns
 // (0-based, increasing; the first column among them where the fit was centred)

@@ -184,12 +184,36 @@ Array<double> RegResiduals(const Array<double>& M_Y, const Array<double>& fitted
   return RegRoundedResiduals(y, res);
 }
 
+namespace {
+
+// The values rounded half to even at the decimals of y's residuals, in place:
+// RoundHalfEven's steps with its power of 10 formed once.
+void RoundResiduals(const double* y, Array<double>& res) {
+  const long n = res.UBound(1);
+  const int decimals = n >= 1 ? RegResidualDecimals(y, n) : 7;
+  double* r = res.data();
+  if (decimals == 0) {
+    for (long i = 0; i < n; ++i)
+      r[i] = RoundHalfEven(r[i], 0);
+    return;
+  }
+  const double scale = std::pow(10.0, decimals);
+  for (long i = 0; i < n; ++i) {
+    const double x = r[i];
+    if (!std::isfinite(x)) Raise(err::kOverflow);
+    const double v = x * scale;
+    if (std::isfinite(v)) r[i] = std::nearbyint(v) / scale;  // else already more precise
+  }
+}
+
+}  // namespace
+
 Array<double> RegRoundedResiduals(const double* y, const Array<double>& raw) {
   const long n = raw.UBound(1);
-  const int decimals = n >= 1 ? RegResidualDecimals(y, n) : 7;
   Array<double> res(1, n);
   for (long i = 1; i <= n; ++i)
-    res(i) = RoundHalfEven(raw(i), decimals);
+    res(i) = raw(i);
+  RoundResiduals(y, res);
   return res;
 }
 
@@ -323,7 +347,8 @@ std::vector<const double*> RegDesignColumns(const Array<double>& M_X, const std:
 }
 
 LeastSquaresFit RegLeastSquares(const Array<double>& M_Y, const Array<double>& M_X,
-                                const std::vector<long>& cols, bool FitIntercept, bool residuals) {
+                                const std::vector<long>& cols, bool FitIntercept, bool residuals,
+                                bool sse) {
   const long n = M_Y.UBound(1);
   const long rows = M_X.UBound(1);
   const long p = cols.empty() ? M_X.UBound(2) : static_cast<long>(cols.size());
@@ -334,6 +359,7 @@ LeastSquaresFit RegLeastSquares(const Array<double>& M_Y, const Array<double>& M
   options.intercept = FitIntercept;
   options.residuals = residuals;
   options.effects = false;  // the sums of squares come from fit.qty
+  options.sse = sse;
   static const double kNone = 0;
   if (n < 1) {
     // No rows: every column is aliased.
@@ -366,9 +392,6 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
       C(i, j) = fit.Cov(i - 1, j - 1);
   }
   const double* y = ResponseColumn(M_Y, n);
-  double yy = 0;
-  for (long i = 0; i < n; ++i)
-    yy += y[i] * y[i];
 
   // The fit's own residuals and sums of squared effects where the design is
   // what the fit treats it as (with an intercept, a first column of ones);
@@ -376,7 +399,7 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
   // sums of squares from those.
   const bool own = !FitIntercept || (fit.centred && fit.constant == 1);
   Array<double> lfit, lres;
-  double sse = 0, ssr = 0;
+  double sse = 0, ssr = 0, yy = 0;
   if (own) {
     sse = fit.sse;
     // The squared effects of the columns after the constant (with an
@@ -388,9 +411,15 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
       // rows = n (RegLeastSquares checked it): the fit's vectors are taken over.
       lfit = Array<double>::From(std::move(fit.fitted));
       CheckFinite(lfit.data(), n);
-      lres = RegRoundedResiduals(y, Array<double>::From(std::move(fit.residuals)));
+      lres = Array<double>::From(std::move(fit.residuals));
+      RoundResiduals(y, lres);
     }
+    // y'y = |Q'y|^2: the squared effects, SSE and, with an intercept, n ybar^2.
+    yy = ssr + sse;
+    if (FitIntercept) yy += static_cast<double>(n) * fit.ymean * fit.ymean;
   } else {
+    for (long i = 0; i < n; ++i)
+      yy += y[i] * y[i];
     double center = FitIntercept ? Div(GetColSum(M_Y), static_cast<double>(n)) : 0.0;
     FitTerms terms(M_X, lcoef, FitIntercept, n, cols);
     constexpr long kBlock = 1024;
@@ -415,9 +444,10 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
   }
   Finite(sse);
   Finite(ssr);
+  // With an intercept the fit's own sums are about the mean: SST = SSR + SSE.
   RegSummary(
-      p, n, FitIntercept, C, lcoef, sse, ssr, yy, [&] { return GetColSS(M_Y); }, lse, lt, lpv,
-      lmain);
+      p, n, FitIntercept, C, lcoef, sse, ssr, yy,
+      [&] { return own ? Finite(ssr + sse) : GetColSS(M_Y); }, lse, lt, lpv, lmain);
 
   // A perfect fit's residuals are 0 (what is left is the rounding of the
   // fitted values, which at a response far from 0 can exceed the last

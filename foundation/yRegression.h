@@ -145,8 +145,10 @@ int RegResidualDecimals(const double* y, long n);
 // rows differ from M_Y's, 5012 (the matrix routines' text) when a column is
 // within the rounding of the columns before it (an exact or rounded copy, a
 // column of zeros, more columns than rows), 6 for a value that is not finite.
+// With sse false the fit forms no SSE (what only the factor is read for).
 LeastSquaresFit RegLeastSquares(const Array<double>& M_Y, const Array<double>& M_X,
-                                const std::vector<long>& cols, bool FitIntercept, bool residuals);
+                                const std::vector<long>& cols, bool FitIntercept, bool residuals,
+                                bool sse = true);
 // Pointers to rows 1..n of the columns cols of M_X (all when empty); null
 // pointers when there is no row or no column (9 for a column outside M_X).
 std::vector<const double*> RegDesignColumns(const Array<double>& M_X, const std::vector<long>& cols,

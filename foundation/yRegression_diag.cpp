@@ -16,18 +16,20 @@ namespace kovex {
 
 Array<double> RegLeverages(const Array<double>& X, const Array<double>& M_X) {
   const long rows = M_X.UBound(1);
+  // Only the factor of M_X is read: no SSE, and where M_X has rows and
+  // columns its first column stands for the response (no copy).
+  if (rows >= 1 && M_X.UBound(2) >= 1 && M_X.LBound(1) <= 1 && M_X.LBound(2) <= 1)
+    return RegLeverages(X, RegLeastSquares(M_X, M_X, {}, true, false, false));
   Array<double> zeros(1, rows, 1, 1);
-  return RegLeverages(X, RegLeastSquares(zeros, M_X, {}, true, false));
+  return RegLeverages(X, RegLeastSquares(zeros, M_X, {}, true, false, false));
 }
 
 Array<double> RegLeverages(const Array<double>& X, const LeastSquaresFit& fit) {
   const long m = X.UBound(1);
   if (X.UBound(2) != fit.cols) Raise(err::kMatDimension, kMatTextDimension);
   std::vector<const double*> points = RegDesignColumns(X, {}, m);
-  std::vector<double> h = LeastSquaresLeverages(fit, points, m < 1 ? 0 : m);
   Array<double> out(1, m);
-  for (long i = 0; i < m; ++i)
-    out.data()[i] = h[static_cast<size_t>(i)];
+  LeastSquaresLeverages(fit, points, m < 1 ? 0 : m, out.data());
   return out;
 }
 
@@ -61,20 +63,20 @@ void yRegression::VIFsOf(Array<double>& M_X, long start, Array<double>& V) {
   LeastSquaresFit whole;
   bool full = false;
   if (rows >= 1) {
-    Array<double> zeros(1, rows, 1, 1);
     LeastSquaresOptions o;
     o.intercept = true;
     o.residuals = false;
     o.effects = false;
+    o.sse = false;  // only the covariance is read; column 1 stands for the response
     std::vector<const double*> cols = RegDesignColumns(M_X, {}, rows);
-    whole = LeastSquares(cols, rows, zeros.data(), o);
+    whole = LeastSquares(cols, rows, cols[0], o);
     full = whole.rank == p && whole.centred && whole.constant == 1;
   }
   for (long j = start; j <= p; ++j) {
     double r;
     if (full) {
       const double* x = &M_X(1, j);
-      const double c = whole.centre[static_cast<size_t>(j - 1)];
+      const double c = whole.mean[static_cast<size_t>(j - 1)];
       double sst = 0, yy = 0;
       for (long i = 0; i < rows; ++i) {
         const double d = x[i] - c;

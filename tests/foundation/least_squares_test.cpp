@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -204,6 +205,64 @@ TEST(LeastSquares, WithoutInterceptAndEmptyDesign) {
   std::vector<double> bad = kSpeed;
   bad[3] = NAN;
   EXPECT_EQ(ErrorOf([&] { Fit({bad}, kDist); }), 6);
+}
+
+// Many blocks of rows: the fit does not depend on the rows' order (the first
+// rows set what the columns are centred on and scaled by), SSE from the factor
+// (no residuals asked for) is SSE from the residuals, and the ways the first
+// rows can mislead (a first column constant only there, a column far larger
+// after them) give the fit of those rows in another order.
+TEST(LeastSquares, RowOrderAndSseWithoutResiduals) {
+  const long n = 5000;
+  struct Case {
+    const char* name;
+    double x1Offset, x2Jump, yOffset;
+    bool breakConstant;
+  };
+  const Case cases[] = {{"time stamps", 1e9, 0, 1e6, false},
+                        {"unit 1", 0, 0, 0, false},
+                        {"a column 2^300 larger after the first rows", 0, 0x1p300, 0, false},
+                        {"a first column constant only in the first rows", 1e3, 0, 50, true}};
+  for (const Case& c : cases) {
+    std::vector<std::vector<double>> cols(4, std::vector<double>(n, 1.0));
+    std::vector<double> y(n);
+    unsigned s = 12345;
+    auto u = [&] {
+      s = s * 1103515245u + 12345u;
+      return static_cast<double>((s >> 8) & 0xFFFF) / 65536.0;
+    };
+    for (long i = 0; i < n; ++i) {
+      if (c.breakConstant && i >= 300) cols[0][i] = 1 + 0.25 * u();
+      cols[1][i] = c.x1Offset + 0.5 * static_cast<double>(i);  // sorted, as time stamps are
+      cols[2][i] = i < n / 2 ? 0.0 : 1.0;                      // sorted levels
+      if (c.x2Jump != 0) cols[2][i] = i < 256 ? u() : c.x2Jump * u();
+      cols[3][i] = 1e-6 * u();
+      y[i] = c.yOffset + 0.001 * (cols[1][i] - c.x1Offset) +
+             3 * (c.x2Jump != 0 ? cols[2][i] / c.x2Jump : cols[2][i]) + 2e6 * cols[3][i] + u();
+    }
+    std::vector<std::vector<double>> rc = cols;
+    std::vector<double> ry(y.rbegin(), y.rend());
+    for (auto& col : rc)
+      std::reverse(col.begin(), col.end());
+    const LeastSquaresFit f = Fit(cols, y), r = Fit(rc, ry);
+    LeastSquaresOptions o;
+    o.intercept = true;
+    o.residuals = false;
+    const LeastSquaresFit q =
+        LeastSquares({cols[0].data(), cols[1].data(), cols[2].data(), cols[3].data()}, n, y.data(), o);
+    ASSERT_EQ(f.rank, 4) << c.name;
+    EXPECT_EQ(f.centred, !c.breakConstant) << c.name;
+    EXPECT_EQ(r.centred, !c.breakConstant) << c.name;
+    for (int j = 0; j < 4; ++j) {
+      const double scale = std::sqrt(f.Cov(j, j) * f.sse / n);  // the coefficient's SE, about
+      EXPECT_NEAR(f.coef[j], r.coef[j], 1e-8 * scale) << c.name << " " << j;
+      EXPECT_NEAR(f.coef[j], q.coef[j], 1e-12 * std::fabs(f.coef[j]) + 1e-12 * scale) << c.name;
+      EXPECT_NEAR(f.Cov(j, j), r.Cov(j, j), 1e-9 * f.Cov(j, j)) << c.name << " " << j;
+    }
+    EXPECT_NEAR(f.sse, r.sse, 1e-10 * f.sse) << c.name;
+    EXPECT_NEAR(q.sse, f.sse, 1e-9 * f.sse) << c.name;
+    EXPECT_TRUE(q.residuals.empty());
+  }
 }
 
 }  // namespace
