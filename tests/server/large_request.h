@@ -11,8 +11,6 @@
 #include <random>
 #include <string>
 
-#include "tests/test_support.h"
-
 namespace kovex::testing {
 
 // A binary logistic request of n rows: x the constant and p standard normal
@@ -53,7 +51,7 @@ inline size_t WriteLogisticRequest(const std::string& path, long n, int p) {
 // process; its exit status in status and its peak resident size in KiB
 // (of the command and the shell that starts it), or -1 when it cannot run.
 inline long CommandPeakKiB(const std::string& args, const std::string& out_path, int& status) {
-  const std::string cmd = std::string(kovex::testing::CliPath()) + " " + args + " > " + out_path;
+  const std::string cmd = std::string(KOVEX_CLI) + " " + args + " > " + out_path;
   pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
