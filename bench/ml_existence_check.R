@@ -35,13 +35,17 @@
 # weight 0 (a failure at -5 or at 0, which no fit could read with a positive
 # weight, a unit running or failed at 1e12, a copy of a row); a plain
 # Exponential set always has the failure at -5. The fit is that of the other rows: the reference is
-# survreg on them.
+# survreg on them. A row of weight 0 whose term cannot be formed (ln t of a
+# time at or below 0, an exponential beyond the range of a double) fails the
+# fit all the same: such a call is expected to refuse ("fails").
 #
 # Each line of OUT.jsonl is one call: the analysis, its request, "fit" or
 # "none", and for a fit survreg's estimates and standard errors in the
 # analysis's own layout (ParaAnalysis: P and the square roots of var1,
 # var2; LDROutput and ALTOutput: regtable columns 1 and 2) with the scale
-# of the location (sigma on the model's time scale).
+# of the location (sigma on the model's time scale); "fails" where a row
+# the model cannot form makes the call refuse, and the residual analyses not
+# expected beside a fit ("unwritten").
 suppressMessages(library(survival))
 args <- commandArgs(trailingOnly = TRUE)
 out <- if (length(args) >= 1) args[1] else "ml_existence_cases.jsonl"
@@ -156,10 +160,21 @@ emit_survreg <- function(member, req, f, m, layout, kind) {
   if (is.null(m) || m$scale > 1e4) emit(member, req, "unsure", kind = kind)
   else emit(member, req, "fit", layout(m), kind)
 }
-emit <- function(member, request, expect, ref = NULL, kind = "") {
+# unwritten: residual analyses that are not expected beside the fit (their
+# set has no estimate by the analysis's own rules).
+emit <- function(member, request, expect, ref = NULL, kind = "", unwritten = character(0)) {
   r <- if (is.null(ref)) "null" else obj(est = num(ref$est), se = num(ref$se), scale = sprintf("%.17g", ref$scale))
+  u <- paste0("[", paste(sapply(unwritten, str), collapse = ","), "]")
   lines[length(lines) + 1] <<- obj(member = str(member), kind = str(kind), expect = str(expect),
-                                   request = request, ref = r)
+                                   request = request, ref = r, unwritten = u)
+}
+# Current-status rows (failed before l, or running at r: one end NA) with
+# every running unit inspected before every unit found failed: a location
+# between the two (any predictors) and a scale heading to 0 give every row
+# probability 1, so no estimate exists.
+cs_separated <- function(cr) {
+  run <- cr$l[!is.na(cr$l) & is.na(cr$r)]; failed <- cr$r[is.na(cr$l) & !is.na(cr$r)]
+  length(run) > 0 && length(failed) > 0 && max(run) < min(failed)
 }
 sa_ea <- function(l, r) {  # kovex rows from survreg's interval2 ends
   sa <- ifelse(is.na(l), MV, l); ea <- ifelse(is.na(r), MV, r)
@@ -271,6 +286,8 @@ for (k in seq_len(sets)) {
       # and no row is on both sides); survreg's where it converged.
       m <- fit_ref(f, cr$l, cr$r, matrix(nrow = n, ncol = 0), w)
       emit(member, req, "fit", if (is.null(m)) NULL else plain_layout(m, f, FALSE), kind)
+    } else if (kind == "current status" && cs_separated(cr)) {
+      emit(member, req, "none", kind = kind)
     } else if (kind == "current status") {
       m <- fit_ref(f, cr$l, cr$r, matrix(nrow = n, ncol = 0), w)
       emit_survreg(member, req, f, m, function(m) plain_layout(m, f, FALSE), kind)
@@ -312,7 +329,8 @@ for (k in seq_len(sets)) {
     mv <- move(cr, f, S)
     req <- ldr_request(f, mv$l, mv$r, w, X)
     # With the scale fixed (Exponential), one inspection time has an estimate.
-    if (kind %in% c("separated", "group running") || (kind == "one inspection time" && f != "Exponential")) {
+    if (kind %in% c("separated", "group running") || (kind == "one inspection time" && f != "Exponential") ||
+        (kind == "current status" && cs_separated(cr))) {
       emit(member, req, "none", kind = kind)
     } else if (kind == "current status") {
       emit_survreg(member, req, f, fit_ref(f, cr$l, cr$r, X, w),
@@ -357,7 +375,8 @@ for (k in seq_len(sets)) {
   hold <- if (held_shape) c(2, NA, NA) else c(NA, NA, NA)
   mv <- move(cr, f, S)
   req <- alt_request(f, mv$l, mv$r, w, s, hold)
-  if (kind == "separated" || (kind == "one inspection time" && f != "Exponential")) {
+  if (kind == "separated" || (kind == "one inspection time" && f != "Exponential") ||
+      (kind == "current status" && cs_separated(cr))) {
     emit(member, req, "none", kind = kind)
   } else if (kind == "current status per level" && per_level_expect(f, cr, s, w) != "fit") {
     # survreg reports convergence on many such sets without an estimate (a
@@ -414,7 +433,13 @@ for (k in seq_len(late_sets)) {
   ref <- list(est = c(p1, b), se = c(p1 * sqrt(V[kk + 1, kk + 1]), se), scale = s)
   req <- if (member == "LDROutput") ldr_request(f, l, r, wl, XL)
          else alt_request(f, l, r, wl, XL[, 1], c(NA, NA, NA))
-  emit(member, req, "fit", ref, "late inspection")
+  # The regression's residual sets take a unit found failed before T as an
+  # exact residual at T: with the Weibull and smallest extreme value tails its
+  # Cox-Snell residual e^z lies beyond the range of a double, and that set
+  # has no estimate.
+  emit(member, req, "fit", ref, "late inspection",
+       if (member == "LDROutput" && f %in% c("Weibull", "Smallest Extreme Value")) "CSResitable"
+       else character(0))
 }
 # The plain layout of rows in unit u: a Weibull scale, or a location
 # family's location and scale, multiplied by u with its standard error.
@@ -486,7 +511,24 @@ for (k in seq_len(zero_sets)) {
   req <- switch(member, ParaAnalysis = para_request(f, l, r, wz, c(NA, NA)),
                 LDROutput = ldr_request(f, l, r, wz, Xz, wz),
                 ALTOutput = alt_request(f, l, r, wz, Xz[, 1], c(NA, NA, NA)))
-  emit(member, req, "fit", ref, kind)
+  # A weight of 0 removes a term that can be formed; a row whose term cannot
+  # be formed still fails the fit. The log-time fits take ln t of every time
+  # (the plain Lognormal and Loglogistic leave a time of 0 out, the plain
+  # Exponential forms -t/theta at any t), and the smallest extreme value's
+  # e^z overflows at 1e12. Beside an accelerated-life fit of a location
+  # family a row at 1e12 is a standardized residual near 1e12 of weight 0 in
+  # the smallest extreme value fit of the residuals, which fails the same way.
+  fails <- if (member == "ParaAnalysis") {
+    (f == "Weibull" && any(pick <= 2)) || (f %in% c("Lognormal", "Loglogistic") && 1 %in% pick)
+  } else logfam(f) && any(pick <= 2)
+  fails <- fails || (f == "Smallest Extreme Value" && any(pick %in% 3:4))
+  if (fails) {
+    emit(member, req, "fails", kind = kind)
+  } else {
+    emit(member, req, "fit", ref, kind,
+         if (member == "ALTOutput" && !logfam(f) && any(pick %in% 3:4)) c("SResitable")
+         else character(0))
+  }
 }
 # CLOSE more sets are current-status rows at close inspection times: m times
 # c0 (1 + h j), j = 0 .. m - 1, relative spacing h from 1e-7 to 1e-3, in

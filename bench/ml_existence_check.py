@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the calls of bench/ml_existence_check.R through `kovex call` and
-compares: a table where no estimate exists, "Cannot Find solution" or an
-error where one exists, a fit short of the maximum (its log-likelihood below
+compares: a table where no estimate exists or where a row of weight 0
+cannot be formed (a weight of 0 removes only a term that can be formed),
+"Cannot Find solution" or an error where an estimate exists, a fit short of the maximum (its log-likelihood below
 that of survreg's estimates on the same rows), a residual analysis not
 written beside a fitted model, estimates against survreg's
 (coefficients in units of the location's scale, the shape or scale relative)
@@ -140,6 +141,7 @@ def main():
     failures = {}  # (failure, kind) -> count
     slowest = 0.0
     unsure = [0, 0]
+    refused = [0, 0]  # calls with a row of weight 0 the model cannot form: table, refused
     off = [0, 0]  # estimates, standard errors beyond EST_OFF, SE_OFF
 
     def fail(what, kind, line):
@@ -160,6 +162,11 @@ def main():
             unsure[got is None] += 1
             if got is not None:
                 print("survreg found none, a table:", what, got[0][:3])
+            continue
+        if c["expect"] == "fails":  # a row of weight 0 the model cannot form
+            refused[got is None] += 1
+            if got is not None:
+                fail("table beside a row the model cannot form", kind, f"{what} {got[0][:3]}")
             continue
         if c["expect"] == "none":
             if got is not None:
@@ -193,7 +200,7 @@ def main():
         # (a left-censored residual far out beside ordinary ones among them).
         if c["member"] != "ParaAnalysis":
             for name in ("SResitable", "CSResitable"):
-                if out["args"].get(name) is None:
+                if out["args"].get(name) is None and name not in c.get("unwritten", []):
                     fail("residual analysis not written beside a fitted model", kind, f"{what} {name}")
         if ref is None:  # an estimate exists, survreg did not settle it
             continue
@@ -234,13 +241,14 @@ def main():
     print("failures by kind:" if failures else "failures: none")
     for k in sorted(failures):
         print("  ", k, failures[k])
-    for what in ("table where no estimate exists", "Cannot Find solution where an estimate exists",
+    for what in ("table where no estimate exists", "table beside a row the model cannot form", "Cannot Find solution where an estimate exists",
                  "error where an estimate exists", "fit short of the maximum",
                  f"point further than {IN_SE:g} SE from the maximum",
                  "level's own fit lost where its maximum exists",
                  "residual analysis not written beside a fitted model"):
         print(f"{what}: {sum(v for (w, _), v in failures.items() if w == what)}")
     print(f"survreg without a fit: {unsure[1]} without a table, {unsure[0]} with one")
+    print(f"a row of weight 0 the model cannot form: {refused[1]} refused, {refused[0]} with a table")
     print(f"estimates off survreg's by more than {EST_OFF:g}: {off[0]}; "
           f"standard errors off by more than {SE_OFF:g}: {off[1]}")
     print(f"worst estimate: {worst_est:.3g} ({where_est})")
