@@ -11,6 +11,29 @@
 
 namespace kovex {
 
+double Norm(const double* x, long n) {
+  double m = 0;
+  for (long i = 0; i < n; ++i)
+    m = std::max(m, std::fabs(x[i]));
+  if (m == 0) return 0;
+  double s = 0;
+  for (long i = 0; i < n; ++i) {
+    double t = x[i] / m;
+    s += t * t;
+  }
+  return m * std::sqrt(s);
+}
+
+void Reflect(const double* a, double v0, double h, long k, long m, double* col) {
+  double d = v0 * col[k];
+  for (long i = k + 1; i < m; ++i)
+    d += a[i] * col[i];
+  d /= h;
+  col[k] -= d * v0;
+  for (long i = k + 1; i < m; ++i)
+    col[i] -= d * a[i];
+}
+
 namespace {
 
 constexpr double kEps = std::numeric_limits<double>::epsilon();
@@ -19,7 +42,9 @@ constexpr double kEps = std::numeric_limits<double>::epsilon();
 // for the rounding of the reflections before it) is aliased.
 constexpr double kAliasUlps = 64;
 
-size_t At(long i, long j, long n) { return static_cast<size_t>(j) * static_cast<size_t>(n) + static_cast<size_t>(i); }
+size_t At(long i, long j, long n) {
+  return static_cast<size_t>(j) * static_cast<size_t>(n) + static_cast<size_t>(i);
+}
 
 // The power of two 2^-e with max = m 2^e, m in [0.5, 1): max x 2^-e in [0.5, 1).
 // 1 for a zero maximum.
@@ -47,37 +72,11 @@ int ScaleExponent(double maxabs) {
   return (s0 + s1) + (s2 + s3);
 }
 
-// Euclidean norm of n values without overflow.
-double Norm(const double* x, long n) {
-  double m = 0;
-  for (long i = 0; i < n; ++i)
-    m = std::max(m, std::fabs(x[i]));
-  if (m == 0) return 0;
-  double s = 0;
-  for (long i = 0; i < n; ++i) {
-    double t = x[i] / m;
-    s += t * t;
-  }
-  return m * std::sqrt(s);
-}
-
 double Mean(const double* x, long n) {
   long double s = 0;
   for (long i = 0; i < n; ++i)
     s += x[i];
   return static_cast<double>(s / static_cast<long double>(n));
-}
-
-// Applies the Householder reflection H = I - v v' / h, v = (v0, a[k+1..m-1]),
-// to rows k to m-1 of col.
-void Reflect(const double* a, double v0, double h, long k, long m, double* col) {
-  double d = v0 * col[k];
-  for (long i = k + 1; i < m; ++i)
-    d += a[i] * col[i];
-  d /= h;
-  col[k] -= d * v0;
-  for (long i = k + 1; i < m; ++i)
-    col[i] -= d * a[i];
 }
 
 void CheckFinite(const double* x, long n) {
@@ -95,9 +94,15 @@ inline V2 Load2(const double* p) {
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-inline void Store2(double* p, V2 v) { std::memcpy(p, &v, sizeof v); }
-inline V2 Splat(double a) { return V2{a, a}; }
-inline double Lanes(V2 a) { return a[0] + a[1]; }
+inline void Store2(double* p, V2 v) {
+  std::memcpy(p, &v, sizeof v);
+}
+inline V2 Splat(double a) {
+  return V2{a, a};
+}
+inline double Lanes(V2 a) {
+  return a[0] + a[1];
+}
 
 constexpr long kBlock = 256;  // rows of a block (a multiple of 4)
 
@@ -123,8 +128,7 @@ void CrossTile(const double* bj0, const double* bj1, const double* bk0, const do
                double* g) {
   V2 a00 = Splat(0), a10 = a00, a01 = a00, a11 = a00, c00 = a00, c10 = a00, c01 = a00, c11 = a00;
   for (long i = 0; i < nb4; i += 4) {
-    const V2 xj0 = Load2(bj0 + i), xj1 = Load2(bj1 + i), xk0 = Load2(bk0 + i),
-             xk1 = Load2(bk1 + i);
+    const V2 xj0 = Load2(bj0 + i), xj1 = Load2(bj1 + i), xk0 = Load2(bk0 + i), xk1 = Load2(bk1 + i);
     a00 += xj0 * xk0;
     a10 += xj1 * xk0;
     a01 += xj0 * xk1;
@@ -374,7 +378,8 @@ void Cholesky(Factor& f) {
 
 // The factor by Householder reflections of each block of rows into the
 // factor so far, and the raw columns' sums of squares (for the rank test).
-void HouseholderPass(const std::vector<const double*>& columns, long n, const double* y, Factor& f) {
+void HouseholderPass(const std::vector<const double*>& columns, long n, const double* y,
+                     Factor& f) {
   const long p = static_cast<long>(columns.size()), m = p + 1;
   auto column = [&](long j) { return j < p ? columns[static_cast<size_t>(j)] : y; };
   f.T.assign(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0);
@@ -448,7 +453,8 @@ double LeastSquaresFit::EffectSquares(const std::vector<long>& group) const {
   double s = 0;
   for (long c : group)
     for (long k = 0; k < rank; ++k)
-      if (order[static_cast<size_t>(k)] == c) s += effects[static_cast<size_t>(k)] * effects[static_cast<size_t>(k)];
+      if (order[static_cast<size_t>(k)] == c)
+        s += effects[static_cast<size_t>(k)] * effects[static_cast<size_t>(k)];
   return s;
 }
 
@@ -542,7 +548,8 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
   std::vector<double> bw(static_cast<size_t>(p), 0.0);
   for (long l = 0; l < r; ++l) {
     long j = kept[static_cast<size_t>(l)];
-    bw[static_cast<size_t>(j)] = Finite(std::ldexp(bs[static_cast<size_t>(l)], scale[static_cast<size_t>(j)] - ye));
+    bw[static_cast<size_t>(j)] =
+        Finite(std::ldexp(bs[static_cast<size_t>(l)], scale[static_cast<size_t>(j)] - ye));
   }
 
   // SSE from the factor where the rounding of the cross-products moves it by
@@ -670,7 +677,8 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
         for (long q = l2; q < r; ++q)
           s += Ri[At(l1, q, r)] * Ri[At(l2, q, r)];
         long j1 = kept[static_cast<size_t>(l1)], j2 = kept[static_cast<size_t>(l2)];
-        double v = Finite(std::ldexp(s, scale[static_cast<size_t>(j1)] + scale[static_cast<size_t>(j2)]));
+        double v =
+            Finite(std::ldexp(s, scale[static_cast<size_t>(j1)] + scale[static_cast<size_t>(j2)]));
         Cw[At(j1, j2, p)] = v;
         Cw[At(j2, j1, p)] = v;
       }
@@ -704,7 +712,8 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
     if (r < n) fit.effects[static_cast<size_t>(r)] = std::sqrt(fit.sse);
     // Q'y = Q'(y - cy) + (cy / k0) Q'x_1, where Q'x_1 is R's first column,
     // alone on the first position.
-    if (centred && r > 0) fit.effects[0] = Finite(fit.effects[0] + cy / k0 * std::ldexp(diag[0], -scale[0]));
+    if (centred && r > 0)
+      fit.effects[0] = Finite(fit.effects[0] + cy / k0 * std::ldexp(diag[0], -scale[0]));
   }
 
   fit.r.assign(static_cast<size_t>(r) * static_cast<size_t>(r), 0.0);

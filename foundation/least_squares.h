@@ -68,26 +68,26 @@ struct LeastSquaresOptions {
 
 struct LeastSquaresFit {
   long rows = 0, cols = 0, rank = 0;
-  std::vector<long> order;         // estimable columns in order, then the aliased ones
-  std::vector<char> aliased;       // 1 for an aliased column (cols entries)
-  std::vector<double> coef;        // cols entries
-  double sse = 0;                  // sum of the squared residuals
-  std::vector<double> fitted;      // rows entries (when asked)
-  std::vector<double> residuals;   // rows entries (when asked)
-  std::vector<double> cov;         // cols x cols, column-major (when asked)
-  std::vector<double> effects;     // rows entries (when asked)
-  bool centred = false;            // whether the intercept column led to centring
+  std::vector<long> order;        // estimable columns in order, then the aliased ones
+  std::vector<char> aliased;      // 1 for an aliased column (cols entries)
+  std::vector<double> coef;       // cols entries
+  double sse = 0;                 // sum of the squared residuals
+  std::vector<double> fitted;     // rows entries (when asked)
+  std::vector<double> residuals;  // rows entries (when asked)
+  std::vector<double> cov;        // cols x cols, column-major (when asked)
+  std::vector<double> effects;    // rows entries (when asked)
+  bool centred = false;           // whether the intercept column led to centring
 
   // The decomposition, read by the services below.
-  std::vector<double> r;           // rank x rank, column-major: R of the centred, scaled design
-  std::vector<double> qty;         // rank entries: Q'(y - ycentre), in the response's unit
-  std::vector<double> centre;      // per column: what was subtracted (0 where not centred)
-  std::vector<double> mean;        // per column: its mean
-  double ymean = 0;                // the response's mean
-  std::vector<int> exponent;       // per column: the power of two its centred values were scaled by
-  std::vector<double> tolerance;   // per column: its rank test's bound, in the scaled unit
-  double constant = 0;             // the first column's value, where centred
-  double ycentre = 0;              // what was subtracted from the response (0 where not centred)
+  std::vector<double> r;          // rank x rank, column-major: R of the centred, scaled design
+  std::vector<double> qty;        // rank entries: Q'(y - ycentre), in the response's unit
+  std::vector<double> centre;     // per column: what was subtracted (0 where not centred)
+  std::vector<double> mean;       // per column: its mean
+  double ymean = 0;               // the response's mean
+  std::vector<int> exponent;      // per column: the power of two its centred values were scaled by
+  std::vector<double> tolerance;  // per column: its rank test's bound, in the scaled unit
+  double constant = 0;            // the first column's value, where centred
+  double ycentre = 0;             // what was subtracted from the response (0 where not centred)
 
   // Entry (i, j) of cov, 0-based.
   double Cov(long i, long j) const { return cov[static_cast<size_t>(j * cols + i)]; }
@@ -97,6 +97,12 @@ struct LeastSquaresFit {
   // when the group follows every estimable column before it in the order.
   double EffectSquares(const std::vector<long>& group) const;
 };
+
+// Euclidean norm of x[0..n), scaled against overflow.
+double Norm(const double* x, long n);
+// Applies the Householder reflection H = I - v v' / h, v = (v0, a[k+1..m-1]),
+// to rows k to m-1 of col (the factors' shared step).
+void Reflect(const double* a, double v0, double h, long k, long m, double* col);
 
 // Fit of y (n values) on the columns given as pointers to n values each.
 LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, const double* y,

@@ -16,18 +16,6 @@ namespace {
   Raise(err::kMatSingular, kMatTextSingular);
 }
 
-// The length of x[0..n), scaled against overflow.
-double Length(const double* x, size_t n) {
-  double m = 0;
-  for (size_t i = 0; i < n; ++i)
-    m = std::max(m, std::fabs(x[i]));
-  if (m == 0) return 0;
-  double s = 0;
-  for (size_t i = 0; i < n; ++i)
-    s += (x[i] / m) * (x[i] / m);
-  return m * std::sqrt(s);
-}
-
 }  // namespace
 
 TermSums::TermSums(const LeastSquaresFit& fit) {
@@ -80,20 +68,13 @@ std::vector<double> TermSums::Effects(const std::vector<long>& order) const {
     size_t end = r;
     while (end > at + 1 && a[end - 1] == 0)
       --end;
-    const double norm = at < r ? Length(a + at, end - at) : 0.0;
+    const double norm = at < r ? Norm(a + at, static_cast<long>(end - at)) : 0.0;
     if (!(norm > tolerance_[static_cast<size_t>(order[c]) + 1])) Singular();
     if (end > at + 1) {
       const double alpha = a[at] > 0 ? -norm : norm;
       const double v0 = a[at] - alpha, h = -alpha * v0;
-      // H = I - v v' / h, v = (v0, a[at + 1 .. end - 1]) on rows at..end - 1.
       auto reflect = [&](double* col) {
-        double d = v0 * col[at];
-        for (size_t i = at + 1; i < end; ++i)
-          d += a[i] * col[i];
-        d /= h;
-        col[at] -= d * v0;
-        for (size_t i = at + 1; i < end; ++i)
-          col[i] -= d * a[i];
+        Reflect(a, v0, h, static_cast<long>(at), static_cast<long>(end), col);
       };
       for (size_t c2 = c + 1; c2 < k; ++c2)
         reflect(M.data() + c2 * r);

@@ -13,8 +13,8 @@
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
 #include "foundation/least_squares.h"
-#include "foundation/naming_cause.h"
 #include "foundation/matrix.h"
+#include "foundation/naming_cause.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
 
@@ -304,14 +304,9 @@ void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double
                             Array<double>& SECoef, Array<double>& tStat, Array<double>& PV,
                             Array<double>& FittedV, Array<double>& Residual, Array<double>& RegMain,
                             bool FitIntercept, bool& CalculateResidual) {
-  if (FitIntercept) WarnConstantNotGiven(M_X);
-  NamingCause(
-      {err::kMatDimension}, [&] { return RowsUnlikeResponse(M_X, M_Y); },
-      [&] {
-        LeastSquaresFit fit = RegLeastSquares(M_Y, M_X, {}, FitIntercept, CalculateResidual);
-        RegFromFit(M_Y, M_X, {}, fit, coef, SECoef, tStat, PV, FittedV, Residual, RegMain,
-                   FitIntercept, CalculateResidual);
-      });
+  LeastSquaresFit fit;
+  RegOutputWithFit(M_Y, M_X, coef, SECoef, tStat, PV, FittedV, Residual, RegMain, FitIntercept,
+                   CalculateResidual, fit);
 }
 
 void yRegression::RegOutputWithFit(Array<double>& M_Y, Array<double>& M_X, Array<double>& coef,
@@ -452,8 +447,7 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
   // A perfect fit's residuals are 0 (what is left is the rounding of the
   // fitted values, which at a response far from 0 can exceed the last
   // decimal kept).
-  if (CalculateResidual && own && lmain(kSSE) == 0 && lmain(kMSE) == MissingValue)
-    lres.Fill(0);
+  if (CalculateResidual && own && lmain(kSSE) == 0 && lmain(kMSE) == MissingValue) lres.Fill(0);
   // Fitted values and residuals, or zeros when they are not asked for.
   if (!CalculateResidual) {
     lfit.ReDim(1, rows);

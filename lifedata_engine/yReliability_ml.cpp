@@ -196,8 +196,8 @@ struct ScaledObjective {
 struct RelativeNewtonStep {
   double largest = INFINITY;
   double length = INFINITY;
-  std::vector<double> step;  // -H^-1 g by index (0 for the other parameters)
-  double noise = 0;          // the rounding noise of the objective at the point
+  std::vector<double> step;        // -H^-1 g by index (0 for the other parameters)
+  double noise = 0;                // the rounding noise of the objective at the point
   double beyond_noise = INFINITY;  // largest, not counting steps within the noise floor as 0
   // The largest step, relative to the natural scales, that the rounding noise
   // of the objective could hide (kNoiseFloors times the floor).
@@ -897,6 +897,34 @@ struct RowScaledObjective {
   mutable std::vector<Batch> kept;
 };
 
+// Runs try_point, a try at another end point: an error there (other than
+// memory that runs out, which is passed on) makes it false.
+template <class F>
+bool FalseOnError(F&& try_point) {
+  try {
+    return try_point();
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return false;
+  }
+}
+
+// Q, with its information FQ after the given iterations, becomes the fit's
+// point where the log-likelihood is finite there: true with P, MLO and FM
+// set; false (they as they were) otherwise.
+bool KeepFinitePoint(const LikelihoodObjective& objective, const Array<double>& Q,
+                     const Array<double>& FQ, int32_t iterations, Array<double>& P,
+                     Array<double>& MLO, Array<double>& FM) {
+  Array<double> R = Q;
+  const double f = objective(R);
+  if (!std::isfinite(f)) return false;
+  P = Q;
+  FM = FQ;
+  MLO(1) = -f;
+  MLO(2) = iterations;
+  return true;
+}
+
 // The end-point check run from the start P0 of a plain two-parameter fit:
 // true, with P, MLO and FM of the point it reached, where it moved there and
 // settled; false where it did not (P, MLO and FM then as they were).
@@ -906,21 +934,10 @@ bool FromStartByNewton(LikelihoodModel model, const Array<double>& SA, const Arr
                        Array<double>& FM) {
   Array<double> Q = P0, FQ(1, 2, 1, 2);
   int32_t iterations = 0;
-  try {
-    if (ReachPlainMaximum(model, SA, EA, FA, hold, Q, FQ, iterations) != PlainEndPoint::Moved)
-      return false;
-    Array<double> R = Q;
-    const double f = objective(R);
-    if (!std::isfinite(f)) return false;
-    P = Q;
-    FM = FQ;
-    MLO(1) = -f;
-    MLO(2) = iterations;
-    return true;
-  } catch (const Error& e) {
-    if (e.number() == err::kOutOfMemory) throw;
-    return false;
-  }
+  return FalseOnError([&] {
+    return ReachPlainMaximum(model, SA, EA, FA, hold, Q, FQ, iterations) == PlainEndPoint::Moved &&
+           KeepFinitePoint(objective, Q, FQ, iterations, P, MLO, FM);
+  });
 }
 
 // The minimiser's first trial distance for a regression: 1 (the whole unit
@@ -950,8 +967,8 @@ constexpr double kHeldInformationShare = 1E-3;
 // largest of them and raised to b, and the end-point check goes on from
 // there: true, with P, MLO and FM, where that point settles; false otherwise
 // (P, MLO and FM then as they were).
-bool HeldShapeByExponential(LikelihoodModel model, const Array<double>& SA,
-                            const Array<double>& EA, const Array<double>& FA, Array<double>& hold,
+bool HeldShapeByExponential(LikelihoodModel model, const Array<double>& SA, const Array<double>& EA,
+                            const Array<double>& FA, Array<double>& hold,
                             const LikelihoodObjective& objective, Array<double>& P,
                             Array<double>& MLO, Array<double>& FM) {
   if (model != LikelihoodModel::Weibull || !IsHeld(hold, 2) || IsHeld(hold, 1)) return false;
@@ -975,25 +992,15 @@ bool HeldShapeByExponential(LikelihoodModel model, const Array<double>& SA,
   Array<double> Q = P, FQ = FM;
   Q(1) = c * std::pow(theta, 1 / b);
   Q(2) = hold(2);
-  int32_t iterations = 0;
-  bool settled = false;
-  try {
-    if (!std::isfinite(Q(1))) return false;
+  if (!std::isfinite(Q(1))) return false;
+  return FalseOnError([&] {
+    int32_t iterations = 0;
+    bool settled = false;
     const bool have_hessian = FollowUnit(objective, hold, Q, FQ, iterations, &settled);
     if (!settled) return false;
     if (!have_hessian) InformationAt(objective, hold, Q, FQ);
-    Array<double> R = Q;
-    const double f = objective(R);
-    if (!std::isfinite(f)) return false;
-    P = Q;
-    FM = FQ;
-    MLO(1) = -f;
-    MLO(2) = iterations;
-    return true;
-  } catch (const Error& e) {
-    if (e.number() == err::kOutOfMemory) throw;
-    return false;
-  }
+    return KeepFinitePoint(objective, Q, FQ, iterations, P, MLO, FM);
+  });
 }
 
 // Where the minimiser of a plain fit with its scale held fails (units
@@ -1001,30 +1008,18 @@ bool HeldShapeByExponential(LikelihoodModel model, const Array<double>& SA,
 // of its score and the information the score's slope (held_location.h):
 // true with P, MLO and FM there; false for other fits or rows (P, MLO and FM
 // then as they were).
-bool HeldLocationFromScore(LikelihoodModel model, const Array<double>& SA,
-                           const Array<double>& EA, const Array<double>& FA,
-                           Array<double>& hold, const LikelihoodObjective& objective,
-                           Array<double>& P, Array<double>& MLO, Array<double>& FM) {
+bool HeldLocationFromScore(LikelihoodModel model, const Array<double>& SA, const Array<double>& EA,
+                           const Array<double>& FA, Array<double>& hold,
+                           const LikelihoodObjective& objective, Array<double>& P,
+                           Array<double>& MLO, Array<double>& FM) {
   if (!IsHeld(hold, 2) || IsHeld(hold, 1)) return false;
   double mu = 0, information = 0;
   if (!HeldScaleLocation(model, SA, EA, FA, std::fabs(hold(2)), mu, information)) return false;
-  Array<double> Q = P;
+  Array<double> Q = P, FQ(1, 2, 1, 2);
   Q(1) = mu;
   Q(2) = hold(2);
-  try {
-    Array<double> R = Q;
-    const double f = objective(R);
-    if (!std::isfinite(f)) return false;
-    P = Q;
-    FM = Array<double>(1, 2, 1, 2);
-    FM(1, 1) = information;
-    MLO(1) = -f;
-    MLO(2) = 0;
-    return true;
-  } catch (const Error& e) {
-    if (e.number() == err::kOutOfMemory) throw;
-    return false;
-  }
+  FQ(1, 1) = information;
+  return FalseOnError([&] { return KeepFinitePoint(objective, Q, FQ, 0, P, MLO, FM); });
 }
 
 }  // namespace
@@ -1068,8 +1063,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
         // already describes them (least squares) is that near.
         const long count = SA.IsDimmed() && SA.Rank() == 1 ? SA.UBound(1) : 0;
         const bool unit = std::all_of(d.begin(), d.end(), [](double v) { return v == 1; });
-        double first =
-            count >= kManyRows && !unit ? 1 / std::sqrt(static_cast<double>(count)) : 1;
+        double first = count >= kManyRows && !unit ? 1 / std::sqrt(static_cast<double>(count)) : 1;
         // A Weibull start of a large shape b: the scale's natural step is
         // 1/b of itself (ln eta moves by one location scale), and a first
         // trial of the scale's whole size (its scaled value is near 1)
@@ -1177,8 +1171,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // standard error from the point reached, or where the differenced
     // information is more than kHeldInformationShare off the score's slope
     // (held_location.h); it then takes that slope as its information.
-    if (IsPlainModel(model) && n == 2 && P.LBound(1) == 1 && IsHeld(hold, 2) &&
-        !IsHeld(hold, 1)) {
+    if (IsPlainModel(model) && n == 2 && P.LBound(1) == 1 && IsHeld(hold, 2) && !IsHeld(hold, 1)) {
       double mu = 0, information = 0;
       if (HeldScaleLocation(model, SA, EA, FA, std::fabs(hold(2)), mu, information) &&
           (std::fabs(mu - P(1)) * std::sqrt(information) > kHeldLocationInSE ||
@@ -1211,8 +1204,9 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   // The matrix as formed on the internal coordinates is kept beside the
   // caller's (variances of functions of the estimates are formed there).
   std::shared_ptr<InternalInformation> internal;
-  if (coords.Active()) internal = std::make_shared<InternalInformation>(
-                           InternalInformation{coords, FM, Array<double>(), {}});
+  if (coords.Active())
+    internal =
+        std::make_shared<InternalInformation>(InternalInformation{coords, FM, Array<double>(), {}});
   coords.InformationFromInternal(FM);
   Array<double> signed_P = P;
   PositiveScales(dist, P);
