@@ -24,7 +24,7 @@ namespace {
 
 // The terms of the fitted values for coefficients coef (1 to q) on rows of
 // M_X: every position read is checked once here, rows 1..n of the columns
-// read and coef(1..q).
+// read (column 1 not read with an intercept) and coef(1..q).
 class FitTerms {
  public:
   // The design is M_X itself, or the columns cols of M_X when cols is not
@@ -34,20 +34,15 @@ class FitTerms {
     long q = coef.UBound(1);
     if (n < 1 || q < 1) return;
     if (coef.LBound(1) > 1) Raise(err::kSubscript);
+    long first = FitIntercept ? 2 : 1;
     auto column = [&](long j) { return cols.empty() ? j : cols[static_cast<size_t>(j - 1)]; };
-    // Column 1 is read as it is (X b, whatever it holds: a constant other
-    // than 1 scales coef(1)); with an intercept and no such column in M_X,
-    // coef(1) stands alone.
-    const bool alone =
-        FitIntercept && (M_X.Rank() != 2 || column(1) < M_X.LBound(2) || column(1) > M_X.UBound(2));
-    long first = alone ? 2 : 1;
     if (q >= first) {
       if (M_X.LBound(1) > 1 || M_X.UBound(1) < n) Raise(err::kSubscript);
       for (long j = first; j <= q; ++j)
         if (column(j) < M_X.LBound(2) || column(j) > M_X.UBound(2)) Raise(err::kSubscript);
     }
-    if (alone) constant_ = coef(1);
-    has_constant_ = alone;
+    if (FitIntercept) constant_ = coef(1);
+    has_constant_ = FitIntercept;
     for (long j = first; j <= q; ++j) {
       cols_.push_back(&M_X(1, column(j)));
       coefs_.push_back(coef(j));

@@ -121,9 +121,8 @@ class yRegression : public HostAttached {
 // Steps shared by the methods of yRegression.
 
 // Fitted values for the coefficients coef (1 to q) at rows 1..n of M_X: the
-// sum over j = 1..q, in this order, of M_X(i, j) x coef(j) (X b, as RegOutput
-// forms them, whatever column 1 holds); the term of j = 1 is coef(1) alone
-// only when FitIntercept is true and M_X has no column 1.
+// sum over j = 1..q, in this order, of M_X(i, j) x coef(j), where the term of
+// j = 1 is coef(1) alone when FitIntercept is true (column 1 is then not read).
 Array<double> RegFittedValues(const Array<double>& M_X, const Array<double>& coef,
                               bool FitIntercept, long n);
 // Residuals M_Y(i, 1) - fitted(i), rounded (halves to even) to the decimals
