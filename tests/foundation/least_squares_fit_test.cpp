@@ -81,6 +81,35 @@ TEST(LeastSquaresFit, AConstantColumnOfAnyValue) {
       EXPECT_NEAR(f.resid(i), one.resid(i), 1e-7) << i;
     }
   }
+  // The services on the quadratic design: sequential and adjusted sums of
+  // squares and the variance inflation of speed and speed^2 those of the
+  // column of ones (with 2, before: SSSeq 25048.27, -3257.73; VIF 2.05, 2.34).
+  std::vector<double> sq;
+  for (double s : kSpeed)
+    sq.push_back(s * s);
+  auto services = [&](double c) {
+    Array<double> X(1, 50, 1, 3), Y = Column(kDist), seq, adj, vif;
+    for (long i = 1; i <= 50; ++i) {
+      X(i, 1) = c;
+      X(i, 2) = kSpeed[static_cast<size_t>(i - 1)];
+      X(i, 3) = sq[static_cast<size_t>(i - 1)];
+    }
+    yRegression r;
+    r.GetSSSeq(Y, X, true, seq);
+    r.GetSSAdj(Y, X, true, adj);
+    r.GetVIF(X, true, vif);
+    return std::vector<Array<double>>{seq, adj, vif};
+  };
+  const std::vector<Array<double>> ones = services(1);
+  EXPECT_NEAR(ones[0](2), 528.805143425, 1e-8);
+  EXPECT_NEAR(ones[2](1), 24.6148926747502, 1e-10);
+  for (double c : {2.0, 0.001, -3.0}) {
+    const std::vector<Array<double>> got = services(c);
+    for (size_t k = 0; k < 3; ++k)
+      for (long i = 1; i <= 2; ++i)
+        ExpectRelative(got[k](i), ones[k](i), 1e-12,
+                       "service " + std::to_string(k) + " entry " + std::to_string(i));
+  }
 }
 
 // A first column that varies (1 on rows 1 to 5, 2 on rows 6 to 10 of cars):
