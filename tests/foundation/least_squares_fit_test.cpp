@@ -180,7 +180,8 @@ TEST(LeastSquaresFit, AConstantOtherThanOneIsNamed) {
 // it is and moved by 1000: every standard error, the intercept's included,
 // and SSE to 1e-6 of exact. Before, the intercept's SE at delta 1e-8 was
 // 42.996 (p 0.681) for 6.8066142734 (p 0.01209), at 1e-9 485.8, at 1e-7
-// 5.797; the slopes' were right.
+// 5.797; moved by 1000, 427.05 at 1e-7 and missing (a negative variance) at
+// 1e-9 and 1e-10; the slopes' were right.
 TEST(LeastSquaresFit, NearCopiesKeepEveryStandardError) {
   struct Case {
     double offset, delta;
