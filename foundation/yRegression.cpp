@@ -423,7 +423,7 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
   // The perfect-fit floor follows the response's own rounding (y'y) and the
   // size of the terms each residual is formed from (larger where near copies
   // cancel), each taken at a few units in the last place.
-  const double scale = std::max(Finite(yy), fit.terms * fit.terms);
+  const double scale = std::max(yy, fit.terms * fit.terms);
   RegSummary(
       p, n, FitIntercept, C, lcoef, sse, ssr, scale,
       [&] { return centred ? Finite(ssr + sse) : sstc; }, lse, lt, lpv, lmain);
