@@ -38,14 +38,28 @@ std::string NotConstantColumn(const Array<double>& X, long col, const std::strin
 
 void WarnConstantNotGiven(const Array<double>& M_X) {
   if (!Matrix(M_X)) return;
-  const std::string what = NotConstantColumn(M_X, M_X.LBound(2), "M_X", "the constant");
-  if (what.empty()) return;
-  const std::string text =
-      what +
-      ": with FitIntercept true M_X holds the constant 1 in column 1, then the predictors (none "
-      "is added); the model is fitted as given, column 1 in the constant's place, so it has no "
-      "intercept while its sums of squares are corrected for the mean (give a first column of "
-      "ones, or FitIntercept false for a fit through 0)";
+  const long first = M_X.LBound(2);
+  std::string text;
+  const std::string what = NotConstantColumn(M_X, first, "M_X", "the constant");
+  if (!what.empty()) {
+    text = what +
+           ": with FitIntercept true M_X holds the constant 1 in column 1, then the predictors "
+           "(none is added); the model is fitted as given, column 1 in the constant's place, so "
+           "it has no intercept while its sums of squares are corrected for the mean (give a "
+           "first column of ones, or FitIntercept false for a fit through 0)";
+  } else if (M_X.UBound(1) >= M_X.LBound(1) && M_X.UBound(2) >= first) {
+    // A constant other than 1 (0 leaves no fit: the design is singular).
+    const double c = M_X(M_X.LBound(1), first);
+    if (c == 1 || c == 0) return;
+    const std::string v = NumToText(c);
+    text = "M_X column 1, the constant, holds " + v +
+           " in every row: with FitIntercept true M_X holds the constant 1 in column 1, then the "
+           "predictors (none is added); the model is fitted as given, so its fitted values, "
+           "residuals, sums of squares, t and p are those with an intercept, while coef(1) and "
+           "its standard error are the intercept's divided by " +
+           v + " (give a first column of ones)";
+  }
+  if (text.empty()) return;
   // A fit made of several fits on the same design says it once.
   const std::vector<std::string>& noted = MethodWarnings();
   if (std::find(noted.begin(), noted.end(), text) == noted.end()) Warn(text);

@@ -17,8 +17,8 @@ std::string NotConstantColumn(const Array<double>& X, long col, const std::strin
                               const std::string& role);
 
 // Least squares with FitIntercept true reads column 1 of M_X as the
-// constant: where it varies, warns (once per call) that the first column is
-// taken as the constant, and how to give it.
+// constant: where it varies, or holds a constant other than 1 (and 0), warns
+// (once per call) what the fit then is, and how to give the constant.
 void WarnConstantNotGiven(const Array<double>& M_X);
 
 // "M_X has 49 rows, M_Y 50: ..." where the design and the response differ in

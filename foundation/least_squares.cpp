@@ -503,6 +503,12 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
   // The factor's columns of the design, and of the response.
   std::vector<double> A(T.begin(), T.begin() + static_cast<long>(m * p));
   std::vector<double> b(T.begin() + static_cast<long>(m * p), T.end());
+  // The norms of the centred, scaled columns and response (the reflections
+  // below keep them), for the size of the terms the residuals are formed from.
+  std::vector<double> colNorm(static_cast<size_t>(p));
+  for (long j = 0; j < p; ++j)
+    colNorm[static_cast<size_t>(j)] = Norm(A.data() + At(0, j, m), m);
+  const double yNorm = Norm(b.data(), m);
   // Householder QR in the caller's column order; an aliased column is passed
   // over and gets no reflection.
   std::vector<long> kept;
@@ -645,6 +651,14 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
     fit.sse = Finite(sse);
   }
 
+  // |y - cy| + sum |b_j| |x_j - c_j|: each residual is a sum of such terms,
+  // so its rounding (and SSE's where the fit is exact) is relative to them.
+  double terms = std::ldexp(yNorm, -ye);
+  for (long j : kept)
+    terms += std::fabs(bw[static_cast<size_t>(j)]) *
+             std::ldexp(colNorm[static_cast<size_t>(j)], -scale[static_cast<size_t>(j)]);
+  fit.terms = terms;
+
   // Back to the caller's coordinates: x_j = w_j + (c_j / k0) x_1 and y = yc + cy.
   std::vector<double> d(static_cast<size_t>(p), 0.0);
   if (centred)
@@ -682,21 +696,32 @@ LeastSquaresFit LeastSquares(const std::vector<const double*>& columns, long n, 
         Cw[At(j1, j2, p)] = v;
         Cw[At(j2, j1, p)] = v;
       }
-    if (centred) {
-      // Row and column 1 of T Cw T', T = I with row 1 (1, -d_2, ..., -d_p).
-      std::vector<double> row(static_cast<size_t>(p), 0.0);  // row 1 of T Cw
-      for (long j = 0; j < p; ++j) {
-        double s = Cw[At(0, j, p)];
-        for (long l = 1; l < p; ++l)
-          s -= d[static_cast<size_t>(l)] * Cw[At(l, j, p)];
-        row[static_cast<size_t>(j)] = s;
+    if (centred && r > 0) {
+      // Row and column 1 of T Cw T', T = I with row 1 t = (1, -d_2, ..., -d_p):
+      // with z = R^-T S t (one triangular solve), the constant's variance is
+      // |z|^2 and its covariance with column j is 2^s_j z'(R^-T e_j). Formed
+      // as t' Cw t, the shift d would be taken through R^-1 twice and its
+      // terms cancel far below themselves where columns are near copies.
+      std::vector<double> z(static_cast<size_t>(r));
+      for (long l = 0; l < r; ++l) {
+        const long j = kept[static_cast<size_t>(l)];
+        double s =
+            std::ldexp(j == 0 ? 1.0 : -d[static_cast<size_t>(j)], scale[static_cast<size_t>(j)]);
+        for (long i = 0; i < l; ++i)
+          s -= R(i, l) * z[static_cast<size_t>(i)];
+        z[static_cast<size_t>(l)] = Div(s, R(l, l));
       }
-      double c00 = row[0];
-      for (long l = 1; l < p; ++l)
-        c00 -= row[static_cast<size_t>(l)] * d[static_cast<size_t>(l)];
-      for (long j = 1; j < p; ++j) {
-        Cw[At(0, j, p)] = Finite(row[static_cast<size_t>(j)]);
-        Cw[At(j, 0, p)] = Finite(row[static_cast<size_t>(j)]);
+      double c00 = 0;
+      for (long l = 0; l < r; ++l)
+        c00 += z[static_cast<size_t>(l)] * z[static_cast<size_t>(l)];
+      for (long l = 1; l < r; ++l) {
+        double s = 0;
+        for (long q = l; q < r; ++q)
+          s += z[static_cast<size_t>(q)] * Ri[At(l, q, r)];
+        const long j = kept[static_cast<size_t>(l)];
+        const double v = Finite(std::ldexp(s, scale[static_cast<size_t>(j)]));
+        Cw[At(0, j, p)] = v;
+        Cw[At(j, 0, p)] = v;
       }
       Cw[0] = Finite(c00);
     }

@@ -77,6 +77,10 @@ struct LeastSquaresFit {
   std::vector<double> cov;        // cols x cols, column-major (when asked)
   std::vector<double> effects;    // rows entries (when asked)
   bool centred = false;           // whether the intercept column led to centring
+  // |y - c_y| + sum_j |b_j| |x_j - c_j| over the estimable columns, as centred
+  // (c = 0 where not): the size of the terms each residual is formed from, to
+  // which the residuals' rounding (and SSE's, where the fit is exact) is relative.
+  double terms = 0;
 
   // The decomposition, read by the services below.
   std::vector<double> r;          // rank x rank, column-major: R of the centred, scaled design

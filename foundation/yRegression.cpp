@@ -157,7 +157,7 @@ double RegPerfectFitFloor(double yy) {
 
 double RegLeastSquaresFloor(double yy) {
   if (!std::isfinite(yy)) return 0;
-  return std::ldexp(std::fabs(yy), -80);
+  return std::ldexp(std::fabs(yy), -88);
 }
 
 double RegDifferenceFloor(double ssr, double yy, long n) {
@@ -371,7 +371,7 @@ LeastSquaresFit RegLeastSquares(const Array<double>& M_Y, const Array<double>& M
 }
 
 void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
-                             const std::vector<long>& cols, LeastSquaresFit& fit,
+                             const std::vector<long>& /*cols*/, LeastSquaresFit& fit,
                              Array<double>& coef, Array<double>& SECoef, Array<double>& tStat,
                              Array<double>& PV, Array<double>& FittedV, Array<double>& Residual,
                              Array<double>& RegMain, bool FitIntercept, bool CalculateResidual) {
@@ -388,66 +388,50 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
   }
   const double* y = ResponseColumn(M_Y, n);
 
-  // The fit's own residuals and sums of squared effects where the design is
-  // what the fit treats it as (with an intercept, a first column of ones);
-  // otherwise the fitted values as the intercept alone makes them, and the
-  // sums of squares from those.
-  const bool own = !FitIntercept || (fit.centred && fit.constant == 1);
+  // Fitted values X b, residuals y - X b and SSE are the fit's own, whatever
+  // column 1 holds. The regression sum of squares: the squared effects of the
+  // columns after the constant where the fit is centred on it (Q'y and
+  // Q'(y - ybar) then differ in the constant's effect only), of all columns
+  // without an intercept; with an intercept in a first column that varies
+  // (no constant in the model), what SSE leaves of the response's sum of
+  // squares about its mean, so that SST is that sum as the intercept asks.
+  const bool centred = FitIntercept && fit.centred;
   Array<double> lfit, lres;
-  double sse = 0, ssr = 0, yy = 0;
-  if (own) {
-    sse = fit.sse;
-    // The squared effects of the columns after the constant (with an
-    // intercept the fit is centred, and Q'y and Q'(y - ybar) differ in the
-    // constant's effect only), or of all columns.
-    for (long k = FitIntercept ? 1 : 0; k < fit.rank; ++k)
-      ssr += fit.qty[static_cast<size_t>(k)] * fit.qty[static_cast<size_t>(k)];
-    if (CalculateResidual) {
-      // rows = n (RegLeastSquares checked it): the fit's vectors are taken over.
-      lfit = Array<double>::From(std::move(fit.fitted));
-      CheckFinite(lfit.data(), n);
-      lres = Array<double>::From(std::move(fit.residuals));
-      RoundResiduals(y, lres);
-    }
-    // y'y = |Q'y|^2: the squared effects, SSE and, with an intercept, n ybar^2.
-    yy = ssr + sse;
-    if (FitIntercept) yy += static_cast<double>(n) * fit.ymean * fit.ymean;
+  const double sse = fit.sse;
+  double ssr = 0, squares = 0;
+  for (long k = centred ? 1 : 0; k < fit.rank; ++k)
+    squares += fit.qty[static_cast<size_t>(k)] * fit.qty[static_cast<size_t>(k)];
+  // y'y = |Q'y|^2: the squared effects, SSE and, where centred, n ybar^2.
+  double yy = squares + sse;
+  if (centred) yy += static_cast<double>(n) * fit.ymean * fit.ymean;
+  double sstc = 0;
+  if (FitIntercept && !centred) {
+    sstc = GetColSS(M_Y);
+    ssr = sstc - sse;
   } else {
-    for (long i = 0; i < n; ++i)
-      yy += y[i] * y[i];
-    double center = FitIntercept ? Div(GetColSum(M_Y), static_cast<double>(n)) : 0.0;
-    FitTerms terms(M_X, lcoef, FitIntercept, n, cols);
-    constexpr long kBlock = 1024;
-    double block[kBlock];
-    if (CalculateResidual) lfit.ReDim(1, rows);
-    for (long k0 = 0; k0 < n; k0 += kBlock) {
-      long nb = std::min(kBlock, n - k0);
-      double* f = CalculateResidual ? lfit.data() + k0 : block;
-      terms.Rows(k0, nb, f);
-      CheckFinite(f, nb);
-      double bsse = sse, bssr = ssr;
-      for (long i = 0; i < nb; ++i) {
-        double e = y[k0 + i] - f[i];
-        double d = f[i] - center;
-        bsse += e * e;
-        bssr += d * d;
-      }
-      sse = bsse;
-      ssr = bssr;
-    }
-    if (CalculateResidual) lres = RegResiduals(M_Y, lfit);
+    ssr = squares;
+  }
+  if (CalculateResidual) {
+    // rows = n (RegLeastSquares checked it): the fit's vectors are taken over.
+    lfit = Array<double>::From(std::move(fit.fitted));
+    CheckFinite(lfit.data(), n);
+    lres = Array<double>::From(std::move(fit.residuals));
+    RoundResiduals(y, lres);
   }
   Finite(sse);
   Finite(ssr);
-  // With an intercept the fit's own sums are about the mean: SST = SSR + SSE.
+  // The perfect-fit floor follows the response's own rounding (y'y) and the
+  // size of the terms each residual is formed from (larger where near copies
+  // cancel), each taken at a few units in the last place.
+  const double scale = std::max(yy, fit.terms * fit.terms);
   RegSummary(
-      p, n, FitIntercept, C, lcoef, sse, ssr, yy,
-      [&] { return own ? Finite(ssr + sse) : GetColSS(M_Y); }, lse, lt, lpv, lmain);
+      p, n, FitIntercept, C, lcoef, sse, ssr, scale,
+      [&] { return centred ? Finite(ssr + sse) : sstc; }, lse, lt, lpv, lmain);
 
   // A perfect fit's residuals are 0 (what is left is the rounding of the
   // fitted values, which at a response far from 0 can exceed the last
   // decimal kept).
-  if (CalculateResidual && own && lmain(kSSE) == 0 && lmain(kMSE) == MissingValue) lres.Fill(0);
+  if (CalculateResidual && lmain(kSSE) == 0 && lmain(kMSE) == MissingValue) lres.Fill(0);
   // Fitted values and residuals, or zeros when they are not asked for.
   if (!CalculateResidual) {
     lfit.ReDim(1, rows);

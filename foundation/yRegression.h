@@ -98,7 +98,8 @@ class yRegression : public HostAttached {
   // The coefficient table and RegMain of a fit of p coefficients on n rows from
   // C = (X'X)^-1, the coefficients lcoef (1 to p), the finite error and
   // regression sums of squares and yy, the response's sum of squares about 0
-  // (which sets the floor of the perfect-fit test, RegLeastSquaresFloor).
+  // or a larger size of the residuals' terms (which sets the floor of the
+  // perfect-fit test, RegLeastSquaresFloor).
   // centredSS gives the response's sum of squares about its mean; it is asked
   // for only with an intercept and an imperfect fit.
   void RegSummary(long p, long n, bool FitIntercept, const Array<double>& C,
@@ -164,10 +165,14 @@ std::vector<const double*> RegDesignColumns(const Array<double>& M_X, const std:
 // values and of the solution, no scatter of the data).
 double RegPerfectFitFloor(double yy);
 // The same test for a fit by QR on centred columns (RegOutput's): residuals
-// whose root mean square is at most 2^-40 of the response's, 2^12 units in the
+// whose root mean square is at most 2^-44 of the response's, 2^8 units in the
 // last place (the response's own rounding is one, the decomposition's a few
 // per column); a fit whose residuals are merely small next to a response far
-// from 0 keeps its error term.
+// from 0 keeps its error term. RegOutput passes the larger of yy and the
+// squared size of the terms its residuals are formed from (LeastSquaresFit::
+// terms, which near copies that cancel make larger than the response): a row
+// of leverage near 1 far out, whose own square dominates yy, leaves the
+// scatter of the other rows an error term.
 double RegLeastSquaresFloor(double yy);
 // A difference of regression sums of squares of n rows (the larger ssr) is 0
 // at or below RegDifferenceFloor: 2 x n x 16 units in the last place of

@@ -42,7 +42,7 @@ Array<double> RegSubDesign(const Array<double>& M_X, const std::vector<long>& co
 namespace {
 
 // The decomposition of the whole design, where every sub-model can be fitted
-// on it: all columns estimable, and with an intercept a first column of ones
+// on it: all columns estimable, and with an intercept a constant first column
 // (the fits' sums of squares are then those RegOutput forms). Empty otherwise,
 // and for a design RegOutput cannot fit at all (its error comes from the
 // sub-model fits themselves, in their order).
@@ -57,7 +57,7 @@ WholeFit FitWhole(Array<double>& M_Y, const Array<double>& M_X, bool FitIntercep
   try {
     const long n = M_Y.UBound(1);
     w.fit = RegLeastSquares(M_Y, M_X, {}, FitIntercept, false);
-    w.usable = n >= 1 && (!FitIntercept || (w.fit.centred && w.fit.constant == 1));
+    w.usable = n >= 1 && (!FitIntercept || w.fit.centred);
     const double* y = w.usable ? &M_Y(1, 1) : nullptr;
     for (long i = 0; i < n && w.usable; ++i)
       w.yy += y[i] * y[i];
@@ -87,8 +87,8 @@ double yRegression::SubModelSSRFromFit(Array<double>& M_Y, long q, double sse, d
   for (long a = 1; a <= q; ++a)
     C(a, a) = 1;
   RegSummary(
-      q, M_Y.UBound(1), FitIntercept, C, coef, sse, ssr, yy, [&] { return GetColSS(M_Y); }, se,
-      t, pv, main);
+      q, M_Y.UBound(1), FitIntercept, C, coef, sse, ssr, yy, [&] { return GetColSS(M_Y); }, se, t,
+      pv, main);
   changed = main(regmain::kSSR) != ssr;
   return main(regmain::kSSR);
 }
@@ -108,7 +108,8 @@ void yRegression::GetSSSeq(Array<double>& M_Y, Array<double>& M_X, bool FitInter
     const std::vector<double>& e = w.fit.qty;  // Q'y but for the constant's effect
     std::vector<double> tail(static_cast<size_t>(p) + 1, 0.0);
     for (long k = p - 1; k >= 0; --k)
-      tail[static_cast<size_t>(k)] = tail[static_cast<size_t>(k) + 1] + e[static_cast<size_t>(k)] * e[static_cast<size_t>(k)];
+      tail[static_cast<size_t>(k)] =
+          tail[static_cast<size_t>(k) + 1] + e[static_cast<size_t>(k)] * e[static_cast<size_t>(k)];
     std::vector<double> own;
     bool changed = false;
     double ssr = 0;

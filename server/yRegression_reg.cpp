@@ -19,7 +19,9 @@ const P X = P("M_X")
                 .Rank(2)
                 .Doc(
                     "The design: n rows, one column per term; with FitIntercept true column 1 "
-                    "must be the constant column of ones (none is added)")
+                    "must be the constant column of ones (none is added; a constant c other "
+                    "than 1 makes coef(1) the intercept / c, and a column 1 that varies is "
+                    "fitted as given, each with a warning)")
                 .Empty("not given or []: the fit fails")
                 .Required();
 const P Intercept = P("FitIntercept")
@@ -54,7 +56,8 @@ const bool registered =
                  PerColumn("tStat", "t statistics coef / SECoef").Missing("1E+99"),
                  PerColumn("PV", "Two-sided p-values of the t statistics on the error DF")
                      .Missing("1E+99"),
-                 PerRow("FittedV", "Fitted values").Missing("0 unless CalculateResidual is true"),
+                 PerRow("FittedV", "Fitted values M_X coef (column 1 as given)")
+                     .Missing("0 unless CalculateResidual is true"),
                  PerRow("Residual",
                         "Residuals (response - fit), rounded to 7 decimals, more where the "
                         "response's spread (its largest distance from its mean) is below 10: "
@@ -70,8 +73,8 @@ const bool registered =
                              "F = MSR / MSE", "p-value of F", "S = square root of MSE",
                              "R-sq (fraction, 0 to 1)", "R-sq(adj) (fraction, 0 to 1)"})
                      .Missing("1E+99 (a perfect fit, SSE 0 up to rounding relative to the "
-                              "response's sum of squares, has SSE 0 and cells 8 to 13 "
-                              "missing; without "
+                              "response's sum of squares and to the terms each residual is "
+                              "formed from, has SSE 0 and cells 8 to 13 missing; without "
                               "an intercept both R-sq cells are missing)"),
                  Intercept,
                  P("CalculateResidual", false)
@@ -190,7 +193,8 @@ const bool registered =
                        "has an intercept)"),
                  CLevel.Outside("0: both limits equal the fitted value; any other: the limits "
                                 "are left at 0"),
-                 PerRow("FV", "Fitted values"), PerRow("Resi",
+                 PerRow("FV", "Fitted values"),
+                 PerRow("Resi",
                         "Residuals, rounded as RegOutput rounds them (7 decimals, more for a "
                         "response whose spread is below 10)"),
                  PerRow("order", "Observation number 1, 2, ..., n"),
