@@ -76,6 +76,15 @@ T CholeskySubstitute(const std::vector<T>& A, std::vector<T>& b, size_t p) {
 // factor); returns b' A^-1 b, or -1 when A is not positive definite.
 double CholeskySolve(std::vector<double>& A, std::vector<double>& b, size_t p);
 
+// sum(w ln P) at g.
+double BinaryLogLikelihood(const BinaryRows& r, const StandardFamily& d,
+                           const std::vector<double>& g);
+
+// The gradient of sum(w ln P) at g and the information (minus its Hessian),
+// the lower triangle of H (rows j * p + k, k <= j) filled.
+void BinaryDerivatives(const BinaryRows& r, const StandardFamily& d, const std::vector<double>& g,
+                       std::vector<double>& grad, std::vector<double>& H);
+
 // The maximum g of sum(w ln P) by Newton's method with halved steps, from g as
 // passed (its size the number of columns). Ends where the Newton decrement
 // falls below 1E-12 of the log-likelihood's size, after that last step (the
