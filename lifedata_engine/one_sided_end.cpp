@@ -26,6 +26,8 @@ constexpr double kStepInStandardErrors = 1E-3;
 // A gain over the plateau within this many roundings of the sum (its value
 // and one unit per weight) is none.
 constexpr double kRoundings = 16;
+// See OneSidedRowsHaveNoEstimate.
+constexpr double kClearlyApart = 1E-6;
 
 enum class Layout : uint8_t { Plain, Accelerated, Regression };
 
@@ -87,7 +89,7 @@ bool Covers(const Array<double>& a, long lo, long hi) {
 
 // False where a row is not one-sided or cannot be read.
 bool ReadRows(const Model& m, const Array<double>& SA, const Array<double>& EA,
-              const Array<double>& FA, Rows& r) {
+              const Array<double>& FA, Rows& r, bool merge = true) {
   if (!SA.IsDimmed() || SA.Rank() != 1 || !EA.IsDimmed() || EA.Rank() != 1 || !FA.IsDimmed())
     return false;
   const long lo = SA.LBound(1), hi = SA.UBound(1);
@@ -160,6 +162,7 @@ bool ReadRows(const Model& m, const Array<double>& SA, const Array<double>& EA,
       r.x[j].push_back(xi[j]);
   }
   if (r.side.empty()) return false;
+  if (!merge) return true;
   // Equal rows (side, time and design) merged into one of their total
   // weight: a few inspection times and stress levels give a few rows.
   std::vector<size_t> order(r.side.size());
@@ -400,15 +403,26 @@ struct OneSidedRows {
       if (!BinaryResponseMaximum(b, family, g)) return OneSidedEnd::NotOneSided;
     }
     const double top = BinaryLogLikelihood(b, family, g);
-    // The plateau: the rows without their time.
-    BinaryRows flat = b;
-    flat.X.erase(flat.X.begin());
-    std::vector<double> h(g.begin() + 1, g.end());
-    if (!BinaryResponseMaximum(flat, family, h)) {
-      h.assign(p, 0.0);
-      if (!BinaryResponseMaximum(flat, family, h)) return OneSidedEnd::NotOneSided;
+    // The plateau: the rows without their time; with the constant alone,
+    // every F the pooled fraction.
+    double plateau = 0;
+    if (p == 1 && c.constant == 0) {
+      double failed = 0, running = 0;
+      for (size_t i = 0; i < b.side.size(); ++i)
+        (b.side[i] > 0 ? failed : running) += b.w[i];
+      const double total = failed + running;
+      plateau = (failed > 0 ? failed * std::log(failed / total) : 0) +
+                (running > 0 ? running * std::log(running / total) : 0);
+    } else {
+      BinaryRows flat = b;
+      flat.X.erase(flat.X.begin());
+      std::vector<double> h(g.begin() + 1, g.end());
+      if (!BinaryResponseMaximum(flat, family, h)) {
+        h.assign(p, 0.0);
+        if (!BinaryResponseMaximum(flat, family, h)) return OneSidedEnd::NotOneSided;
+      }
+      plateau = BinaryLogLikelihood(flat, family, h);
     }
-    const double plateau = BinaryLogLikelihood(flat, family, h);
     double weight = 0;
     for (double w : b.w)
       weight += std::fabs(w);
@@ -458,6 +472,34 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
 bool OneSidedRowsHaveNoEstimate(const std::string& dist, const Array<double>& SA,
                                 const Array<double>& EA, const Array<double>& FA,
                                 const Array<double>& hold) {
+  // A plain fit whose failed units were found at times later on average
+  // than the running ones by more than kClearlyApart of the times' spread
+  // has its maximum above the plateau by far more than the sum's rounding
+  // (the gain grows with the square of that share): one pass decides it.
+  Model m;
+  if (!ModelOf(dist, m)) return false;
+  if (m.layout == Layout::Plain) {
+    Rows r;
+    if (!ReadRows(m, SA, EA, FA, r, false)) return false;
+    double wl = 0, wr = 0, ml = 0, mr = 0, all = 0, mean = 0;
+    for (size_t i = 0; i < r.side.size(); ++i) {
+      const double w = r.w[i], y = r.y[i];
+      if (r.side[i] > 0) {
+        wl += w;
+        ml += (y - ml) * (w / wl);
+      } else {
+        wr += w;
+        mr += (y - mr) * (w / wr);
+      }
+      all += w;
+      mean += (y - mean) * (w / all);
+    }
+    double spread = 0;
+    for (size_t i = 0; i < r.side.size(); ++i)
+      spread += r.w[i] / all * (r.y[i] - mean) * (r.y[i] - mean);
+    spread = std::sqrt(spread);
+    if (wl > 0 && wr > 0 && ml - mr > kClearlyApart * spread) return false;
+  }
   OneSidedRows rows;
   std::vector<double> g;
   return rows.Read(dist, SA, EA, FA, hold) && rows.Maximum(nullptr, g) == OneSidedEnd::NoEstimate;
