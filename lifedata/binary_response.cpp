@@ -84,13 +84,14 @@ void BinaryDerivatives(const BinaryRows& r, const StandardFamily& d, const std::
 }
 
 bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g,
-                           bool damped) {
+                           bool damped, BinaryMaximumAt* at) {
   const size_t p = r.X.size();
   std::vector<double> grad(p), H(p * p), next(p), H0, grad0;
   auto loglik = [&](const std::vector<double>& c) { return BinaryLogLikelihood(r, d, c); };
   double current = loglik(g);
   for (int iter = 0; iter < kNewtonSteps && std::isfinite(current); ++iter) {
     BinaryDerivatives(r, d, g, grad, H);
+    if (at) at->information = H;
     if (damped) {
       H0 = H;
       grad0 = grad;
@@ -125,6 +126,7 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
     if (last) {
       // The last step, kept unless the rounding makes it a loss.
       if (value >= current) g = next;
+      if (at) at->value = std::max(value, current);
       return true;
     }
     if (!(value >= current)) return false;

@@ -95,8 +95,15 @@ void BinaryDerivatives(const BinaryRows& r, const StandardFamily& d, const std::
 // negative weight, whose log-likelihood is not concave) a step where the
 // Hessian is not negative definite is taken with its diagonal lowered until
 // it is, and the maximum found is one where it is.
+// With `at`, a maximum found leaves there its log-likelihood and the
+// information of the last Newton step (at the point before that step, which
+// moves it by less than the stopping rule allows).
+struct BinaryMaximumAt {
+  double value = 0;
+  std::vector<double> information;  // lower triangle, as BinaryDerivatives
+};
 bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g,
-                           bool damped = false);
+                           bool damped = false, BinaryMaximumAt* at = nullptr);
 
 // The d ln P / dz of row i at z (f/F found failed, -f/(1 - F) running).
 double BinaryScore(const StandardFamily& d, int8_t side, double z);

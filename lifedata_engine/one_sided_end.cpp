@@ -5,7 +5,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
-#include <numeric>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -163,23 +162,19 @@ bool ReadRows(const Model& m, const Array<double>& SA, const Array<double>& EA,
   }
   if (r.side.empty()) return false;
   if (!merge) return true;
-  // Equal rows (side, time and design) merged into one of their total
-  // weight: a few inspection times and stress levels give a few rows.
-  std::vector<size_t> order(r.side.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  auto less = [&](size_t a, size_t b) {
-    if (r.side[a] != r.side[b]) return r.side[a] < r.side[b];
-    if (r.y[a] != r.y[b]) return r.y[a] < r.y[b];
-    for (const std::vector<double>& c : r.x)
-      if (c[a] != c[b]) return c[a] < c[b];
-    return false;
-  };
-  std::sort(order.begin(), order.end(), less);
+  // Runs of equal rows (side, time and design) merged into one of their
+  // total weight: one row per unit, units of one inspection side by side,
+  // gives a few rows (no sort: rows at times of their own stay as they are).
   Rows merged;
   merged.x.assign(r.x.size(), {});
-  for (size_t k = 0; k < order.size(); ++k) {
-    const size_t i = order[k];
-    if (k > 0 && !less(order[k - 1], i)) {
+  auto same = [&](size_t a, size_t b) {
+    if (r.side[a] != r.side[b] || r.y[a] != r.y[b]) return false;
+    for (const std::vector<double>& c : r.x)
+      if (c[a] != c[b]) return false;
+    return true;
+  };
+  for (size_t i = 0; i < r.side.size(); ++i) {
+    if (i > 0 && same(i - 1, i)) {
       merged.w.back() += r.w[i];
       continue;
     }
@@ -394,15 +389,20 @@ struct OneSidedRows {
   // it), else (or where that fails) from 0: Moved where it lies at a finite
   // scale above the plateau, NoEstimate where it does not, NotOneSided where
   // no maximum is found.
-  OneSidedEnd Maximum(const std::vector<double>* start, std::vector<double>& g) const {
+  // (`found` receives its log-likelihood and information; `from_start`
+  // whether it was reached from `start`.)
+  OneSidedEnd Maximum(const std::vector<double>* start, std::vector<double>& g,
+                      BinaryMaximumAt& found, bool& from_start) const {
     const StandardFamily family{m.family};
     g = start ? *start : std::vector<double>(p + 1, 0.0);
-    if (!BinaryResponseMaximum(b, family, g)) {
+    from_start = start != nullptr;
+    if (!BinaryResponseMaximum(b, family, g, false, &found)) {
       if (!start) return OneSidedEnd::NotOneSided;
+      from_start = false;
       g.assign(p + 1, 0.0);
-      if (!BinaryResponseMaximum(b, family, g)) return OneSidedEnd::NotOneSided;
+      if (!BinaryResponseMaximum(b, family, g, false, &found)) return OneSidedEnd::NotOneSided;
     }
-    const double top = BinaryLogLikelihood(b, family, g);
+    const double top = found.value;
     // The plateau: the rows without their time; with the constant alone,
     // every F the pooled fraction.
     double plateau = 0;
@@ -443,27 +443,24 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
   if (!rows.Read(dist, SA, EA, FA, hold) || !P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1 ||
       P.UBound(1) != rows.n)
     return OneSidedEnd::NotOneSided;
-  const StandardFamily family{rows.m.family};
   double sigma = 0;
   std::vector<double> beta, start, g;
-  bool have_start = FromCaller(rows.m, P, rows.p, sigma, beta);
-  if (have_start) {
-    start = ToBinary(rows.c, sigma, beta);
-    have_start = std::isfinite(BinaryLogLikelihood(rows.b, family, start));
-  }
-  const OneSidedEnd end = rows.Maximum(have_start ? &start : nullptr, g);
+  const bool have_start = FromCaller(rows.m, P, rows.p, sigma, beta);
+  if (have_start) start = ToBinary(rows.c, sigma, beta);
+  BinaryMaximumAt found;
+  bool from_start = false;
+  const OneSidedEnd end = rows.Maximum(have_start ? &start : nullptr, g, found, from_start);
   if (end != OneSidedEnd::Moved) return end;
-  std::vector<double> grad, H;
-  BinaryDerivatives(rows.b, family, g, grad, H);
-  if (have_start && !always_move) {
+  if (from_start && !always_move) {
     std::vector<double> d(rows.p + 1);
     for (size_t j = 0; j <= rows.p; ++j)
       d[j] = start[j] - g[j];
-    if (Length(d, H) <= kStepInStandardErrors) return OneSidedEnd::AtMaximum;
+    if (Length(d, found.information) <= kStepInStandardErrors) return OneSidedEnd::AtMaximum;
   }
   if (!ToCaller(rows.m, rows.c, g, P)) return OneSidedEnd::NotOneSided;
   if (at) {
-    at->information = std::move(H);
+    std::vector<double> grad;
+    BinaryDerivatives(rows.b, StandardFamily{rows.m.family}, g, grad, at->information);
     at->jacobian = Jacobian(rows.m, rows.c, g, P);
   }
   return OneSidedEnd::Moved;
@@ -502,7 +499,10 @@ bool OneSidedRowsHaveNoEstimate(const std::string& dist, const Array<double>& SA
   }
   OneSidedRows rows;
   std::vector<double> g;
-  return rows.Read(dist, SA, EA, FA, hold) && rows.Maximum(nullptr, g) == OneSidedEnd::NoEstimate;
+  BinaryMaximumAt found;
+  bool from_start = false;
+  return rows.Read(dist, SA, EA, FA, hold) &&
+         rows.Maximum(nullptr, g, found, from_start) == OneSidedEnd::NoEstimate;
 }
 
 Array<double> OneSidedMaximum::Information(const std::vector<std::vector<double>>& rows) const {
