@@ -472,9 +472,9 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
   // errors from its maximum with a relative step below 1E-7).
   // Nor where twice the step lowers the objective beyond its rounding: on a
   // quadratic it would leave it as it is, but a differenced matrix can make
-  // far too much of the curvature along a ridge (a regression whose slopes
-  // are all 20 % off its maximum: the objective falls linearly along a
-  // thousand such steps), and so too little of the step. One evaluation.
+  // far too much of the curvature along a ridge (that regression: the
+  // objective falls linearly along two thousand such steps), and so too
+  // little of the step. One evaluation.
   // Both for fits on internal coordinates (a plain fit's end is checked
   // once more on rows measured from it, plain_maximum.h).
   if (settled) {
