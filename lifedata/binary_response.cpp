@@ -46,42 +46,52 @@ double BinaryScore(const StandardFamily& d, int8_t side, double z) {
   return side > 0 ? ratio : -ratio;
 }
 
-bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g,
-                           bool damped) {
+double BinaryLogLikelihood(const BinaryRows& r, const StandardFamily& d,
+                           const std::vector<double>& g) {
   const size_t p = r.X.size(), n = r.side.size();
-  std::vector<double> grad(p), H(p * p), next(p), x(p), H0, grad0;
-  auto eta = [&](const std::vector<double>& c, size_t i) {
-    double v = 0;
+  double sum = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (r.side[i] == 0) continue;
+    double z = 0;
     for (size_t j = 0; j < p; ++j)
-      v += r.X[j][i] * c[j];
-    return v;
-  };
-  auto loglik = [&](const std::vector<double>& c) {
-    double sum = 0;
-    for (size_t i = 0; i < n; ++i) {
-      if (r.side[i] == 0) continue;
-      const double z = eta(c, i);
-      sum += r.w[i] * (r.side[i] > 0 ? d.LogF(z) : d.LogS(z));
+      z += r.X[j][i] * g[j];
+    sum += r.w[i] * (r.side[i] > 0 ? d.LogF(z) : d.LogS(z));
+  }
+  return sum;
+}
+
+void BinaryDerivatives(const BinaryRows& r, const StandardFamily& d, const std::vector<double>& g,
+                       std::vector<double>& grad, std::vector<double>& H) {
+  const size_t p = r.X.size(), n = r.side.size();
+  grad.assign(p, 0.0);
+  H.assign(p * p, 0.0);
+  std::vector<double> x(p);
+  for (size_t i = 0; i < n; ++i) {
+    if (r.side[i] == 0) continue;
+    double z = 0;
+    for (size_t j = 0; j < p; ++j)
+      z += r.X[j][i] * g[j];
+    // d ln P / dz and d2 ln P / dz2 of the row's probability P.
+    const double first = BinaryScore(d, r.side[i], z);
+    const double second = first * d.Slope(z) - first * first;
+    for (size_t j = 0; j < p; ++j) {
+      x[j] = r.X[j][i];
+      grad[j] += r.w[i] * first * x[j];
+      for (size_t k = 0; k <= j; ++k)
+        H[j * p + k] -= r.w[i] * second * x[j] * x[k];
     }
-    return sum;
-  };
+  }
+}
+
+bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g,
+                           bool damped, BinaryMaximumAt* at) {
+  const size_t p = r.X.size();
+  std::vector<double> grad(p), H(p * p), next(p), H0, grad0;
+  auto loglik = [&](const std::vector<double>& c) { return BinaryLogLikelihood(r, d, c); };
   double current = loglik(g);
   for (int iter = 0; iter < kNewtonSteps && std::isfinite(current); ++iter) {
-    std::fill(grad.begin(), grad.end(), 0.0);
-    std::fill(H.begin(), H.end(), 0.0);
-    for (size_t i = 0; i < n; ++i) {
-      if (r.side[i] == 0) continue;
-      const double z = eta(g, i);
-      // d ln P / dz and d2 ln P / dz2 of the row's probability P.
-      const double first = BinaryScore(d, r.side[i], z);
-      const double second = first * d.Slope(z) - first * first;
-      for (size_t j = 0; j < p; ++j) {
-        x[j] = r.X[j][i];
-        grad[j] += r.w[i] * first * x[j];
-        for (size_t k = 0; k <= j; ++k)
-          H[j * p + k] -= r.w[i] * second * x[j] * x[k];
-      }
-    }
+    BinaryDerivatives(r, d, g, grad, H);
+    if (at) at->information = H;
     if (damped) {
       H0 = H;
       grad0 = grad;
@@ -116,6 +126,7 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
     if (last) {
       // The last step, kept unless the rounding makes it a loss.
       if (value >= current) g = next;
+      if (at) at->value = std::max(value, current);
       return true;
     }
     if (!(value >= current)) return false;

@@ -76,6 +76,15 @@ T CholeskySubstitute(const std::vector<T>& A, std::vector<T>& b, size_t p) {
 // factor); returns b' A^-1 b, or -1 when A is not positive definite.
 double CholeskySolve(std::vector<double>& A, std::vector<double>& b, size_t p);
 
+// sum(w ln P) at g.
+double BinaryLogLikelihood(const BinaryRows& r, const StandardFamily& d,
+                           const std::vector<double>& g);
+
+// The gradient of sum(w ln P) at g and the information (minus its Hessian),
+// the lower triangle of H (rows j * p + k, k <= j) filled.
+void BinaryDerivatives(const BinaryRows& r, const StandardFamily& d, const std::vector<double>& g,
+                       std::vector<double>& grad, std::vector<double>& H);
+
 // The maximum g of sum(w ln P) by Newton's method with halved steps, from g as
 // passed (its size the number of columns). Ends where the Newton decrement
 // falls below 1E-12 of the log-likelihood's size, after that last step (the
@@ -86,8 +95,15 @@ double CholeskySolve(std::vector<double>& A, std::vector<double>& b, size_t p);
 // negative weight, whose log-likelihood is not concave) a step where the
 // Hessian is not negative definite is taken with its diagonal lowered until
 // it is, and the maximum found is one where it is.
+// With `at`, a maximum found leaves there its log-likelihood and the
+// information of the last Newton step (at the point before that step, which
+// moves it by less than the stopping rule allows).
+struct BinaryMaximumAt {
+  double value = 0;
+  std::vector<double> information;  // lower triangle, as BinaryDerivatives
+};
 bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g,
-                           bool damped = false);
+                           bool damped = false, BinaryMaximumAt* at = nullptr);
 
 // The d ln P / dz of row i at z (f/F found failed, -f/(1 - F) running).
 double BinaryScore(const StandardFamily& d, int8_t side, double z);

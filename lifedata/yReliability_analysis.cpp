@@ -15,6 +15,7 @@
 #include "lifedata/fit_retry.h"
 #include "lifedata/life_rows.h"
 #include "lifedata/ml_existence.h"
+#include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/life_options.h"
 #include "lifedata_engine/likelihood.h"
@@ -272,8 +273,11 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
     for (long k = 1; k <= n; ++k)
       P(k) = hold(k);
     report(nullptr);
-  } else if (rows.below_zero || PlainFitHasNoEstimate(SA, EA, FA, dist, hold)) {
-    // No estimate exists (ml_existence.h), or a row puts a lifetime below 0
+  } else if (rows.below_zero || PlainFitHasNoEstimate(SA, EA, FA, dist, hold) ||
+             OneSidedRowsHaveNoEstimate(dist, SA, EA, FA, hold)) {
+    // No estimate exists (ml_existence.h; on one-sided rows, a maximum at
+    // the plateau of an infinite scale, one_sided_end.h, decided as the fit
+    // decides its end, in every unit), or a row puts a lifetime below 0
     // into a model of t > 0, which no estimate can mean (the Exponential's
     // terms would still take it): no attempt can find one. P keeps what the
     // least-squares step wrote.

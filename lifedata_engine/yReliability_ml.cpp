@@ -14,6 +14,7 @@
 #include "lifedata_engine/held_location.h"
 #include "lifedata_engine/lbfgs.h"
 #include "lifedata_engine/likelihood.h"
+#include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/plain_maximum.h"
 #include "lifedata_engine/yReliability.h"
 
@@ -317,6 +318,36 @@ RelativeNewtonStep Assess(const LikelihoodObjective& objective, Array<double>& x
   return r;
 }
 
+// A step, in standard errors, that the fit need not take.
+constexpr double kNegligibleStepInSE = 1E-3;
+
+// The length of the Newton step in the metric of H, sqrt(s'H s): the
+// largest share of its standard error (by H) by which it moves any
+// parameter, or any linear function of them.
+double StepLength(const RelativeNewtonStep& newton, const Array<double>& H) {
+  const long n = H.UBound(1);
+  double q = 0;
+  for (long i = 1; i <= n; ++i)
+    for (long j = 1; j <= n; ++j)
+      q += newton.step[static_cast<size_t>(i)] * H(i, j) * newton.step[static_cast<size_t>(j)];
+  return std::sqrt(std::max(0.0, q));
+}
+
+// Whether the objective at P + t s (s the Newton step) lies below f, its
+// value at P, by more than its rounding noise.
+bool FallsBeyondStep(const LikelihoodObjective& objective, const Array<double>& P,
+                     const RelativeNewtonStep& newton, double t, double f) {
+  Array<double> R = P;
+  for (long i = 1; i <= R.UBound(1); ++i)
+    R(i) = P(i) + t * newton.step[static_cast<size_t>(i)];
+  try {
+    return objective(R) < f - kNoiseFloors * newton.noise;
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return false;
+  }
+}
+
 // The continuation of a fit whose end point fails the relative test: Newton
 // steps from near the optimum (relative length below kNewtonReach, kept when
 // they do not increase the objective), otherwise the minimiser on scaled
@@ -435,9 +466,24 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
   // kNoiseHidesStep (a sum that cannot tell the end point from the maximum),
   // nor where a free parameter has no curvature (no maximum, though its
   // gradient and the step over the others are about 0).
-  if (settled)
+  // Nor where the step, small against the natural scales, is not small
+  // against the standard errors (a ridge far flatter than those scales: a
+  // regression whose slopes are all 1 % off lies 1.6 of their standard
+  // errors from its maximum with a relative step below 1E-7).
+  // Nor where twice the step lowers the objective beyond its rounding: on a
+  // quadratic it would leave it as it is, but a differenced matrix can make
+  // far too much of the curvature along a ridge (that regression: the
+  // objective falls linearly along two thousand such steps), and so too
+  // little of the step. One evaluation.
+  // Both for fits on internal coordinates (a plain fit's end is checked
+  // once more on rows measured from it, plain_maximum.h).
+  if (settled) {
     *settled = newton.largest <= kRelativeNewtonStep && newton.beyond_noise <= kNoiseHidesStep &&
                newton.hidden <= kNoiseHidesStep && FreeParametersCurved(objective, H);
+    if (*settled && objective.Coordinates())
+      *settled = StepLength(newton, H) <= kNegligibleStepInSE &&
+                 !FallsBeyondStep(objective, P, newton, 2, f);
+  }
   const FitCoordinates* coords = objective.Coordinates();
   const double share = at_p && coords ? coords->CallerShare(P, newton.step) : 0;
   if (at_p && newton.largest <= kRelativeNewtonStep && newton.length > 0 && coords &&
@@ -477,10 +523,10 @@ constexpr int kInternalRounds = 6;
 // A log-likelihood gain (a number free of the data's unit) that the fit
 // need not make.
 constexpr double kNegligibleGain = 1E-6;
-// A step, in standard errors, that the fit need not take.
-constexpr double kNegligibleStepInSE = 1E-3;
 // Newton steps from a point that fails those bounds.
 constexpr int kFallbackNewtonSteps = 8;
+// The longest multiple of a Newton step a ridge is followed by.
+constexpr double kRidgeReach = 1 << 20;
 
 // The length of the Newton step s = -H^-1 g in the metric of H, sqrt(s'H s)
 // = sqrt(-g's): the largest share of its standard error (by H) by which the
@@ -587,6 +633,36 @@ bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, A
     Array<double> Q = P;
     for (long i = 1; i <= n; ++i)
       Q(i) = P(i) + newton.step[static_cast<size_t>(i)];
+    // A step that small against the curvature at P says the point is the
+    // top only where that curvature holds along the way: on a ridge whose
+    // curvature falls away from P (a regression with its slopes all 1 % off
+    // the maximum: 1.6 of their standard errors, a step of 6E-4 of one by
+    // the curvature at P) the objective goes on falling along the step far
+    // beyond it. The step is doubled while it does; a point so reached is
+    // assessed afresh.
+    if (in_se <= kNegligibleStepInSE && k < kFallbackNewtonSteps) {
+      double reached = f;
+      Array<double> R = P, best;
+      for (double t = 2; t <= kRidgeReach; t *= 2) {
+        for (long i = 1; i <= n; ++i)
+          R(i) = P(i) + t * newton.step[static_cast<size_t>(i)];
+        double fr = INFINITY;
+        try {
+          fr = objective(R);
+        } catch (const Error&) {
+        }
+        if (!(fr < reached - kNoiseFloors * newton.noise)) break;
+        reached = fr;
+        best = R;
+      }
+      if (best.IsDimmed()) {
+        P = best;
+        d = NaturalScales(objective.Model(), P, hold);
+        newton = Assess(objective, P, f, g, FM, d);
+        iterations = Add32(iterations, 1);
+        continue;
+      }
+    }
     if (in_se <= kNegligibleStepInSE) {
       try {
         if (objective(Q) < f) {
@@ -940,6 +1016,69 @@ bool FromStartByNewton(LikelihoodModel model, const Array<double>& SA, const Arr
   });
 }
 
+// Q (the caller's parameters at the maximum of one-sided rows) becomes the
+// fit's point on the objective's coordinates, with the information formed
+// there from that of the maximum (one_sided_end.h).
+void OneSidedPoint(const LikelihoodObjective& objective, const OneSidedMaximum& at,
+                   Array<double>& Q, Array<double>& P, Array<double>& FM) {
+  std::vector<std::vector<double>> rows = at.jacobian;
+  if (const FitCoordinates* coords = objective.Coordinates()) {
+    coords->ToInternal(Q);
+    for (std::vector<double>& r : rows)
+      r = coords->GradientToInternal(r);
+  }
+  FM = at.Information(rows);
+  P = Q;
+}
+
+// Where every row of a fit is one-sided, its end P (on the objective's
+// coordinates; `caller` the caller's start, whose held entries P keeps) is
+// judged against the maximum of those rows (one_sided_end.h): a point short
+// of it moves there; rows whose maximum lies at an infinite scale fail (5).
+// True where P moved.
+bool OneSidedEndPoint(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
+                      const Array<double>& FA, Array<double>& hold,
+                      const LikelihoodObjective& objective, const Array<double>& caller,
+                      Array<double>& P, Array<double>& FM) {
+  Array<double> Q = P;
+  if (const FitCoordinates* coords = objective.Coordinates()) coords->FromInternal(Q, caller);
+  OneSidedMaximum at;
+  const OneSidedEnd end = JudgeOneSidedEnd(dist, SA, EA, FA, hold, Q, false, &at);
+  if (end == OneSidedEnd::NoEstimate) Raise(err::kInvalidArgument);
+  if (end != OneSidedEnd::Moved) return false;
+  OneSidedPoint(objective, at, Q, P, FM);
+  return true;
+}
+
+// A fit on one-sided rows whose minimiser failed: the maximum of those rows
+// is its point (P on the objective's coordinates, MLO and FM there), 1;
+// rows without an estimate -1; rows the check does not cover, or a maximum
+// the objective cannot evaluate, 0 (P, MLO and FM as they were).
+int OneSidedFromStart(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
+                      const Array<double>& FA, Array<double>& hold,
+                      const LikelihoodObjective& objective, const Array<double>& caller,
+                      Array<double>& P, Array<double>& MLO, Array<double>& FM) {
+  Array<double> Q = caller;
+  OneSidedMaximum at;
+  const OneSidedEnd end = JudgeOneSidedEnd(dist, SA, EA, FA, hold, Q, true, &at);
+  if (end == OneSidedEnd::NoEstimate) return -1;
+  if (end != OneSidedEnd::Moved) return 0;
+  return FalseOnError([&] {
+           Array<double> R = P, FR = FM;
+           OneSidedPoint(objective, at, Q, R, FR);
+           const double f = objective(R);
+           if (!std::isfinite(f)) return false;
+           const FitCoordinates* coords = objective.Coordinates();
+           P = R;
+           FM = FR;
+           MLO(1) = -f - (coords ? coords->loglik_shift : 0);
+           MLO(2) = 1;
+           return true;
+         })
+             ? 1
+             : 0;
+}
+
 // The minimiser's first trial distance for a regression: 1 (the whole unit
 // of the internal coordinates), but where a row weight is negative no more
 // than 1 / sqrt(rows), a few standard errors. Such a likelihood is not
@@ -1165,6 +1304,10 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // cannot get there. One that passed is left as it is.
     if (IsPlainModel(model) && (!settled || PlainLocationUnresolved(model, P, hold)))
       ReachPlainMaximum(model, SA, EA, FA, hold, P, FM, iterations);
+    // On one-sided rows the end is judged against their maximum, found on
+    // their binary form, and the plateau of an infinite scale.
+    if (OneSidedEndPoint(dist, SA, EA, FA, hold, objective, caller, P, FM))
+      iterations = Add32(iterations, 1);
     if (coords.Active()) InformationAboveRounding(objective, P, FM);
     // A plain fit with its scale held, on exact and running rows, moves to the
     // root of its score where it lies more than kHeldLocationInSE of a
@@ -1185,6 +1328,13 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     MLO(2) = iterations;
   } catch (const Error& e) {
     coords.FromInternal(P, caller);
+    // A fit on one-sided rows that fails goes on from the maximum of those
+    // rows (one_sided_end.h); where they have none the failure stands.
+    const int one_sided = e.number() == err::kOutOfMemory
+                              ? 0
+                              : OneSidedFromStart(dist, SA, EA, FA, hold, objective, caller, P,
+                                                  MLO, FM);
+    if (one_sided < 0) throw;
     // A plain location-scale fit whose minimiser ran off to the flat limit of
     // a vanishing or infinite scale (current-status rows at inspection times
     // close beside the maximum's scale) goes once more from its start by the
@@ -1193,11 +1343,12 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // One with its scale held on exact and running rows takes the root of its
     // score first, a Weibull with its shape held the exponential's maximum
     // last.
-    if (e.number() == err::kOutOfMemory || coords.Active() || !IsPlainModel(named) ||
+    if (one_sided == 0 &&
+        (e.number() == err::kOutOfMemory || coords.Active() || !IsPlainModel(named) ||
         named == LikelihoodModel::Exponential || n != 2 || P.LBound(1) != 1 ||
         (!HeldLocationFromScore(named, SA, EA, FA, hold, objective, P, MLO, FM) &&
          !FromStartByNewton(named, SA, EA, FA, hold, caller, objective, P, MLO, FM) &&
-         !HeldShapeByExponential(named, SA, EA, FA, hold, objective, P, MLO, FM)))
+         !HeldShapeByExponential(named, SA, EA, FA, hold, objective, P, MLO, FM))))
       throw;
   }
   coords.FromInternal(P, caller);

@@ -1,0 +1,522 @@
+// The end point of a fit on one-sided rows, judged on their binary form.
+#include "lifedata_engine/one_sided_end.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "foundation/constants.h"
+#include "foundation/error.h"
+#include "foundation/memory.h"
+#include "lifedata/binary_response.h"
+#include "lifedata_engine/stress_relationship.h"
+
+namespace kovex {
+
+namespace {
+
+// A step to the maximum shorter than this, in standard errors (the length
+// in the curvature's metric at the maximum: the largest share of its
+// standard error by which it moves any function of the parameters), leaves
+// the end as it is.
+constexpr double kStepInStandardErrors = 1E-3;
+// A gain over the plateau within this many roundings of the sum (its value
+// and one unit per weight) is none.
+constexpr double kRoundings = 16;
+// See OneSidedRowsHaveNoEstimate.
+constexpr double kClearlyApart = 1E-6;
+
+enum class Layout : uint8_t { Plain, Accelerated, Regression };
+
+struct Model {
+  Layout layout = Layout::Plain;
+  int family = 0;  // 0 extreme value, 1 normal, 2 logistic
+  bool log_time = false;
+  bool shape = false;           // the scale parameter is the Weibull shape 1 / sigma
+  std::string relationship_of;  // the accelerated-life name (its stress relationship)
+};
+
+bool StartsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
+
+// The families the check covers (every one with a free scale).
+bool ModelOf(const std::string& dist, Model& m) {
+  struct Family {
+    const char* name;
+    int family;
+    bool log_time;
+  };
+  static const Family families[] = {{"Weibull", 0, true},   {"Smallest Extreme Value", 0, false},
+                                    {"Normal", 1, false},   {"Lognormal", 1, true},
+                                    {"Logistic", 2, false}, {"Loglogistic", 2, true}};
+  for (const Family& f : families) {
+    const std::string name = f.name;
+    Layout layout;
+    if (dist == name) {
+      layout = Layout::Plain;
+    } else if (StartsWith(dist, (name + "|").c_str())) {
+      layout = Layout::Accelerated;
+    } else if (dist == "LDR" + name) {
+      layout = Layout::Regression;
+    } else {
+      continue;
+    }
+    m.layout = layout;
+    m.family = f.family;
+    m.log_time = f.log_time;
+    m.shape = name == "Weibull";
+    m.relationship_of = dist;
+    return true;
+  }
+  return false;
+}
+
+// The one-sided rows with their design columns (the constant of a plain or
+// accelerated-life model included), equal rows merged.
+struct Rows {
+  std::vector<int8_t> side;
+  std::vector<double> y, w;
+  std::vector<std::vector<double>> x;  // per design column
+};
+
+bool Covers(const Array<double>& a, long lo, long hi) {
+  return a.IsDimmed() && a.LBound(1) <= lo && a.UBound(1) >= hi;
+}
+
+// False where a row is not one-sided or cannot be read.
+bool ReadRows(const Model& m, const Array<double>& SA, const Array<double>& EA,
+              const Array<double>& FA, Rows& r, bool merge = true) {
+  if (!SA.IsDimmed() || SA.Rank() != 1 || !EA.IsDimmed() || EA.Rank() != 1 || !FA.IsDimmed())
+    return false;
+  const long lo = SA.LBound(1), hi = SA.UBound(1);
+  if (hi < lo || !Covers(EA, lo, hi) || !Covers(FA, lo, hi)) return false;
+  long columns = 1;
+  const bool matrix = FA.Rank() == 2;
+  if (m.layout == Layout::Plain && matrix) return false;
+  if (m.layout == Layout::Regression) {
+    if (!matrix || FA.LBound(2) != 1 || FA.UBound(2) < 2) return false;
+    columns = FA.UBound(2) - 1;
+  } else if (m.layout == Layout::Accelerated) {
+    if (matrix && (FA.LBound(2) > 1 || FA.UBound(2) < 2)) return false;
+    columns = 2;
+  }
+  const StressRelationship rel = m.layout == Layout::Accelerated
+                                     ? StressRelationshipOfModel(m.relationship_of)
+                                     : StressRelationship{};
+  const size_t rows = static_cast<size_t>(hi - lo + 1);
+  GuardMemory(rows, (static_cast<size_t>(columns) + 3) * sizeof(double));
+  r.x.assign(static_cast<size_t>(columns), {});
+  std::vector<double> xi(static_cast<size_t>(columns));
+  for (long i = lo; i <= hi; ++i) {
+    const double w = m.layout == Layout::Plain || (m.layout == Layout::Accelerated && !matrix)
+                         ? (m.layout == Layout::Plain ? FA(i) : 1.0)
+                         : FA(i, 1);
+    if (!std::isfinite(w) || w < 0) return false;
+    if (w == 0) continue;
+    const double s = SA(i), e = EA(i);
+    int8_t side;
+    double t;
+    if (s == e) return false;  // an exact failure fixes the scale by itself
+    if (e == MissingValue) {
+      if (s == MissingValue) return false;
+      side = -1;
+      t = s;
+      if (m.log_time && s == 0) continue;  // running at 0: no term
+    } else if (s == MissingValue || (m.log_time && s == 0)) {
+      side = 1;
+      t = e;
+    } else {
+      return false;  // an interval
+    }
+    double y = t;
+    if (m.log_time) {
+      if (!(t > 0)) return false;
+      y = std::log(t);
+    }
+    if (!std::isfinite(y)) return false;
+    if (m.layout == Layout::Regression) {
+      for (long j = 2; j <= FA.UBound(2); ++j)
+        xi[static_cast<size_t>(j - 2)] = FA(i, j);
+    } else {
+      xi[0] = 1;
+      if (m.layout == Layout::Accelerated) {
+        const double stress = matrix ? FA(i, 2) : FA(i);
+        try {
+          xi[1] = TransformStress(rel, stress);
+        } catch (const Error& err) {
+          if (err.number() == err::kOutOfMemory) throw;
+          return false;
+        }
+      }
+    }
+    for (double v : xi)
+      if (!std::isfinite(v)) return false;
+    r.side.push_back(side);
+    r.y.push_back(y);
+    r.w.push_back(w);
+    for (size_t j = 0; j < xi.size(); ++j)
+      r.x[j].push_back(xi[j]);
+  }
+  if (r.side.empty()) return false;
+  if (!merge) return true;
+  // Runs of equal rows (side, time and design) merged into one of their
+  // total weight: one row per unit, units of one inspection side by side,
+  // gives a few rows (no sort: rows at times of their own stay as they are).
+  Rows merged;
+  merged.x.assign(r.x.size(), {});
+  auto same = [&](size_t a, size_t b) {
+    if (r.side[a] != r.side[b] || r.y[a] != r.y[b]) return false;
+    for (const std::vector<double>& c : r.x)
+      if (c[a] != c[b]) return false;
+    return true;
+  };
+  for (size_t i = 0; i < r.side.size(); ++i) {
+    if (i > 0 && same(i - 1, i)) {
+      merged.w.back() += r.w[i];
+      continue;
+    }
+    merged.side.push_back(r.side[i]);
+    merged.y.push_back(r.y[i]);
+    merged.w.push_back(r.w[i]);
+    for (size_t j = 0; j < r.x.size(); ++j)
+      merged.x[j].push_back(r.x[j][i]);
+  }
+  r = std::move(merged);
+  return true;
+}
+
+// The binary form's columns: the time and every design column centred
+// (where a constant column takes the centre) and in units of their spread,
+// the constant column 1. z = A Y + sum C_j X_j with Y = (y - y0) / uy,
+// X_j = (x_j - m_j) / u_j, X_k = x_k / v.
+struct Columns {
+  long constant = -1;  // the design column that is constant (-1: none)
+  double v = 1, y0 = 0, uy = 1;
+  std::vector<double> m, u;
+};
+
+bool FormColumns(const Rows& r, BinaryRows& b, Columns& c) {
+  const size_t n = r.side.size(), p = r.x.size();
+  for (size_t j = 0; j < p && c.constant < 0; ++j) {
+    const double v = r.x[j][0];
+    if (v != 0 && std::all_of(r.x[j].begin(), r.x[j].end(), [&](double x) { return x == v; })) {
+      c.constant = static_cast<long>(j);
+      c.v = v;
+    }
+  }
+  const double count = static_cast<double>(n);
+  auto centre_and_unit = [&](const std::vector<double>& col, double& centre, double& unit) {
+    centre = 0;
+    if (c.constant >= 0) {
+      for (double v : col)
+        centre += v / count;
+    }
+    double ss = 0;
+    for (double v : col)
+      ss += (v - centre) * (v - centre);
+    unit = std::sqrt(ss / count);
+    return unit > 0 && std::isfinite(unit) && std::isfinite(centre);
+  };
+  if (!centre_and_unit(r.y, c.y0, c.uy)) return false;
+  c.m.assign(p, 0.0);
+  c.u.assign(p, 1.0);
+  b.X.assign(p + 1, std::vector<double>(n));
+  for (size_t i = 0; i < n; ++i)
+    b.X[0][i] = (r.y[i] - c.y0) / c.uy;
+  for (size_t j = 0; j < p; ++j) {
+    if (static_cast<long>(j) == c.constant) {
+      std::fill(b.X[j + 1].begin(), b.X[j + 1].end(), 1.0);
+      continue;
+    }
+    if (!centre_and_unit(r.x[j], c.m[j], c.u[j])) return false;
+    for (size_t i = 0; i < n; ++i)
+      b.X[j + 1][i] = (r.x[j][i] - c.m[j]) / c.u[j];
+  }
+  b.w = r.w;
+  b.side = r.side;
+  return true;
+}
+
+// The number of parameters of the model with p design columns.
+long Parameters(const Model& m, size_t p) {
+  return m.layout == Layout::Plain ? 2 : static_cast<long>(p) + 1;
+}
+
+// Whether a parameter is held (the regression names ignore `hold`).
+bool AnyHeld(const Model& m, const Array<double>& hold, long n) {
+  if (m.layout == Layout::Regression || !hold.IsDimmed() || hold.Rank() != 1) return false;
+  for (long k = std::max(1L, hold.LBound(1)); k <= std::min(n, hold.UBound(1)); ++k)
+    if (hold(k) != MissingValue) return true;
+  return false;
+}
+
+// The scale sigma and the location coefficients of the caller's P (false
+// where the scale is not positive and finite or a coefficient not finite).
+bool FromCaller(const Model& m, const Array<double>& P, size_t p, double& sigma,
+                std::vector<double>& beta) {
+  beta.assign(p, 0.0);
+  double scale;
+  if (m.layout == Layout::Plain) {
+    scale = std::fabs(P(2));
+    beta[0] = m.shape ? std::log(std::fabs(P(1))) : P(1);
+  } else {
+    scale = std::fabs(P(1));
+    for (size_t j = 0; j < p; ++j)
+      beta[j] = P(static_cast<long>(j) + 2);
+  }
+  sigma = m.shape ? 1 / scale : scale;
+  for (double v : beta)
+    if (!std::isfinite(v)) return false;
+  return sigma > 0 && std::isfinite(sigma);
+}
+
+std::vector<double> ToBinary(const Columns& c, double sigma, const std::vector<double>& beta) {
+  const size_t p = beta.size();
+  const double a = 1 / sigma;
+  std::vector<double> g(p + 1);
+  g[0] = a * c.uy;
+  double location = 0;  // the location at the centre of the columns
+  for (size_t j = 0; j < p; ++j) {
+    if (static_cast<long>(j) == c.constant) {
+      location += beta[j] * c.v;
+    } else {
+      g[j + 1] = -beta[j] * a * c.u[j];
+      location += beta[j] * c.m[j];
+    }
+  }
+  if (c.constant >= 0) g[static_cast<size_t>(c.constant) + 1] = (c.y0 - location) * a;
+  return g;
+}
+
+// The caller's parameters of the binary coefficients g (false where they
+// cannot be formed).
+bool ToCaller(const Model& m, const Columns& c, const std::vector<double>& g, Array<double>& P) {
+  const size_t p = g.size() - 1;
+  const double a = g[0] / c.uy;
+  if (!(a > 0) || !std::isfinite(a)) return false;
+  const double sigma = 1 / a;
+  std::vector<double> beta(p, 0.0);
+  double location = 0;
+  for (size_t j = 0; j < p; ++j) {
+    if (static_cast<long>(j) == c.constant) continue;
+    beta[j] = -g[j + 1] * sigma / c.u[j];
+    location += beta[j] * c.m[j];
+  }
+  if (c.constant >= 0) {
+    const size_t k = static_cast<size_t>(c.constant);
+    beta[k] = (c.y0 - g[k + 1] * sigma - location) / c.v;
+  }
+  Array<double> Q = P;
+  if (m.layout == Layout::Plain) {
+    Q(1) = m.shape ? std::exp(beta[0]) : beta[0];
+    Q(2) = m.shape ? a : sigma;
+  } else {
+    Q(1) = m.shape ? a : sigma;
+    for (size_t j = 0; j < p; ++j)
+      Q(static_cast<long>(j) + 2) = beta[j];
+  }
+  for (long i = 1; i <= Q.UBound(1); ++i)
+    if (!std::isfinite(Q(i))) return false;
+  if (m.layout == Layout::Plain && m.shape && !(Q(1) > 0)) return false;
+  P = Q;
+  return true;
+}
+
+// The derivatives of the binary coefficients g (at the caller's P) by the
+// caller's parameters, one row per coefficient, by index 1 .. n. Every
+// coefficient is proportional to a = 1 / sigma; the time's alone depends on
+// nothing else, a design column's on its own coefficient (and the constant's
+// on every one, through the centre).
+std::vector<std::vector<double>> Jacobian(const Model& m, const Columns& c,
+                                          const std::vector<double>& g, const Array<double>& P) {
+  const size_t p = g.size() - 1;
+  const long n = P.UBound(1);
+  std::vector<std::vector<double>> J(p + 1, std::vector<double>(static_cast<size_t>(n) + 1, 0.0));
+  const double a = g[0] / c.uy;
+  const size_t scale = m.layout == Layout::Plain ? 2 : 1;
+  // d a / d(the scale parameter): the shape is a itself, a scale 1 / a.
+  const double da = m.shape ? 1 : -a * a;
+  for (size_t r = 0; r <= p; ++r)
+    J[r][scale] = g[r] / a * da;
+  // d beta_j / d(its parameter): ln eta of the plain Weibull's eta.
+  const double chain = m.layout == Layout::Plain && m.shape ? 1 / P(1) : 1;
+  auto parameter = [&](size_t j) { return m.layout == Layout::Plain ? size_t{1} : j + 2; };
+  for (size_t j = 0; j < p; ++j) {
+    if (static_cast<long>(j) == c.constant) {
+      J[j + 1][parameter(j)] = -c.v * a * chain;
+      continue;
+    }
+    J[j + 1][parameter(j)] = -a * c.u[j] * chain;
+    if (c.constant >= 0) J[static_cast<size_t>(c.constant) + 1][parameter(j)] = -c.m[j] * a * chain;
+  }
+  return J;
+}
+
+// The length of the step d in the metric of the information H (lower
+// triangle).
+double Length(const std::vector<double>& d, const std::vector<double>& H) {
+  const size_t p = d.size();
+  double q = 0;
+  for (size_t j = 0; j < p; ++j)
+    for (size_t k = 0; k < p; ++k)
+      q += d[j] * H[j >= k ? j * p + k : k * p + j] * d[k];
+  return std::sqrt(std::max(0.0, q));
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of a one-sided fit on their binary form.
+struct OneSidedRows {
+  Model m;
+  BinaryRows b;
+  Columns c;
+  size_t p = 0;  // the design columns
+  long n = 0;    // the model's parameters
+  bool Read(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
+            const Array<double>& FA, const Array<double>& hold) {
+    Rows r;
+    if (!ModelOf(dist, m) || !ReadRows(m, SA, EA, FA, r) || !FormColumns(r, b, c)) return false;
+    p = r.x.size();
+    n = Parameters(m, p);
+    return !AnyHeld(m, hold, n);
+  }
+  // The maximum g, from `start` where it is given (a few steps from near
+  // it), else (or where that fails) from 0: Moved where it lies at a finite
+  // scale above the plateau, NoEstimate where it does not, NotOneSided where
+  // no maximum is found.
+  // (`found` receives its log-likelihood and information; `from_start`
+  // whether it was reached from `start`.)
+  OneSidedEnd Maximum(const std::vector<double>* start, std::vector<double>& g,
+                      BinaryMaximumAt& found, bool& from_start) const {
+    const StandardFamily family{m.family};
+    g = start ? *start : std::vector<double>(p + 1, 0.0);
+    from_start = start != nullptr;
+    if (!BinaryResponseMaximum(b, family, g, false, &found)) {
+      if (!start) return OneSidedEnd::NotOneSided;
+      from_start = false;
+      g.assign(p + 1, 0.0);
+      if (!BinaryResponseMaximum(b, family, g, false, &found)) return OneSidedEnd::NotOneSided;
+    }
+    const double top = found.value;
+    // The plateau: the rows without their time; with the constant alone,
+    // every F the pooled fraction.
+    double plateau = 0;
+    if (p == 1 && c.constant == 0) {
+      double failed = 0, running = 0;
+      for (size_t i = 0; i < b.side.size(); ++i)
+        (b.side[i] > 0 ? failed : running) += b.w[i];
+      const double total = failed + running;
+      plateau = (failed > 0 ? failed * std::log(failed / total) : 0) +
+                (running > 0 ? running * std::log(running / total) : 0);
+    } else {
+      BinaryRows flat = b;
+      flat.X.erase(flat.X.begin());
+      std::vector<double> h(g.begin() + 1, g.end());
+      if (!BinaryResponseMaximum(flat, family, h)) {
+        h.assign(p, 0.0);
+        if (!BinaryResponseMaximum(flat, family, h)) return OneSidedEnd::NotOneSided;
+      }
+      plateau = BinaryLogLikelihood(flat, family, h);
+    }
+    double weight = 0;
+    for (double w : b.w)
+      weight += std::fabs(w);
+    const double rounding = kRoundings * DBL_EPSILON * (std::fabs(top) + weight);
+    if (!std::isfinite(top) || !std::isfinite(plateau)) return OneSidedEnd::NotOneSided;
+    if (!(g[0] > 0) || !(top - plateau > rounding)) return OneSidedEnd::NoEstimate;
+    return OneSidedEnd::Moved;
+  }
+};
+
+}  // namespace
+
+OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
+                             const Array<double>& EA, const Array<double>& FA,
+                             const Array<double>& hold, Array<double>& P, bool always_move,
+                             OneSidedMaximum* at) {
+  OneSidedRows rows;
+  if (!rows.Read(dist, SA, EA, FA, hold) || !P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1 ||
+      P.UBound(1) != rows.n)
+    return OneSidedEnd::NotOneSided;
+  double sigma = 0;
+  std::vector<double> beta, start, g;
+  const bool have_start = FromCaller(rows.m, P, rows.p, sigma, beta);
+  if (have_start) start = ToBinary(rows.c, sigma, beta);
+  BinaryMaximumAt found;
+  bool from_start = false;
+  const OneSidedEnd end = rows.Maximum(have_start ? &start : nullptr, g, found, from_start);
+  if (end != OneSidedEnd::Moved) return end;
+  if (from_start && !always_move) {
+    std::vector<double> d(rows.p + 1);
+    for (size_t j = 0; j <= rows.p; ++j)
+      d[j] = start[j] - g[j];
+    if (Length(d, found.information) <= kStepInStandardErrors) return OneSidedEnd::AtMaximum;
+  }
+  if (!ToCaller(rows.m, rows.c, g, P)) return OneSidedEnd::NotOneSided;
+  if (at) {
+    std::vector<double> grad;
+    BinaryDerivatives(rows.b, StandardFamily{rows.m.family}, g, grad, at->information);
+    at->jacobian = Jacobian(rows.m, rows.c, g, P);
+  }
+  return OneSidedEnd::Moved;
+}
+
+bool OneSidedRowsHaveNoEstimate(const std::string& dist, const Array<double>& SA,
+                                const Array<double>& EA, const Array<double>& FA,
+                                const Array<double>& hold) {
+  // A plain fit whose failed units were found at times later on average
+  // than the running ones by more than kClearlyApart of the times' spread
+  // has its maximum above the plateau by far more than the sum's rounding
+  // (the gain grows with the square of that share): one pass decides it.
+  Model m;
+  if (!ModelOf(dist, m)) return false;
+  if (m.layout == Layout::Plain) {
+    Rows r;
+    if (!ReadRows(m, SA, EA, FA, r, false)) return false;
+    double wl = 0, wr = 0, ml = 0, mr = 0, all = 0, mean = 0;
+    for (size_t i = 0; i < r.side.size(); ++i) {
+      const double w = r.w[i], y = r.y[i];
+      if (r.side[i] > 0) {
+        wl += w;
+        ml += (y - ml) * (w / wl);
+      } else {
+        wr += w;
+        mr += (y - mr) * (w / wr);
+      }
+      all += w;
+      mean += (y - mean) * (w / all);
+    }
+    double spread = 0;
+    for (size_t i = 0; i < r.side.size(); ++i)
+      spread += r.w[i] / all * (r.y[i] - mean) * (r.y[i] - mean);
+    spread = std::sqrt(spread);
+    if (wl > 0 && wr > 0 && ml - mr > kClearlyApart * spread) return false;
+  }
+  OneSidedRows rows;
+  std::vector<double> g;
+  BinaryMaximumAt found;
+  bool from_start = false;
+  return rows.Read(dist, SA, EA, FA, hold) &&
+         rows.Maximum(nullptr, g, found, from_start) == OneSidedEnd::NoEstimate;
+}
+
+Array<double> OneSidedMaximum::Information(const std::vector<std::vector<double>>& rows) const {
+  const size_t p = rows.size(), n = p > 0 ? rows[0].size() - 1 : 0;
+  Array<double> FM(1, static_cast<long>(n), 1, static_cast<long>(n));
+  for (size_t i = 1; i <= n; ++i)
+    for (size_t l = 1; l <= n; ++l) {
+      double v = 0;
+      for (size_t r = 0; r < p; ++r)
+        for (size_t q = 0; q < p; ++q)
+          v += rows[r][i] * information[r >= q ? r * p + q : q * p + r] * rows[q][l];
+      FM(static_cast<long>(i), static_cast<long>(l)) = v;
+    }
+  return FM;
+}
+
+}  // namespace kovex

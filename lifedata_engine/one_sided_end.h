@@ -1,0 +1,69 @@
+// The end point of a fit whose rows are all one-sided (current status:
+// every unit inspected once and found failed or still running).
+//
+// On such rows the life model's likelihood is that of a binary response:
+// a unit at time y (ln t for the log families) with location x'b is found
+// failed with probability F((y - x'b) / sigma). In the coefficients
+// (1 / sigma, -b / sigma) of the columns (y, x) the log-likelihood is
+// concave, so Newton's method finds its one maximum in a few passes over the
+// rows, whatever the fit's minimiser did. As the scale grows without bound
+// (the coefficient of y falls to 0) the log-likelihood tends to a plateau:
+// that of the same rows without the column y, every F equal to the pooled
+// fraction of its rows (per stress level or predictor value). A fit's end is
+// its maximum only if that maximum beats the plateau by more than the
+// rounding of the sum, and only if the end lies within 1E-3 of a standard
+// error of it, measured by the curvature at the maximum (the curvature at a
+// point on a nearly flat ridge, or on the way to the plateau, says nothing of
+// how far the maximum is). Where the maximum lies at the plateau or beyond
+// it (the same failed fraction at every inspection time, or one that falls
+// with the time) there is no estimate in any unit.
+//
+// A fit that passes is left exactly as it was. Rows of other kinds (exact,
+// interval), negative weights, a held parameter, the exponential families
+// and rows a model cannot take are left to the fit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/array.h"
+
+namespace kovex {
+
+enum class OneSidedEnd : uint8_t {
+  NotOneSided,  // not such rows, or no maximum found: P as it was
+  AtMaximum,    // P lies within 1E-3 of a standard error of the maximum: as it was
+  Moved,        // P replaced by the maximum
+  NoEstimate,   // the maximum lies at an infinite scale: P as it was
+};
+
+// The maximum of one-sided rows on their binary form: the information of
+// its coefficients there and their derivatives by the caller's parameters,
+// from which the information of the parameters follows exactly (the
+// gradient is 0 there). A finite-difference matrix of the life model on a
+// ridge whose scale is thousands of times its own size is not to be trusted.
+struct OneSidedMaximum {
+  std::vector<double> information;            // (p x p, lower triangle)
+  std::vector<std::vector<double>> jacobian;  // per coefficient, by parameter 1 .. n (0 unused)
+  // J' I J for the gradients `rows` of the coefficients (each by index 1 ..
+  // n) in some parameters: the information matrix (1 to n, 1 to n) in them.
+  Array<double> Information(const std::vector<std::vector<double>>& rows) const;
+};
+
+// Judges the end P (the caller's parameters of `dist`: a plain, "<family>|"
+// or "LDR<family>" name) of a fit to the rows SA, EA, FA with `hold`. With
+// `always_move` a P within the tolerance is moved to the maximum all the
+// same. `at`, where given, receives the maximum's information when P moved.
+OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
+                             const Array<double>& EA, const Array<double>& FA,
+                             const Array<double>& hold, Array<double>& P, bool always_move = false,
+                             OneSidedMaximum* at = nullptr);
+
+// Whether the rows of a fit of `dist` (nothing held) are all one-sided and
+// their maximum lies at an infinite scale: no estimate in any unit.
+bool OneSidedRowsHaveNoEstimate(const std::string& dist, const Array<double>& SA,
+                                const Array<double>& EA, const Array<double>& FA,
+                                const Array<double>& hold);
+
+}  // namespace kovex
