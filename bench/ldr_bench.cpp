@@ -4,7 +4,7 @@
 // (NearSeparated) and on current-status rows whose failures barely depend on
 // the time (Flat) or not at all (TimeFree), the latter also with weights 0
 // and -1 among its rows (TimeFreeWeighted) and decided by one predictor
-// (CurrentStatusSeparated).
+// (CurrentStatusSeparated; with every weight 1, ...SeparatedUnweighted).
 // The counters give the time
 // spent in maximum-likelihood attempts, failed ones included: "fit" the
 // regression fit, "fits" every attempt (the pooled start fit and the two
@@ -336,6 +336,7 @@ void SeparatedData(long n, Array<double>& SA, Array<double>& EA, Array<double>& 
     EA(i) = failed ? t : MV;
     FA(i) = 1;
   }
+  DumpWide("ldr_separated", n, SA, EA, XA);
 }
 
 }  // namespace
@@ -381,5 +382,22 @@ void BM_LDROutputCurrentStatusSeparated(benchmark::State& state) {
 BENCHMARK(BM_LDROutputCurrentStatusSeparated)
     ->Arg(10000)
     ->Arg(30000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// The same rows with every weight 1 (nearly separated by the first
+// predictor: a row on the wrong side of 0 only where the noise carries it
+// there): the data are decided before the fit, with one message where they
+// are parted and the fit where a unit crosses.
+void BM_LDROutputCurrentStatusSeparatedUnweighted(benchmark::State& state) {
+  Array<double> SA, EA, FA, XA;
+  SeparatedData(state.range(0), SA, EA, FA, XA);
+  RunLdr(state, SA, EA, FA, XA, WideLabels());
+}
+BENCHMARK(BM_LDROutputCurrentStatusSeparatedUnweighted)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(50000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
