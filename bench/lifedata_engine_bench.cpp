@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <random>
+#include <string>
 
 #include "foundation/constants.h"
 #include "lifedata_engine/likelihood.h"
@@ -77,7 +80,8 @@ BENCHMARK_CAPTURE(BM_ParaML, Lognormal, "Lognormal", 4.5, 1.0)
     ->Unit(benchmark::kMillisecond);
 
 // n lifetimes from a normal (mean 100, SD 20), censored at 120 (about 16 %
-// of the rows run out).
+// of the rows run out). With LIFEDATA_DUMP=<dir> the rows are written as CSV
+// (time, status) for timing survreg on them (bench/lifedata_engine_bench.R).
 void MakeNormalData(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA) {
   std::mt19937_64 gen(16);
   std::normal_distribution<double> z(0, 1);
@@ -89,6 +93,12 @@ void MakeNormalData(long n, Array<double>& SA, Array<double>& EA, Array<double>&
     SA(i) = t < 120 ? t : 120;
     EA(i) = t < 120 ? t : kovex::MissingValue;
     FA(i) = 1;
+  }
+  if (const char* dir = std::getenv("LIFEDATA_DUMP")) {
+    std::ofstream out(std::string(dir) + "/normal_" + std::to_string(n) + ".csv");
+    out.precision(17);
+    for (long i = 1; i <= n; ++i)
+      out << SA(i) << ',' << (EA(i) == kovex::MissingValue ? 0 : 1) << '\n';
   }
 }
 
