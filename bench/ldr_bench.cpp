@@ -321,11 +321,11 @@ void WeightRows(Array<double>& XA) {
 }
 
 // Current-status rows at 10 and 1000 whose failure is decided by the first
-// predictor up to a noise of 1e-6, independent of the time, with the weights
-// of WeightRows.
+// predictor up to a noise of 1e-6, independent of the time (the benchmarks
+// add the weights of WeightRows or leave every weight 1).
 void SeparatedData(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA,
-                   Array<double>& XA) {
-  std::mt19937_64 gen(39);
+                   Array<double>& XA, std::uint64_t seed = 39) {
+  std::mt19937_64 gen(seed);
   std::normal_distribution<double> z(0, 1);
   WideRows(n, SA, EA, FA, XA);
   for (long i = 1; i <= n; ++i) {
@@ -336,7 +336,6 @@ void SeparatedData(long n, Array<double>& SA, Array<double>& EA, Array<double>& 
     EA(i) = failed ? t : MV;
     FA(i) = 1;
   }
-  DumpWide("ldr_separated", n, SA, EA, XA);
 }
 
 }  // namespace
@@ -386,13 +385,15 @@ BENCHMARK(BM_LDROutputCurrentStatusSeparated)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
-// The same rows with every weight 1 (nearly separated by the first
-// predictor: a row on the wrong side of 0 only where the noise carries it
-// there): the data are decided before the fit, with one message where they
-// are parted and the fit where a unit crosses.
+// Such rows with every weight 1, drawn afresh: parted by the first predictor
+// at every size, so there is no estimate, decided from the rows before any
+// fit with one message. The pooled rows are nearly time-free; before, their
+// start fit still ran (the regression's data were judged after it), at
+// 5x10^4 rows for 49,037 evaluations (37 s) towards a shape near 0, and gave
+// up with a message of its own beside the call's.
 void BM_LDROutputCurrentStatusSeparatedUnweighted(benchmark::State& state) {
   Array<double> SA, EA, FA, XA;
-  SeparatedData(state.range(0), SA, EA, FA, XA);
+  SeparatedData(state.range(0), SA, EA, FA, XA, 5);
   RunLdr(state, SA, EA, FA, XA, WideLabels());
 }
 BENCHMARK(BM_LDROutputCurrentStatusSeparatedUnweighted)
