@@ -72,9 +72,15 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
     for (size_t i = 0; i < n; ++i) {
       if (r.side[i] == 0) continue;
       const double z = eta(g, i);
-      // d ln P / dz and d2 ln P / dz2 of the row's probability P.
+      // d ln P / dz and d2 ln P / dz2 of the row's probability P. A row
+      // whose score is 0 (a unit found failed far above its location, where
+      // the extreme value's f'/f = 1 - e^z overflows) has no curvature
+      // either: 0 times an infinite slope is not formed. (With negative
+      // weights the ascent still stops there, no maximum found: on rows
+      // that a predictor parts it would otherwise run its hundred damped
+      // steps before it says so.)
       const double first = BinaryScore(d, r.side[i], z);
-      const double second = first * d.Slope(z) - first * first;
+      const double second = first == 0 && !damped ? 0 : first * d.Slope(z) - first * first;
       for (size_t j = 0; j < p; ++j) {
         x[j] = r.X[j][i];
         grad[j] += r.w[i] * first * x[j];
