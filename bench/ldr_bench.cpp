@@ -413,6 +413,7 @@ BENCHMARK(BM_LDROutputCurrentStatusSeparatedUnweighted)
 void BM_LDROutputCurrentStatusCrossing(benchmark::State& state) {
   Array<double> SA, EA, FA, XA;
   SeparatedData(state.range(0), SA, EA, FA, XA, 1, 1e-3);
+  DumpWide("ldr_crossing", state.range(0), SA, EA, XA);
   RunLdr(state, SA, EA, FA, XA, WideLabels());
 }
 BENCHMARK(BM_LDROutputCurrentStatusCrossing)
