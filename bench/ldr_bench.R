@@ -55,3 +55,18 @@ fs <- as.formula(paste("Surv(t, status) ~", paste(xs, collapse = " + ")))
 ts <- system.time(for (r in 1:10) f <- survreg(fs, data = s, dist = "weibull"))[["elapsed"]] / 10
 cat(sprintf("n = 10000 near-separated: survreg %.4f s, %d iterations, shape %.10g, loglik %.10f\n",
             ts, f$iter, 1 / f$scale, f$loglik[2]))
+
+# BM_LDROutputCurrentStatusCrossing: the binomial GLM of the failure
+# indicator (cloglog link on ln t and x1..x8) on the crossing rows; where
+# LDROutput fits (3x10^4 and 10^5 rows) its shape is the coefficient of
+# log(t). glm does not say where the maximum lies at an infinite scale (10^4
+# and 5x10^4: a coefficient of log(t) at or below 0).
+for (n in c(10000, 30000, 50000, 100000)) {
+  d <- read.csv(file.path(dir, sprintf("ldr_crossing_%d.csv", n)), header = FALSE,
+                col.names = c("t", "failed", "exact", xs))
+  ff <- as.formula(paste("failed ~ log(t) +", paste(xs, collapse = " + ")))
+  tc <- system.time(g <- suppressWarnings(glm(ff, family = binomial("cloglog"), data = d,
+                                               control = glm.control(maxit = 100))))[["elapsed"]]
+  cat(sprintf("n = %d crossing: glm cloglog %.4f s, %d iterations, shape %.8g, b_x1 %.8g, loglik %.8f\n",
+              n, tc, g$iter, coef(g)[2], -coef(g)[3] / coef(g)[2], as.numeric(logLik(g))))
+}

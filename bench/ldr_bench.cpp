@@ -4,7 +4,7 @@
 // (NearSeparated) and on current-status rows whose failures barely depend on
 // the time (Flat) or not at all (TimeFree), the latter also with weights 0
 // and -1 among its rows (TimeFreeWeighted) and decided by one predictor
-// (CurrentStatusSeparated).
+// (CurrentStatusSeparated; with every weight 1, ...SeparatedUnweighted).
 // The counters give the time
 // spent in maximum-likelihood attempts, failed ones included: "fit" the
 // regression fit, "fits" every attempt (the pooled start fit and the two
@@ -321,17 +321,17 @@ void WeightRows(Array<double>& XA) {
 }
 
 // Current-status rows at 10 and 1000 whose failure is decided by the first
-// predictor up to a noise of 1e-6, independent of the time, with the weights
-// of WeightRows.
+// predictor up to a noise of 1e-6, independent of the time (the benchmarks
+// add the weights of WeightRows or leave every weight 1).
 void SeparatedData(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA,
-                   Array<double>& XA) {
-  std::mt19937_64 gen(39);
+                   Array<double>& XA, std::uint64_t seed = 39, double noise = 1e-6) {
+  std::mt19937_64 gen(seed);
   std::normal_distribution<double> z(0, 1);
   WideRows(n, SA, EA, FA, XA);
   for (long i = 1; i <= n; ++i) {
     double t = i % 2 ? 10 : 1000;
     WideRow(gen, XA, i);
-    bool failed = XA(i, 3) + 1e-6 * z(gen) > 0;
+    bool failed = XA(i, 3) + noise * z(gen) > 0;
     SA(i) = failed ? MV : t;
     EA(i) = failed ? t : MV;
     FA(i) = 1;
@@ -381,5 +381,44 @@ void BM_LDROutputCurrentStatusSeparated(benchmark::State& state) {
 BENCHMARK(BM_LDROutputCurrentStatusSeparated)
     ->Arg(10000)
     ->Arg(30000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// Such rows with every weight 1, drawn afresh: parted by the first predictor
+// at every size, so there is no estimate, decided from the rows before any
+// fit with one message. The pooled rows are nearly time-free; before, their
+// start fit still ran (the regression's data were judged after it), at
+// 5x10^4 rows for 49,037 evaluations (37 s) towards a shape near 0, and gave
+// up with a message of its own beside the call's.
+void BM_LDROutputCurrentStatusSeparatedUnweighted(benchmark::State& state) {
+  Array<double> SA, EA, FA, XA;
+  SeparatedData(state.range(0), SA, EA, FA, XA, 5);
+  RunLdr(state, SA, EA, FA, XA, WideLabels());
+}
+BENCHMARK(BM_LDROutputCurrentStatusSeparatedUnweighted)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// With a noise of 1e-3 a few units cross to the other side from 3x10^4 rows
+// on: at 3x10^4 and 10^5 rows the likelihood has a maximum (a shape near
+// 0.05, x1's coefficient near -2e4), reached from the binary form's maximum;
+// at 10^4 and 5x10^4 that maximum lies at an infinite scale (the message).
+// Before, a unit found failed far above its location made the binary form's
+// curvature NaN: no start, and a fit from the pooled start of 34.5 s at
+// 3x10^4 rows (two messages), over a minute at 5x10^4, 49 s at 10^5.
+void BM_LDROutputCurrentStatusCrossing(benchmark::State& state) {
+  Array<double> SA, EA, FA, XA;
+  SeparatedData(state.range(0), SA, EA, FA, XA, 1, 1e-3);
+  DumpWide("ldr_crossing", state.range(0), SA, EA, XA);
+  RunLdr(state, SA, EA, FA, XA, WideLabels());
+}
+BENCHMARK(BM_LDROutputCurrentStatusCrossing)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(50000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);

@@ -67,7 +67,8 @@ double LdrRowTime(const Array<double>& SA, const Array<double>& EA, long i, bool
 // true); with `one_sided_start` (data that have an estimate), rows that are
 // all one-sided replace both by their maximum (LdrBinaryStart), and under
 // maximum likelihood the pooled fit is then not run (H is resized as it would
-// resize it); where that maximum lies at an infinite scale (no estimate),
+// resize it), nor without `one_sided_start` (data without an estimate: no
+// fit follows); where that maximum lies at an infinite scale (no estimate),
 // *no_finite_scale (when given) is set and the start is that of least
 // squares. Fails with the error of the first step that fails (a time <= 0
 // in a log family: 5; a singular design: 5012/5014; a hold without entry 2 or

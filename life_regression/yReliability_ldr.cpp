@@ -61,8 +61,7 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
                              Array<double>& FA, Array<double>& XA, const std::string& Distribution,
                              const std::string& pMtd, const std::string& estimate,
                              Array<double>& Percent, Array<double>& H, double CLevel,
-                             bool one_sided_start, bool* pooled_gave_up,
-                             bool* no_finite_scale) {
+                             bool one_sided_start, bool* pooled_gave_up, bool* no_finite_scale) {
   long n = SA.UBound(1);
   long m = XA.UBound(2);
   if (m < 2) Raise(err::kSubscript);  // the design has no constant column
@@ -103,14 +102,17 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
   // that fit is then not run (on such rows it can spend all its attempts on
   // a ridge of its own and end in its message beside the regression's
   // answer); what it reads first is checked as it checks it, and H takes its
-  // size.
+  // size. Nor is it run for data without an estimate (no fit follows): on
+  // rows whose failures the predictors part, the pooled rows are nearly
+  // time-free, and their fit can creep for tens of thousands of evaluations
+  // towards a shape near 0, or give up with a message of its own.
   const long n0 = Distribution == "Exponential" ? 1 : 2;
   Array<double> binary = P;
-  const OneSidedStart outcome = one_sided_start ? LdrBinaryStart(SA, EA, XA, Distribution, binary)
-                                                : OneSidedStart::kNone;
+  const OneSidedStart outcome =
+      one_sided_start ? LdrBinaryStart(SA, EA, XA, Distribution, binary) : OneSidedStart::kNone;
   const bool one_sided = outcome == OneSidedStart::kFound;
-  const bool vanishing = outcome == OneSidedStart::kNoEstimate;
-  if (vanishing && no_finite_scale) *no_finite_scale = true;
+  const bool vanishing = outcome == OneSidedStart::kNoEstimate || !one_sided_start;
+  if (outcome == OneSidedStart::kNoEstimate && no_finite_scale) *no_finite_scale = true;
   if ((one_sided || vanishing) && estimate != "Least squares") {
     (void)H(2);
     if (H.LBound(1) != 1) Raise(err::kSubscript);
@@ -208,8 +210,9 @@ void yReliability::LDROutput(
   QuietRowWarnings quiet_inner_fits;
   bool pooled_gave_up = false, no_finite_scale = false;
   // Data without an estimate (ml_existence.h) end before the fit, with one
-  // message: the pooled fit of the start values has shown it already when
-  // it had a parameter to fit and its rows (by FA) have no estimate either.
+  // message: under maximum likelihood the pooled fit of the start values is
+  // not run for them; under least squares it has shown it already when it
+  // had a parameter to fit and its rows (by FA) have no estimate either.
   // Decided first, so that only data with an estimate start from the maximum
   // of one-sided rows.
   ExistenceModel model = ExistenceModelOf(Distribution);
@@ -238,10 +241,15 @@ void yReliability::LDROutput(
     return;
   }
   if (no_estimate) {
+    // Under maximum likelihood the pooled fit has not run: the message is
+    // this call's. Under least squares it has, and has shown it already
+    // where it had a parameter to fit and its rows have no estimate either.
     bool pooled_free = false;
     for (long k = H.LBound(1); k <= H.UBound(1); ++k)
       pooled_free = pooled_free || H(k) == MissingValue;
-    if (!(pooled_free && PlainFitHasNoEstimate(SA, EA, FA, Distribution, H))) GiveUpFit();
+    if (!(estimate == "Least squares" && pooled_free &&
+          PlainFitHasNoEstimate(SA, EA, FA, Distribution, H)))
+      GiveUpFit();
     return;
   }
   // The fit and every phase after it under one retry; after the last failure

@@ -61,7 +61,7 @@ double BinaryLogLikelihood(const BinaryRows& r, const StandardFamily& d,
 }
 
 void BinaryDerivatives(const BinaryRows& r, const StandardFamily& d, const std::vector<double>& g,
-                       std::vector<double>& grad, std::vector<double>& H) {
+                       std::vector<double>& grad, std::vector<double>& H, bool far_rows_flat) {
   const size_t p = r.X.size(), n = r.side.size();
   grad.assign(p, 0.0);
   H.assign(p * p, 0.0);
@@ -71,9 +71,15 @@ void BinaryDerivatives(const BinaryRows& r, const StandardFamily& d, const std::
     double z = 0;
     for (size_t j = 0; j < p; ++j)
       z += r.X[j][i] * g[j];
-    // d ln P / dz and d2 ln P / dz2 of the row's probability P.
+    // d ln P / dz and d2 ln P / dz2 of the row's probability P. A row
+    // whose score is 0 (a unit found failed far above its location, where
+    // the extreme value's f'/f = 1 - e^z overflows) has no curvature either
+    // where far_rows_flat: 0 times an infinite slope is not formed. (With
+    // negative weights the damped ascent still stops there, no maximum found:
+    // on rows that a predictor parts it would otherwise run its hundred
+    // damped steps before it says so.)
     const double first = BinaryScore(d, r.side[i], z);
-    const double second = first * d.Slope(z) - first * first;
+    const double second = first == 0 && far_rows_flat ? 0 : first * d.Slope(z) - first * first;
     for (size_t j = 0; j < p; ++j) {
       x[j] = r.X[j][i];
       grad[j] += r.w[i] * first * x[j];
@@ -90,7 +96,7 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
   auto loglik = [&](const std::vector<double>& c) { return BinaryLogLikelihood(r, d, c); };
   double current = loglik(g);
   for (int iter = 0; iter < kNewtonSteps && std::isfinite(current); ++iter) {
-    BinaryDerivatives(r, d, g, grad, H);
+    BinaryDerivatives(r, d, g, grad, H, /*far_rows_flat=*/!damped);
     if (at) at->information = H;
     if (damped) {
       H0 = H;

@@ -81,9 +81,12 @@ double BinaryLogLikelihood(const BinaryRows& r, const StandardFamily& d,
                            const std::vector<double>& g);
 
 // The gradient of sum(w ln P) at g and the information (minus its Hessian),
-// the lower triangle of H (rows j * p + k, k <= j) filled.
+// the lower triangle of H (rows j * p + k, k <= j) filled. Where
+// far_rows_flat, a row whose score is 0 adds no curvature (its slope may
+// overflow there).
 void BinaryDerivatives(const BinaryRows& r, const StandardFamily& d, const std::vector<double>& g,
-                       std::vector<double>& grad, std::vector<double>& H);
+                       std::vector<double>& grad, std::vector<double>& H,
+                       bool far_rows_flat = true);
 
 // The maximum g of sum(w ln P) by Newton's method with halved steps, from g as
 // passed (its size the number of columns). Ends where the Newton decrement

@@ -23,8 +23,20 @@ namespace kovex {
 // false for another model, a row that is neither exact nor running (or not
 // above 0 on ln t), a negative weight, no exact failure, or a score whose
 // sign does not change.
+//
+// With `reached` (the point a fit has reached and its own information
+// there) the root is sought only where it is needed: where the score's
+// Newton step from that point, with a bound on the rounding of the score's
+// sum, is within `reached.within` standard errors and the score's slope
+// there within `reached.share` of that information, the point stands and
+// the result is false. That costs one pass over the rows instead of a copy of
+// them and the halving's sixty passes and more.
+struct HeldScalePoint {
+  double location = 0, information = 0;
+  double within = 0, share = 0;
+};
 bool HeldScaleLocation(LikelihoodModel model, const Array<double>& SA, const Array<double>& EA,
-                       const Array<double>& FA, double sigma, double& location,
-                       double& information);
+                       const Array<double>& FA, double sigma, double& location, double& information,
+                       const HeldScalePoint* reached = nullptr);
 
 }  // namespace kovex

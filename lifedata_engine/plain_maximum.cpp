@@ -240,10 +240,13 @@ std::vector<double> PlainRowScales(LikelihoodModel model, const Array<double>& S
   const bool location = model == M::SmallestExtremeValue || model == M::Normal ||
                         model == M::Logistic;
   if (!log_scale && !location) return d;
-  // Each end once: an exact row's end is its start.
+  // Each end once: an exact row's end is its start. Rows lo to hi lie in
+  // both arrays (read through their storage, one pass of many).
+  const double* start = hi >= lo ? &SA(lo) : nullptr;
+  const double* end = hi >= lo ? &EA(lo) : nullptr;
   auto each_end = [&](auto&& take) {
-    for (long i = lo; i <= hi; ++i) {
-      const double s = SA(i), e = EA(i);
+    for (long k = 0; k <= hi - lo; ++k) {
+      const double s = start[k], e = end[k];
       if (s != MissingValue && std::isfinite(s)) take(s);
       if (e != s && e != MissingValue && std::isfinite(e)) take(e);
     }
@@ -265,6 +268,7 @@ std::vector<double> PlainRowScales(LikelihoodModel model, const Array<double>& S
   // out (a unit found failed before 1e12 beside inspections near 1000) leave
   // the scale of the others as it is.
   std::vector<double> ends;
+  ends.reserve(static_cast<size_t>(std::max(0L, 2 * (hi - lo + 1))));
   each_end([&](double v) { ends.push_back(v); });
   if (ends.empty()) return d;
   auto median = [](std::vector<double>& v) {

@@ -1313,10 +1313,15 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // root of its score where it lies more than kHeldLocationInSE of a
     // standard error from the point reached, or where the differenced
     // information is more than kHeldInformationShare off the score's slope
-    // (held_location.h); it then takes that slope as its information.
+    // (held_location.h); it then takes that slope as its information. The
+    // root is sought only where the point reached may be off it: where the
+    // score's Newton step and slope at that point are not within half those
+    // distances.
     if (IsPlainModel(model) && n == 2 && P.LBound(1) == 1 && IsHeld(hold, 2) && !IsHeld(hold, 1)) {
       double mu = 0, information = 0;
-      if (HeldScaleLocation(model, SA, EA, FA, std::fabs(hold(2)), mu, information) &&
+      const HeldScalePoint reached{P(1), FM(1, 1), kHeldLocationInSE / 2,
+                                   kHeldInformationShare / 2};
+      if (HeldScaleLocation(model, SA, EA, FA, std::fabs(hold(2)), mu, information, &reached) &&
           (std::fabs(mu - P(1)) * std::sqrt(information) > kHeldLocationInSE ||
            !(std::fabs(FM(1, 1) - information) <= kHeldInformationShare * information))) {
         P(1) = mu;
