@@ -110,13 +110,17 @@ TEST(LdrOutput, WeibullFixtureAgainstSurvreg) {
   ASSERT_EQ(c.timestable.UBound(1), 2);
   ExpectCells(Row(c.timestable, 1), {50, MV, 0.898462, 0.673936, 0.971367}, 2e-3);
 
-  // Residual analyses: every row once, row 4's weight does not count.
+  // Residual analyses: every row once, row 4's weight does not count, the
+  // interval row 10 the interval between its residuals. Were {0.064916,
+  // 1.019798, -0.523712, 1.307941, -0.308853, 1.603666, 9, 3} and {1.068423,
+  // 1.068423, 1.068423, 1.068423, 0.740574, 1.173783, 9, 3}, the interval read
+  // as a failure at the residual of its start.
   ExpectCells(Cells(c.SResitable),
-              {0.064916, 1.019798, -0.523712, 1.307941, -0.308853, 1.603666, 9, 3}, 2e-3);
+              {0.075418, 1.002663, -0.503335, 1.285965, -0.292071, 1.576721, 9, 3}, 2e-3);
   ExpectCells(Cells(c.CSResitable),
-              {1.068423, 1.068423, 1.068423, 1.068423, 0.740574, 1.173783, 9, 3}, 2e-3);
+              {1.078506, 1.078506, 1.078506, 1.078506, 0.747563, 1.184860, 9, 3}, 2e-3);
   ASSERT_EQ(c.PlotHVLU_RS.UBound(1), 15);
-  EXPECT_NEAR(c.PlotHVLU_RS(8, 5), -0.308853, 2e-3 * 0.308853);
+  EXPECT_NEAR(c.PlotHVLU_RS(8, 5), -0.292071, 2e-3 * 0.292071);  // was -0.308853
   EXPECT_EQ(c.PlotHVLU_RCS.UBound(1), 15);
   EXPECT_EQ(c.PlotX_RS.UBound(1), c.PlotY_RS.UBound(1));
   EXPECT_TRUE(c.PlotX_RCS.IsDimmed());
@@ -203,12 +207,14 @@ TEST(LdrOutput, LeftCensoredRowCompletes) {
   EXPECT_TRUE(Messages().empty());
   EXPECT_NEAR(c.regtable(1, 1), 1.708126, 1e-4 * 1.708126);
   EXPECT_NEAR(c.regtable(2, 1), 5.418806, 1e-4 * 5.418806);
-  ExpectCells(Cells(c.SResitable), {0.106962, 0.923878}, 2e-3);
-  // The left-censored row is an exact residual row: 9 exact, 3 right-censored,
-  // no interval or left-censored unit.
+  // Was {0.106962, 0.923878}, the left-censored row an exact residual row
+  // at its end.
+  ExpectCells(Cells(c.SResitable), {0.072608, 1.009594}, 2e-3);
+  // The left-censored row stays left-censored at its residual: 8 exact, 3
+  // right-censored, no interval and 1 left-censored unit (was 9, 3, 0, 0).
   ASSERT_EQ(c.SResitable.UBound(1), 13);
   for (long k = 10; k <= 13; ++k)
-    EXPECT_EQ(c.SResitable(k), std::vector<double>({9, 3, 0, 0})[k - 10]);
+    EXPECT_EQ(c.SResitable(k), std::vector<double>({8, 3, 0, 1})[k - 10]);
 }
 
 // A phase after the fit that fails ends the call after that one fit (no
@@ -405,7 +411,7 @@ TEST(LdrOutput, ResidualFitThatGivesUpIsSkipped) {
   EXPECT_EQ(c.PlotHVLU_RS(1), -5);
   EXPECT_EQ(c.PlotX_RS.UBound(1), 9);  // the nine failures: the points need no fit
   EXPECT_EQ(c.CSResitable.UBound(1), 13);
-  EXPECT_NEAR(c.CSResitable(1), 1.068423, 2e-3);
+  EXPECT_NEAR(c.CSResitable(1), 1.078506, 2e-3);  // was 1.068423, the interval row exact
   EXPECT_EQ(c.PlotHVLU_RCS.UBound(1), 15);
   ClearMessages();
 }
