@@ -65,22 +65,34 @@ TEST(CaseResidualCensoring, OneLeftCensoredRowMovesTheResidualFitAsOneRowDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("row (" + std::to_string(c.sa) + ", " + std::to_string(c.ea) + "]");
-    json r = request;
-    r["SA"][row] = c.sa;
-    r["EA"][row] = c.ea;
-    const CallOutcome o = CallJson("kovex.yReliability", "LDROutput", r);
-    ASSERT_EQ(o.status, 0) << o.response.dump().substr(0, 300);
-    EXPECT_TRUE(o.response["messages"].empty()) << o.response["messages"].dump();
-    EXPECT_FALSE(o.response.contains("warnings")) << o.response["warnings"].dump();
+    // The case file runs through the command as it is; the other rows are
+    // copies of it with the unit's row changed.
+    nlohmann::json answer;
+    int status = 0;
+    if (c.sa == kMiss && c.ea == 1000) {
+      const auto a = RunCase("kovex.yReliability", "life", "one-left-censored-row.LDROutput.json");
+      status = a.status;
+      answer = a.answer;
+    } else {
+      json r = request;
+      r["SA"][row] = c.sa;
+      r["EA"][row] = c.ea;
+      const CallOutcome o = CallJson("kovex.yReliability", "LDROutput", r);
+      status = o.status;
+      answer = nlohmann::json::parse(o.response.dump());
+    }
+    ASSERT_EQ(status, 0) << answer.dump().substr(0, 300);
+    EXPECT_TRUE(answer["messages"].empty()) << answer["messages"].dump();
+    EXPECT_FALSE(answer.contains("warnings")) << answer["warnings"].dump();
     // The model: a unit failed before 1000 h beside failures of 1.7 to 90 h
     // adds almost nothing to the likelihood.
-    const auto& table = o.response["args"]["regtable"];
+    const auto& table = answer["args"]["regtable"];
     const auto& base_table = base.answer["args"]["regtable"];
     for (size_t k = 0; k < 3; ++k)
       EXPECT_NEAR(table[k][0].get<double>(), base_table[k][0].get<double>(),
                   1e-6 * std::fabs(base_table[k][0].get<double>()))
           << "row " << k + 1;
-    const ResidualLine n = LineOf(o.response["args"]);
+    const ResidualLine n = LineOf(answer["args"]);
     // The base rows give -6.907 and 1.000 (a mean of 1 is what the Cox-Snell
     // residuals of a right model have).
     EXPECT_NEAR(n.low, b.low, 1e-3) << "was " << c.old_low;
@@ -143,6 +155,64 @@ TEST(CaseResidualCensoring, RegressionAndAcceleratedLifeResidualsAgree) {
       const double u = x[k].get<double>(), v = y[k].get<double>();
       EXPECT_NEAR(u, v, 1e-5 * std::max(1.0, std::fabs(u))) << table << " cell " << k + 1;
     }
+  }
+}
+
+// Inspection data: every unit found failed between 0.8 and 1.25 times its
+// time, Weibull times at three settings. At the maximum of a Weibull model
+// with a constant, the score equations make the extreme-value fit of the
+// standardized residuals location 0 and scale 1 and the exponential fit of
+// the Cox-Snell residuals mean 1, where each row enters them as the
+// interval it is. Read as failures at the residuals of their starts, the
+// rows gave a fit of units failing early (the values before, in the table).
+TEST(CaseResidualCensoring, IntervalRowsGiveTheResidualFitOfTheModel) {
+  json sa = json::array(), ea = json::array(), fa = json::array(), aa = json::array(),
+       xa = json::array();
+  const int per_level = 40;
+  for (int level = 0; level < 3; ++level)
+    for (int k = 1; k <= per_level; ++k) {
+      const double x = level, p = (k - 0.5) / per_level;
+      const double t = std::exp(3 + 0.5 * x) * std::pow(-std::log1p(-p), 1 / 1.5);
+      sa.push_back(0.8 * t);
+      ea.push_back(1.25 * t);
+      fa.push_back(1);
+      aa.push_back(x);
+      xa.push_back({1, 1, x});
+    }
+  const json common = {{"SA", sa},
+                       {"EA", ea},
+                       {"FA", fa},
+                       {"CLevel", 0.95},
+                       {"pMtd", "Median rank"},
+                       {"estimate", "Maximum likelihood"},
+                       {"hold", {kMiss, kMiss, kMiss}}};
+  json alt = common, ldr = common;
+  alt["AA"] = aa;
+  alt["dist"] = "Weibull";
+  alt["accf"] = "Linear";
+  alt["Percent"] = {10, 50};
+  alt["relpercent"] = {50};
+  ldr["XA"] = xa;
+  ldr["XALabel"] = {"W", "Int", "x"};
+  ldr["Distribution"] = "Weibull";
+  struct Case {
+    const char* member;
+    const json& request;
+    double old_location, old_scale, old_mean;
+  };
+  const Case cases[] = {{"ALTOutput", alt, -0.337995, 1.020665, 0.719535},
+                        {"LDROutput", ldr, -0.337995, 1.020665, 0.719535}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    const CallOutcome o = CallJson("kovex.yReliability", c.member, c.request);
+    ASSERT_EQ(o.status, 0) << o.response.dump().substr(0, 300);
+    EXPECT_TRUE(o.response["messages"].empty()) << o.response["messages"].dump();
+    const auto& rs = o.response["args"]["SResitable"];
+    const auto& cs = o.response["args"]["CSResitable"];
+    ASSERT_TRUE(rs.is_array() && cs.is_array());
+    EXPECT_NEAR(rs[0].get<double>(), 0, 1e-4) << "was " << c.old_location;
+    EXPECT_NEAR(rs[1].get<double>(), 1, 1e-4) << "was " << c.old_scale;
+    EXPECT_NEAR(cs[0].get<double>(), 1, 1e-4) << "was " << c.old_mean;
   }
 }
 
