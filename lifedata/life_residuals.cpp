@@ -30,12 +30,12 @@ RowTimes TimesOf(const Array<double>& SA, const Array<double>& EA, long i, bool 
   if (s == MissingValue) return {e == MissingValue ? RowKind::kRight : RowKind::kLeft, e};
   if (e == MissingValue) return {RowKind::kRight, s};
   if (log_time && s == 0 && e != 0) return {RowKind::kLeft, e};
-  // A row whose start lies above its end is no interval: its start, as ever.
-  return {s < e ? RowKind::kInterval : RowKind::kExact, s};
+  // An interval (s < e) is an exact row at its start, as is a row whose
+  // start lies above its end.
+  return {RowKind::kExact, s};
 }
 
-void StoreRow(ResidualSets& sets, long i, RowKind kind, const RowResiduals& r,
-              const RowResiduals& end, double freq) {
+void StoreRow(ResidualSets& sets, long i, RowKind kind, const RowResiduals& r, double freq) {
   sets.FA(i) = freq;
   // Only a row that stands at a Cox-Snell residual beyond a double leaves
   // the set without an estimate; an open end there is a term like the rest.
@@ -53,12 +53,9 @@ void StoreRow(ResidualSets& sets, long i, RowKind kind, const RowResiduals& r,
       sets.RCS_SA(i) = MissingValue;
       sets.RCS_EA(i) = r.cox_snell;
       break;
-    case RowKind::kInterval:
     case RowKind::kExact:
-      sets.RS_SA(i) = r.standardized;
-      sets.RS_EA(i) = end.standardized;
-      sets.RCS_SA(i) = r.cox_snell;
-      sets.RCS_EA(i) = end.cox_snell;
+      sets.RS_SA(i) = sets.RS_EA(i) = r.standardized;
+      sets.RCS_SA(i) = sets.RCS_EA(i) = r.cox_snell;
       break;
   }
 }

@@ -4,10 +4,10 @@
 // Every life-data row gets a standardized residual (its time on the
 // standardized scale of the fitted distribution at the row's location) and a
 // Cox-Snell residual (minus the log of the fitted survival probability at its
-// time). Each kind becomes a life-data set of its own, in which a row keeps
-// its censoring (both residuals rise with the time, so a row censored on the
-// right, on the left or to an interval is censored the same way at the
-// residuals of its ends), and the two sets are analysed as ordinary life
+// time). Each kind becomes a life-data set of its own, in which a row
+// censored on the right or on the left stays so at the residual of its known
+// end (both residuals rise with the time), an interval row is an exact row at
+// the residuals of its start, and the two sets are analysed as ordinary life
 // data: the standardized residuals against "Smallest Extreme Value", the
 // Cox-Snell residuals against "Exponential", whatever the model's family.
 #pragma once
@@ -71,9 +71,9 @@ struct ResidualSets {
   Array<double> RS_SA, RS_EA;    // standardized
   Array<double> RCS_SA, RCS_EA;  // Cox-Snell
   Array<double> FA;              // shared frequencies
-  // An exact or running Cox-Snell row beyond the range of a double (or an
-  // interval row starting there): no mean of the exponential is finite, so
-  // that set has no estimate.
+  // An exact (or interval) or running Cox-Snell row beyond the range of a
+  // double: no mean of the exponential is finite, so that set has no
+  // estimate.
   bool cox_snell_without_estimate = false;
 };
 
@@ -83,18 +83,17 @@ struct ResidualSets {
 // - left-censored (SA = MissingValue, and in a log-time family a row (0, EA],
 //   whose start 0 is an open start as in the likelihood): left-censored at
 //   the residuals of EA;
-// - an interval (SA < EA): the interval between the residuals of SA and EA;
-// - every other row: an exact row at the residuals of SA.
-// Read as an exact failure at one of its ends, a left-censored or wide
-// interval row would stand for a failure far below where it can lie, and one
-// such row would move the whole residual fit. A Cox-Snell residual beyond the
-// range of a double (cox_snell_beyond) stays kBeyondResidual: as the end of
-// a left-censored or interval row it says only that the unit failed before
-// a residual no double holds, its term that of the rest of the row; a row
-// that stands there (exact, running, or an interval starting there) leaves
-// the Cox-Snell set without an estimate (cox_snell_without_estimate), while
-// the standardized set is whole. Fails with the error of the first row that
-// fails, before anything is returned.
+// - every other row, an interval (SA < EA) among them: an exact row at the
+//   residuals of SA (EA only tells it from a right-censored row).
+// Read as an exact failure at its end, a left-censored row would stand for a
+// unit failing as late as it can, and one such row would move the whole
+// residual fit. A Cox-Snell residual beyond the range of a double
+// (cox_snell_beyond) stays kBeyondResidual: as the end of a left-censored row
+// it says only that the unit failed before a residual no double holds, its
+// term 0 at any fit, as at its own value; a row that stands there (exact,
+// interval or running) leaves the Cox-Snell set without an estimate
+// (cox_snell_without_estimate), while the standardized set is whole. Fails
+// with the error of the first row that fails, before anything is returned.
 ResidualSets BuildResidualSets(Host& host, const std::string& dist, double P1,
                                const Array<double>& mu, const Array<double>& SA,
                                const Array<double>& EA, const ResidualOptions& opt);
@@ -138,17 +137,16 @@ void WarnResidualsWithoutFit(const ResidualOutcome& outcome);
 // ---- implementation of the template ----
 
 namespace residuals_detail {
-enum class RowKind { kExact, kRight, kLeft, kInterval };
+enum class RowKind { kExact, kRight, kLeft };
 // The kind of row i and the time its residuals are taken at (SA, or EA for
-// a left-censored row); an interval's second time is its EA.
+// a left-censored row).
 struct RowTimes {
   RowKind kind = RowKind::kExact;
   double time = 0;
 };
 RowTimes TimesOf(const Array<double>& SA, const Array<double>& EA, long i, bool log_time);
-// r the residuals at the row's time, end those at an interval's EA.
-void StoreRow(ResidualSets& sets, long i, RowKind kind, const RowResiduals& r,
-              const RowResiduals& end, double freq);
+// r the residuals at the row's time.
+void StoreRow(ResidualSets& sets, long i, RowKind kind, const RowResiduals& r, double freq);
 bool LogTimeFamily(const std::string& dist);
 }  // namespace residuals_detail
 
@@ -166,16 +164,12 @@ ResidualSets BuildResidualSetsWith(Host& host, const std::string& dist, double P
   sets.FA = Array<double>(1, n);
   const bool log_time = d::LogTimeFamily(dist);
   const bool weighted = opt.FA && opt.FA->IsDimmed();
-  auto at = [&](long i, double t) {
-    double M = 0, e = 0;
-    model(i, t, M, e);
-    return ResidualsFrom(host, dist, P1, M, e, t);
-  };
   for (long i = 1; i <= n; ++i) {
     const d::RowTimes row = d::TimesOf(SA, EA, i, log_time);
-    const RowResiduals r = at(i, row.time);
-    const RowResiduals end = row.kind == d::RowKind::kInterval ? at(i, EA(i)) : r;
-    d::StoreRow(sets, i, row.kind, r, end, weighted ? (*opt.FA)(i) : 1.0);
+    double M = 0, e = 0;
+    model(i, row.time, M, e);
+    const RowResiduals r = ResidualsFrom(host, dist, P1, M, e, row.time);
+    d::StoreRow(sets, i, row.kind, r, weighted ? (*opt.FA)(i) : 1.0);
   }
   return sets;
 }

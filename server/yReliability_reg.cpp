@@ -241,10 +241,10 @@ P Summary13(const char* name, const std::string& doc) {
       .Missing("1E+99 (cells 3 to 6 and 9 when not computable)");
 }
 // The fit summaries of the two residual sets of the accelerated and the
-// regression analyses, in which each row keeps its censoring.
+// regression analyses: how each kind of row enters them.
 const std::string kResidualRows =
-    "; each row keeps its censoring at the residuals of its ends (a right-censored, "
-    "left-censored or interval row is censored so in the residual set, an exact row is exact)";
+    "; a right-censored or left-censored row stays censored so at the residuals of its known "
+    "end, an exact or interval row is an exact row at the residuals of its start";
 P StdResiduals() {
   return Summary13("SResitable",
                    "Fit summary of the standardized residuals against the Smallest Extreme "

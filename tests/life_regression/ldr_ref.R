@@ -66,15 +66,16 @@ se <- sqrt(drop(t(D) %*% V %*% D))
 b <- sort(exp(-exp(c(u - z * se, u + z * se))))
 cat("Weibull survival at 50, x 1.5:", S, b, "\n")
 
-# Residuals of the Weibull fit at each end of a row (rows counted once), each
-# row censored as it is (row 10 the interval between the residuals of 70 and
-# 90), and their fits.
+# Residuals of the Weibull fit at SA (rows counted once; the interval row 10
+# an exact failure at the residuals of its start), and their fits.
 mui <- P[2] + P[3] * x
 s_at <- function(t, P, mui) P[1] * (log(t) - mui)
-s_lo <- s_at(SA, P, mui); s_hi <- s_at(EA, P, mui)
-fs <- survreg(Surv(exp(s_lo), exp(s_hi), type = "interval2") ~ 1, dist = "weibull")
+s <- s_at(SA, P, mui)
+cs <- (SA / exp(mui))^P[1]
+status <- ifelse(is.na(EA), 0, 1)
+fs <- survreg(Surv(exp(s), status) ~ 1, dist = "weibull")
 cat("SEV fit of standardized residuals: location, scale", coef(fs), fs$scale, "\n")
-fc <- survreg(Surv(exp(s_lo), exp(s_hi), type = "interval2") ~ 1, dist = "exponential")
+fc <- survreg(Surv(cs, status) ~ 1, dist = "exponential")
 cat("Exponential fit of Cox-Snell residuals: mean", exp(coef(fc)), "\n")
 # The SEV's mean, SD, median and interquartile range (summary cells 3 to 6),
 # and the exponential's.

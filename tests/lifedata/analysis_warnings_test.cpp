@@ -363,16 +363,17 @@ TEST(AnalysisWarnings, LevelWithoutItsOwnFit) {
 }
 
 // All rows in one interval (100, 200], an exponential model with an
-// estimate (b1 about 0: 8.6e-10 under LDROutput, 1.5e-11 under ALTOutput).
-// Each row stays the interval between its residuals, and those intervals
-// all but coincide: the standardized set has no estimate (its likelihood
-// rises towards a scale of 0 inside the common interval), so that analysis
-// gives up with its own message and a warning, while the Cox-Snell set, every
-// row in (ln 2, 2 ln 2], has the mean 1 exactly (u - u^2 at its maximum u =
-// 1/2 = e^(-ln 2 / mean)). Before, each row was an exact residual at its
-// start, and the two values the slope left 1e-10 apart were fitted: LDROutput
-// location -0.366512920862537, scale 3.586625e-10; ALTOutput scale 0.3873711508
-// times the gap (sev2 in analysis_warnings_ref.R); the Cox-Snell mean ln 2.
+// estimate. Under LDROutput the slope comes out 8.6e-10, not 0, so the
+// residuals take two values 8.6e-10 apart, which have an estimate (location
+// -0.366512920862537, scale 3.586625e-10, found by direct maximisation):
+// that analysis fits it and writes its table. Under ALTOutput the slope
+// comes out about 1.5e-11, the residuals take two values g = |b1| dx apart
+// (dx = 1.761173678 between the two Arrhenius stresses, weights 4 and 5),
+// and their maximum has the scale 0.3873711508 g (sev2 in
+// analysis_warnings_ref.R). Before, that fit gave up ("Cannot Find solution"
+// and a warning, SResitable not written): the density of a residual
+// thousands of scales below the location was taken as ln(e^z) with e^z of
+// 0.
 TEST(AnalysisWarnings, ResidualAnalysisThatGivesUp) {
   json alt =
       AltRequest({100, 100, 100, 100, 100, 100}, {200, 200, 200, 200, 200, 200}, "Exponential");
@@ -394,15 +395,25 @@ TEST(AnalysisWarnings, ResidualAnalysisThatGivesUp) {
     // b0 = ln(100 / ln 2), b1 = 0.
     EXPECT_NEAR(o.response["args"]["regtable"][1][0].get<double>(), std::log(100 / std::log(2.0)),
                 1e-6);
-    EXPECT_EQ(o.response["messages"], json::array({"Cannot Find solution"}));
-    EXPECT_TRUE(o.response["args"]["SResitable"].is_null());
-    const std::vector<std::string> w = Warnings(o);
-    ASSERT_EQ(w.size(), 1u);
-    EXPECT_EQ(w[0].rfind("the analysis of the standardized residuals found no solution", 0), 0u)
-        << w[0];
-    const json& cs = o.response["args"]["CSResitable"];
-    ASSERT_TRUE(cs.is_array());
-    EXPECT_NEAR(cs[0].get<double>(), 1, 1e-6);  // was ln 2
+    if (std::string(member) == "LDROutput") {
+      EXPECT_TRUE(o.response["messages"].empty());
+      const json& rs = o.response["args"]["SResitable"];
+      ASSERT_TRUE(rs.is_array());
+      EXPECT_NEAR(rs[0].get<double>(), -0.366512920862537, 1e-4 * 3.5866e-10);
+      EXPECT_NEAR(rs[1].get<double>() / 3.586625e-10, 1, 1e-5);
+      EXPECT_TRUE(Warnings(o).empty());
+      continue;
+    }
+    // Was: the message "Cannot Find solution", SResitable null and the
+    // warning "the analysis of the standardized residuals found no solution
+    // ...".
+    EXPECT_TRUE(o.response["messages"].empty()) << o.response["messages"];
+    const json& rs = o.response["args"]["SResitable"];
+    ASSERT_TRUE(rs.is_array());
+    const double gap = std::fabs(o.response["args"]["regtable"][2][0].get<double>()) * 1.761173678;
+    EXPECT_NEAR(rs[1].get<double>() / (0.3873711508 * gap), 1, 1e-4);
+    EXPECT_TRUE(o.response["args"]["CSResitable"].is_array());
+    EXPECT_TRUE(Warnings(o).empty());
   }
 }
 

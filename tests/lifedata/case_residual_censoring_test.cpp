@@ -40,8 +40,10 @@ ResidualLine LineOf(const nlohmann::json& args) {
 // line at p = 0.001 from -6.91 to -15.35 (-86.99 with the unit found failed
 // before 1e12 h) and the Cox-Snell mean from 1.00 to 27.9, with no word.
 // Left-censored at its residual, the unit moves them by about what one row
-// does. The same unit inspected over an interval, which the residual fit read
-// as a failure at the interval's start, now enters it as that interval.
+// does. The same unit inspected over an interval enters the residual fit as
+// an exact failure at the residuals of the interval's start, as it did
+// before: a failure far below the others, which moves the line at p = 0.001
+// to -7.372996 (from 1e-3 h) and -8.414341 (from 1e-12 h).
 TEST(CaseResidualCensoring, OneLeftCensoredRowMovesTheResidualFitAsOneRowDoes) {
   const auto base =
       RunCase("kovex.yReliability", "life", "one-left-censored-row-base.LDROutput.json");
@@ -53,15 +55,17 @@ TEST(CaseResidualCensoring, OneLeftCensoredRowMovesTheResidualFitAsOneRowDoes) {
   const long row = static_cast<long>(request["SA"].size()) - 1;
   ASSERT_EQ(request["SA"][row], kMiss);
   struct Case {
-    double sa, ea;             // the unit's row
-    double old_low, old_mean;  // the line at p = 0.001 and the Cox-Snell mean before
+    double sa, ea;     // the unit's row
+    bool left;         // left-censored (a start of 0 on the log scale is open)
+    double low, mean;  // the line at p = 0.001 and the Cox-Snell mean: before
+                       // for a left-censored row, as before for an interval
   };
   const Case cases[] = {
-      {kMiss, 1000, -15.350912, 27.909465},  // the case file as it is
-      {kMiss, 1e12, -86.994682, 1.1171689e21},
-      {0, 1000, -15.350912, 27.909465},  // a start of 0 on the log scale is open
-      {1e-3, 1000, -7.372996, 0.995025},
-      {1e-12, 1e12, -8.414341, 0.995025},
+      {kMiss, 1000, true, -15.350912, 27.909465},  // the case file as it is
+      {kMiss, 1e12, true, -86.994682, 1.1171689e21},
+      {0, 1000, true, -15.350912, 27.909465},    // (0, 1000] on the log scale
+      {1e-3, 1000, false, -7.372996, 0.995025},  // intervals: exact at their starts
+      {1e-12, 1e12, false, -8.414341, 0.995025},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("row (" + std::to_string(c.sa) + ", " + std::to_string(c.ea) + "]");
@@ -93,10 +97,15 @@ TEST(CaseResidualCensoring, OneLeftCensoredRowMovesTheResidualFitAsOneRowDoes) {
                   1e-6 * std::fabs(base_table[k][0].get<double>()))
           << "row " << k + 1;
     const ResidualLine n = LineOf(answer["args"]);
-    // The base rows give -6.907 and 1.000 (a mean of 1 is what the Cox-Snell
-    // residuals of a right model have).
-    EXPECT_NEAR(n.low, b.low, 1e-3) << "was " << c.old_low;
-    EXPECT_NEAR(n.mean, b.mean, 1e-3) << "was " << c.old_mean;
+    if (c.left) {
+      // The base rows give -6.907 and 1.000 (a mean of 1 is what the
+      // Cox-Snell residuals of a right model have).
+      EXPECT_NEAR(n.low, b.low, 1e-3) << "was " << c.low;
+      EXPECT_NEAR(n.mean, b.mean, 1e-3) << "was " << c.mean;
+    } else {
+      EXPECT_NEAR(n.low, c.low, 1e-5);
+      EXPECT_NEAR(n.mean, c.mean, 1e-5);
+    }
   }
 }
 
@@ -111,9 +120,9 @@ TEST(CaseResidualCensoring, NegativeCountNamesItsColumnRowAndValue) {
 
 // The same censored rows through the accelerated-life fit (x = the stress)
 // and the regression (the stress as predictor): one model, one maximum, so
-// the residual analyses agree, a left-censored and an interval row among the
-// rows. Before, the regression made the left-censored row an exact failure at
-// its end and both made the interval an exact failure at its start.
+// the residual analyses agree, a left-censored row and interval rows among
+// the rows (the intervals exact failures at their starts in both). Before,
+// the regression made the left-censored row an exact failure at its end.
 TEST(CaseResidualCensoring, RegressionAndAcceleratedLifeResidualsAgree) {
   json alt = json::parse(R"({
     "SA": [1e99, 2772, 3444, 3542, 3780, 4860, 5196, 5448, 5448, 5448, 300, 408, 1344, 1344,
@@ -159,13 +168,12 @@ TEST(CaseResidualCensoring, RegressionAndAcceleratedLifeResidualsAgree) {
 }
 
 // Inspection data: every unit found failed between 0.8 and 1.25 times its
-// time, Weibull times at three settings. At the maximum of a Weibull model
-// with a constant, the score equations make the extreme-value fit of the
-// standardized residuals location 0 and scale 1 and the exponential fit of
-// the Cox-Snell residuals mean 1, where each row enters them as the
-// interval it is. Read as failures at the residuals of their starts, the
-// rows gave a fit of units failing early (the values before, in the table).
-TEST(CaseResidualCensoring, IntervalRowsGiveTheResidualFitOfTheModel) {
+// time, Weibull times at three settings. Each interval row enters the
+// residual fits as an exact failure at the residuals of its start, in the
+// accelerated-life fit as in the regression (survreg on those residuals:
+// case_residual_censoring_ref.R). The starts lie below the failures, so the
+// fits are those of units failing early, not location 0 and scale 1.
+TEST(CaseResidualCensoring, IntervalRowsEnterTheResidualFitsAtTheirStarts) {
   json sa = json::array(), ea = json::array(), fa = json::array(), aa = json::array(),
        xa = json::array();
   const int per_level = 40;
@@ -195,24 +203,18 @@ TEST(CaseResidualCensoring, IntervalRowsGiveTheResidualFitOfTheModel) {
   ldr["XA"] = xa;
   ldr["XALabel"] = {"W", "Int", "x"};
   ldr["Distribution"] = "Weibull";
-  struct Case {
-    const char* member;
-    const json& request;
-    double old_location, old_scale, old_mean;
-  };
-  const Case cases[] = {{"ALTOutput", alt, -0.337995, 1.020665, 0.719535},
-                        {"LDROutput", ldr, -0.337995, 1.020665, 0.719535}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.member);
-    const CallOutcome o = CallJson("kovex.yReliability", c.member, c.request);
+  for (const auto& [member, request] :
+       {std::pair<const char*, const json&>{"ALTOutput", alt}, {"LDROutput", ldr}}) {
+    SCOPED_TRACE(member);
+    const CallOutcome o = CallJson("kovex.yReliability", member, request);
     ASSERT_EQ(o.status, 0) << o.response.dump().substr(0, 300);
     EXPECT_TRUE(o.response["messages"].empty()) << o.response["messages"].dump();
     const auto& rs = o.response["args"]["SResitable"];
     const auto& cs = o.response["args"]["CSResitable"];
     ASSERT_TRUE(rs.is_array() && cs.is_array());
-    EXPECT_NEAR(rs[0].get<double>(), 0, 1e-4) << "was " << c.old_location;
-    EXPECT_NEAR(rs[1].get<double>(), 1, 1e-4) << "was " << c.old_scale;
-    EXPECT_NEAR(cs[0].get<double>(), 1, 1e-4) << "was " << c.old_mean;
+    EXPECT_NEAR(rs[0].get<double>(), -0.337994859, 1e-5);
+    EXPECT_NEAR(rs[1].get<double>(), 1.02066473, 1e-5);
+    EXPECT_NEAR(cs[0].get<double>(), 0.71953478, 1e-5);
   }
 }
 

@@ -102,14 +102,15 @@ struct Rows {
   Array<double> mu = Array<double>::Of({4, 4, 4, 4, 4});
 };
 
-// Each row keeps its kind at the residuals of its ends; the frequencies are
-// FA where the caller gives them (the accelerated-life fit), else 1 (the
-// regression). In a log-time family the start 0 of (0, 30] is open (a
-// left-censored row); elsewhere 0 is a time like any other. Before, the
-// regression made a left-censored row (and (0, 30]) an exact row at its end,
-// and both made the interval an exact row at its start: as the regression
-// "rs_sa {S(50), S(60), S(70), S(40), S(30)}, rs_ea {S(50), MV, S(70), S(40),
-// S(30)}", the interval row of the accelerated-life sets "S(70), S(70)".
+// A right- or left-censored row stays so at the residuals of its known end,
+// an exact or interval row is an exact row at the residuals of its start; the
+// frequencies are FA where the caller gives them (the accelerated-life fit),
+// else 1 (the regression). In a log-time family the start 0 of (0, 30] is
+// open (a left-censored row); elsewhere 0 is a time like any other, and the
+// row an interval, exact at its start 0. Before,
+// the regression made a left-censored row (and (0, 30]) an exact row at its
+// end: "rs_sa {S(50), S(60), S(70), S(40), S(30)}, rs_ea {S(50), MV, S(70),
+// S(40), S(30)}".
 TEST(LifeResiduals, RowsEnterTheSetsByKind) {
   auto host = AttachHost();
   Rows d;
@@ -126,19 +127,19 @@ TEST(LifeResiduals, RowsEnterTheSetsByKind) {
        "Weibull",
        nullptr,
        {S(50), S(60), S(70), MV, MV},
-       {S(50), MV, S(90), S(40), S(30)},
+       {S(50), MV, S(70), S(40), S(30)},
        {1, 1, 1, 1, 1}},
       {"accelerated life",
        "Weibull",
        &d.FA,
        {S(50), S(60), S(70), MV, MV},
-       {S(50), MV, S(90), S(40), S(30)},
+       {S(50), MV, S(70), S(40), S(30)},
        {1, 2, 3, 4, 5}},
       {"no log time",
        "Smallest Extreme Value",
        nullptr,
        {Z(50), Z(60), Z(70), MV, Z(0)},
-       {Z(50), MV, Z(90), Z(40), Z(30)},
+       {Z(50), MV, Z(70), Z(40), Z(0)},
        {1, 1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
@@ -220,27 +221,29 @@ TEST(LifeResiduals, ValuesThatCannotBeFormedFailTheSets) {
 
 // A Cox-Snell residual beyond the range of a double (an extreme-value unit
 // e^800 above its location, beside an ordinary one): as the end of a
-// left-censored or interval row it stays kBeyondResidual (the row's term is
-// that of the rest of the row, as at its own value) and both sets are whole;
-// an exact or running row there, or an interval starting there, leaves the
-// Cox-Snell set without an estimate and the standardized set whole. Before,
-// every one of them failed the sets with 6. (A case "left-censored,
-// regression", the row exact at its end, was without an estimate: the
-// regression now keeps it left-censored.)
+// left-censored row it stays kBeyondResidual (its term 0 at any fit, as at
+// its own value) and both sets are whole; an exact, interval or running row
+// standing there leaves the Cox-Snell set without an estimate and the
+// standardized set whole. An interval is an exact row at its start, so one
+// that only ends there is an ordinary exact row. Before, every one of them
+// failed the sets with 6. (A case "left-censored, regression", the row exact
+// at its end, was without an estimate: the regression now keeps it
+// left-censored.)
 TEST(LifeResiduals, CoxSnellBeyondADouble) {
   auto host = AttachHost();
   const double kMax = kBeyondResidual;
   struct Case {
     const char* name;
-    double sa, ea;  // the far row; row 2 is an exact failure at 1
+    double sa, ea;         // the far row; row 2 is an exact failure at 1
+    double rs_ea, rcs_ea;  // the far row's end cells in the two sets
     bool without_estimate;
   };
   const std::vector<Case> cases = {
-      {"left-censored", MV, 800, false},
-      {"interval ending there", 2, 800, false},
-      {"interval starting there", 800, 900, true},
-      {"exact", 800, 800, true},
-      {"running", 800, MV, true},
+      {"left-censored", MV, 800, 800, kMax, false},
+      {"interval ending there", 2, 800, 2, std::exp(2.0), false},
+      {"interval starting there", 800, 900, 800, kMax, true},
+      {"exact", 800, 800, 800, kMax, true},
+      {"running", 800, MV, MV, MV, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -248,10 +251,11 @@ TEST(LifeResiduals, CoxSnellBeyondADouble) {
     Array<double> mu = Array<double>::Of({0, 0});
     ResidualSets sets = BuildResidualSets(*host, "Smallest Extreme Value", 1, mu, SA, EA, {});
     EXPECT_EQ(sets.cox_snell_without_estimate, c.without_estimate);
-    EXPECT_EQ(sets.RS_EA(1), c.ea);
-    EXPECT_EQ(sets.RCS_EA(1), c.ea == MV ? MV : kMax);
-    if (c.sa == 2) {
-      EXPECT_NEAR(sets.RCS_SA(1), std::exp(2.0), 1e-13);
+    EXPECT_EQ(sets.RS_EA(1), c.rs_ea);
+    EXPECT_NEAR(sets.RCS_EA(1), c.rcs_ea, 1e-14 * c.rcs_ea);
+    if (c.sa != MV && c.ea != MV) {
+      EXPECT_EQ(sets.RS_SA(1), sets.RS_EA(1));
+      EXPECT_EQ(sets.RCS_SA(1), sets.RCS_EA(1));
     }
     EXPECT_NEAR(sets.RCS_SA(2), std::exp(1.0), 1e-14);
   }

@@ -225,13 +225,10 @@ TEST(NoEstimate, EstimatesThatExist) {
     std::vector<double> expected;  // leading entries of the result (row 1..)
     double tol;
     // Whether a residual analysis shows the message (the model's tables
-    // written). Each interval row stays the interval between its residuals;
-    // where those intervals share a point (one common interval, or a few
-    // overlapping ones about the line) the standardized set has no estimate
-    // (its likelihood rises towards a scale of 0 there). Before, each was an
-    // exact residual at its start, and the ALT residuals of one common
-    // interval, two values a slope of about 1e-11 apart, were fitted at that
-    // scale.
+    // written). The residuals of an ALT fit to one common interval take two
+    // values a slope of about 1e-11 apart: their own plain fit has an
+    // estimate at that scale (it gave up before, taking the density of a
+    // residual far below the location as ln(e^z) with e^z of 0).
     bool residual_message = false;
   };
   std::vector<Fit> fits;
@@ -283,8 +280,7 @@ TEST(NoEstimate, EstimatesThatExist) {
                   ldr,
                   "regtable",
                   {1, 5.09669332219061, 0.0217328304975582, 0, 1.06981309117813, 0.32153771446386},
-                  1e-5,
-                  true});  // was false
+                  1e-5});
   // The first of those with one more unit running short of the line
   // (survreg weibull: 1 / scale 1.909243634610192, coefficients
   // 2.655557486697467, 0.313006090051460, -0.291388255841049; SEs: the
@@ -315,7 +311,7 @@ TEST(NoEstimate, EstimatesThatExist) {
                   "regtable",
                   {1, std::log(144.269504088896), 0},
                   1e-5,
-                  true});  // was false; true before that, the analysis failing at e^z of 0
+                  false});  // was true: its standardized residual analysis gave up
   json alt_weib = AltRequest({"", {100, 100, 100, 100, 100, 100}, {200, 200, 200, 200, 200, 200}});
   alt_weib["hold"] = {2, MV, MV};
   fits.push_back({"ALT Weibull, shape held at 2, one interval",
@@ -324,7 +320,7 @@ TEST(NoEstimate, EstimatesThatExist) {
                   "regtable",
                   {2, std::log(147.106851007472), 0},
                   1e-5,
-                  true});  // was false; true before that, the analysis failing at e^z of 0
+                  false});  // was true: its standardized residual analysis gave up
   for (const Fit& f : fits) {
     CallOutcome o = CallJson("kovex.yReliability", f.member, f.request);
     ASSERT_EQ(o.status, 0) << f.what << " " << o.response.dump().substr(0, 300);
