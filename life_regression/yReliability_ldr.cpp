@@ -172,10 +172,8 @@ ResidualOutcome LdrResiduals(yReliability& rel, const LdrFitState& s, Array<doub
       v = Add(v, Mul(XA(i, j), s.P(j)));
     mu(i) = v;
   }
-  ResidualOptions opt;
-  opt.left = LeftCensoredResiduals::kExactAtEnd;
-  opt.zero_start_open = true;  // only the log-time families read it
-  ResidualSets sets = BuildResidualSets(*rel.ExcelApp, s.Distribution, s.P(1), mu, SA, EA, opt);
+  // Every row counts once (neither FA nor the weights of XA column 1).
+  ResidualSets sets = BuildResidualSets(*rel.ExcelApp, s.Distribution, s.P(1), mu, SA, EA, {});
   return AnalyseResiduals(rel, sets, pMtd, estimate, Percent, hold, CLevel, SResitable, CSResitable,
                           PlotX_RS, PlotY_RS, PlotHVLU_RS, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
 }
@@ -196,7 +194,7 @@ void yReliability::LDROutput(
   options.Estimate(estimate);
   (void)LineXY_RS;  // the residual lines are not formed
   (void)LineXY_RCS;
-  CheckCounts(FA);
+  CheckCounts(FA, "FA");
   WarnDesignLayout(XA, XAnew, (IsDimmedD(Percent) || IsDimmedD(times)));
   LdrFitState s;
   s.Distribution = Distribution;

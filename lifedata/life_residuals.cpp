@@ -25,31 +25,38 @@ bool LogTimeFamily(const std::string& dist) {
   return dist == "Weibull" || dist == "Exponential" || dist == "Lognormal" || dist == "Loglogistic";
 }
 
-double RowTime(const Array<double>& SA, const Array<double>& EA, long i, bool zero_start_open) {
-  double s = SA(i), e = EA(i);
-  if (s == MissingValue) return e;
-  if (zero_start_open && s == 0 && e != MissingValue && e != 0) return e;
-  return s;
+RowTimes TimesOf(const Array<double>& SA, const Array<double>& EA, long i, bool log_time) {
+  const double s = SA(i), e = EA(i);
+  if (s == MissingValue) return {e == MissingValue ? RowKind::kRight : RowKind::kLeft, e};
+  if (e == MissingValue) return {RowKind::kRight, s};
+  if (log_time && s == 0 && e != 0) return {RowKind::kLeft, e};
+  // An interval (s < e) is an exact row at its start, as is a row whose
+  // start lies above its end.
+  return {RowKind::kExact, s};
 }
 
-void StoreRow(ResidualSets& sets, long i, const RowResiduals& r, bool right, bool left,
-              const ResidualOptions& opt, double freq) {
+void StoreRow(ResidualSets& sets, long i, RowKind kind, const RowResiduals& r, double freq) {
   sets.FA(i) = freq;
-  if (r.cox_snell_beyond && !(left && opt.left == LeftCensoredResiduals::kLeftCensored))
-    sets.cox_snell_without_estimate = true;
-  if (right) {
-    sets.RS_SA(i) = r.standardized;
-    sets.RS_EA(i) = MissingValue;
-    sets.RCS_SA(i) = r.cox_snell;
-    sets.RCS_EA(i) = MissingValue;
-  } else if (left && opt.left == LeftCensoredResiduals::kLeftCensored) {
-    sets.RS_SA(i) = MissingValue;
-    sets.RS_EA(i) = r.standardized;
-    sets.RCS_SA(i) = MissingValue;
-    sets.RCS_EA(i) = r.cox_snell;
-  } else {
-    sets.RS_SA(i) = sets.RS_EA(i) = r.standardized;
-    sets.RCS_SA(i) = sets.RCS_EA(i) = r.cox_snell;
+  // Only a row that stands at a Cox-Snell residual beyond a double leaves
+  // the set without an estimate; an open end there is a term like the rest.
+  if (r.cox_snell_beyond && kind != RowKind::kLeft) sets.cox_snell_without_estimate = true;
+  switch (kind) {
+    case RowKind::kRight:
+      sets.RS_SA(i) = r.standardized;
+      sets.RS_EA(i) = MissingValue;
+      sets.RCS_SA(i) = r.cox_snell;
+      sets.RCS_EA(i) = MissingValue;
+      break;
+    case RowKind::kLeft:
+      sets.RS_SA(i) = MissingValue;
+      sets.RS_EA(i) = r.standardized;
+      sets.RCS_SA(i) = MissingValue;
+      sets.RCS_EA(i) = r.cox_snell;
+      break;
+    case RowKind::kExact:
+      sets.RS_SA(i) = sets.RS_EA(i) = r.standardized;
+      sets.RCS_SA(i) = sets.RCS_EA(i) = r.cox_snell;
+      break;
   }
 }
 

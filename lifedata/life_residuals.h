@@ -4,8 +4,10 @@
 // Every life-data row gets a standardized residual (its time on the
 // standardized scale of the fitted distribution at the row's location) and a
 // Cox-Snell residual (minus the log of the fitted survival probability at its
-// time). Each kind becomes a life-data set of its own, in which right-censored
-// rows stay right-censored, and the two sets are analysed as ordinary life
+// time). Each kind becomes a life-data set of its own, in which a row
+// censored on the right or on the left stays so at the residual of its known
+// end (both residuals rise with the time), an interval row is an exact row at
+// the residuals of its start, and the two sets are analysed as ordinary life
 // data: the standardized residuals against "Smallest Extreme Value", the
 // Cox-Snell residuals against "Exponential", whatever the model's family.
 #pragma once
@@ -20,17 +22,7 @@ namespace kovex {
 
 class yReliability;
 
-// How a left-censored row (SA = MissingValue) enters the residual sets.
-enum class LeftCensoredResiduals {
-  kLeftCensored,  // start MissingValue, end the residuals of its EA
-  kExactAtEnd,    // an exact row at the residuals of its EA
-};
-
 struct ResidualOptions {
-  LeftCensoredResiduals left = LeftCensoredResiduals::kLeftCensored;
-  // In a log-time family a row (0, EA] is the left-censored row at EA (its
-  // start 0 is an open start, as in the likelihood).
-  bool zero_start_open = false;
   // Frequency of the residual rows: FA(i) when given (dimensioned), else 1.
   const Array<double>* FA = nullptr;
 };
@@ -79,20 +71,27 @@ struct ResidualSets {
   Array<double> RS_SA, RS_EA;    // standardized
   Array<double> RCS_SA, RCS_EA;  // Cox-Snell
   Array<double> FA;              // shared frequencies
-  // An exact or running Cox-Snell row beyond the range of a double: no mean
-  // of the exponential is finite, so that set has no estimate.
+  // An exact (or interval) or running Cox-Snell row beyond the range of a
+  // double: no mean of the exponential is finite, so that set has no
+  // estimate.
   bool cox_snell_without_estimate = false;
 };
 
 // The residual sets of rows 1 to n = UBound(SA), the location of row i being
-// mu(i). The time of a row is its SA (exact, interval and right-censored
-// rows) or, for a left-censored row, its EA. Rows with EA = MissingValue are
-// right-censored at their residuals; a left-censored row is treated by
-// opt.left; every other row is an exact residual row. A Cox-Snell residual
-// beyond the range of a double (cox_snell_beyond) stays kBeyondResidual:
-// a left-censored row there (opt.left kLeftCensored) says only that the unit
-// failed before a residual no double holds, its term 0 as at its own value;
-// any other row leaves the Cox-Snell set without an estimate
+// mu(i). Each row keeps its kind, at the residuals of its ends:
+// - right-censored (EA = MissingValue): right-censored at the residuals of SA;
+// - left-censored (SA = MissingValue, and in a log-time family a row (0, EA],
+//   whose start 0 is an open start as in the likelihood): left-censored at
+//   the residuals of EA;
+// - every other row, an interval (SA < EA) among them: an exact row at the
+//   residuals of SA (EA only tells it from a right-censored row).
+// Read as an exact failure at its end, a left-censored row would stand for a
+// unit failing as late as it can, and one such row would move the whole
+// residual fit. A Cox-Snell residual beyond the range of a double
+// (cox_snell_beyond) stays kBeyondResidual: as the end of a left-censored row
+// it says only that the unit failed before a residual no double holds, its
+// term 0 at any fit, as at its own value; a row that stands there (exact,
+// interval or running) leaves the Cox-Snell set without an estimate
 // (cox_snell_without_estimate), while the standardized set is whole. Fails
 // with the error of the first row that fails, before anything is returned.
 ResidualSets BuildResidualSets(Host& host, const std::string& dist, double P1,
@@ -138,10 +137,17 @@ void WarnResidualsWithoutFit(const ResidualOutcome& outcome);
 // ---- implementation of the template ----
 
 namespace residuals_detail {
+enum class RowKind { kExact, kRight, kLeft };
+// The kind of row i and the time its residuals are taken at (SA, or EA for
+// a left-censored row).
+struct RowTimes {
+  RowKind kind = RowKind::kExact;
+  double time = 0;
+};
+RowTimes TimesOf(const Array<double>& SA, const Array<double>& EA, long i, bool log_time);
+// r the residuals at the row's time.
+void StoreRow(ResidualSets& sets, long i, RowKind kind, const RowResiduals& r, double freq);
 bool LogTimeFamily(const std::string& dist);
-double RowTime(const Array<double>& SA, const Array<double>& EA, long i, bool zero_start_open);
-void StoreRow(ResidualSets& sets, long i, const RowResiduals& r, bool right, bool left,
-              const ResidualOptions& opt, double freq);
 }  // namespace residuals_detail
 
 template <class Model>
@@ -156,16 +162,14 @@ ResidualSets BuildResidualSetsWith(Host& host, const std::string& dist, double P
   sets.RCS_SA = Array<double>(1, n);
   sets.RCS_EA = Array<double>(1, n);
   sets.FA = Array<double>(1, n);
-  bool open = opt.zero_start_open && d::LogTimeFamily(dist);
-  bool weighted = opt.FA && opt.FA->IsDimmed();
+  const bool log_time = d::LogTimeFamily(dist);
+  const bool weighted = opt.FA && opt.FA->IsDimmed();
   for (long i = 1; i <= n; ++i) {
-    double t = d::RowTime(SA, EA, i, open);
+    const d::RowTimes row = d::TimesOf(SA, EA, i, log_time);
     double M = 0, e = 0;
-    model(i, t, M, e);
-    RowResiduals r = ResidualsFrom(host, dist, P1, M, e, t);
-    bool right = EA(i) == MissingValue;
-    bool left = !right && t != SA(i);
-    d::StoreRow(sets, i, r, right, left, opt, weighted ? (*opt.FA)(i) : 1.0);
+    model(i, row.time, M, e);
+    const RowResiduals r = ResidualsFrom(host, dist, P1, M, e, row.time);
+    d::StoreRow(sets, i, row.kind, r, weighted ? (*opt.FA)(i) : 1.0);
   }
   return sets;
 }

@@ -136,7 +136,7 @@ void yReliability::ALTOutput(
   options.Estimate(estimate);
   options.Accf(accf);
   Host& host = *ExcelApp;
-  CheckCounts(FA);
+  CheckCounts(FA, "FA");
   // The held values of P1 and b0, read before anything is written (the
   // separate fits need the first two entries); b1's entry is read by every
   // attempt of the fit.

@@ -280,11 +280,9 @@ ResidualOutcome Residuals(yReliability& self, const Model& m, Array<double>& SA,
                           Array<double>& PlotX_RCS, Array<double>& PlotY_RCS,
                           Array<double>& PlotHVLU_RCS) {
   Host& host = *self.ExcelApp;
-  // Residual rows count by FA; a left-censored row, and in a log-time family
-  // a row (0, EA], is left-censored at the residuals of its end.
+  // Residual rows count by FA.
   ResidualOptions opt;
   opt.FA = &FA;
-  opt.zero_start_open = true;
   ResidualSets sets;
   if (m.rel == StressRelationship::None) {
     // No relationship: e = 0 and the model value of the row before (0 first).

@@ -41,7 +41,7 @@ void yReliability::NonParaR(Array<double>& SA, Array<double>& EA, Array<double>&
   // The companions must cover the keys before anything is moved.
   Rows(EA, m);
   Rows(FA, m);
-  CheckCounts(FA);
+  CheckCounts(FA, "FA");
   QuickSortD2(SA, EA, FA, 0, 0, true);
   const double* sa = Rows(SA, m);
   const double* ea = Rows(EA, m);

@@ -189,7 +189,7 @@ void yReliability::CalPara(Array<double>& SA, Array<double>& EA, Array<double>& 
   // A short EA or FA fails here, with nothing written, rather than being
   // counted and plotted only as far as it goes.
   RequireLifeRows(SA, EA, FA);
-  CheckCounts(FA);
+  CheckCounts(FA, "FA");
   Para.ReDim(1, 13);
   Para.Fill(0);
   for (int k : {3, 4, 5, 6, 9})

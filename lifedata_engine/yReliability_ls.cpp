@@ -99,7 +99,7 @@ void yReliability::Para_LS(Array<double>& SA, Array<double>& EA, Array<double>& 
   const LifeOptions options;  // the caller's texts, warned once
   options.PMtd(pMtd);
   options.Dist("dist", dist, "P stays 1E+99");
-  CheckCounts(FA);
+  CheckCounts(FA, "FA");
   const PlotScales scales = ScalesOf(dist);
   const bool exponential = scales.prob == ProbScale::Exponential;
   // P(1) = MissingValue is the callers' mark of "no estimate".

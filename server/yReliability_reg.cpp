@@ -233,7 +233,7 @@ P Flag(const char* name, const char* what) {
       .Doc(std::string(what) + " only when True (-1); 1 or any other value leaves it out")
       .Empty("False");
 }
-P Summary13(const char* name, const char* doc) {
+P Summary13(const char* name, const std::string& doc) {
   return P(name)
       .Out()
       .Doc(doc)
@@ -241,17 +241,22 @@ P Summary13(const char* name, const char* doc) {
       .Missing("1E+99 (cells 3 to 6 and 9 when not computable)");
 }
 // The fit summaries of the two residual sets of the accelerated and the
-// regression analyses.
+// regression analyses: how each kind of row enters them.
+const std::string kResidualRows =
+    "; a right-censored or left-censored row stays censored so at the residuals of its known "
+    "end, an exact or interval row is an exact row at the residuals of its start";
 P StdResiduals() {
   return Summary13("SResitable",
                    "Fit summary of the standardized residuals against the Smallest Extreme "
-                   "Value distribution");
+                   "Value distribution" +
+                       kResidualRows);
 }
 P CoxSnellResiduals() {
   return Summary13("CSResitable",
                    "Fit summary of the Cox-Snell residuals -ln(1 - F) against the Exponential "
                    "distribution; a unit so far out that 1 - F evaluates to 0 takes -ln S from "
-                   "the log tail");
+                   "the log tail" +
+                       kResidualRows);
 }
 P PlotPoints(const char* name, const char* doc) {
   return P(name).Out().Doc(doc).Layout(

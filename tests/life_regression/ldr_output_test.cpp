@@ -110,7 +110,8 @@ TEST(LdrOutput, WeibullFixtureAgainstSurvreg) {
   ASSERT_EQ(c.timestable.UBound(1), 2);
   ExpectCells(Row(c.timestable, 1), {50, MV, 0.898462, 0.673936, 0.971367}, 2e-3);
 
-  // Residual analyses: every row once, row 4's weight does not count.
+  // Residual analyses: every row once, row 4's weight does not count, the
+  // interval row 10 an exact failure at the residuals of its start.
   ExpectCells(Cells(c.SResitable),
               {0.064916, 1.019798, -0.523712, 1.307941, -0.308853, 1.603666, 9, 3}, 2e-3);
   ExpectCells(Cells(c.CSResitable),
@@ -203,12 +204,14 @@ TEST(LdrOutput, LeftCensoredRowCompletes) {
   EXPECT_TRUE(Messages().empty());
   EXPECT_NEAR(c.regtable(1, 1), 1.708126, 1e-4 * 1.708126);
   EXPECT_NEAR(c.regtable(2, 1), 5.418806, 1e-4 * 5.418806);
-  ExpectCells(Cells(c.SResitable), {0.106962, 0.923878}, 2e-3);
-  // The left-censored row is an exact residual row: 9 exact, 3 right-censored,
-  // no interval or left-censored unit.
+  // Was {0.106962, 0.923878}, the left-censored row an exact residual row
+  // at its end.
+  ExpectCells(Cells(c.SResitable), {0.072608, 1.009594}, 2e-3);
+  // The left-censored row stays left-censored at its residual: 8 exact, 3
+  // right-censored, no interval and 1 left-censored unit (was 9, 3, 0, 0).
   ASSERT_EQ(c.SResitable.UBound(1), 13);
   for (long k = 10; k <= 13; ++k)
-    EXPECT_EQ(c.SResitable(k), std::vector<double>({9, 3, 0, 0})[k - 10]);
+    EXPECT_EQ(c.SResitable(k), std::vector<double>({8, 3, 0, 1})[k - 10]);
 }
 
 // A phase after the fit that fails ends the call after that one fit (no

@@ -66,15 +66,24 @@ se <- sqrt(drop(t(D) %*% V %*% D))
 b <- sort(exp(-exp(c(u - z * se, u + z * se))))
 cat("Weibull survival at 50, x 1.5:", S, b, "\n")
 
-# Residuals of the Weibull fit at SA (rows counted once), and their fits.
+# Residuals of the Weibull fit at SA (rows counted once; the interval row 10
+# an exact failure at the residuals of its start), and their fits.
 mui <- P[2] + P[3] * x
-s <- P[1] * (log(SA) - mui)
+s_at <- function(t, P, mui) P[1] * (log(t) - mui)
+s <- s_at(SA, P, mui)
 cs <- (SA / exp(mui))^P[1]
 status <- ifelse(is.na(EA), 0, 1)
 fs <- survreg(Surv(exp(s), status) ~ 1, dist = "weibull")
 cat("SEV fit of standardized residuals: location, scale", coef(fs), fs$scale, "\n")
 fc <- survreg(Surv(cs, status) ~ 1, dist = "exponential")
 cat("Exponential fit of Cox-Snell residuals: mean", exp(coef(fc)), "\n")
+# The SEV's mean, SD, median and interquartile range (summary cells 3 to 6),
+# and the exponential's.
+g <- -digamma(1)
+sev_summary <- function(a, b) c(a - g * b, pi * b / sqrt(6), a + b * log(log(2)),
+                                b * (log(-log(0.25)) - log(-log(0.75))))
+cat("  SEV summary", sev_summary(coef(fs), fs$scale), "\n")
+m <- exp(coef(fc)); cat("  Exponential summary", m, m, m * log(2), m * log(3), "\n")
 
 # Times minus 100, "Normal".
 fitn <- survreg(Surv(SA - 100, EA - 100, type = "interval2") ~ x, weights = w, dist = "gaussian")
@@ -85,9 +94,10 @@ SA2 <- SA; SA2[10] <- NA
 fitlc <- survreg(Surv(SA2, EA, type = "interval2") ~ x, weights = w, dist = "weibull")
 cat("Left-censored row 10: shape, intercept", 1 / fitlc$scale, coef(fitlc), "\n")
 P <- c(1 / fitlc$scale, coef(fitlc))
-t2 <- ifelse(is.na(SA2), EA, SA2)
-s2 <- P[1] * (log(t2) - (P[2] + P[3] * x))
-fs2 <- survreg(Surv(exp(s2), status) ~ 1, dist = "weibull")
+mu2 <- P[2] + P[3] * x
+# The left-censored row stays left-censored at its residual.
+fs2 <- survreg(Surv(exp(s_at(SA2, P, mu2)), exp(s_at(EA, P, mu2)), type = "interval2") ~ 1,
+               dist = "weibull")
 cat("  SEV fit of standardized residuals: location, scale", coef(fs2), fs2$scale, "\n")
 
 # The Weibull fit state (P, V in the method's order) for the table tests.

@@ -1,5 +1,6 @@
 // Row frequencies (FA) that no count can hold: every method that takes them
-// fails with 5 before it writes anything, the caller's rows unsorted.
+// fails with 5 before it writes anything, the caller's rows unsorted, its hint
+// naming the column, the row and the value.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,6 +100,10 @@ TEST(LifeDataCounts, CountsNoArithmeticCanHoldFailWithFiveWritingNothing) {
       const std::string where = std::string(c.member) + " with a count of " + std::to_string(bad);
       EXPECT_EQ(o.status, 1) << where;
       EXPECT_EQ(o.response["error"]["number"], 5) << where;
+      // Was a bare 5 in every method but ParaAnalysis.
+      const std::string named = std::string(c.counts) + " row 2 is " + (bad < 0 ? "-1;" : "");
+      EXPECT_NE(o.response.value("hint", "").find(named), std::string::npos)
+          << where << ": " << o.response.dump().substr(0, 300);
       for (const auto& [name, value] : o.response["args"].items()) {
         if (request.contains(name))
           EXPECT_EQ(value, request[name]) << where << ": " << name << " written";

@@ -85,10 +85,10 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
     const char* what;
     const char* member;
     json request;
-    double P[3];                        // shape or scale, b0, b1
-    double SE[3];                       // their standard errors
-    double tol;                         // relative
-    size_t level_messages;              // "Cannot Find solution" of the levels' or the pooled fit
+    double P[3];            // shape or scale, b0, b1
+    double SE[3];           // their standard errors
+    double tol;             // relative
+    size_t level_messages;  // "Cannot Find solution" of the levels', pooled or residual fits
     std::vector<std::string> warnings;  // how each warning starts: what gave the message
   };
   // Arrhenius stresses of 100, 150 and 200 degrees.
@@ -122,17 +122,21 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
       // Before: the scale started at 1E+99 and the fit ended in "Cannot Find
       // solution". The closed form (optim within 1e-6 of it). The rows are
       // all one-sided, so the fit starts at their binary-response maximum and
-      // the pooled fit is not run: no message, no warning (it was 1 message,
-      // the pooled fit's, and the warning "the pooled fit of all the rows,
-      // which gives the start of the shape or scale, found no solution").
+      // the pooled fit is not run (it was 1 message, the pooled fit's, and the
+      // warning "the pooled fit of all the rows, which gives the start of the
+      // shape or scale, found no solution"). The residual sets count each row
+      // once and keep it censored: at each of the three residuals one unit
+      // failed before and one running, the same fraction everywhere, so the
+      // standardized set has no estimate and that analysis says so (was no
+      // message, no warning: the failed rows exact at their residuals).
       {"LDR Normal, the pooled sample without an estimate",
        "LDROutput",
        LdrRequest({{1, 2, 3}, {300, 150, 100}, {3, 4, 9}}, "Normal"),
        {79.1236104889657, 512.939186308425, -171.4467244007},
        {65.9320296289211, 115.670248618088, 61.1850940769341},
        1e-5,
-       0,
-       {}},
+       1,
+       {"the analysis of the standardized residuals found no solution"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,8 +148,8 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
       EXPECT_NEAR(regtable[k][0].get<double>(), c.P[k], c.tol * std::fabs(c.P[k])) << "row " << k;
       EXPECT_NEAR(regtable[k][1].get<double>(), c.SE[k], c.tol * c.SE[k]) << "row " << k;
     }
-    // The levels' (or the pooled sample's) own fits have no estimate and say
-    // so; the model's fit adds no message.
+    // The levels' (or the pooled sample's, or a residual set's) own fits
+    // have no estimate and say so; the model's fit adds no message.
     EXPECT_EQ(o.response["messages"].size(), c.level_messages) << o.response["messages"];
     // ... and warnings say so, and that the model is fitted.
     const json warnings = o.response.value("warnings", json::array());
@@ -153,7 +157,11 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
     for (size_t k = 0; k < warnings.size(); ++k) {
       const std::string w = warnings[k].get<std::string>();
       EXPECT_EQ(w.rfind(c.warnings[k], 0), 0u) << w;
-      EXPECT_NE(w.find("the model is fitted"), std::string::npos) << w;
+      EXPECT_NE(
+          w.find(w.find("residuals") == std::string::npos ? "the model is fitted"
+                                                          : "the model and its tables are fitted"),
+          std::string::npos)
+          << w;
     }
   }
 }

@@ -42,8 +42,12 @@ json Request(const std::string& member, const std::string& dist, double D, int p
     ea.push_back(i <= 20 ? t : T);
     x.push_back(xi);
   }
-  json r = {{"SA", sa}, {"EA", ea}, {"FA", std::vector<double>(21, 1)}, {"CLevel", "0.95"},
-            {"pMtd", "Median rank"}, {"estimate", "Maximum likelihood"}};
+  json r = {{"SA", sa},
+            {"EA", ea},
+            {"FA", std::vector<double>(21, 1)},
+            {"CLevel", "0.95"},
+            {"pMtd", "Median rank"},
+            {"estimate", "Maximum likelihood"}};
   if (ldr) {
     json XA = json::array();
     for (const json& v : x)
@@ -74,60 +78,42 @@ struct Case {
   double D;
 };
 
-const std::vector<Case> kCases = {
-    {"Smallest Extreme Value", 3e-6}, {"Smallest Extreme Value", 3e-8},
-    {"Weibull", 1e-7},                {"Weibull", 1e-9}};
+const std::vector<Case> kCases = {{"Smallest Extreme Value", 3e-6},
+                                  {"Smallest Extreme Value", 3e-8},
+                                  {"Weibull", 1e-7},
+                                  {"Weibull", 1e-9}};
 
-// ALTOutput keeps the late unit left-censored in the residual sets: both
-// analyses are fitted. Before, every call here wrote neither summary ("the
-// residual analysis failed with error 6").
-TEST(FarEndResiduals, AcceleratedLifeFitsBothResidualSets) {
+// Both analyses keep the late unit left-censored in the residual sets: both
+// residual analyses are fitted. Before, every ALTOutput call here wrote
+// neither summary ("the residual analysis failed with error 6"); LDROutput
+// entered the unit as an exact row at the residuals of its end, a Cox-Snell
+// residual beyond any double, so its Cox-Snell analysis gave up (one message
+// and the warning "the analysis of the Cox-Snell residuals found no
+// solution"), its standardized one fitted.
+TEST(FarEndResiduals, BothAnalysesFitBothResidualSets) {
   EchoMessages(false);
-  for (const Case& c : kCases)
-    for (int p : {37, 53, 71})
-      for (double T : {1e6, 1e12}) {
-        const std::string what = c.dist + " D " + std::to_string(c.D) + " p " +
-                                 std::to_string(p) + " T " + std::to_string(T);
-        CallOutcome out = CallJson("kovex.yReliability", "ALTOutput",
-                                   Request("ALTOutput", c.dist, c.D, p, T));
-        ASSERT_EQ(out.status, 0) << what << "\n" << out.response.dump();
-        const json warnings = out.response.value("warnings", json::array());
-        EXPECT_FALSE(Mentions(warnings, "residual")) << what << ": " << warnings;
-        const json& args = out.response["args"];
-        ASSERT_TRUE(args["regtable"].is_array()) << what;
-        const json& rs = args["SResitable"];
-        const json& cs = args["CSResitable"];
-        ASSERT_TRUE(rs.is_array() && rs.size() >= 2 && cs.is_array() && cs.size() >= 2) << what;
-        EXPECT_NEAR(rs[0].get<double>(), 0, 1e-4) << what;
-        EXPECT_NEAR(rs[1].get<double>(), 1, 1e-4) << what;
-        EXPECT_NEAR(cs[0].get<double>(), 1, 1e-4) << what;
-      }
-}
-
-// LDROutput enters a left-censored unit in its residual sets as an exact row
-// at the residuals of its end: a Cox-Snell residual beyond any double, so no
-// mean of the exponential is finite there. The standardized analysis is
-// fitted, the Cox-Snell one gives up with its one message and a warning that
-// says so. Before, both gave up (error 6 in the residual sets).
-TEST(FarEndResiduals, RegressionFitsTheStandardizedSet) {
-  EchoMessages(false);
-  for (const Case& c : kCases)
-    for (double T : {1e6, 1e12}) {
-      const std::string what = c.dist + " D " + std::to_string(c.D) + " T " + std::to_string(T);
-      CallOutcome out =
-          CallJson("kovex.yReliability", "LDROutput", Request("LDROutput", c.dist, c.D, 37, T));
-      ASSERT_EQ(out.status, 0) << what << "\n" << out.response.dump();
-      const json warnings = out.response.value("warnings", json::array());
-      EXPECT_EQ(out.response.value("messages", json::array()).size(), 1u) << what;
-      EXPECT_TRUE(Mentions(warnings, "the analysis of the Cox-Snell residuals found no solution"))
-          << what << ": " << warnings;
-      EXPECT_FALSE(Mentions(warnings, "standardized")) << what << ": " << warnings;
-      const json& args = out.response["args"];
-      ASSERT_TRUE(args["regtable"].is_array()) << what;
-      const json& rs = args["SResitable"];
-      ASSERT_TRUE(rs.is_array() && rs.size() >= 2) << what;
-      EXPECT_GT(rs[1].get<double>(), 0) << what;
-    }
+  for (const char* member : {"ALTOutput", "LDROutput"})
+    for (const Case& c : kCases)
+      for (int p : {37, 53, 71})
+        for (double T : {1e6, 1e12}) {
+          const std::string what = std::string(member) + " " + c.dist + " D " +
+                                   std::to_string(c.D) + " p " + std::to_string(p) + " T " +
+                                   std::to_string(T);
+          CallOutcome out =
+              CallJson("kovex.yReliability", member, Request(member, c.dist, c.D, p, T));
+          ASSERT_EQ(out.status, 0) << what << "\n" << out.response.dump();
+          EXPECT_TRUE(out.response.value("messages", json::array()).empty()) << what;
+          const json warnings = out.response.value("warnings", json::array());
+          EXPECT_FALSE(Mentions(warnings, "residual")) << what << ": " << warnings;
+          const json& args = out.response["args"];
+          ASSERT_TRUE(args["regtable"].is_array()) << what;
+          const json& rs = args["SResitable"];
+          const json& cs = args["CSResitable"];
+          ASSERT_TRUE(rs.is_array() && rs.size() >= 2 && cs.is_array() && cs.size() >= 2) << what;
+          EXPECT_NEAR(rs[0].get<double>(), 0, 1e-4) << what;
+          EXPECT_NEAR(rs[1].get<double>(), 1, 1e-4) << what;
+          EXPECT_NEAR(cs[0].get<double>(), 1, 1e-4) << what;
+        }
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ f17("Logistic z = 40", -plogis(40, lower.tail = FALSE, log.p = TRUE))
 f17("Logistic z = -720", -plogis(-720, lower.tail = FALSE, log.p = TRUE))
 
 # -- LDROutput with one unit failed before a time ~14 scales above its
-# location: the fit, and the mean of the Cox-Snell residuals (every row
-# enters that set as an exact row, so the exponential fit is their mean).
+# location: the fit, and the mean of the exponential fit of the Cox-Snell
+# residuals, in which the unit stays left-censored (it was an exact row
+# there, the fit the residuals' mean: "CS mean (exact)").
 i <- 0:19
 x <- c(i %% 4, 0)
 t <- c(10 + 2 * (i %% 4) + ((i * 7) %% 5 - 2) * 0.8, 26)
@@ -26,7 +27,10 @@ for (d in c("gaussian", "logistic", "extreme")) {
   z <- (t - f$linear.predictors) / f$scale
   ls <- switch(d, gaussian = pnorm(z, lower.tail = FALSE, log.p = TRUE),
                logistic = plogis(z, lower.tail = FALSE, log.p = TRUE), extreme = -exp(z))
-  f17(paste("far unit", d, "scale b0 b1 CS mean"), c(f$scale, coef(f), mean(-ls)))
+  f17(paste("far unit", d, "scale b0 b1 CS mean (exact)"), c(f$scale, coef(f), mean(-ls)))
+  cs <- -ls; lo <- ifelse(ev == 2, NA, cs)
+  fc <- survreg(Surv(lo, cs, type = "interval2") ~ 1, dist = "exponential", control = ctl)
+  f17(paste("far unit", d, "CS mean"), exp(coef(fc)))
 }
 
 # -- One failure at 3000 h, three running at 4000, 5000, 6000 h --

@@ -62,17 +62,21 @@ CallOutcome Call(const char* member, const json& request) {
 }
 
 // The fit is right, and the Cox-Snell set is analysed (before, the unit's
-// 1 - F evaluated to 0 and the analysis ended in "Cannot Find solution").
+// 1 - F evaluated to 0 and the analysis ended in "Cannot Find solution"),
+// the unit left-censored at its residual. The Cox-Snell means were the
+// residuals' mean, the unit an exact row there: 5.888255262565262 (Normal),
+// 2.0347030600558735 (Logistic), 196773.41639697607 (Smallest Extreme Value).
 TEST(FarUnits, CoxSnellResidualOfAUnitFarOut) {
   struct Case {
     const char* dist;
     double scale, b0, b1, cs_mean;
   };
   const Case cases[] = {
-      {"Normal", 1.1313708498984762, 10, 2.0000000000000004, 5.888255262565262},
-      {"Logistic", 0.69163662745613408, 9.9999999999720579, 2.0000000000119758, 2.0347030600558735},
+      {"Normal", 1.1313708498984762, 10, 2.0000000000000004, 1.0040162154232859},
+      {"Logistic", 0.69163662745613408, 9.9999999999720579, 2.0000000000119758,
+       0.97976147228009214},
       {"Smallest Extreme Value", 1.0133225777893999, 10.562713736904836, 2.0000000000000009,
-       196773.41639697607},
+       0.99999999999999989},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dist);
@@ -188,7 +192,8 @@ TEST(FarUnits, SurvivalTablesFarFromTheLocation) {
     const json& a = o.response["args"];
     EXPECT_EQ(o.response["messages"], json::array());
     // The fitted form's exp overflowed here and left the cell at 1E+99.
-    for (int c = 1; c <= 3; ++c) EXPECT_EQ(a["SurvTable"][0][c], far_below) << c;
+    for (int c = 1; c <= 3; ++c)
+      EXPECT_EQ(a["SurvTable"][0][c], far_below) << c;
     EXPECT_NEAR(a["SurvTable"][1][1].get<double>(), 0.5, 1e-8);
   }
 }

@@ -1,6 +1,6 @@
 // Residual sets of a regression-type life model: the residuals of each family
-// against their closed forms, how each kind of row enters the two sets in the
-// two callers' modes, and the values that cannot be formed.
+// against their closed forms, how each kind of row enters the two sets, and
+// the values that cannot be formed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,7 +94,7 @@ TEST(LifeResiduals, LocationsBeyondTheRangeOfExp) {
 }
 
 // Rows: exact 50, right-censored at 60, interval (70, 90], left-censored at
-// 40, (0, 30], with frequencies 1, 2, 3, 4, 5; location 4, Weibull shape 1.
+// 40, (0, 30], with frequencies 1, 2, 3, 4, 5; location 4, shape or scale 1.
 struct Rows {
   Array<double> SA = Array<double>::Of({50, 60, 70, MV, 0});
   Array<double> EA = Array<double>::Of({50, MV, 90, 40, 30});
@@ -102,54 +102,64 @@ struct Rows {
   Array<double> mu = Array<double>::Of({4, 4, 4, 4, 4});
 };
 
-double S(double t) {
-  return std::log(t) - 4;
-}
-
-TEST(LifeResiduals, RowsEnterTheSetsByKindInBothModes) {
+// A right- or left-censored row stays so at the residuals of its known end,
+// an exact or interval row is an exact row at the residuals of its start; the
+// frequencies are FA where the caller gives them (the accelerated-life fit),
+// else 1 (the regression). In a log-time family the start 0 of (0, 30] is
+// open (a left-censored row); elsewhere 0 is a time like any other, and the
+// row an interval, exact at its start 0. Before,
+// the regression made a left-censored row (and (0, 30]) an exact row at its
+// end: "rs_sa {S(50), S(60), S(70), S(40), S(30)}, rs_ea {S(50), MV, S(70),
+// S(40), S(30)}".
+TEST(LifeResiduals, RowsEnterTheSetsByKind) {
   auto host = AttachHost();
   Rows d;
   struct Case {
     const char* name;
-    ResidualOptions opt;
+    std::string dist;
+    const Array<double>* FA;
     std::vector<double> rs_sa, rs_ea, fa;
   };
-  ResidualOptions regression;  // every row once; left-censored rows exact at EA
-  regression.left = LeftCensoredResiduals::kExactAtEnd;
-  regression.zero_start_open = true;
-  ResidualOptions accelerated;  // frequencies kept; left-censored rows stay so
-  accelerated.FA = &d.FA;
-  Rows d2;
-  d2.SA(5) = 20;  // the accelerated-life caller has no open start of 0
-  d2.EA(5) = 20;
+  auto S = [](double t) { return std::log(t) - 4; };  // Weibull, shape 1
+  auto Z = [](double t) { return t - 4; };            // Smallest Extreme Value, scale 1
   const std::vector<Case> cases = {
       {"regression",
-       regression,
-       {S(50), S(60), S(70), S(40), S(30)},
+       "Weibull",
+       nullptr,
+       {S(50), S(60), S(70), MV, MV},
        {S(50), MV, S(70), S(40), S(30)},
        {1, 1, 1, 1, 1}},
       {"accelerated life",
-       accelerated,
-       {S(50), S(60), S(70), MV, S(20)},
-       {S(50), MV, S(70), S(40), S(20)},
+       "Weibull",
+       &d.FA,
+       {S(50), S(60), S(70), MV, MV},
+       {S(50), MV, S(70), S(40), S(30)},
        {1, 2, 3, 4, 5}},
+      {"no log time",
+       "Smallest Extreme Value",
+       nullptr,
+       {Z(50), Z(60), Z(70), MV, Z(0)},
+       {Z(50), MV, Z(70), Z(40), Z(0)},
+       {1, 1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Rows& r = c.opt.FA ? d2 : d;
-    ResidualSets sets = BuildResidualSets(*host, "Weibull", 1, r.mu, r.SA, r.EA, c.opt);
+    ResidualOptions opt;
+    opt.FA = c.FA;
+    ResidualSets sets = BuildResidualSets(*host, c.dist, 1, d.mu, d.SA, d.EA, opt);
     for (long i = 1; i <= 5; ++i) {
       SCOPED_TRACE(i);
       auto same = [](double a, double b) { return a == MV ? b == MV : std::fabs(a - b) < 1e-12; };
       EXPECT_PRED2(same, c.rs_sa[i - 1], sets.RS_SA(i));
       EXPECT_PRED2(same, c.rs_ea[i - 1], sets.RS_EA(i));
-      // Weibull: the Cox-Snell residual is exp of the standardized one.
+      // Both families: the Cox-Snell residual is exp of the standardized one.
       double cs_sa = c.rs_sa[i - 1] == MV ? MV : std::exp(c.rs_sa[i - 1]);
       double cs_ea = c.rs_ea[i - 1] == MV ? MV : std::exp(c.rs_ea[i - 1]);
       EXPECT_PRED2(same, cs_sa, sets.RCS_SA(i));
       EXPECT_PRED2(same, cs_ea, sets.RCS_EA(i));
       EXPECT_EQ(sets.FA(i), c.fa[i - 1]);
     }
+    EXPECT_FALSE(sets.cox_snell_without_estimate);
   }
 }
 
@@ -210,37 +220,43 @@ TEST(LifeResiduals, ValuesThatCannotBeFormedFailTheSets) {
 }
 
 // A Cox-Snell residual beyond the range of a double (an extreme-value unit
-// e^800 above its location, beside an ordinary one): a left-censored row of
-// the accelerated-life sets stays left-censored at kBeyondResidual (its
-// term 0 at any fit, as at its own value) and both sets are whole; an exact
-// or running row there, or a left-censored one that the regression makes an
-// exact row, leaves the Cox-Snell set without an estimate and the
-// standardized set whole. Before, every one of them failed the sets with 6.
+// e^800 above its location, beside an ordinary one): as the end of a
+// left-censored row it stays kBeyondResidual (its term 0 at any fit, as at
+// its own value) and both sets are whole; an exact, interval or running row
+// standing there leaves the Cox-Snell set without an estimate and the
+// standardized set whole. An interval is an exact row at its start, so one
+// that only ends there is an ordinary exact row. Before, every one of them
+// failed the sets with 6. (A case "left-censored, regression", the row exact
+// at its end, was without an estimate: the regression now keeps it
+// left-censored.)
 TEST(LifeResiduals, CoxSnellBeyondADouble) {
   auto host = AttachHost();
   const double kMax = kBeyondResidual;
-  ResidualOptions regression;
-  regression.left = LeftCensoredResiduals::kExactAtEnd;
   struct Case {
     const char* name;
-    double sa, ea;  // the far row; row 2 is an exact failure at 1
-    ResidualOptions opt;
+    double sa, ea;         // the far row; row 2 is an exact failure at 1
+    double rs_ea, rcs_ea;  // the far row's end cells in the two sets
     bool without_estimate;
   };
   const std::vector<Case> cases = {
-      {"left-censored", MV, 800, {}, false},
-      {"left-censored, regression", MV, 800, regression, true},
-      {"exact", 800, 800, {}, true},
-      {"running", 800, MV, {}, true},
+      {"left-censored", MV, 800, 800, kMax, false},
+      {"interval ending there", 2, 800, 2, std::exp(2.0), false},
+      {"interval starting there", 800, 900, 800, kMax, true},
+      {"exact", 800, 800, 800, kMax, true},
+      {"running", 800, MV, MV, MV, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Array<double> SA = Array<double>::Of({c.sa, 1}), EA = Array<double>::Of({c.ea, 1});
     Array<double> mu = Array<double>::Of({0, 0});
-    ResidualSets sets = BuildResidualSets(*host, "Smallest Extreme Value", 1, mu, SA, EA, c.opt);
+    ResidualSets sets = BuildResidualSets(*host, "Smallest Extreme Value", 1, mu, SA, EA, {});
     EXPECT_EQ(sets.cox_snell_without_estimate, c.without_estimate);
-    EXPECT_EQ(sets.RS_EA(1), c.ea == MV ? MV : 800);
-    EXPECT_EQ(sets.RCS_EA(1), c.ea == MV ? MV : kMax);
+    EXPECT_EQ(sets.RS_EA(1), c.rs_ea);
+    EXPECT_NEAR(sets.RCS_EA(1), c.rcs_ea, 1e-14 * c.rcs_ea);
+    if (c.sa != MV && c.ea != MV) {
+      EXPECT_EQ(sets.RS_SA(1), sets.RS_EA(1));
+      EXPECT_EQ(sets.RCS_SA(1), sets.RCS_EA(1));
+    }
     EXPECT_NEAR(sets.RCS_SA(2), std::exp(1.0), 1e-14);
   }
 }
