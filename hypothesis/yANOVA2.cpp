@@ -1,5 +1,6 @@
 #include "hypothesis/yANOVA2.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -173,47 +174,90 @@ void yANOVA2::TwoANOVAOutput(Array<double>& dy, Array<std::string>& dx1, Array<s
   const double* y = dy.data();
   const double c = m;
   const size_t cellCount = static_cast<size_t>(k1 * k2);
-  std::vector<double> c1(k1, 0), c2(k2, 0), sc(cellCount, 0), withY(cellCount, 0);
+  // Rows per cell, and the sums of the cells' deviations.
+  std::vector<double> rowsIn(cellCount, 0), sc(cellCount, 0);
+  const bool everyResponse = ylo <= 1 && yhi >= rows;
   for (long j = 1; j <= rows; ++j) {
-    int32_t a = f1.row_level[j - 1], b = f2.row_level[j - 1];
-    c1[a] += 1;
-    c2[b] += 1;
-    if (j < ylo || j > yhi) continue;
-    withY[a * k2 + b] += 1;
-    ResumeAdd(sc[a * k2 + b], y[j - ylo] - c);
+    const size_t q = static_cast<size_t>(f1.row_level[j - 1] * k2 + f2.row_level[j - 1]);
+    rowsIn[q] += 1;
+    if (everyResponse || (j >= ylo && j <= yhi)) ResumeAdd(sc[q], y[j - ylo] - c);
   }
-  // The mean less c of a group of cells with divisor size: the sum of the
-  // responses over size, less c.
-  auto centredMean = [&](double sum, double withResponse, double size) {
-    double v = 0;
-    ResumeAssign(v, [&] { return Div(Finite(sum + Mul(c, withResponse - size)), size); });
-    return v;
-  };
-  double sumAll = 0, withAll = 0;
-  for (size_t q = 0; q < cellCount; ++q) {
-    ResumeAdd(sumAll, sc[q]);
-    withAll += withY[q];
-  }
-  const double md = centredMean(sumAll, withAll, n);
-  std::vector<double> M1(k1, 0), M2(k2, 0), CM(cellCount, 0);
-  for (long a = 0; a < k1; ++a) {
-    double sum = 0, with = 0;
+  // Rows per level.
+  std::vector<double> c1(k1, 0), c2(k2, 0);
+  for (long a = 0; a < k1; ++a)
     for (long b = 0; b < k2; ++b) {
-      ResumeAdd(sum, sc[a * k2 + b]);
-      with += withY[a * k2 + b];
+      c1[a] += rowsIn[a * k2 + b];
+      c2[b] += rowsIn[a * k2 + b];
     }
-    M1[a] = centredMean(sum, with, n / K1);
-  }
-  for (long b = 0; b < k2; ++b) {
-    double sum = 0, with = 0;
+  std::vector<double> M1(k1, 0), M2(k2, 0), CM(cellCount, 0);
+  double md = 0;
+  // With a response on every row (and so, balanced, r of them in each cell)
+  // the means are the sums over the sizes, taken in one plain pass over the
+  // cells; otherwise, or where a sum overflows, step by step, a row without a
+  // response adding nothing to its sum (its mean then counts it as 0).
+  bool plain = everyResponse && count == rows && r >= 1;
+  if (plain) {
+    std::vector<double> s2(k2, 0);
+    double all = 0;
     for (long a = 0; a < k1; ++a) {
-      ResumeAdd(sum, sc[a * k2 + b]);
-      with += withY[a * k2 + b];
+      const double* cell = sc.data() + a * k2;
+      double s1 = 0;
+      for (long b = 0; b < k2; ++b) {
+        s1 += cell[b];
+        s2[b] += cell[b];
+        CM[a * k2 + b] = cell[b] / r;
+      }
+      M1[a] = s1 / (n / K1);
+      all += s1;
     }
-    M2[b] = centredMean(sum, with, n / K2);
+    for (long b = 0; b < k2; ++b)
+      M2[b] = s2[b] / (n / K2);
+    md = all / n;
+    plain = std::isfinite(md);
+    for (double v : M1)
+      plain = plain && std::isfinite(v);
+    for (double v : M2)
+      plain = plain && std::isfinite(v);
   }
-  for (size_t q = 0; q < cellCount; ++q)
-    CM[q] = centredMean(sc[q], withY[q], r);
+  if (!plain) {
+    std::vector<double> withY = rowsIn;
+    if (!everyResponse) {
+      std::fill(withY.begin(), withY.end(), 0.0);
+      for (long j = std::max(ylo, 1L); j <= std::min(yhi, rows); ++j)
+        withY[static_cast<size_t>(f1.row_level[j - 1] * k2 + f2.row_level[j - 1])] += 1;
+    }
+    // The mean less c of a group of cells with divisor size: the sum of the
+    // responses over size, less c.
+    auto centredMean = [&](double sum, double withResponse, double size) {
+      double v = 0;
+      ResumeAssign(v, [&] { return Div(Finite(sum + Mul(c, withResponse - size)), size); });
+      return v;
+    };
+    double sumAll = 0, withAll = 0;
+    for (size_t q = 0; q < cellCount; ++q) {
+      ResumeAdd(sumAll, sc[q]);
+      withAll += withY[q];
+    }
+    md = centredMean(sumAll, withAll, n);
+    for (long a = 0; a < k1; ++a) {
+      double sum = 0, with = 0;
+      for (long b = 0; b < k2; ++b) {
+        ResumeAdd(sum, sc[a * k2 + b]);
+        with += withY[a * k2 + b];
+      }
+      M1[a] = centredMean(sum, with, n / K1);
+    }
+    for (long b = 0; b < k2; ++b) {
+      double sum = 0, with = 0;
+      for (long a = 0; a < k1; ++a) {
+        ResumeAdd(sum, sc[a * k2 + b]);
+        with += withY[a * k2 + b];
+      }
+      M2[b] = centredMean(sum, with, n / K2);
+    }
+    for (size_t q = 0; q < cellCount; ++q)
+      CM[q] = centredMean(sc[q], withY[q], r);
+  }
   double sumD1 = 0, sumD2 = 0, sumE = 0;
   auto squaredDeviations = [&](const std::vector<double>& M, double& sumD) {
     for (double v : M) {
@@ -232,38 +276,50 @@ void yANOVA2::TwoANOVAOutput(Array<double>& dy, Array<std::string>& dx1, Array<s
     }
 
   // 7 to 10. Sums of squares, degrees of freedom, mean squares. SS error is
-  // the sum of the squared residuals of the model chosen (about the cell
-  // means, or about the additive fit), summed over the rows as SS total is,
-  // rather than what SS total leaves after the others.
-  double ssTotal = 0, ss1 = 0, ss2 = 0, ssInt = 0, ssError = 0;
-  double ssCells = 0, ssAdditive = 0;
+  // summed from the squared residuals about the cell means, over the rows as
+  // SS total is, rather than as what SS total leaves after the others; that of
+  // the additive model adds the interaction's sum of squares to it (the two
+  // parts are orthogonal in a balanced design).
+  double ssTotal = 0, ss1 = 0, ss2 = 0, ssInt = 0, ssError = 0, ssCells = 0;
   Resume([&] {
-    double total = 0, cells = 0, additive = 0;
-    auto add = [](double& acc, double d) {
-      const double sq = d * d;
-      if (std::isfinite(sq)) acc += sq;
-    };
-    for (long i = 1; i <= std::max<long>(count, rows); ++i) {
-      if (i < ylo || i > yhi) continue;
-      const double d = y[i - ylo] - c;
-      if (i <= count) add(total, d - md);
-      if (i > rows) continue;
-      const int32_t a = f1.row_level[i - 1], b = f2.row_level[i - 1];
-      add(cells, d - CM[a * k2 + b]);
-      add(additive, d - (M1[a] + M2[b] - md));
+    double total = 0, within = 0;
+    if (everyResponse && count == rows) {
+      for (long j = 0; j < rows; ++j) {
+        const double d = y[j + 1 - ylo] - c;
+        const double t = d - md,
+                     e = d - CM[static_cast<size_t>(f1.row_level[j] * k2 + f2.row_level[j])];
+        total += t * t;
+        within += e * e;
+      }
+    }
+    if (!std::isfinite(total) || !std::isfinite(within) || !everyResponse || count != rows) {
+      // Rows without a response, or a square that overflows: each row as it can.
+      total = within = 0;
+      auto add = [](double& acc, double d) {
+        const double sq = d * d;
+        if (std::isfinite(sq)) acc += sq;
+      };
+      for (long i = 1; i <= std::max<long>(count, rows); ++i) {
+        if (i < ylo || i > yhi) continue;
+        const double d = y[i - ylo] - c;
+        if (i <= count) add(total, d - md);
+        if (i <= rows) add(within, d - CM[f1.row_level[i - 1] * k2 + f2.row_level[i - 1]]);
+      }
     }
     ssTotal = Finite(total);
-    ssCells = Finite(cells);
-    ssAdditive = Finite(additive);
+    ssCells = Finite(within);
   });
   ResumeAssign(ss1, [&] { return Mul(Mul(r, K2), sumD1); });
   ResumeAssign(ss2, [&] { return Mul(Mul(r, K1), sumD2); });
+  double ssInteraction = 0;
+  ResumeAssign(ssInteraction, [&] { return Mul(r, sumE); });
   bool additive = Additive;
   if (!additive) {
-    ResumeAssign(ssInt, [&] { return Mul(r, sumE); });
+    ssInt = ssInteraction;
     if (ssInt == 0) additive = true;
   }
-  ssError = additive ? ssAdditive : ssCells;
+  ssError = ssCells;
+  if (additive) ResumeAssign(ssError, [&] { return Finite(ssCells + ssInteraction); });
   // The level means as reported: c and their distance from it.
   for (double& v : M1)
     ResumeAssign(v, [&] { return Finite(c + v); });
@@ -357,29 +413,36 @@ void yANOVA2::TwoANOVAResOutput(Array<double>& dy, Array<std::string>& dx1, Arra
   // cell.
   const double c = GetMean(dy);
   auto centredMean = [&](double sum, double rowsIn, double size) {
-    return Div(Finite(sum + Mul(c, rowsIn - size)), size);
+    return rowsIn == size ? Div(Finite(sum), size) : Div(Finite(sum + Mul(c, rowsIn - size)), size);
   };
-  double md;
-  {
-    double sum = 0;
-    for (long j = dy.LBound(); j <= dy.UBound(); ++j)
-      sum += dy(j) - c;
-    md = centredMean(sum, n, n);
-  }
 
-  // Level means with the divisors of a balanced design, sums in row order.
+  // Level means with the divisors of a balanced design, sums in row order;
+  // total: the sum of the rows' deviations.
+  double total = 0;
   auto levelMeans = [&](const LevelIndex& f, double K) {
     RequireRows(dy, f.Rows());
     std::vector<double> s(static_cast<size_t>(f.Count()), 0), in(s.size(), 0);
-    for (long j = 1; j <= f.Rows(); ++j) {
-      s[f.row_level[j - 1]] += dy(j) - c;
-      in[f.row_level[j - 1]] += 1;
+    const double* yv = f.Rows() >= 1 ? &dy(1) : nullptr;
+    for (long j = 0; j < f.Rows(); ++j) {
+      s[f.row_level[j]] += yv[j] - c;
+      in[f.row_level[j]] += 1;
     }
-    for (size_t i = 0; i < s.size(); ++i)
+    total = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      total += s[i];
       s[i] = centredMean(s[i], in[i], n / K);
+    }
     return s;
   };
   const std::vector<double> M1 = levelMeans(f1, K1);
+  // The grand mean less c: from the levels' sums where they hold every
+  // response.
+  if (!(dy.LBound() == 1 && dy.UBound() == f1.Rows())) {
+    total = 0;
+    for (long j = dy.LBound(); j <= dy.UBound(); ++j)
+      total += dy(j) - c;
+  }
+  const double md = centredMean(total, n, n);
   const std::vector<double> M2 = levelMeans(f2, K2);
 
   // Cell means: the fit of the model with interaction unless every
@@ -394,9 +457,10 @@ void yANOVA2::TwoANOVAResOutput(Array<double>& dy, Array<std::string>& dx1, Arra
     CellIndex cells(f1, f2, f1.Rows());
     CM.assign(static_cast<size_t>(cells.Observed()), 0);
     std::vector<double> in(CM.size(), 0);
-    for (long j = 1; j <= f1.Rows(); ++j) {
-      CM[cells.row_cell[j - 1]] += dy(j) - c;
-      in[cells.row_cell[j - 1]] += 1;
+    const double* yv = f1.Rows() >= 1 ? &dy(1) : nullptr;
+    for (long j = 0; j < f1.Rows(); ++j) {
+      CM[cells.row_cell[j]] += yv[j] - c;
+      in[cells.row_cell[j]] += 1;
     }
     for (long q = 0; q < cells.Observed(); ++q) {
       CM[q] = centredMean(CM[q], in[q], r);
@@ -410,11 +474,13 @@ void yANOVA2::TwoANOVAResOutput(Array<double>& dy, Array<std::string>& dx1, Arra
 
   Array<double> fitted(1, count), residual(1, count);
   if (count > f1.Rows() || count > f2.Rows()) Raise(err::kSubscript);
-  for (long i = 1; i <= count; ++i) {
-    const double fit = interaction ? CM[rowCell[i - 1]]
-                                   : Finite(M1[f1.row_level[i - 1]] + M2[f2.row_level[i - 1]] - md);
-    fitted(i) = Finite(c + fit);
-    residual(i) = Finite((dy(i) - c) - fit);
+  const double* yv = count >= 1 ? &dy(1) : nullptr;
+  double *fv = fitted.data(), *rv = residual.data();
+  for (long i = 0; i < count; ++i) {
+    const double fit =
+        interaction ? CM[rowCell[i]] : Finite(M1[f1.row_level[i]] + M2[f2.row_level[i]] - md);
+    fv[i] = Finite(c + fit);
+    rv[i] = Finite((yv[i] - c) - fit);
   }
   Residual = residual;
   FittedV = fitted;
