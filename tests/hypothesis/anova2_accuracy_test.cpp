@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/constants.h"
+#include "hypothesis/yANOVA1.h"
 #include "hypothesis/yANOVA2.h"
 #include "server/json_bridge.h"
 #include "tests/case_requests.h"
@@ -196,6 +197,31 @@ TEST(TwoANOVAAccuracy, UnbalancedResidualsFarFromZero) {
       EXPECT_NEAR(res(i + 1), static_cast<double>(want), 1e-14 + 16 * kEps * mean)
           << mean << " row " << i + 1;
     }
+  }
+}
+
+// The one-way residuals keep their digits far from 0 as well: each the
+// response's distance from the level mean, to the rounding of the
+// deviations. About 1e8 they were y less a mean rounded at 1e8 (1.5e-8 a
+// step).
+TEST(OneANOVAAccuracy, ResidualsFarFromZero) {
+  const std::vector<double> dev = {0.1234, -0.5, 0.25, 0.0625, -0.125, 0.375, 0.5, -0.0101};
+  const std::vector<std::string> level = {"p", "q", "p", "r", "q", "r", "p", "q"};
+  Array<double> dy(1, 8), res, fit;
+  Array<std::string> dx = Array<std::string>::From(level);
+  for (long i = 1; i <= 8; ++i)
+    dy(i) = 1e8 + dev[i - 1];
+  long double sum[3] = {0, 0, 0}, count[3] = {0, 0, 0};
+  for (long i = 0; i < 8; ++i) {
+    sum[level[i][0] - 'p'] += dy(i + 1) - 1e8L;
+    count[level[i][0] - 'p'] += 1;
+  }
+  yANOVA1 anova;
+  anova.OneANOVAResOutput(dy, dx, res, fit);
+  for (long i = 0; i < 8; ++i) {
+    const int g = level[i][0] - 'p';
+    const long double want = (dy(i + 1) - 1e8L) - sum[g] / count[g];
+    EXPECT_NEAR(res(i + 1), static_cast<double>(want), 8 * kEps) << "row " << i + 1;
   }
 }
 
