@@ -1,6 +1,7 @@
 # R on the data of glm_bench.cpp: lm + anova + car::Anova(type = 3) for the
 # crossed model, lm + anova for the fully nested one; best of 3.
-suppressPackageStartupMessages(library(car))
+# (without car installed, lm + anova + drop1, the adjusted sums of this model)
+has_car <- requireNamespace("car", quietly = TRUE)
 options(contrasts = c("contr.sum", "contr.poly"))
 best <- function(f) min(replicate(3, system.time(f())["elapsed"]))
 
@@ -15,7 +16,8 @@ crossed <- function(n) {
 for (n in c(1e4, 1e5, 1e6)) {
   d <- crossed(n)
   t <- best(function() {
-    fit <- lm(y ~ A + B + A:B + X, d); anova(fit); car::Anova(fit, type = 3)
+    fit <- lm(y ~ A + B + A:B + X, d); anova(fit)
+    if (has_car) car::Anova(fit, type = 3) else drop1(fit, test = "F")
   })
   cat("crossed n =", n, "best of 3:", t, "s\n")
 }

@@ -100,15 +100,18 @@ bool OwnColumn(const ModelTerm& t, int o, bool factorial) {
   }
 }
 
-// The leverages of the model rows X (n x p, fitted in fit). A row of the
-// model matrix follows from the run's coded levels (coded, n x k row-major),
-// whether it is a factorial run (dc 1) and, with blocks, its block: the runs
-// that share these share their leverage, which is formed once for each
+// The distinct rows of the model matrix. A row follows from the run's coded
+// levels (coded, n x k row-major), whether it is a factorial run (dc 1) and,
+// with blocks, its block: the runs that share these share their model row,
+// and so their leverage and fitted value, which are formed once for each
 // distinct row.
-Array<double> DistinctRowLeverages(const Array<double>& X, const LeastSquaresFit& fit,
-                                   const std::vector<int8_t>& coded, long k,
-                                   const Array<double>& dc, const Array<double>* db) {
-  const long n = X.Extent(1), p = X.Extent(2);
+struct DistinctRows {
+  std::vector<long> rows;  // the first run (0-based) of each distinct row
+  std::vector<long> of;    // each run's distinct row
+};
+
+DistinctRows DistinctModelRows(long n, const std::vector<int8_t>& coded, long k,
+                               const Array<double>& dc, const Array<double>* db) {
   const size_t width = static_cast<size_t>(k);
   auto factorial = [&](long i) { return dc(i + 1) == 1; };
   auto block = [&](long i) { return db ? (*db)(i + 1) : 0.0; };
@@ -119,7 +122,9 @@ Array<double> DistinctRowLeverages(const Array<double>& X, const LeastSquaresFit
            factorial(a) == factorial(b) && block(a) == block(b);
   };
   std::unordered_map<uint64_t, long> first;  // a key's first distinct row
-  std::vector<long> rows, of(static_cast<size_t>(n));
+  DistinctRows d;
+  std::vector<long>& rows = d.rows;
+  d.of.resize(static_cast<size_t>(n));
   for (long i = 0; i < n; ++i) {
     uint64_t key = 1469598103934665603ULL;
     auto mix = [&](uint64_t byte) { key = (key ^ byte) * 1099511628211ULL; };
@@ -136,19 +141,61 @@ Array<double> DistinctRowLeverages(const Array<double>& X, const LeastSquaresFit
     // Another row under the same key stands for itself.
     if (!added && !same(rows[static_cast<size_t>(u)], i)) u = static_cast<long>(rows.size());
     if (u == static_cast<long>(rows.size())) rows.push_back(i);
-    of[static_cast<size_t>(i)] = u;
+    d.of[static_cast<size_t>(i)] = u;
   }
-  if (static_cast<long>(rows.size()) == n) return RegLeverages(X, fit);
-  const long m = static_cast<long>(rows.size());
+  return d;
+}
+
+// The leverages of the model rows X (n x p, fitted in fit), formed once for
+// each distinct row.
+Array<double> DistinctRowLeverages(const Array<double>& X, const LeastSquaresFit& fit,
+                                   const DistinctRows& d) {
+  const long n = X.Extent(1), p = X.Extent(2);
+  if (static_cast<long>(d.rows.size()) == n) return RegLeverages(X, fit);
+  const long m = static_cast<long>(d.rows.size());
   Array<double> D(1, m, 1, p);
   for (long j = 1; j <= p; ++j)
     for (long u = 0; u < m; ++u)
-      D(u + 1, j) = X(rows[static_cast<size_t>(u)] + 1, j);
+      D(u + 1, j) = X(d.rows[static_cast<size_t>(u)] + 1, j);
   const Array<double> hd = RegLeverages(D, fit);
   Array<double> h(1, n);
   for (long i = 0; i < n; ++i)
-    h.data()[i] = hd.data()[of[static_cast<size_t>(i)]];
+    h.data()[i] = hd.data()[d.of[static_cast<size_t>(i)]];
   return h;
+}
+
+// The residuals of the fit of y on X (column 1 the constant), formed as the
+// fit forms them, on the data centred on the fit's own centres: the columns'
+// terms of each distinct row once, each run's response less its row's terms,
+// and the constant's share as the mean of these (a fit with a constant leaves
+// residuals that sum to 0). Never y less the fitted value: that is rounded at
+// the response's size and loses the residual's digits when the response lies
+// far from 0 against its spread.
+Array<double> DistinctRowResiduals(const Array<double>& y, const Array<double>& X,
+                                   const LeastSquaresFit& fit, const DistinctRows& d) {
+  const long n = X.Extent(1), p = X.Extent(2);
+  const long m = static_cast<long>(d.rows.size());
+  std::vector<double> terms(static_cast<size_t>(m), 0.0);
+  for (long j = 2; j <= p; ++j) {
+    const double c = fit.centre[static_cast<size_t>(j - 1)],
+                 b = fit.coef[static_cast<size_t>(j - 1)];
+    const double* x = &X(1, j);
+    for (long u = 0; u < m; ++u)
+      terms[static_cast<size_t>(u)] += (x[d.rows[static_cast<size_t>(u)]] - c) * b;
+  }
+  Array<double> r(1, n);
+  const double* yv = &y(1, 1);
+  long double sum = 0;
+  for (long i = 0; i < n; ++i) {
+    const double e =
+        (yv[i] - fit.ycentre) - terms[static_cast<size_t>(d.of[static_cast<size_t>(i)])];
+    r.data()[i] = e;
+    sum += e;
+  }
+  const double mean = static_cast<double>(sum / static_cast<long double>(std::max(n, 1L)));
+  for (long i = 0; i < n; ++i)
+    r.data()[i] = Finite(r.data()[i] - mean);
+  return r;
 }
 
 }  // namespace
@@ -364,15 +411,16 @@ void yDOEAnalyse::DOEAnaOutput(
     fresidualO = resid;
     return;
   }
-  // 13. Fit summary. PRESS from the residuals as computed, not as rounded
-  // for display (a rounding step fixed in the response's unit would weigh
-  // more the smaller the unit); a perfect fit's residuals are 0.
+  // 13. Fit summary. PRESS from the fit's own residuals, not as rounded for
+  // display (a rounding step fixed in the response's unit would weigh more
+  // the smaller the unit) nor as the response less the fitted value; a
+  // perfect fit's residuals are 0.
   {
     const bool perfect = rm(regmain::kMSE) == MissingValue;
+    const DistinctRows distinct = DistinctModelRows(n, coded, k, dc, blocks ? &db : nullptr);
     Array<double> raw(1, n);
-    for (long i = 1; i <= n; ++i)
-      raw(i) = perfect ? 0.0 : Finite(dy(i, 1) - fit(i));
-    double press = RegPRESS(raw, DistinctRowLeverages(X, ls, coded, k, dc, blocks ? &db : nullptr));
+    if (!perfect) raw = DistinctRowResiduals(dy, X, ls, distinct);
+    double press = RegPRESS(raw, DistinctRowLeverages(X, ls, distinct));
     double sst = rm(regmain::kSST);
     Array<double> others(1, 5);
     others(1) = rm(regmain::kS);
@@ -470,8 +518,8 @@ void yDOEAnalyse::DOEAnaOutput(
     }
     for (long f = 1; f <= k && exact; ++f) {
       if (!used[static_cast<size_t>(f - 1)] || numeric[static_cast<size_t>(f - 1)] != 1) continue;
-      const std::optional<SettingScale> s = ExactSettingScale(
-          *numbers[static_cast<size_t>(f - 1)], coded.data() + (f - 1), k);
+      const std::optional<SettingScale> s =
+          ExactSettingScale(*numbers[static_cast<size_t>(f - 1)], coded.data() + (f - 1), k);
       if (s) scales[static_cast<size_t>(f - 1)] = *s;
       exact = s.has_value();
     }

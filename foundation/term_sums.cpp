@@ -29,9 +29,14 @@ TermSums::TermSums(const LeastSquaresFit& fit) {
   double yy = fit.sse;
   for (size_t k = 1; k < qty_.size(); ++k)
     yy += qty_[k] * qty_[k];
-  // An effect of exactly 0 comes out within a few roundings of each product
-  // of its sums: relative to the length of the response's deviations.
-  effect_rounding_ = 16.0 * static_cast<double>(fit.rows + fit.cols) *
+  // An effect of exactly 0 comes out within the rounding of the factor it is
+  // read from, relative to the length of the response's deviations and
+  // whatever the number of rows: the factor's cross-products are summed in
+  // chains of at most 64 products (the chains' sums without loss), and the
+  // reflections of the (q + 1)-square factor add a few units in the last
+  // place per column. A bound that grew with the rows (as n^2 against SST)
+  // erased real terms of large data.
+  effect_rounding_ = (64.0 + 8.0 * static_cast<double>(fit.cols)) *
                      std::numeric_limits<double>::epsilon() * std::sqrt(Finite(yy));
 }
 

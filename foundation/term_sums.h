@@ -40,18 +40,20 @@ class TermSums {
   // when its columns alone leave the model of all columns (5012 as above).
   double Adjusted(const std::vector<long>& group) const;
 
-  // A sum of squares of df degrees of freedom within the rounding of the
-  // response's deviations is 0 (what an effect of exactly 0 comes out as).
+  // A sum of squares of df degrees of freedom within the rounding of its
+  // effects is 0 (what an effect of exactly 0 comes out as): a few hundred
+  // units in the last place of the length of the response's deviations,
+  // whatever the number of rows.
   double Rounding(double df) const { return df * effect_rounding_ * effect_rounding_; }
 
  private:
   // Effects of the columns in the order given (0-based among columns 2..p).
   std::vector<double> Effects(const std::vector<long>& order) const;
 
-  long q_ = 0;                    // columns other than the constant
-  std::vector<double> r_;         // (q + 1) x (q + 1), column-major: the fit's R
-  std::vector<double> qty_;       // q + 1: the fit's effects of the centred response
-  std::vector<double> tolerance_; // q + 1: each column's rank bound, R's unit
+  long q_ = 0;                     // columns other than the constant
+  std::vector<double> r_;          // (q + 1) x (q + 1), column-major: the fit's R
+  std::vector<double> qty_;        // q + 1: the fit's effects of the centred response
+  std::vector<double> tolerance_;  // q + 1: each column's rank bound, R's unit
   double effect_rounding_ = 0;
 };
 

@@ -112,19 +112,25 @@ void yANOVA1::OneANOVAResOutput(Array<double>& dy, Array<std::string>& dx, Array
   Array<double> fitted(1, ub), residual(1, ub);
   const long k = li.Count();
   RequireRows(dy, li.Rows());
+  // The level means as their distance from the first response (sums of the
+  // responses less it), so that the residuals of responses far from 0 keep
+  // the digits of their spread: each is the response's distance from that
+  // value less its level's.
+  const double shift = li.Rows() >= 1 ? dy(1) : 0.0;
   std::vector<double> sum(k, 0), count(k, 0);
   for (long j = 1; j <= li.Rows(); ++j) {
     int32_t g = li.row_level[j - 1];
-    sum[g] += dy(j);
+    sum[g] += dy(j) - shift;
     count[g] += 1;
   }
   std::vector<double> mean(k);
   for (long i = 0; i < k; ++i)
     mean[i] = Div(Finite(sum[i]), count[i]);
   for (long j = 1; j <= li.Rows(); ++j)
-    fitted(j) = mean[li.row_level[j - 1]];
+    fitted(j) = Finite(shift + mean[li.row_level[j - 1]]);
   for (long j = 1; j <= ub; ++j)
-    residual(j) = Finite(dy(j) - fitted(j));
+    residual(j) = j <= li.Rows() ? Finite((dy(j) - shift) - mean[li.row_level[j - 1]])
+                                 : Finite(dy(j) - fitted(j));
   Residual = residual;
   FittedV = fitted;
 }

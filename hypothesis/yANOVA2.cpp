@@ -1,5 +1,6 @@
 #include "hypothesis/yANOVA2.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -81,11 +82,12 @@ double InteractionTerm(double cm, double m1, double m2, double m) {
   return Mul(x, x);
 }
 
-// Whether some cell without rows (cell mean 0) has a non-zero interaction
+// Whether some cell without rows (cell mean empty) has a non-zero interaction
 // term. The term depends only on the two level means, so cells are taken in
 // classes of equal level means where the classes are few.
-bool EmptyCellInteraction(const std::vector<double>& M1, const std::vector<double>& M2, double m,
-                          const CellIndex& cells, long rows) {
+bool EmptyCellInteraction(double empty, const std::vector<double>& M1,
+                          const std::vector<double>& M2, double m, const CellIndex& cells,
+                          long rows) {
   auto classes = [](const std::vector<double>& M, std::vector<int32_t>& cls,
                     std::vector<double>& value, std::vector<int64_t>& size) {
     std::unordered_map<double, int32_t> pos;
@@ -114,7 +116,7 @@ bool EmptyCellInteraction(const std::vector<double>& M1, const std::vector<doubl
     for (int64_t i = 0; i < du; ++i)
       for (int64_t j = 0; j < dv; ++j)
         if (su[i] * sv[j] > observed[static_cast<size_t>(i * dv + j)] &&
-            InteractionTerm(0, u[i], v[j], m) != 0)
+            InteractionTerm(empty, u[i], v[j], m) != 0)
           return true;
     return false;
   }
@@ -122,7 +124,7 @@ bool EmptyCellInteraction(const std::vector<double>& M1, const std::vector<doubl
   for (size_t a = 0; a < M1.size(); ++a)
     for (size_t b = 0; b < M2.size(); ++b)
       if (cells.Find(static_cast<int32_t>(a), static_cast<int32_t>(b)) < 0 &&
-          InteractionTerm(0, M1[a], M2[b], m) != 0)
+          InteractionTerm(empty, M1[a], M2[b], m) != 0)
         return true;
   return false;
 }
@@ -160,61 +162,169 @@ void yANOVA2::TwoANOVAOutput(Array<double>& dy, Array<std::string>& dx1, Array<s
     return;
   }
 
-  // 4 to 6. Level and cell sums in row order (a balanced design has the same
-  // rows in both factors and every cell occupied).
+  // 4 to 6. Level and cell means. The sums are of the responses less the
+  // grand mean as first formed, c (each cell's sum in row order): every mean
+  // below is kept as its distance from c, so that the sums of squares are
+  // sums of squared deviations, never the small difference of totals of the
+  // responses themselves (a response about 1E+6 lost the digits of its spread
+  // there), and the sums of the deviations stay near 0. The divisors are
+  // those of a balanced level and cell.
   const long rows = f1.Rows();
   const long ylo = dy.LBound(), yhi = dy.UBound();
   const double* y = dy.data();
-  std::vector<double> s1(k1, 0), s2(k2, 0), c1(k1, 0), c2(k2, 0), sc(k1 * k2, 0);
+  const double c = m;
+  const size_t cellCount = static_cast<size_t>(k1 * k2);
+  // Rows per cell, and the sums of the cells' deviations.
+  std::vector<double> rowsIn(cellCount, 0), sc(cellCount, 0);
+  const bool everyResponse = ylo <= 1 && yhi >= rows;
   for (long j = 1; j <= rows; ++j) {
-    int32_t a = f1.row_level[j - 1], b = f2.row_level[j - 1];
-    c1[a] += 1;
-    c2[b] += 1;
-    if (j < ylo || j > yhi) continue;
-    double v = y[j - ylo];
-    ResumeAdd(s1[a], v);
-    ResumeAdd(s2[b], v);
-    ResumeAdd(sc[a * k2 + b], v);
+    const size_t q = static_cast<size_t>(f1.row_level[j - 1] * k2 + f2.row_level[j - 1]);
+    rowsIn[q] += 1;
+    if (everyResponse || (j >= ylo && j <= yhi)) ResumeAdd(sc[q], y[j - ylo] - c);
   }
-  std::vector<double> M1(k1, 0), M2(k2, 0);
+  // Rows per level.
+  std::vector<double> c1(k1, 0), c2(k2, 0);
+  for (long a = 0; a < k1; ++a)
+    for (long b = 0; b < k2; ++b) {
+      c1[a] += rowsIn[a * k2 + b];
+      c2[b] += rowsIn[a * k2 + b];
+    }
+  std::vector<double> M1(k1, 0), M2(k2, 0), CM(cellCount, 0);
+  double md = 0;
+  // With a response on every row (and so, balanced, r of them in each cell)
+  // the means are the sums over the sizes, taken in one plain pass over the
+  // cells; otherwise, or where a sum overflows, step by step, a row without a
+  // response adding nothing to its sum (its mean then counts it as 0).
+  bool plain = everyResponse && count == rows && r >= 1;
+  if (plain) {
+    std::vector<double> s2(k2, 0);
+    double all = 0;
+    for (long a = 0; a < k1; ++a) {
+      const double* cell = sc.data() + a * k2;
+      double s1 = 0;
+      for (long b = 0; b < k2; ++b) {
+        s1 += cell[b];
+        s2[b] += cell[b];
+        CM[a * k2 + b] = cell[b] / r;
+      }
+      M1[a] = s1 / (n / K1);
+      all += s1;
+    }
+    for (long b = 0; b < k2; ++b)
+      M2[b] = s2[b] / (n / K2);
+    md = all / n;
+    plain = std::isfinite(md);
+    for (double v : M1)
+      plain = plain && std::isfinite(v);
+    for (double v : M2)
+      plain = plain && std::isfinite(v);
+  }
+  if (!plain) {
+    std::vector<double> withY = rowsIn;
+    if (!everyResponse) {
+      std::fill(withY.begin(), withY.end(), 0.0);
+      for (long j = std::max(ylo, 1L); j <= std::min(yhi, rows); ++j)
+        withY[static_cast<size_t>(f1.row_level[j - 1] * k2 + f2.row_level[j - 1])] += 1;
+    }
+    // The mean less c of a group of cells with divisor size: the sum of the
+    // responses over size, less c.
+    auto centredMean = [&](double sum, double withResponse, double size) {
+      double v = 0;
+      ResumeAssign(v, [&] { return Div(Finite(sum + Mul(c, withResponse - size)), size); });
+      return v;
+    };
+    double sumAll = 0, withAll = 0;
+    for (size_t q = 0; q < cellCount; ++q) {
+      ResumeAdd(sumAll, sc[q]);
+      withAll += withY[q];
+    }
+    md = centredMean(sumAll, withAll, n);
+    for (long a = 0; a < k1; ++a) {
+      double sum = 0, with = 0;
+      for (long b = 0; b < k2; ++b) {
+        ResumeAdd(sum, sc[a * k2 + b]);
+        with += withY[a * k2 + b];
+      }
+      M1[a] = centredMean(sum, with, n / K1);
+    }
+    for (long b = 0; b < k2; ++b) {
+      double sum = 0, with = 0;
+      for (long a = 0; a < k1; ++a) {
+        ResumeAdd(sum, sc[a * k2 + b]);
+        with += withY[a * k2 + b];
+      }
+      M2[b] = centredMean(sum, with, n / K2);
+    }
+    for (size_t q = 0; q < cellCount; ++q)
+      CM[q] = centredMean(sc[q], withY[q], r);
+  }
   double sumD1 = 0, sumD2 = 0, sumE = 0;
-  auto levelMeans = [&](const std::vector<double>& s, double K, std::vector<double>& M,
-                        double& sumD) {
-    for (size_t i = 0; i < M.size(); ++i) {
-      ResumeAssign(M[i], [&] { return Div(s[i], n / K); });
+  auto squaredDeviations = [&](const std::vector<double>& M, double& sumD) {
+    for (double v : M) {
       double d = 0;
-      ResumeAssign(d, [&] { return Mul(M[i] - m, M[i] - m); });
+      ResumeAssign(d, [&] { return Mul(v - md, v - md); });
       ResumeAdd(sumD, d);
     }
   };
-  levelMeans(s1, K1, M1, sumD1);
-  levelMeans(s2, K2, M2, sumD2);
+  squaredDeviations(M1, sumD1);
+  squaredDeviations(M2, sumD2);
   for (long a = 0; a < k1; ++a)
     for (long b = 0; b < k2; ++b) {
       double e = 0;
-      ResumeAssign(e, [&] { return InteractionTerm(Div(sc[a * k2 + b], r), M1[a], M2[b], m); });
+      ResumeAssign(e, [&] { return InteractionTerm(CM[a * k2 + b], M1[a], M2[b], md); });
       ResumeAdd(sumE, e);
     }
 
-  // 7 to 10. Sums of squares, degrees of freedom, mean squares.
-  double ssTotal = 0, ss1 = 0, ss2 = 0, ssInt = 0, ssError = 0;
-  ResumeAssign(ssTotal, [&] {
-    double s = 0;
-    for (long i = 1; i <= count; ++i) {
-      if (i < ylo || i > yhi) continue;
-      double d = y[i - ylo] - m, sq = d * d;
-      if (std::isfinite(sq)) s += sq;
+  // 7 to 10. Sums of squares, degrees of freedom, mean squares. SS error is
+  // summed from the squared residuals about the cell means, over the rows as
+  // SS total is, rather than as what SS total leaves after the others; that of
+  // the additive model adds the interaction's sum of squares to it (the two
+  // parts are orthogonal in a balanced design).
+  double ssTotal = 0, ss1 = 0, ss2 = 0, ssInt = 0, ssError = 0, ssCells = 0;
+  Resume([&] {
+    double total = 0, within = 0;
+    if (everyResponse && count == rows) {
+      for (long j = 0; j < rows; ++j) {
+        const double d = y[j + 1 - ylo] - c;
+        const double t = d - md,
+                     e = d - CM[static_cast<size_t>(f1.row_level[j] * k2 + f2.row_level[j])];
+        total += t * t;
+        within += e * e;
+      }
     }
-    return Finite(s);
+    if (!std::isfinite(total) || !std::isfinite(within) || !everyResponse || count != rows) {
+      // Rows without a response, or a square that overflows: each row as it can.
+      total = within = 0;
+      auto add = [](double& acc, double d) {
+        const double sq = d * d;
+        if (std::isfinite(sq)) acc += sq;
+      };
+      for (long i = 1; i <= std::max<long>(count, rows); ++i) {
+        if (i < ylo || i > yhi) continue;
+        const double d = y[i - ylo] - c;
+        if (i <= count) add(total, d - md);
+        if (i <= rows) add(within, d - CM[f1.row_level[i - 1] * k2 + f2.row_level[i - 1]]);
+      }
+    }
+    ssTotal = Finite(total);
+    ssCells = Finite(within);
   });
   ResumeAssign(ss1, [&] { return Mul(Mul(r, K2), sumD1); });
   ResumeAssign(ss2, [&] { return Mul(Mul(r, K1), sumD2); });
+  double ssInteraction = 0;
+  ResumeAssign(ssInteraction, [&] { return Mul(r, sumE); });
   bool additive = Additive;
   if (!additive) {
-    ResumeAssign(ssInt, [&] { return Mul(r, sumE); });
+    ssInt = ssInteraction;
     if (ssInt == 0) additive = true;
   }
-  ResumeAssign(ssError, [&] { return Finite(ssTotal - ss1 - ss2 - ssInt); });
+  ssError = ssCells;
+  if (additive) ResumeAssign(ssError, [&] { return Finite(ssCells + ssInteraction); });
+  // The level means as reported: c and their distance from it.
+  for (double& v : M1)
+    ResumeAssign(v, [&] { return Finite(c + v); });
+  for (double& v : M2)
+    ResumeAssign(v, [&] { return Finite(c + v); });
   const double df1 = K1 - 1, df2 = K2 - 1, dfTotal = n - 1;
   const double dfInt = additive ? kMiss : df1 * df2;
   const double dfError = additive ? dfTotal - df1 - df2 : K1 * K2 * (r - 1);
@@ -223,7 +333,7 @@ void yANOVA2::TwoANOVAOutput(Array<double>& dy, Array<std::string>& dx1, Array<s
   ResumeAssign(ms2, [&] { return Div(ss2, df2); });
   if (!additive) ResumeAssign(msInt, [&] { return Div(ssInt, dfInt); });
   if (dfError != 0) ResumeAssign(msError, [&] { return Div(ssError, dfError); });
-  // An exact fit can leave SS error a tiny negative number: no F then.
+  // An exact fit leaves SS error 0: no F then.
   const bool testable = msError != kMiss && msError > 0;
 
   // 11. F and P; a failed F or P is MissingValue.
@@ -297,24 +407,48 @@ void yANOVA2::TwoANOVAResOutput(Array<double>& dy, Array<std::string>& dx1, Arra
   const long k1 = f1.Count(), k2 = f2.Count();
   const double K1 = static_cast<double>(k1), K2 = static_cast<double>(k2);
   const double r = n / (K1 * K2);
-  const double m = GetMean(dy);
+  // The means are kept as their distance from the grand mean as first formed,
+  // c (sums of the responses less c), so that a response far from 0 keeps the
+  // digits of its residual; the divisors are those of a balanced level and
+  // cell.
+  const double c = GetMean(dy);
+  auto centredMean = [&](double sum, double rowsIn, double size) {
+    return rowsIn == size ? Div(Finite(sum), size) : Div(Finite(sum + Mul(c, rowsIn - size)), size);
+  };
 
-  // Level means with the divisors of a balanced design, sums in row order.
+  // Level means with the divisors of a balanced design, sums in row order;
+  // total: the sum of the rows' deviations.
+  double total = 0;
   auto levelMeans = [&](const LevelIndex& f, double K) {
     RequireRows(dy, f.Rows());
-    std::vector<double> s(static_cast<size_t>(f.Count()), 0);
-    for (long j = 1; j <= f.Rows(); ++j)
-      s[f.row_level[j - 1]] += dy(j);
-    for (double& x : s)
-      x = Div(Finite(x), n / K);
+    std::vector<double> s(static_cast<size_t>(f.Count()), 0), in(s.size(), 0);
+    const double* yv = f.Rows() >= 1 ? &dy(1) : nullptr;
+    for (long j = 0; j < f.Rows(); ++j) {
+      s[f.row_level[j]] += yv[j] - c;
+      in[f.row_level[j]] += 1;
+    }
+    total = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      total += s[i];
+      s[i] = centredMean(s[i], in[i], n / K);
+    }
     return s;
   };
   const std::vector<double> M1 = levelMeans(f1, K1);
+  // The grand mean less c: from the levels' sums where they hold every
+  // response.
+  if (!(dy.LBound() == 1 && dy.UBound() == f1.Rows())) {
+    total = 0;
+    for (long j = dy.LBound(); j <= dy.UBound(); ++j)
+      total += dy(j) - c;
+  }
+  const double md = centredMean(total, n, n);
   const std::vector<double> M2 = levelMeans(f2, K2);
 
   // Cell means: the fit of the model with interaction unless every
   // interaction term is 0 (the sum of these non-negative terms is exactly 0
-  // only then). The additive model needs neither.
+  // only then). The additive model needs neither. An empty cell's mean is 0,
+  // -c from c.
   bool interaction = false;
   std::vector<double> CM;
   std::vector<int32_t> rowCell;
@@ -322,25 +456,31 @@ void yANOVA2::TwoANOVAResOutput(Array<double>& dy, Array<std::string>& dx1, Arra
     if (f1.Rows() > f2.Rows()) Raise(err::kSubscript);
     CellIndex cells(f1, f2, f1.Rows());
     CM.assign(static_cast<size_t>(cells.Observed()), 0);
-    for (long j = 1; j <= f1.Rows(); ++j)
-      CM[cells.row_cell[j - 1]] += dy(j);
-    for (long c = 0; c < cells.Observed(); ++c) {
-      CM[c] = Div(Finite(CM[c]), r);
-      if (InteractionTerm(CM[c], M1[cells.cell_a[c]], M2[cells.cell_b[c]], m) != 0)
+    std::vector<double> in(CM.size(), 0);
+    const double* yv = f1.Rows() >= 1 ? &dy(1) : nullptr;
+    for (long j = 0; j < f1.Rows(); ++j) {
+      CM[cells.row_cell[j]] += yv[j] - c;
+      in[cells.row_cell[j]] += 1;
+    }
+    for (long q = 0; q < cells.Observed(); ++q) {
+      CM[q] = centredMean(CM[q], in[q], r);
+      if (InteractionTerm(CM[q], M1[cells.cell_a[q]], M2[cells.cell_b[q]], md) != 0)
         interaction = true;
     }
     if (!interaction && cells.Observed() < cells.Total())
-      interaction = EmptyCellInteraction(M1, M2, m, cells, f1.Rows());
+      interaction = EmptyCellInteraction(-c, M1, M2, md, cells, f1.Rows());
     rowCell = std::move(cells.row_cell);
   }
 
   Array<double> fitted(1, count), residual(1, count);
   if (count > f1.Rows() || count > f2.Rows()) Raise(err::kSubscript);
-  for (long i = 1; i <= count; ++i) {
-    double fit = interaction ? CM[rowCell[i - 1]]
-                             : Finite(M1[f1.row_level[i - 1]] + M2[f2.row_level[i - 1]] - m);
-    fitted(i) = fit;
-    residual(i) = Finite(dy(i) - fit);
+  const double* yv = count >= 1 ? &dy(1) : nullptr;
+  double *fv = fitted.data(), *rv = residual.data();
+  for (long i = 0; i < count; ++i) {
+    const double fit =
+        interaction ? CM[rowCell[i]] : Finite(M1[f1.row_level[i]] + M2[f2.row_level[i]] - md);
+    fv[i] = Finite(c + fit);
+    rv[i] = Finite((yv[i] - c) - fit);
   }
   Residual = residual;
   FittedV = fitted;
