@@ -5,6 +5,7 @@
 // call's "hint").
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace kovex {
@@ -19,5 +20,17 @@ class Error;
 std::string FaultHint(const Error& e);
 // Lets go of the kept error and its hint.
 void ClearFaultHint();
+
+// Fails with overflow (6), the hint "<what> is <count>, more than the 32767 a
+// 16-bit count holds; <instead>".
+[[noreturn]] void RaiseBeyond16Bits(const std::string& what, long long count, const char* instead);
+
+// A count the method holds as a 16-bit number: returned as it is within the
+// range, beyond it the failure above (what() is formed only then).
+template <class What>
+int16_t Count16(long long count, What&& what, const char* instead) {
+  if (count > INT16_MAX || count < INT16_MIN) RaiseBeyond16Bits(what(), count, instead);
+  return static_cast<int16_t>(count);
+}
 
 }  // namespace kovex
