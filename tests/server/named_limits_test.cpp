@@ -42,16 +42,20 @@ void ExpectHas(const std::string& text, std::initializer_list<const char*> parts
     EXPECT_TRUE(Has(text, p)) << "\"" << p << "\" not in: " << text;
 }
 
-// Rows of a response and of its labels: `big` rows of label "a" and three
-// each of "b", "c" and "d".
-void LevelRows(long big, json& dy, json& labels) {
-  dy = json::array();
-  labels = json::array();
+// An analysis-of-means request: `big` rows of level "a" and three each of
+// "b", "c" and "d".
+json LevelRows(long big) {
+  json dy = json::array(), labels = json::array();
   for (long i = 0; i < big + 9; ++i) {
     const char* level = i < big ? "a" : i < big + 3 ? "b" : i < big + 6 ? "c" : "d";
     dy.push_back(static_cast<double>(i % 7) + 0.5 * (level[0] - 'a'));
     labels.push_back(level);
   }
+  json r;
+  r["dy"] = std::move(dy);
+  r["dx1"] = std::move(labels);
+  r["alpha"] = 0.05;
+  return r;
 }
 
 // Before: 6 "Overflow" with no word. Each 16-bit count now names itself,
@@ -59,9 +63,7 @@ void LevelRows(long big, json& dy, json& labels) {
 TEST(NamedLimits, SixteenBitCountsNameThemselves) {
   EchoMessages(false);
   {
-    json r;
-    LevelRows(32768, r["dy"], r["dx1"]);
-    r["alpha"] = 0.05;
+    const json r = LevelRows(32768);
     const CallOutcome o = CallJson("kovex.yANOM", "ANOM1Output", r);
     EXPECT_EQ(ErrorNumber(o), 6);
     ExpectHas(Hint(o), {"level \"a\" of dx1", "32768", "32767", "yANOVA1.OneANOVAOutput"});
@@ -71,8 +73,7 @@ TEST(NamedLimits, SixteenBitCountsNameThemselves) {
     a["dx"] = r["dx1"];
     a["CLevel"] = 0.95;
     EXPECT_EQ(ErrorNumber(CallJson("kovex.yANOVA1", "OneANOVAOutput", a)), 0);
-    LevelRows(32767, r["dy"], r["dx1"]);
-    EXPECT_EQ(ErrorNumber(CallJson("kovex.yANOM", "ANOM1Output", r)), 0);
+    EXPECT_EQ(ErrorNumber(CallJson("kovex.yANOM", "ANOM1Output", LevelRows(32767))), 0);
   }
   {
     // Part P1 measured 32768 times, P2 to P5 as in the example.
@@ -95,6 +96,8 @@ TEST(NamedLimits, SixteenBitCountsNameThemselves) {
     const CallOutcome o = CallJson("kovex.yGageLB", "GageLBOutput", r);
     EXPECT_EQ(ErrorNumber(o), 6);
     ExpectHas(Hint(o), {"part \"P1\" of dpart", "32768", "32767", "GageLBPlotOutput"});
+    r.erase("PVar");
+    r.erase("ErrorCode");
     EXPECT_EQ(ErrorNumber(CallJson("kovex.yGageLB", "GageLBPlotOutput", r)), 0);
   }
   {
