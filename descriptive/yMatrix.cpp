@@ -18,17 +18,21 @@ void yMatrix::MatrixOutput(Array<double>& dy, Array<std::string>& dyn, Array<dou
   // before halving, must stay within 32,767.
   const long rows = dy.UBound(1), cols = dy.UBound(2);
   const long long pairs = static_cast<long long>(cols - 1) * cols;
-  const std::string fewer =
-      pairs > 0 ? "plot at most " + std::to_string(32767 / pairs) + " rows of " +
-                      std::to_string(cols) + " columns (a sample of dy's rows)"
-                : std::string("plot fewer rows or columns");
-  const int16_t n = Count16(rows, [] { return std::string("the number of rows of dy"); },
-                            fewer.c_str());
-  const int16_t k = Count16(cols, [] { return std::string("the number of columns of dy"); },
-                            fewer.c_str());
+  const std::string fewer = pairs > 0
+                                ? "plot at most " + std::to_string(32767 / pairs) + " rows of " +
+                                      std::to_string(cols) + " columns (a sample of dy's rows)"
+                                : std::string("plot fewer rows or columns");
+  const int16_t n = Count16(
+      rows, [] { return std::string("the number of rows of dy"); }, fewer.c_str());
+  const int16_t k = Count16(
+      cols, [] { return std::string("the number of columns of dy"); }, fewer.c_str());
   int16_t points = Count16(
-      pairs * n, [] { return std::string("the number of points (k - 1) k n of dy's k columns "
-                                         "and n rows"); },
+      pairs * n,
+      [] {
+        return std::string(
+            "the number of points (k - 1) k n of dy's k columns "
+            "and n rows");
+      },
       fewer.c_str());
   if (Partial) points = static_cast<int16_t>(points / 2);
   // No point (a single column or no row): the point arrays cannot be sized.

@@ -25,8 +25,8 @@ std::string WordBrokenByRuns(const StoredDesign* design, const std::vector<int8_
     for (long i = 0; i < n && seen != 3; ++i) {
       int sign = 1;
       for (long f = 0; f < k && sign != 0; ++f)
-        if (w >> f & 1u) sign *= coded[static_cast<size_t>(i) * static_cast<size_t>(k) +
-                                       static_cast<size_t>(f)];
+        if (w >> f & 1u)
+          sign *= coded[static_cast<size_t>(i) * static_cast<size_t>(k) + static_cast<size_t>(f)];
       if (sign != 0) seen |= sign > 0 ? 1 : 2;
     }
     if (seen == 3) return WordCode(w);
@@ -60,7 +60,8 @@ void WarnRunsOutsideDesign(const Variant& Factor, const Variant& Design,
   Warn("The runs in dx hold settings that design " + NumToText(Design.ToDouble()) + " of " +
        NumToText(Factor.ToDouble()) + " factors lacks (the product " + word +
        " of its defining relation takes both signs over them), yet TSel was cut to the terms "
-       "that design can estimate: " + dropped +
+       "that design can estimate: " +
+       dropped +
        " dropped as its aliases; give the Design index of the design the runs were made "
        "from");
 }

@@ -189,8 +189,10 @@ void yGageLB::GageLBOutput(Array<double>& dy, Array<std::string>& dpart, Array<d
     const Array<double>& v = values[static_cast<size_t>(c)];
     const int16_t count = Count16(
         v.Extent(),
-        [&] { return "the number of rows of part " + ShownName(s.parts.index.levels(c + 1)) +
-                     " of dpart"; },
+        [&] {
+          return "the number of rows of part " + ShownName(s.parts.index.levels(c + 1)) +
+                 " of dpart";
+        },
         "measure each part at most 32767 times (GageLBPlotOutput, which counts no part, gives "
         "the biases and the average bias at each reference value)");
     Spread& sp = spread[static_cast<size_t>(c)];

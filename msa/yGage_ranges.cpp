@@ -32,7 +32,8 @@ void RangeComponents(const GageLayout& g, double N, Array<double>& vc) {
   // the hint naming the count; the ANOVA method has no such limit.
   const char* const instead = "the ANOVA method (AMethod \"ANOVA\") answers these data";
   auto count = [&](long long v, const char* what) {
-    return Count16(v, [&] { return std::string(what); }, instead);
+    return Count16(
+        v, [&] { return std::string(what); }, instead);
   };
   const int16_t p = count(g.P(), "the number of parts"),
                 o = count(g.O(), "the number of operators");
@@ -42,9 +43,9 @@ void RangeComponents(const GageLayout& g, double N, Array<double>& vc) {
     RaiseBeyond16Bits("the number of measurements per part-operator cell",
                       static_cast<long long>(per_cell), instead);
   const int16_t r = CInt(per_cell);
-  const int16_t pr =
-      count(static_cast<long long>(p) * r, "the number of measurements per operator (parts x "
-                                           "measurements per cell)");
+  const int16_t pr = count(static_cast<long long>(p) * r,
+                           "the number of measurements per operator (parts x "
+                           "measurements per cell)");
   const int32_t m = CLng(N / o), q = CLng(N / p);
 
   // 1, 2. Cell ranges (largest and smallest as GetMax and GetMin find them),

@@ -21,8 +21,10 @@ const bool registered =
             "the average bias, overall and at each reference value.")
         .Method("GageLBOutput", &yGageLB::GageLBOutput,
                 {P("dy").Doc(kMeasured).Empty("not given or []: fails with 9").Required(),
-                 P("dpart").Required().Doc(kPartCounted).Empty(
-                     "not given or []: fails with 9; it must hold one label per row of dy"),
+                 P("dpart")
+                     .Required()
+                     .Doc(kPartCounted)
+                     .Empty("not given or []: fails with 9; it must hold one label per row of dy"),
                  P("dstd")
                      .Required()
                      .Doc(kReference)

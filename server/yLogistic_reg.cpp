@@ -22,8 +22,7 @@ P Association(const std::string& ties = "") {
   return P("Associationtable")
       .Out()
       .Rank(2)
-      .Doc("Pairs of observations with different responses, compared by fitted probability" +
-           ties)
+      .Doc("Pairs of observations with different responses, compared by fitted probability" + ties)
       .Rows("row 1 concordant, 2 discordant, 3 tied, 4 total")
       .Cols("1 number of pairs, 2 percent of the total")
       .Missing("1E+99");
