@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace kovex {
 
@@ -26,10 +27,16 @@ void ClearFaultHint();
 [[noreturn]] void RaiseBeyond16Bits(const std::string& what, long long count, const char* instead);
 
 // A count the method holds as a 16-bit number: returned as it is within the
-// range, beyond it the failure above (what() is formed only then).
+// range, beyond it the failure above. `what` is a text, or a function giving
+// it (called only then).
 template <class What>
 int16_t Count16(long long count, What&& what, const char* instead) {
-  if (count > INT16_MAX || count < INT16_MIN) RaiseBeyond16Bits(what(), count, instead);
+  if (count > INT16_MAX || count < INT16_MIN) {
+    if constexpr (std::is_invocable_v<What>)
+      RaiseBeyond16Bits(what(), count, instead);
+    else
+      RaiseBeyond16Bits(what, count, instead);
+  }
   return static_cast<int16_t>(count);
 }
 

@@ -2,7 +2,6 @@
 // from the average cell range, reproducibility from the range of the
 // operator averages, part to part from the range of the part averages.
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "foundation/arith.h"
@@ -31,21 +30,19 @@ void RangeComponents(const GageLayout& g, double N, Array<double>& vc) {
   // The counts are 16-bit here: p, o, p * o, r and p * r overflow beyond 32767,
   // the hint naming the count; the ANOVA method has no such limit.
   const char* const instead = "the ANOVA method (AMethod \"ANOVA\") answers these data";
-  auto count = [&](long long v, const char* what) {
-    return Count16(
-        v, [&] { return std::string(what); }, instead);
-  };
-  const int16_t p = count(g.P(), "the number of parts"),
-                o = count(g.O(), "the number of operators");
-  const int16_t po = count(static_cast<long long>(p) * o, "the number of part-operator cells");
+  const int16_t p = Count16(g.P(), "the number of parts", instead),
+                o = Count16(g.O(), "the number of operators", instead);
+  const int16_t po =
+      Count16(static_cast<long long>(p) * o, "the number of part-operator cells", instead);
   const double per_cell = N / po;
   if (!(per_cell < 32767.5))
     RaiseBeyond16Bits("the number of measurements per part-operator cell",
                       static_cast<long long>(per_cell), instead);
   const int16_t r = CInt(per_cell);
-  const int16_t pr = count(static_cast<long long>(p) * r,
-                           "the number of measurements per operator (parts x "
-                           "measurements per cell)");
+  const int16_t pr = Count16(static_cast<long long>(p) * r,
+                             "the number of measurements per operator (parts x measurements "
+                             "per cell)",
+                             instead);
   const int32_t m = CLng(N / o), q = CLng(N / p);
 
   // 1, 2. Cell ranges (largest and smallest as GetMax and GetMin find them),
