@@ -161,15 +161,29 @@ TEST(NamedLimits, EventsOutsideTheirTrialsAreNamedWhereTheCallGoesOn) {
   EXPECT_EQ(Warnings(CallJson("kovex.yHTest", "TwoPOutput", base)), "");
 }
 
-// Before: the power row of a sample of 0 (0.0466) came without a word.
+// Before: the power row of a sample of 0 (0.0466; the z test's 0.025) came
+// without a word.
 TEST(NamedLimits, SampleSizeBelowTheSmallestIsNamed) {
   EchoMessages(false);
   json r = LoadExample("yPASS.PASSOnePOutput.power.json");
   EXPECT_EQ(Warnings(CallJson("kovex.yPASS", "PASSOnePOutput", r)), "");
-  r["SSize"] = "50, 0, 200";
-  const CallOutcome o = CallJson("kovex.yPASS", "PASSOnePOutput", r);
-  ASSERT_EQ(ErrorNumber(o), 0);
-  ExpectHas(Warnings(o), {"SSize holds 0, below 1, the smallest sample size the test can use"});
+  json z = {{"obj", "3"},  {"SSize", "50, 100"},       {"Diff", "1"},    {"Power", ""},
+            {"dSigma", 2}, {"TestType", "Not equals"}, {"dSLevel", 0.05}};
+  EXPECT_EQ(Warnings(CallJson("kovex.yPASS", "PASSOneZOutput", z)), "");
+  const struct {
+    const char *method, *sizes, *named;
+  } cases[] = {
+      {"PASSOnePOutput", "50, 0, 200", "SSize holds 0, below 1"},
+      {"PASSTwoPOutput", "50, 0.5", "SSize holds 0.5, below 1"},
+      {"PASSOneZOutput", "0, 50", "SSize holds 0, below 1"},
+  };
+  for (const auto& c : cases) {
+    json q = std::string(c.method) == "PASSOneZOutput" ? z : r;
+    q["SSize"] = c.sizes;
+    const CallOutcome o = CallJson("kovex.yPASS", c.method, q);
+    ASSERT_EQ(ErrorNumber(o), 0) << c.method;
+    ExpectHas(Warnings(o), {c.named, "the smallest sample size the test can use"});
+  }
 }
 
 // A 2^3 design of 8 runs (replicated twice, A fastest) with the response
