@@ -22,9 +22,11 @@ std::string EventsOutsideTrials(const char* x, double dx, const char* n, double 
          ": " + x + " counts the events among the " + n + " trials, so it lies from 0 to " + n;
 }
 
-// Where a call goes on with such events (the other sample's variance, or a
-// negative count of trials, keeps the square root's argument above 0), the
-// same words as a warning: its proportion lies outside 0 to 1.
+// Where a call goes on with such events (in the two-sample test the other
+// sample's variance, or a negative count of trials, can keep the square
+// root's argument above 0), the same words as a warning: its proportion lies
+// outside 0 to 1. (The one-sample test always fails there: its z divides by
+// the root of TestP (1 - TestP) / dn.)
 void WarnEventsOutsideTrials(const char* x, double dx, const char* n, double dn) {
   const std::string words = EventsOutsideTrials(x, dx, n, dn);
   if (!words.empty()) Warn(words);
@@ -73,7 +75,6 @@ void yHTest::OnePOutput(double dx, double dn, double TestP, double CLevel, std::
         v(9) = p;
         OnePValue = v;
       });
-  WarnEventsOutsideTrials("dx", dx, "dn", dn);
 }
 
 void yHTest::TwoPOutput(double dx1, double dn1, double dx2, double dn2, double TestP, double CLevel,

@@ -191,8 +191,7 @@ const bool registered =
             "bounds of the mean difference.")
         .Method("OnePOutput", &yHTest::OnePOutput,
                 {P("dx").Doc("The number of events (items with the attribute), 0 to dn; one "
-                             "outside is named in a warning, or in the hint where its square root "
-                             "fails"),
+                             "outside fails, named in the hint"),
                  P("dn")
                      .Doc("The number of trials")
                      .Empty("0 fails with 11")
