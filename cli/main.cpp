@@ -1,6 +1,7 @@
 // kovex: the automation client. Lists the type library, prints its reference
 // and calls any method of any class with JSON in and JSON out.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -93,6 +94,13 @@ std::terminate_handler g_terminate = nullptr;  // the runtime's own, for any oth
       memory = true;
     } catch (...) {
     }
+  } else {
+    // No exception at all: the runtime could not make the one thrown (memory
+    // ran out before it set aside its emergency reserve), where a small
+    // block cannot be had either.
+    void* probe = std::malloc(size_t{1} << 16);
+    memory = probe == nullptr;
+    std::free(probe);
   }
   if (!memory) {
     if (g_terminate != nullptr) g_terminate();
@@ -102,6 +110,51 @@ std::terminate_handler g_terminate = nullptr;  // the runtime's own, for any oth
   std::fflush(stdout);
   std::_Exit(1);
 }
+
+// The depth of stack the command may use (the type library's registrations
+// take about 400 KiB of it at start-up).
+constexpr size_t kStackDepth = size_t{1} << 20;
+
+// Whether the address-space limit leaves room for `bytes` more; read with
+// system calls only, nothing allocated.
+bool AddressSpaceRoom(size_t bytes) {
+  rlimit r{};
+  if (getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return true;
+  char text[64] = {};
+  const int fd = open("/proc/self/statm", O_RDONLY);
+  if (fd < 0) return true;
+  const ssize_t n = read(fd, text, sizeof text - 1);
+  close(fd);
+  if (n <= 0) return true;
+  const size_t used = std::strtoull(text, nullptr, 10) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return r.rlim_cur > used && r.rlim_cur - used >= bytes;
+}
+
+// Reaches down to kStackDepth once, so that the stack holds that depth from
+// the start: under an address-space limit a stack that has to grow later,
+// once the heap has taken the room, ends in SIGSEGV.
+[[gnu::noinline]] char GrowStack() {
+  volatile char block[kStackDepth];
+  block[0] = 0;
+  return block[0];
+}
+
+// Made before every other static object (the type library's registrations
+// among them): the stack is grown, or the fixed answer of 7 given where the
+// limit leaves no room for it, and memory running out while the rest are
+// made ends in that answer too.
+struct BeforeAll {
+  BeforeAll() {
+    g_terminate = std::set_terminate(OnTerminate);
+    if (!AddressSpaceRoom(kStackDepth + (size_t{64} << 10))) {
+      kovex::PrintOutOfMemory(stdout);
+      std::fflush(stdout);
+      std::_Exit(1);
+    }
+    (void)GrowStack();
+  }
+};
+__attribute__((init_priority(101))) BeforeAll g_before_all;
 
 // Opens the request file; -1 when FILE is not a file that can be read. A
 // regular file larger than a request can be is refused before any reading.
@@ -292,7 +345,6 @@ int Docs(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_terminate = std::set_terminate(OnTerminate);
   kovex::EchoMessages(false);  // messages travel in the JSON response
   if (argc < 2) {
     std::cerr << kUsage;

@@ -1,9 +1,11 @@
 #include "descriptive/yMatrix.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/arith.h"
+#include "foundation/fault_hint.h"
 #include "foundation/text.h"
 
 namespace kovex {
@@ -13,10 +15,19 @@ void yMatrix::MatrixOutput(Array<double>& dy, Array<std::string>& dyn, Array<dou
                            Array<std::string>& AxisL, Array<double>& GridY, Array<double>& GridX,
                            bool Partial) {
   // Counts and sizes are 16-bit: the point count (k - 1) * k * n, taken in full
-  // before halving, must stay within 32,767.
-  const int16_t n = CInt(static_cast<double>(dy.UBound(1)));
-  const int16_t k = CInt(static_cast<double>(dy.UBound(2)));
-  int16_t points = Mul16(Mul16(Add16(k, -1), k), n);
+  // before halving, must stay within 32,767; beyond it the hint says what fits.
+  const long rows = dy.UBound(1), cols = dy.UBound(2);
+  const long long pairs = static_cast<long long>(cols - 1) * cols;
+  const std::string fewer =
+      pairs > 32767
+          ? std::string("plot at most 181 columns (one row of 181 columns makes 32580 points)")
+      : pairs > 0 ? "plot at most " + std::to_string(32767 / pairs) + " rows of " +
+                        std::to_string(cols) + " columns (a sample of dy's rows)"
+                  : std::string("plot at most 32767 rows");
+  const int16_t n = Count16(rows, "the number of rows of dy", fewer.c_str());
+  const int16_t k = Count16(cols, "the number of columns of dy", fewer.c_str());
+  int16_t points = Count16(
+      pairs * n, "the number of points (k - 1) k n of dy's k columns and n rows", fewer.c_str());
   if (Partial) points = static_cast<int16_t>(points / 2);
   // No point (a single column or no row): the point arrays cannot be sized.
   if (points < 1) Raise(err::kSubscript);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "doe/coded_levels.h"
+#include "doe/design_runs.h"
 #include "doe/design_table.h"
 #include "doe/design_worksheet.h"
 #include "doe/uncoded_coefficients.h"
@@ -281,7 +282,11 @@ void yDOEAnalyse::DOEAnaOutput(
     curve[static_cast<size_t>(i - 1)] = dc(i) == 1 ? -1.0 : 0.0;
   // 6. Alias removal for factorial designs.
   const bool factorial = DesignType.ToDouble() == 1;
-  if (factorial) RemoveAlias(Factor, Design, Replicate, Block, AnalyseBlock, TSel);
+  if (factorial) {
+    const Array<std::string> asked = TSel;
+    RemoveAlias(Factor, Design, Replicate, Block, AnalyseBlock, TSel);
+    WarnRunsOutsideDesign(Factor, Design, coded, n, k, asked, TSel);
+  }
 
   // 7 to 9. The model term list.
   const bool blocks = Block.ToDouble() > 1 && EqualsTrue(AnalyseBlock);

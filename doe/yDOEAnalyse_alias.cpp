@@ -1,10 +1,10 @@
 // yDOEAnalyse.RemoveAlias
-#include <cmath>
 #include <optional>
 #include <set>
 #include <vector>
 
 #include "doe/alias_tables.h"
+#include "doe/design_runs.h"
 #include "doe/design_table.h"
 #include "doe/yDOEAnalyse.h"
 #include "foundation/error.h"
@@ -16,11 +16,7 @@ void yDOEAnalyse::RemoveAlias(Variant& Factor, Variant& Design, Variant& Replica
   const std::optional<int> b = BlockGeneratorCount(Replicate.ToDouble(), Block.ToDouble());
   const long n = TSel.UBound(1);
 
-  // Stored designs are looked up by numeric equality of the counts.
-  const double k = Factor.ToDouble(), d = Design.ToDouble();
-  const StoredDesign* design = nullptr;
-  if (k == std::floor(k) && k >= 2 && k <= 15 && (k == 2 || d == std::floor(d)))
-    design = FindStoredDesign(static_cast<int>(k), k == 2 ? 1 : static_cast<int>(d));
+  const StoredDesign* design = StoredDesignOf(Factor, Design);
   if (design == nullptr) return;
   const AliasChains chains(*design, b);
 

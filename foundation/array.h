@@ -31,6 +31,26 @@ class Array {
 
   // Not dimensioned.
   Array() = default;
+  Array(const Array&) = default;
+  Array(Array&&) noexcept = default;
+  // A copy whose storage cannot be had (std::bad_alloc) leaves the array as
+  // it was: its bounds never describe elements it does not hold, so that a
+  // result whose hand-over ran out of memory can still be read and printed.
+  Array& operator=(const Array& o) {
+    if (this == &o) return *this;
+    if constexpr (std::is_trivially_copyable_v<T>) {
+      if (v_.capacity() >= o.v_.size()) {  // the storage held: no allocation, no failure
+        v_.assign(o.v_.begin(), o.v_.end());
+        rank_ = o.rank_;
+        std::copy(o.lb_, o.lb_ + 3, lb_);
+        std::copy(o.n_, o.n_ + 3, n_);
+        return *this;
+      }
+    }
+    *this = Array(o);
+    return *this;
+  }
+  Array& operator=(Array&&) noexcept = default;
   // Rank 1, bounds lb to ub (ub = lb - 1 gives a dimensioned array with no element).
   Array(long lb, long ub) { ReDim(lb, ub); }
   // Rank 2, bounds (lb1 to ub1, lb2 to ub2).

@@ -68,6 +68,11 @@ void ClearFaultHint() {
   if (t_kept != nullptr) *t_kept = Kept();
 }
 
+void RaiseBeyond16Bits(const std::string& what, long long count, const char* instead) {
+  RaiseWithHint(err::kOverflow, what + " is " + std::to_string(count) +
+                                    ", more than the 32767 a 16-bit count holds; " + instead);
+}
+
 void NamingCause(std::initializer_list<int> numbers, const std::function<std::string()>& cause,
                  const std::function<void()>& body) {
   try {

@@ -5,7 +5,9 @@
 // call's "hint").
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace kovex {
 
@@ -19,5 +21,23 @@ class Error;
 std::string FaultHint(const Error& e);
 // Lets go of the kept error and its hint.
 void ClearFaultHint();
+
+// Fails with overflow (6), the hint "<what> is <count>, more than the 32767 a
+// 16-bit count holds; <instead>".
+[[noreturn]] void RaiseBeyond16Bits(const std::string& what, long long count, const char* instead);
+
+// A count the method holds as a 16-bit number: returned as it is within the
+// range, beyond it the failure above. `what` is a text, or a function giving
+// it (called only then).
+template <class What>
+int16_t Count16(long long count, What&& what, const char* instead) {
+  if (count > INT16_MAX || count < INT16_MIN) {
+    if constexpr (std::is_invocable_v<What>)
+      RaiseBeyond16Bits(what(), count, instead);
+    else
+      RaiseBeyond16Bits(what, count, instead);
+  }
+  return static_cast<int16_t>(count);
+}
 
 }  // namespace kovex

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "foundation/arith.h"
+#include "foundation/fault_hint.h"
 #include "foundation/level_index.h"
+#include "foundation/shown_text.h"
 #include "foundation/sorting.h"
 #include "foundation/statistics.h"
 #include "hypothesis/yANOM_chart.h"
@@ -114,7 +116,11 @@ void yANOM::ANOM1Output(Array<double>& dy, Array<std::string>& dx1, double alpha
   std::vector<Array<double>> groups = GatherByCode(lv.row_level, k, dy);
   std::vector<double> n(k), mean(k), sd(k);
   for (long i = 0; i < k; ++i) {
-    n[i] = CheckedInt<int16_t>(GetCount(groups[i]));
+    n[i] = Count16(
+        GetCount(groups[i]),
+        [&] { return "the number of rows of level " + ShownName(lv.levels(i + 1)) + " of dx1"; },
+        "take at most 32767 rows per level, or compare the level means of larger groups with "
+        "yANOVA1.OneANOVAOutput");
     mean[i] = GetMean(groups[i]);
     sd[i] = GetStdDev(groups[i]);
   }

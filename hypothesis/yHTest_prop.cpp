@@ -3,6 +3,7 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
+#include "foundation/host.h"
 #include "foundation/naming_cause.h"
 #include "foundation/text.h"
 #include "hypothesis/yHTest.h"
@@ -19,6 +20,16 @@ std::string EventsOutsideTrials(const char* x, double dx, const char* n, double 
   return std::string(x) + " is " + NumToText(dx) + ", " +
          (dx < 0 ? std::string("below 0") : "above " + std::string(n) + " " + NumToText(dn)) +
          ": " + x + " counts the events among the " + n + " trials, so it lies from 0 to " + n;
+}
+
+// Where a call goes on with such events (in the two-sample test the other
+// sample's variance, or a negative count of trials, can keep the square
+// root's argument above 0), the same words as a warning: its proportion lies
+// outside 0 to 1. (The one-sample test always fails there: its z divides by
+// the root of TestP (1 - TestP) / dn.)
+void WarnEventsOutsideTrials(const char* x, double dx, const char* n, double dn) {
+  const std::string words = EventsOutsideTrials(x, dx, n, dn);
+  if (!words.empty()) Warn(words);
 }
 
 }  // namespace
@@ -113,6 +124,8 @@ void yHTest::TwoPOutput(double dx1, double dn1, double dx2, double dn2, double T
     v(13) = p;
     TwoPValue = v;
   });
+  WarnEventsOutsideTrials("dx1", dx1, "dn1", dn1);
+  WarnEventsOutsideTrials("dx2", dx2, "dn2", dn2);
 }
 
 }  // namespace kovex

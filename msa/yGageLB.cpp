@@ -9,7 +9,9 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
 #include "foundation/level_index.h"
+#include "foundation/shown_text.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
 #include "foundation/yRegression.h"
@@ -185,7 +187,14 @@ void yGageLB::GageLBOutput(Array<double>& dy, Array<std::string>& dpart, Array<d
   for (long k = 0; k < P; ++k) {
     const long c = sortedLevel[static_cast<size_t>(k)];
     const Array<double>& v = values[static_cast<size_t>(c)];
-    const int16_t count = CheckedInt<int16_t>(v.Extent());
+    const int16_t count = Count16(
+        v.Extent(),
+        [&] {
+          return "the number of rows of part " + ShownName(s.parts.index.levels(c + 1)) +
+                 " of dpart";
+        },
+        "measure each part at most 32767 times (GageLBPlotOutput, which counts no part, gives "
+        "the biases and the average bias at each reference value)");
     Spread& sp = spread[static_cast<size_t>(c)];
     sp.s = GetStdDev(v);
     sp.df = count - 1;

@@ -6,6 +6,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/fault_hint.h"
 #include "foundation/statistics.h"
 #include "foundation/text.h"
 #include "msa/yGage_steps.h"
@@ -26,11 +27,22 @@ double RangeOfAverages(const std::vector<double>& sums, double divisor) {
 }  // namespace
 
 void RangeComponents(const GageLayout& g, double N, Array<double>& vc) {
-  // The counts are 16-bit here: p, o, p * o, r and p * r overflow beyond 32767.
-  const int16_t p = CInt(static_cast<double>(g.P())), o = CInt(static_cast<double>(g.O()));
-  const int16_t po = Mul16(p, o);
-  const int16_t r = CInt(N / po);
-  const int16_t pr = Mul16(p, r);
+  // The counts are 16-bit here: p, o, p * o, r and p * r overflow beyond 32767,
+  // the hint naming the count; the ANOVA method has no such limit.
+  const char* const instead = "the ANOVA method (AMethod \"ANOVA\") answers these data";
+  const int16_t p = Count16(g.P(), "the number of parts", instead),
+                o = Count16(g.O(), "the number of operators", instead);
+  const int16_t po =
+      Count16(static_cast<long long>(p) * o, "the number of part-operator cells", instead);
+  const double per_cell = N / po;
+  if (!(per_cell < 32767.5))
+    RaiseBeyond16Bits("the number of measurements per part-operator cell",
+                      static_cast<long long>(per_cell), instead);
+  const int16_t r = CInt(per_cell);
+  const int16_t pr = Count16(static_cast<long long>(p) * r,
+                             "the number of measurements per operator (parts x measurements "
+                             "per cell)",
+                             instead);
   const int32_t m = CLng(N / o), q = CLng(N / p);
 
   // 1, 2. Cell ranges (largest and smallest as GetMax and GetMin find them),

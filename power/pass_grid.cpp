@@ -6,6 +6,7 @@
 #include "foundation/arith.h"
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
+#include "foundation/host.h"
 #include "foundation/option_text.h"
 #include "foundation/text.h"
 
@@ -66,6 +67,17 @@ void NameSmallSize(const Error& e, double n) {
   RaiseWithHint(e.number(), "SSize holds " + NumToText(n) +
                                 ", a sample size the test cannot use (its row fails with this "
                                 "error): sizes lie above 0, and at 2 or more for the t tests");
+}
+
+void WarnSizesBelow(const Lists& lists, double smallest) {
+  if (lists.sizes == 0) return;
+  for (double n : lists.sizes == 1 ? lists.outer : lists.inner)
+    if (n < smallest) {
+      Warn("SSize holds " + NumToText(n) + ", below " + NumToText(smallest) +
+           ", the smallest sample size the test can use: its rows are computed as given and "
+           "mean nothing");
+      return;
+    }
 }
 
 Array<double> AllocateRows(const Lists& lists, long cols) {

@@ -43,6 +43,11 @@ Array<double> AllocateRows(const Lists& lists, long cols);
 // of 2 or more, passes on as it is).
 void NameSmallSize(const Error& e, double n);
 
+// Warns once where SSize holds a size below `smallest`, the least sample the
+// test can use, whose rows were computed as given (a power of about the
+// significance level for a size of 0): the first such size, named.
+void WarnSizesBelow(const Lists& lists, double smallest);
+
 // Fills the rows in order: fill(row, outer value, inner value) for every
 // combination, the outer value changing slowest.
 template <class F>

@@ -71,6 +71,7 @@ void yPASS::PASSOneZOutput(std::string obj, std::string SSize, std::string Diff,
       result(row, 3) = power(d, n);
     }
   });
+  pass::WarnSizesBelow(lists, 1);
   PASSOneZValue = result;
 }
 

@@ -146,6 +146,8 @@ void ProportionRows(Host& host, int objective, const pass::Lists& lists, double 
     else
       FillRow(row, outer, inner);
   });
+  // A sample holds one trial or more.
+  pass::WarnSizesBelow(lists, 1);
 }
 
 // The critical quantile: alpha for a one-sided test, alpha / 2 for "Not

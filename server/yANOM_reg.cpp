@@ -54,7 +54,8 @@ const bool registered =
         .Method("ANOM1Output", &yANOM::ANOM1Output,
                 {P("dy").Doc("The response").Empty("not given: fails with 9").Required(),
                  P("dx1")
-                     .Doc("The level of each row (compared exactly, case-sensitive)")
+                     .Doc("The level of each row (compared exactly, case-sensitive); a level "
+                          "holds at most 32767 rows (a 16-bit count: more fail with 6)")
                      .Empty("not given: fails with 9")
                      .Required(),
                  Alpha(), PanelLabels("", "the levels, sorted"), PanelPoints("", "the level means"),

@@ -97,7 +97,8 @@ const bool registered =
                      "moving ranges, \"MA\" moving average, \"EWMA\", \"PChart\"/\"NPChart\" "
                      "defectives, \"CChart\"/\"UChart\" defects, \"IMRRS1\"/\"IMRRS2\"/\"IMRRS3\" "
                      "the between/within charts of subgroup means, their moving ranges and the "
-                     "subgroup ranges or SDs")
+                     "subgroup ranges or SDs (subgroups of two or more rows: on individual "
+                     "values they fail with 9, the hint naming INDIVIDUAL and MR)")
                  .Texts({"XBAR", "RCHART", "SCHART", "INDIVIDUAL", "MR", "MA", "EWMA", "PChart",
                          "NPChart", "CChart", "UChart", "IMRRS1", "IMRRS2", "IMRRS3"})
                  .Empty("fails with 9 (any text not listed fails with 9)"),

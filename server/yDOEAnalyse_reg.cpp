@@ -123,7 +123,11 @@ const bool registered =
                      .Required("is the design type, 1 for a factorial")
                      .RequiredWhen("where TSel holds an interaction (\"AB\")", Interactions),
                  FactorArg,
-                 DesignArg,
+                 DesignArg.Doc(
+                     "Index of the stored design the runs came from (as passed to "
+                     "yDOEGenerate.DOEGenOutput), NOT a run count; used to drop aliased terms "
+                     "(where the runs hold settings that design lacks, a warning names the "
+                     "terms dropped)"),
                  P("Center").Number().NoEmptyText().InOut().Doc(
                      "Centre points per block of the design; set to 0 when dc holds no 0"),
                  ReplicateArg.Doc(

@@ -133,8 +133,7 @@ const bool registered =
                  .Doc("Receives the message when the model cannot be fitted (\"Illegal terms in "
                       "model\", \"Model is not hierarchical\", \"Nested terms must be factors\", "
                       "\"Factors must have more than 1 level\", \"Insufficient data points\", "
-                      "\"Error: Collinearity\", \"Rank deficiency due to colinearity\"); the call "
-                      "itself succeeds")
+                      "\"Error: Collinearity\"); the call itself succeeds")
                  .Empty("pass \"\": it is not cleared on success"),
              P("ResidualPlot", false)
                  .Doc("True: fit only, returning FittedV and Residual; the tables are left as "

@@ -6,6 +6,9 @@ namespace {
 
 const char* const kMeasured = "Measured value of each row (one gage, repeated measurements)";
 const char* const kPart = "Part of each row (at least 3 parts)";
+const char* const kPartCounted =
+    "Part of each row (at least 3 parts, each on at most 32767 rows: a 16-bit count, more fail "
+    "with 6)";
 const char* const kReference =
     "Reference value of the row's part (the same on every row of a part)";
 const char* const kPerRow = "1 to number of rows, in input order";
@@ -18,8 +21,10 @@ const bool registered =
             "the average bias, overall and at each reference value.")
         .Method("GageLBOutput", &yGageLB::GageLBOutput,
                 {P("dy").Doc(kMeasured).Empty("not given or []: fails with 9").Required(),
-                 P("dpart").Required().Doc(kPart).Empty(
-                     "not given or []: fails with 9; it must hold one label per row of dy"),
+                 P("dpart")
+                     .Required()
+                     .Doc(kPartCounted)
+                     .Empty("not given or []: fails with 9; it must hold one label per row of dy"),
                  P("dstd")
                      .Required()
                      .Doc(kReference)

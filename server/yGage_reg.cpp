@@ -43,7 +43,10 @@ const bool registered =
              P("AMethod")
                  .Doc("Estimation method: \"ANOVA\" two-way ANOVA with interaction (one operator "
                       "allowed); \"Xbar-R\" or any other text averages and ranges (needs 2 or "
-                      "more operators)")
+                      "more operators; it holds its counts in 16 bits, so parts, operators, "
+                      "part-operator cells, measurements per cell and measurements per "
+                      "operator may each be at most 32767: more fail with 6, where ANOVA "
+                      "answers)")
                  .Texts({"ANOVA", "Xbar-R"})
                  .FallsBack("averages and ranges, as \"Xbar-R\"")
                  .OrEmpty()

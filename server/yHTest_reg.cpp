@@ -190,7 +190,8 @@ const bool registered =
             "Paired t test of the differences dy1 - dy2 against TestMeanD, with confidence "
             "bounds of the mean difference.")
         .Method("OnePOutput", &yHTest::OnePOutput,
-                {P("dx").Doc("The number of events (items with the attribute)"),
+                {P("dx").Doc("The number of events (items with the attribute), 0 to dn; one "
+                             "outside fails, named in the hint"),
                  P("dn")
                      .Doc("The number of trials")
                      .Empty("0 fails with 11")
@@ -212,12 +213,13 @@ const bool registered =
             "One-proportion z test (normal approximation) of dx events in dn trials against "
             "TestP, with confidence bounds of the proportion.")
         .Method("TwoPOutput", &yHTest::TwoPOutput,
-                {P("dx1").Doc("Events in sample 1"),
+                {P("dx1").Doc("Events in sample 1, 0 to dn1; one outside is named in a warning, or "
+                              "in the hint where the square root fails"),
                  P("dn1")
                      .Doc("Trials in sample 1")
                      .Empty("0 fails with 11")
                      .AtLeast(1, "a count, 1 or more"),
-                 P("dx2").Doc("Events in sample 2"),
+                 P("dx2").Doc("Events in sample 2, 0 to dn2 (as dx1)"),
                  P("dn2")
                      .Doc("Trials in sample 2")
                      .Empty("0 fails with 11")

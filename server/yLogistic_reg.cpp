@@ -18,11 +18,11 @@ const P Link = P("link_f")
                        "(the binary regression fails with 11)");
 const P LogLik = P("loglikelihood").Out().Doc("Log-likelihood at the final estimates");
 
-P Association() {
+P Association(const std::string& ties = "") {
   return P("Associationtable")
       .Out()
       .Rank(2)
-      .Doc("Pairs of observations with different responses, compared by fitted probability")
+      .Doc("Pairs of observations with different responses, compared by fitted probability" + ties)
       .Rows("row 1 concordant, 2 discordant, 3 tied, 4 total")
       .Cols("1 number of pairs, 2 percent of the total")
       .Missing("1E+99");
@@ -79,7 +79,10 @@ const bool registered =
                        "Brown general (2 DF), 5 Brown symmetric (1 DF)")
                  .Cols("1 statistic, 2 DF, 3 p-value")
                  .Missing("1E+99 (no DF left, fewer than 3 Hosmer-Lemeshow groups)"),
-             Association(), Measures(),
+             Association(": concordant when the event's fitted probability is larger by "
+                         "0.002 or more, discordant when smaller by 0.002 or more, tied when "
+                         "the two differ by less than 0.002"),
+             Measures(),
              P("leverage")
                  .Out()
                  .Doc("Leverage of each covariate pattern")

@@ -12,7 +12,9 @@ const bool registered =
                 {P("dy")
                      .Rank(2)
                      .Doc("The data: one row per observation, one column per variable (at least "
-                          "two); (k - 1) k rows may not exceed 32767")
+                          "two); the points, (k - 1) k times the number of rows for k "
+                          "columns, are a 16-bit count and may not exceed 32767 (16383 rows "
+                          "of 2 columns, 5461 of 3), with or without Partial: more fail with 6")
                      .Empty("not given: fails with 9")
                      .Required(),
                  P("dyn")

@@ -42,7 +42,9 @@ const P SSize =
                                         kList +
                                         "; a size the test cannot use (below 0, 0 where the "
                                         "test divides by it, below 2 for the t tests) fails "
-                                        "the call with its row's error, the hint naming SSize"),
+                                        "the call with its row's error, the hint naming SSize; the "
+                                        "z and proportion tests compute a size from 0 to "
+                                        "below 1 as given, with a warning"),
             "2", "3", "1");
 const P Diff =
     ReadFor(P("Diff").NumberList().Doc(std::string("Differences to detect (alternative mean - "

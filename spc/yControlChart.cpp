@@ -289,31 +289,48 @@ void yControlChart::ControlChartOutput(
 
           std::string sigma_bw_text, sigma_w_text;
           std::vector<std::string> est;
-          if (kind == Kind::BW1 || kind == Kind::BW2 || kind == Kind::BW3) {
-            est = SplitText(EstimateType, '>');
-            const SubgroupSummary s = data.Subgroups();
-            const double n_mode = GetMode(Array<double>::From(s.n));
-            const std::string& e0 = SplitItem(est, 0);
-            if (e0 == "Average Moving Range")
-              sigma_mr = GetSigmaAMRSub(s, TextToNumber(MRLength));
-            else if (e0 == "Median Moving Range")
-              sigma_mr = GetSigmaMMRSub(s, TextToNumber(MRLength));
-            const std::string& e1 = SplitItem(est, 1);
-            if (e1 == "Pooled Std Dev")
-              sigma_w = GetSigmaPooled(s);
-            else if (e1 == "Sbar")
-              sigma_w = GetSigmaSbar(s);
-            else if (e1 == "Rbar")
-              sigma_w = GetSigmaRbar(s);
-            const double within = Given(HistSDWithin) ? TextToNumber(HistSDWithin) : sigma_w;
-            double between = sigma_mr;
-            if (Given(HistSDBetween)) {
-              const double b = TextToNumber(Trim(HistSDBetween));
-              between = Sqrt(Add(Mul(b, b), Div(Mul(within, within), n_mode)));
-            }
-            sigma_bw_text = NumToText(between);
-            sigma_w_text = NumToText(within);
-          }
+          // The between/within charts need subgroups of two or more rows: a
+          // phase of individual values (each label its own subgroup) fails
+          // in its estimators, named here.
+          double n_mode = 0;
+          const auto one_row_cause = [&]() -> std::string {
+            if (n_mode != 1) return "";
+            return "dx gives the phase from row " + std::to_string(first) +
+                   " subgroups of one row (individual values: its most frequent subgroup size "
+                   "is 1), and " +
+                   ChartType +
+                   " charts subgroups of two or more rows (runs of equal dx labels); the "
+                   "\"INDIVIDUAL\" and \"MR\" charts suit individual values";
+          };
+          const auto naming_one_row = [&](const std::function<void()>& body) {
+            NamingCause({err::kSubscript}, one_row_cause, body);
+          };
+          if (kind == Kind::BW1 || kind == Kind::BW2 || kind == Kind::BW3)
+            naming_one_row([&] {
+              est = SplitText(EstimateType, '>');
+              const SubgroupSummary s = data.Subgroups();
+              n_mode = GetMode(Array<double>::From(s.n));
+              const std::string& e0 = SplitItem(est, 0);
+              if (e0 == "Average Moving Range")
+                sigma_mr = GetSigmaAMRSub(s, TextToNumber(MRLength));
+              else if (e0 == "Median Moving Range")
+                sigma_mr = GetSigmaMMRSub(s, TextToNumber(MRLength));
+              const std::string& e1 = SplitItem(est, 1);
+              if (e1 == "Pooled Std Dev")
+                sigma_w = GetSigmaPooled(s);
+              else if (e1 == "Sbar")
+                sigma_w = GetSigmaSbar(s);
+              else if (e1 == "Rbar")
+                sigma_w = GetSigmaRbar(s);
+              const double within = Given(HistSDWithin) ? TextToNumber(HistSDWithin) : sigma_w;
+              double between = sigma_mr;
+              if (Given(HistSDBetween)) {
+                const double b = TextToNumber(Trim(HistSDBetween));
+                between = Sqrt(Add(Mul(b, b), Div(Mul(within, within), n_mode)));
+              }
+              sigma_bw_text = NumToText(between);
+              sigma_w_text = NumToText(within);
+            });
 
           switch (kind) {
             case Kind::I:
@@ -370,21 +387,23 @@ void yControlChart::ControlChartOutput(
               naming_size([&] { BuildUChart(data, sizes, HistMean, y, c, l, u); });
               break;
             case Kind::BW1:
-              BuildBWMeansChart(data, HistMean, sigma_bw_text, y, c, l, u);
+              naming_one_row([&] { BuildBWMeansChart(data, HistMean, sigma_bw_text, y, c, l, u); });
               break;
             case Kind::BW2:
-              BuildBWMRChart(data, TextToNumber(MRLength), sigma_bw_text, y, c, l, u);
+              naming_one_row(
+                  [&] { BuildBWMRChart(data, TextToNumber(MRLength), sigma_bw_text, y, c, l, u); });
               break;
-            case Kind::BW3: {
-              const std::string& e1 = SplitItem(est, 1);
-              const bool s_chart = e1 == "Sbar" || (e1 == "Pooled Std Dev" &&
-                                                    GetMode(Array<double>::From(all->n)) >= 10);
-              if (s_chart)
-                BuildSChart(data, e1, sigma_w_text, y, c, l, u);
-              else
-                BuildRChart(data, e1, sigma_w_text, y, c, l, u);
+            case Kind::BW3:
+              naming_one_row([&] {
+                const std::string& e1 = SplitItem(est, 1);
+                const bool s_chart = e1 == "Sbar" || (e1 == "Pooled Std Dev" &&
+                                                      GetMode(Array<double>::From(all->n)) >= 10);
+                if (s_chart)
+                  BuildSChart(data, e1, sigma_w_text, y, c, l, u);
+                else
+                  BuildRChart(data, e1, sigma_w_text, y, c, l, u);
+              });
               break;
-            }
             case Kind::None:
               Raise(err::kSubscript);
           }

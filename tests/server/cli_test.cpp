@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/example_requests.h"
 #include "tests/server/large_request.h"
 #include "tests/test_support.h"
 #include "tests/xlsx_parts.h"
@@ -408,8 +409,15 @@ TEST(Cli, LargeRequestUnderAddressSpaceLimits) {
 // Under address-space limits from 20 to 30 MiB a call that runs out of
 // memory answers 7 as JSON, never with a signal: a template saving its
 // workbook (whose sheet holds the memory the answer needs when the method
-// fails) and a life-data analysis whose request, fit and answer run out in
-// turn as the limit rises.
+// fails), a life-data analysis whose request, fit and answer run out in
+// turn as the limit rises, and the effects chart of 20,000 terms (the
+// example's terms over and over), swept in steps of 128 KiB from where the
+// command starts to past where it no longer notices the limit. Before, a
+// result handed over as memory ran out kept bounds for elements it did not
+// hold, and printing it ended in SIGSEGV (between 24,608 and 25,376 KiB);
+// and while the type library was built at start-up (17 to 20 MiB), a stack
+// that could not grow under the limit ended in SIGSEGV, memory running out
+// before the command's own handler was installed in SIGABRT.
 TEST(Cli, CallsShortOfMemoryAnswerSeven) {
   if (kovex::testing::UnderAddressSanitizer())
     GTEST_SKIP() << "the sanitizer reserves more address space than the limits allow";
@@ -431,23 +439,49 @@ TEST(Cli, CallsShortOfMemoryAnswerSeven) {
                        "\"hold\": [1e+99, 1e+99], \"BPercMTTF\": true, \"BCalPara\": true, "
                        "\"BEstPara\": true, \"BCalTimes\": true, \"CLevel\": 0.95}");
   const std::string xlsx = TempFile("short.xlsx", "");
+  std::string terms, effects, t_values;
+  {
+    const nlohmann::ordered_json ex =
+        kovex::testing::LoadExample("yDOEAnalyse.DOEAnaEPOutput.filtration.json");
+    const size_t k = ex["Terms"].size();
+    for (size_t i = 0; i < 20000; ++i) {
+      const char* sep = i > 0 ? "," : "";
+      terms += sep + ex["Terms"][i % k].dump();
+      effects += sep + ex["Ceffect"][i % k].dump();
+      t_values += sep + ex["CtStat"][i % k].dump();
+    }
+  }
+  const std::string effects_request =
+      TempFile("effects.json", "{\"alpha\": 0.05, \"Terms\": [" + terms + "], \"Ceffect\": [" +
+                                   effects + "], \"CtStat\": [" + t_values + "], \"DoFR\": 5}");
   const struct {
     const char* name;
     std::string args;
-    int step;   // KiB
-    bool fits;  // some of the limits leave room for the call
+    int from, step, to;  // KiB
+    bool fits;           // some of the limits leave room for the call
   } calls[] = {
-      {"drawPairwise", "kovex.yTemplate drawPairwise " + pairwise + " --xlsx " + xlsx, 256, false},
-      {"ParaAnalysis", "kovex.yReliability ParaAnalysis " + life + " --max-request 8M", 512, true},
+      {"drawPairwise", "kovex.yTemplate drawPairwise " + pairwise + " --xlsx " + xlsx, 20480, 256,
+       30720, false},
+      {"ParaAnalysis", "kovex.yReliability ParaAnalysis " + life + " --max-request 8M", 20480, 512,
+       30720, true},
+      // Uncapped, the effects chart peaks at about 26,000 KiB of address space;
+      // below about 17,400 KiB the loader cannot start the command.
+      {"DOEAnaEPOutput", "kovex.yDOEAnalyse DOEAnaEPOutput " + effects_request, 16384, 128, 28160,
+       true},
   };
   for (const auto& c : calls) {
     int sevens = 0, done = 0;
-    for (int kib = 20480; kib <= 30720; kib += c.step) {
+    bool started = false;
+    for (int kib = c.from; kib <= c.to; kib += c.step) {
       std::filesystem::remove(xlsx);
       const std::string what = std::string(c.name) + " under " + std::to_string(kib) + " KiB";
       CliRun r = Shell("ulimit -v " + std::to_string(kib) + "; " + kovex::testing::CliPath() +
                        " call " + c.args + " 2>/dev/null");
-      ASSERT_GE(r.status, 0) << what << ": ended by a signal";
+      // (the shell reports a signal as 128 + its number)
+      ASSERT_TRUE(r.status >= 0 && r.status < 128) << what << ": ended by a signal";
+      // The loader's 127 below the start-up floor, where no command runs.
+      if (!started && r.status == 127 && r.out.empty()) continue;
+      started = true;
       nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
       ASSERT_FALSE(j.is_discarded()) << what << "\n" << r.out;
       if (r.status == 0) {
@@ -462,7 +496,7 @@ TEST(Cli, CallsShortOfMemoryAnswerSeven) {
     EXPECT_GT(sevens, 0) << c.name;
     EXPECT_EQ(done > 0, c.fits) << c.name;
   }
-  for (const std::string& f : {pairwise, life, xlsx})
+  for (const std::string& f : {pairwise, life, xlsx, effects_request})
     std::filesystem::remove(f);
 }
 
