@@ -36,19 +36,25 @@ std::string NotConstantColumn(const Array<double>& X, long col, const std::strin
   return "";
 }
 
-void WarnConstantNotGiven(const Array<double>& M_X) {
-  if (!Matrix(M_X)) return;
-  const std::string what = NotConstantColumn(M_X, M_X.LBound(2), "M_X", "the constant");
+void WarnConstantNotGiven(const Array<double>& X, const std::string& name, const std::string& when,
+                          const std::string& effect) {
+  if (!Matrix(X)) return;
+  const std::string what = NotConstantColumn(X, X.LBound(2), name, "the constant");
   if (what.empty()) return;
-  const std::string text =
-      what +
-      ": with FitIntercept true M_X holds the constant 1 in column 1, then the predictors (none "
-      "is added); the model is fitted as given, column 1 in the constant's place, so it has no "
-      "intercept while its sums of squares are corrected for the mean (give a first column of "
-      "ones, or FitIntercept false for a fit through 0)";
+  const std::string text = what + ": " + when + name +
+                           " holds the constant 1 in column 1, then the predictors (none is "
+                           "added); the model is fitted as given, column 1 in the constant's "
+                           "place, so " +
+                           effect;
   // A fit made of several fits on the same design says it once.
   const std::vector<std::string>& noted = MethodWarnings();
   if (std::find(noted.begin(), noted.end(), text) == noted.end()) Warn(text);
+}
+
+void WarnConstantNotGiven(const Array<double>& M_X) {
+  WarnConstantNotGiven(M_X, "M_X", "with FitIntercept true ",
+                       "it has no intercept while its sums of squares are corrected for the mean "
+                       "(give a first column of ones, or FitIntercept false for a fit through 0)");
 }
 
 std::string RowsUnlikeResponse(const Array<double>& M_X, const Array<double>& M_Y) {
@@ -67,6 +73,18 @@ std::string ColumnsUnlikeDesign(const Array<double>& M_X_new, const Array<double
   return "M_X_new has " + Counted(given, "column", "columns") + ", M_X " + std::to_string(design) +
          ": each new point is a row with the columns of M_X" +
          (FitIntercept ? std::string(", the constant 1 in column 1") : std::string());
+}
+
+std::string RowsUnlikeTotalDF(const Array<double>& M_X, double dDoFT, bool FitIntercept) {
+  if (!Matrix(M_X)) return "";
+  const long rows = Count(M_X, 1);
+  const double fitted = FitIntercept ? dDoFT + 1 : dDoFT;
+  if (static_cast<double>(rows) == fitted) return "";
+  return "M_X has " + Counted(rows, "row", "rows") + " where dDoFT " + NumToText(dDoFT) +
+         " stands for a fit of " + NumToText(fitted) + " (dDoFT" +
+         (FitIntercept ? std::string(" + 1 with FitIntercept true") : std::string(" without an intercept")) +
+         "): the standard errors and limits are formed from M_X as given; give the design of the "
+         "fit whose coefficients and degrees of freedom these are";
 }
 
 }  // namespace kovex
