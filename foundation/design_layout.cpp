@@ -82,7 +82,8 @@ std::string RowsUnlikeTotalDF(const Array<double>& M_X, double dDoFT, bool FitIn
   if (static_cast<double>(rows) == fitted) return "";
   return "M_X has " + Counted(rows, "row", "rows") + " where dDoFT " + NumToText(dDoFT) +
          " stands for a fit of " + NumToText(fitted) + " (dDoFT" +
-         (FitIntercept ? std::string(" + 1 with FitIntercept true") : std::string(" without an intercept")) +
+         (FitIntercept ? std::string(" + 1 with FitIntercept true")
+                       : std::string(" without an intercept")) +
          "): the standard errors and limits are formed from M_X as given; give the design of the "
          "fit whose coefficients and degrees of freedom these are";
 }

@@ -8,8 +8,8 @@
 #include "foundation/design_layout.h"
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
-#include "foundation/naming_cause.h"
 #include "foundation/host.h"
+#include "foundation/naming_cause.h"
 #include "foundation/yRegression.h"
 
 namespace kovex {

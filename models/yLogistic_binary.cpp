@@ -152,10 +152,9 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
       }
     } catch (const Error& e) {
       if (outside == n || !FaultHint(e).empty()) throw;
-      RaiseWithHint(e, "Y row " + std::to_string(outside + 1) + " is " +
-                                    NumToText(y[outside]) +
-                                    "; the response is 1 for an event and 0 for none (true and "
-                                    "false read as -1 and 0)");
+      RaiseWithHint(e, "Y row " + std::to_string(outside + 1) + " is " + NumToText(y[outside]) +
+                           "; the response is 1 for an event and 0 for none (true and "
+                           "false read as -1 and 0)");
     }
     double LL = 0, LLold = 0;
     Dense cov;
@@ -191,8 +190,18 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
         mu[i] = LinkCDF(Finite(eta[i]), link);
       LLold = LL;
       LL = 0;
-      for (long i = 0; i < n; ++i)
-        LL += y[i] * Log(mu[i]) + (1 - y[i]) * Log(1 - mu[i]);
+      // A response of 1 (or 0) multiplies the logarithm of 1 - mu (or mu) by
+      // 0, a term exactly 0 in the sum: it is formed only where it would
+      // fail (mu exactly 1 or 0).
+      for (long i = 0; i < n; ++i) {
+        const double yi = y[i], m = mu[i];
+        if (yi == 1 && m < 1)
+          LL += Log(m);
+        else if (yi == 0 && m > 0)
+          LL += Log(1 - m);
+        else
+          LL += yi * Log(m) + (1 - yi) * Log(1 - m);
+      }
       LL = Finite(LL);
       if (std::fabs(LL - LLold) < kTolerance) break;
     }

@@ -144,10 +144,22 @@ double ColumnCentre(const double* x, long n) {
   for (long i = 0; i < n; ++i)
     r += (x[i] - s) / dn;
   const double c = s + r;
-  if (!std::isfinite(c)) return 0;
-  for (long i = 0; i < n; ++i)
-    if (!std::isfinite(x[i] - c)) return 0;
-  return c;
+  return std::isfinite(c) ? c : 0;
+}
+
+// The largest |x - centre| of the column; where a deviation leaves the range
+// of Double the centre becomes 0 (and the largest is that of |x|).
+double LargestDeviation(const double* x, long n, double& centre) {
+  double largest = 0;
+  bool finite = true;
+  for (long i = 0; i < n; ++i) {
+    const double d = x[i] - centre;
+    finite = finite && std::isfinite(d);
+    largest = std::max(largest, std::fabs(d));
+  }
+  if (finite || centre == 0) return largest;
+  centre = 0;
+  return LargestDeviation(x, n, centre);
 }
 
 }  // namespace
@@ -175,11 +187,8 @@ ScaledDesign ScaleDesign(Dense&& X, bool intercepts_outside) {
   s.Z = std::move(X);
   for (long c = 0; c < p; ++c) {
     double* z = s.Z.col(c);
-    const double centre = centred && c != s.constant ? ColumnCentre(z, n) : 0.0;
-    double largest = 0;
-    for (long i = 0; i < n; ++i)
-      largest = std::max(largest, std::fabs(z[i] - centre));
-    const double scale = PowerOfTwoNear(largest);
+    double centre = centred && c != s.constant ? ColumnCentre(z, n) : 0.0;
+    const double scale = PowerOfTwoNear(LargestDeviation(z, n, centre));
     for (long i = 0; i < n; ++i)
       z[i] = (z[i] - centre) / scale;
     s.centre[c] = centre;

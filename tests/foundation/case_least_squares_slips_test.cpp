@@ -77,10 +77,12 @@ TEST(LeastSquaresCases, PredictionRowsAgainstTheTotalDegreesOfFreedom) {
   } cases[] = {
       {18, true, ""},
       {19, false, ""},
-      {19, true, "M_X has 19 rows where dDoFT 19 stands for a fit of 20 (dDoFT + 1 with "
-                 "FitIntercept true)"},
-      {20, false, "M_X has 19 rows where dDoFT 20 stands for a fit of 20 (dDoFT without an "
-                  "intercept)"},
+      {19, true,
+       "M_X has 19 rows where dDoFT 19 stands for a fit of 20 (dDoFT + 1 with "
+       "FitIntercept true)"},
+      {20, false,
+       "M_X has 19 rows where dDoFT 20 stands for a fit of 20 (dDoFT without an "
+       "intercept)"},
       {17.5, true, "M_X has 19 rows where dDoFT 17.5 stands for a fit of 18.5"},
   };
   for (const auto& c : cases) {
@@ -147,14 +149,11 @@ TEST(LeastSquaresCases, BinaryFitWithItsOnes) {
             "of its own (give the constant in column 1)\n");
 }
 
-json PredictCars(json new_points) {
-  const json fit = LoadExample("yRegression.RegOutput.cars.json");
-  const CallOutcome o = CallJson("kovex.yRegression", "RegOutput", fit);
-  const json& main = o.response["args"]["RegMain"];
-  return {{"M_X", fit["M_X"]},          {"M_X_new", std::move(new_points)},
-          {"coef", o.response["args"]["coef"]}, {"dDoFR", main[0]},
-          {"dDoFT", main[2]},           {"dMSE", main[7]},
-          {"FitIntercept", true},       {"CLevel", 0.95}};
+// The kept prediction request with other new points.
+json PredictAt(json new_points) {
+  json r = CaseRequest(kShortDesign);
+  r["M_X_new"] = std::move(new_points);
+  return r;
 }
 
 // A failure that gets a hint keeps its number's own text: the matrix
@@ -176,13 +175,13 @@ TEST(LeastSquaresCases, HintedFailuresKeepTheirOwnText) {
        "M_X has 49 rows, M_Y 50: the design holds one row per observation of the response, in "
        "the same order"},
       // Before: 5009 with no hint.
-      {"new points a column wide", "GetPredictNew", PredictCars({{1, 10, 0}, {1, 20, 0}}), 5009,
+      {"new points a column wide", "GetPredictNew", PredictAt({{1, 0.45, 850, 40, 0}}), 5009,
        kMatTextDimension,
-       "M_X_new has 3 columns, M_X 2: each new point is a row with the columns of M_X, the "
+       "M_X_new has 5 columns, M_X 4: each new point is a row with the columns of M_X, the "
        "constant 1 in column 1"},
-      {"new points a column short", "GetPredictNew", PredictCars({{10}, {20}}), 9,
+      {"new points a column short", "GetPredictNew", PredictAt({{1, 0.45, 850}}), 9,
        "Subscript out of range",
-       "M_X_new has 1 column, M_X 2: each new point is a row with the columns of M_X, the "
+       "M_X_new has 3 columns, M_X 4: each new point is a row with the columns of M_X, the "
        "constant 1 in column 1"},
   };
   for (const auto& c : cases) {
@@ -200,8 +199,8 @@ TEST(LeastSquaresCases, VarianceInflationOfRowsWithoutColumns) {
   EchoMessages(false);
   for (const bool intercept : {true, false}) {
     for (const json& design : {json::parse("[[]]"), json::parse("[[], [], []]")}) {
-      const CallOutcome o = CallJson("kovex.yRegression", "GetVIF",
-                                     {{"M_X", design}, {"FitIntercept", intercept}});
+      const CallOutcome o =
+          CallJson("kovex.yRegression", "GetVIF", {{"M_X", design}, {"FitIntercept", intercept}});
       ASSERT_EQ(o.status, 0) << intercept << design.dump();
       EXPECT_EQ(o.response["args"]["VIF"], json::array()) << intercept << design.dump();
     }

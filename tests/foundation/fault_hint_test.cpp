@@ -89,7 +89,8 @@ TEST(FaultHint, NamingCauseKeepsTheErrorsOwnText) {
     int number = 0;
     std::string text, hint;
     try {
-      NamingCause({c.number}, [] { return std::string("M_X is at fault"); }, c.fail);
+      NamingCause(
+          {c.number}, [] { return std::string("M_X is at fault"); }, c.fail);
     } catch (const Error& e) {
       number = e.number();
       text = e.description();
