@@ -36,33 +36,44 @@ std::string NotConstantColumn(const Array<double>& X, long col, const std::strin
   return "";
 }
 
+namespace {
+// A fit made of several fits on the same design says it once.
+void WarnOnce(const std::string& text) {
+  const std::vector<std::string>& noted = MethodWarnings();
+  if (std::find(noted.begin(), noted.end(), text) == noted.end()) Warn(text);
+}
+}  // namespace
+
+void WarnConstantNotGiven(const Array<double>& X, const std::string& name, const std::string& when,
+                          const std::string& effect) {
+  if (!Matrix(X)) return;
+  const std::string what = NotConstantColumn(X, X.LBound(2), name, "the constant");
+  if (what.empty()) return;
+  const std::string text = what + ": " + when + name +
+                           " holds the constant 1 in column 1, then the predictors (none is "
+                           "added); the model is fitted as given, column 1 in the constant's "
+                           "place, so " +
+                           effect;
+  WarnOnce(text);
+}
+
 void WarnConstantNotGiven(const Array<double>& M_X) {
-  if (!Matrix(M_X)) return;
+  WarnConstantNotGiven(M_X, "M_X", "with FitIntercept true ",
+                       "it has no intercept while its sums of squares are corrected for the mean "
+                       "(give a first column of ones, or FitIntercept false for a fit through 0)");
+  if (!Matrix(M_X) || M_X.UBound(1) < M_X.LBound(1) || M_X.UBound(2) < M_X.LBound(2)) return;
   const long first = M_X.LBound(2);
-  std::string text;
-  const std::string what = NotConstantColumn(M_X, first, "M_X", "the constant");
-  if (!what.empty()) {
-    text = what +
-           ": with FitIntercept true M_X holds the constant 1 in column 1, then the predictors "
-           "(none is added); the model is fitted as given, column 1 in the constant's place, so "
-           "it has no intercept while its sums of squares are corrected for the mean (give a "
-           "first column of ones, or FitIntercept false for a fit through 0)";
-  } else if (M_X.UBound(1) >= M_X.LBound(1) && M_X.UBound(2) >= first) {
-    // A constant other than 1 (0 leaves no fit: the design is singular).
-    const double c = M_X(M_X.LBound(1), first);
-    if (c == 1 || c == 0) return;
-    const std::string v = NumToText(c);
-    text = "M_X column 1, the constant, holds " + v +
+  if (!NotConstantColumn(M_X, first, "M_X", "the constant").empty()) return;
+  // A constant other than 1 (0 leaves no fit: the design is singular).
+  const double c = M_X(M_X.LBound(1), first);
+  if (c == 1 || c == 0) return;
+  const std::string v = NumToText(c);
+  WarnOnce("M_X column 1, the constant, holds " + v +
            " in every row: with FitIntercept true M_X holds the constant 1 in column 1, then the "
            "predictors (none is added); the model is fitted as given, so its fitted values, "
            "residuals, sums of squares, t and p are those with an intercept, while coef(1) and "
            "its standard error are the intercept's divided by " +
-           v + " (give a first column of ones)";
-  }
-  if (text.empty()) return;
-  // A fit made of several fits on the same design says it once.
-  const std::vector<std::string>& noted = MethodWarnings();
-  if (std::find(noted.begin(), noted.end(), text) == noted.end()) Warn(text);
+           v + " (give a first column of ones)");
 }
 
 std::string RowsUnlikeResponse(const Array<double>& M_X, const Array<double>& M_Y) {
@@ -81,6 +92,19 @@ std::string ColumnsUnlikeDesign(const Array<double>& M_X_new, const Array<double
   return "M_X_new has " + Counted(given, "column", "columns") + ", M_X " + std::to_string(design) +
          ": each new point is a row with the columns of M_X" +
          (FitIntercept ? std::string(", the constant 1 in column 1") : std::string());
+}
+
+std::string RowsUnlikeTotalDF(const Array<double>& M_X, double dDoFT, bool FitIntercept) {
+  if (!Matrix(M_X)) return "";
+  const long rows = Count(M_X, 1);
+  const double fitted = FitIntercept ? dDoFT + 1 : dDoFT;
+  if (static_cast<double>(rows) == fitted) return "";
+  return "M_X has " + Counted(rows, "row", "rows") + " where dDoFT " + NumToText(dDoFT) +
+         " stands for a fit of " + NumToText(fitted) + " (dDoFT" +
+         (FitIntercept ? std::string(" + 1 with FitIntercept true")
+                       : std::string(" without an intercept")) +
+         "): the standard errors and limits are formed from M_X as given; give the design of the "
+         "fit whose coefficients and degrees of freedom these are";
 }
 
 }  // namespace kovex

@@ -20,6 +20,11 @@ std::string NotConstantColumn(const Array<double>& X, long col, const std::strin
 // constant: where it varies, or holds a constant other than 1 (and 0), warns
 // (once per call) what the fit then is, and how to give the constant.
 void WarnConstantNotGiven(const Array<double>& M_X);
+// The same warning for a design X named name read by another fit: when says
+// where column 1 is read as the constant ("" where always), effect what the
+// fit then is ("it has no intercept ...").
+void WarnConstantNotGiven(const Array<double>& X, const std::string& name, const std::string& when,
+                          const std::string& effect);
 
 // "M_X has 49 rows, M_Y 50: ..." where the design and the response differ in
 // rows; "" where they do not.
@@ -29,5 +34,10 @@ std::string RowsUnlikeResponse(const Array<double>& M_X, const Array<double>& M_
 // in columns; "" where they do not.
 std::string ColumnsUnlikeDesign(const Array<double>& M_X_new, const Array<double>& M_X,
                                 bool FitIntercept);
+
+// "M_X has 19 rows where dDoFT 19 stands for a fit of 20 ...": a design of
+// predictions whose rows are not those of the fit that dDoFT counts (n - 1
+// with an intercept, n without); "" where they are.
+std::string RowsUnlikeTotalDF(const Array<double>& M_X, double dDoFT, bool FitIntercept);
 
 }  // namespace kovex

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "foundation/error.h"
 #include "foundation/naming_cause.h"
@@ -46,11 +47,9 @@ Kept& Held() {
   return *t_kept;
 }
 
-}  // namespace
-
-void RaiseWithHint(int number, const std::string& hint) {
+[[noreturn]] void RaiseKept(Error&& error, const std::string& hint) {
   Kept& k = Held();
-  k.error = std::make_exception_ptr(Error(number));
+  k.error = std::make_exception_ptr(std::move(error));
   k.hint = hint;
   try {
     std::rethrow_exception(k.error);
@@ -58,6 +57,16 @@ void RaiseWithHint(int number, const std::string& hint) {
     k.address = &e;
     throw;
   }
+}
+
+}  // namespace
+
+void RaiseWithHint(int number, const std::string& hint) {
+  RaiseKept(Error(number), hint);
+}
+
+void RaiseWithHint(const Error& e, const std::string& hint) {
+  RaiseKept(Error(e.number(), e.description()), hint);
 }
 
 std::string FaultHint(const Error& e) {
@@ -82,7 +91,7 @@ void NamingCause(std::initializer_list<int> numbers, const std::function<std::st
         !FaultHint(e).empty())
       throw;
     const std::string hint = cause();
-    if (!hint.empty()) RaiseWithHint(e.number(), hint);
+    if (!hint.empty()) RaiseWithHint(e, hint);
     throw;
   }
 }

@@ -16,6 +16,9 @@ class Error;
 // Raises the error of the number with its standard description, keeping
 // the hint for the caller.
 [[noreturn]] void RaiseWithHint(int number, const std::string& hint);
+// Raises the error caught as e again, its number and its own description
+// (a matrix routine's text, a host function's words), with the hint.
+[[noreturn]] void RaiseWithHint(const Error& e, const std::string& hint);
 // The hint kept with the error caught as e, where it was raised by
 // RaiseWithHint (the last one raised so on this thread); "" for any other.
 std::string FaultHint(const Error& e);

@@ -12,8 +12,8 @@ namespace kovex {
 
 // Runs body; where it fails with an error of one of the numbers and no hint
 // of its own, and cause() names a value at fault (a text, "" for none), the
-// same error is raised again with that hint. Any other failure passes on as
-// it is.
+// same error, its number and its own description, is raised again with that
+// hint. Any other failure passes on as it is.
 void NamingCause(std::initializer_list<int> numbers, const std::function<std::string()>& cause,
                  const std::function<void()>& body);
 

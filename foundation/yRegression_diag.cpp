@@ -62,7 +62,7 @@ void yRegression::VIFsOf(Array<double>& M_X, long start, Array<double>& V) {
   // formed as RegOutput forms it.
   LeastSquaresFit whole;
   bool full = false;
-  if (rows >= 1) {
+  if (rows >= 1 && p >= 1) {
     LeastSquaresOptions o;
     o.intercept = true;
     o.residuals = false;
@@ -122,9 +122,10 @@ void yRegression::GetVIF(Array<double>& M_X, bool FitIntercept, Array<double>& V
     GuardMemory(static_cast<size_t>(p) * static_cast<size_t>(p), sizeof(double));
     if (predictors == 1) {
       V(1) = 1;
-    } else if (FitIntercept) {
+    } else if (FitIntercept && predictors > 1) {
       // Without an intercept no auxiliary fit has an R-sq: every entry stays
-      // missing, so those fits are not run.
+      // missing, so those fits are not run; nor are they without predictors
+      // (the constant alone, or rows without columns).
       VIFsOf(M_X, start, V);
     }
   } catch (const Error& e) {

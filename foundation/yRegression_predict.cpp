@@ -1,5 +1,6 @@
 // Predictions with confidence and prediction limits: GetPredictNew at new
 // design points, RegSOutput at the observations of a fit (fitted-line bands).
+#include <string>
 #include <utility>
 
 #include "foundation/arith.h"
@@ -7,8 +8,8 @@
 #include "foundation/design_layout.h"
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
-#include "foundation/naming_cause.h"
 #include "foundation/host.h"
+#include "foundation/naming_cause.h"
 #include "foundation/yRegression.h"
 
 namespace kovex {
@@ -52,13 +53,19 @@ void yRegression::GetPredictNew(Array<double>& M_X, Array<double>& M_X_new, Arra
                                 double CLevel, Array<double>& NewFit, Array<double>& NewSEFit,
                                 Array<double>& NewLCL, Array<double>& NewUCL, Array<double>& NewLPL,
                                 Array<double>& NewUPL) {
-  // New points with other columns than the design are read past their end.
+  // New points with fewer columns than the design are read past their end;
+  // with more they do not fit the design's factor.
   NamingCause(
-      {err::kSubscript}, [&] { return ColumnsUnlikeDesign(M_X_new, M_X, FitIntercept); },
+      {err::kSubscript, err::kMatDimension},
+      [&] { return ColumnsUnlikeDesign(M_X_new, M_X, FitIntercept); },
       [&] {
         PredictNew(*ExcelApp, M_X, M_X_new, coef, dDoFR, dDoFT, dMSE, FitIntercept, CLevel, NewFit,
                    NewSEFit, NewLCL, NewUCL, NewLPL, NewUPL);
       });
+  // The limits are formed from the design as passed, whatever fit dDoFT
+  // speaks of: a design of other rows gives other standard errors.
+  const std::string rows = RowsUnlikeTotalDF(M_X, dDoFT, FitIntercept);
+  if (!rows.empty()) Warn(rows);
 }
 
 void yRegression::RegSOutput(Array<double>& M_Y, Array<double>& M_X, double CLevel,

@@ -4,10 +4,13 @@
 // pattern.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/design_layout.h"
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
 #include "foundation/matrix.h"
@@ -65,6 +68,28 @@ struct PatternStats {
   std::vector<double> m, e, pi;
 };
 
+// The fit reads column 1 of the design as its constant (row 1 of regtable,
+// which has no odds ratio): where that column varies, says what the fit is.
+void WarnOnesNotFirst(const Dense& X) {
+  const long n = X.rows;
+  const double* first = X.col(0);
+  long i = 1;
+  while (i < n && first[i] == first[0])
+    ++i;
+  if (i >= n) return;
+  const long constant = ConstantColumn(X);
+  Array<double> column(1, n, 1, 1);
+  std::copy(first, first + n, column.data());
+  WarnConstantNotGiven(
+      column, "x", "",
+      constant < 0 ? "it has no intercept (a fit through 0) and row 1 of regtable, the constant's "
+                     "row, has no odds ratio (give a first column of ones)"
+                   : "row 1 of regtable, the constant's row, has no odds ratio while column " +
+                         std::to_string(constant + 1) +
+                         ", constant, takes the intercept with an odds ratio of its own (give "
+                         "the constant in column 1)");
+}
+
 }  // namespace
 
 void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_nom,
@@ -82,13 +107,19 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
   const long p = X_nom.UBound();
   if (n < 1 || p < 1) Raise(err::kSubscript);
   const std::vector<double> y = ReadColumn(Ya, n);
-  const Dense X = ReadMatrix(MatrixOf(x, "x"), n, p);
+  Dense X = ReadMatrix(MatrixOf(x, "x"), n, p);
   // p columns from fewer rows give an information matrix of rank below p: it
   // has no inverse (and would cost p^2 memory and p^3 time to find out).
   if (p > n) Raise(err::kMatSingular, kMatTextSingular);
+  WarnOnesNotFirst(X);
+  // The patterns compare the design as given (step 5 reads them; found here
+  // so that the design's storage can become the scaled design). A failure
+  // leaves none, as it would in step 5.
+  Patterns pat;
+  Resume([&] { pat = FindPatterns(X, 1, p); });
   // The steps, the leverages and the score tests run on the centred and
-  // scaled design; the patterns compare the design as given.
-  const ScaledDesign scaled = ScaleDesign(X, false);
+  // scaled design.
+  const ScaledDesign scaled = ScaleDesign(std::move(X), false);
   const Dense& Z = scaled.Z;
 
   // Step 2: the fit, with the weights held as a vector (X'WX costs n p^2).
@@ -121,10 +152,9 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
       }
     } catch (const Error& e) {
       if (outside == n || !FaultHint(e).empty()) throw;
-      RaiseWithHint(e.number(), "Y row " + std::to_string(outside + 1) + " is " +
-                                    NumToText(y[outside]) +
-                                    "; the response is 1 for an event and 0 for none (true and "
-                                    "false read as -1 and 0)");
+      RaiseWithHint(e, "Y row " + std::to_string(outside + 1) + " is " + NumToText(y[outside]) +
+                           "; the response is 1 for an event and 0 for none (true and "
+                           "false read as -1 and 0)");
     }
     double LL = 0, LLold = 0;
     Dense cov;
@@ -160,8 +190,18 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
         mu[i] = LinkCDF(Finite(eta[i]), link);
       LLold = LL;
       LL = 0;
-      for (long i = 0; i < n; ++i)
-        LL += y[i] * Log(mu[i]) + (1 - y[i]) * Log(1 - mu[i]);
+      // A response of 1 (or 0) multiplies the logarithm of 1 - mu (or mu) by
+      // 0, a term exactly 0 in the sum: it is formed only where it would
+      // fail (mu exactly 1 or 0).
+      for (long i = 0; i < n; ++i) {
+        const double yi = y[i], m = mu[i];
+        if (yi == 1 && m < 1)
+          LL += Log(m);
+        else if (yi == 0 && m > 0)
+          LL += Log(1 - m);
+        else
+          LL += yi * Log(m) + (1 - yi) * Log(1 - m);
+      }
       LL = Finite(LL);
       if (std::fabs(LL - LLold) < kTolerance) break;
     }
@@ -187,11 +227,9 @@ void yLogistic::Binary_regression(Variant Y, Variant x, Array<std::string>& X_no
 
   // Step 5: covariate patterns (columns 2..p), the pattern information
   // matrix (inverted once) and the leverages.
-  Patterns pat;
   PatternStats ps;
   std::vector<double> h, r_res, d_res, s_res;
   Resume([&] {
-    pat = FindPatterns(X, 1, p);
     ps.count = pat.count();
     ps.m.assign(ps.count, 0.0);
     ps.e.assign(ps.count, 0.0);

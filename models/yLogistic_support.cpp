@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
@@ -143,45 +144,62 @@ double ColumnCentre(const double* x, long n) {
   for (long i = 0; i < n; ++i)
     r += (x[i] - s) / dn;
   const double c = s + r;
-  if (!std::isfinite(c)) return 0;
-  for (long i = 0; i < n; ++i)
-    if (!std::isfinite(x[i] - c)) return 0;
-  return c;
+  return std::isfinite(c) ? c : 0;
+}
+
+// The largest |x - centre| of the column; where a deviation leaves the range
+// of Double the centre becomes 0 (and the largest is that of |x|).
+double LargestDeviation(const double* x, long n, double& centre) {
+  double largest = 0;
+  bool finite = true;
+  for (long i = 0; i < n; ++i) {
+    const double d = x[i] - centre;
+    finite = finite && std::isfinite(d);
+    largest = std::max(largest, std::fabs(d));
+  }
+  if (finite || centre == 0) return largest;
+  centre = 0;
+  return LargestDeviation(x, n, centre);
 }
 
 }  // namespace
 
-ScaledDesign ScaleDesign(const Dense& X, bool intercepts_outside) {
+long ConstantColumn(const Dense& X) {
+  const long n = X.rows, p = X.cols;
+  for (long c = 0; c < p && n > 0; ++c) {
+    const double* x = X.col(c);
+    if (x[0] == 0 || !std::isfinite(x[0])) continue;
+    long i = 1;
+    while (i < n && x[i] == x[0])
+      ++i;
+    if (i == n) return c;
+  }
+  return -1;
+}
+
+ScaledDesign ScaleDesign(Dense&& X, bool intercepts_outside) {
   const long n = X.rows, p = X.cols;
   ScaledDesign s;
   s.centre.assign(static_cast<size_t>(p), 0.0);
   s.scale.assign(static_cast<size_t>(p), 1.0);
-  if (!intercepts_outside)
-    for (long c = 0; c < p && s.constant < 0 && n > 0; ++c) {
-      const double* x = X.col(c);
-      if (x[0] == 0 || !std::isfinite(x[0])) continue;
-      long i = 1;
-      while (i < n && x[i] == x[0])
-        ++i;
-      if (i == n) s.constant = c;
-    }
+  if (!intercepts_outside) s.constant = ConstantColumn(X);
   const bool centred = intercepts_outside || s.constant >= 0;
-  GuardMemory(static_cast<size_t>(n) * static_cast<size_t>(p), sizeof(double));
-  s.Z = Dense(n, p);
+  s.Z = std::move(X);
   for (long c = 0; c < p; ++c) {
-    const double* x = X.col(c);
     double* z = s.Z.col(c);
-    const double centre = centred && c != s.constant ? ColumnCentre(x, n) : 0.0;
-    double largest = 0;
+    double centre = centred && c != s.constant ? ColumnCentre(z, n) : 0.0;
+    const double scale = PowerOfTwoNear(LargestDeviation(z, n, centre));
     for (long i = 0; i < n; ++i)
-      largest = std::max(largest, std::fabs(x[i] - centre));
-    const double scale = PowerOfTwoNear(largest);
-    for (long i = 0; i < n; ++i)
-      z[i] = (x[i] - centre) / scale;
+      z[i] = (z[i] - centre) / scale;
     s.centre[c] = centre;
     s.scale[c] = scale;
   }
   return s;
+}
+
+ScaledDesign ScaleDesign(const Dense& X, bool intercepts_outside) {
+  GuardMemory(static_cast<size_t>(X.rows) * static_cast<size_t>(X.cols), sizeof(double));
+  return ScaleDesign(Dense(X), intercepts_outside);
 }
 
 Dense DesignMap(const ScaledDesign& s) {

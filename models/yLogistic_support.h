@@ -83,6 +83,11 @@ struct ScaledDesign {
 // column is centred); otherwise only a design with a constant column is
 // centred (on it), and the constant is only scaled.
 ScaledDesign ScaleDesign(const Dense& X, bool intercepts_outside);
+// The same, X's storage taken over for Z (no second copy of the design).
+ScaledDesign ScaleDesign(Dense&& X, bool intercepts_outside);
+// The first column of X holding one nonzero value in every row (the
+// design's constant), -1 where none does.
+long ConstantColumn(const Dense& X);
 // M (cols x cols) for a design whose constant is a column of X (or that has
 // none): b_c = bZ_c / scale_c, and the constant takes up the centres.
 Dense DesignMap(const ScaledDesign& s);

@@ -64,9 +64,9 @@ Lists ReadLists(int objective, const std::string& SSize, const std::string& Diff
 
 void NameSmallSize(const Error& e, double n) {
   if (!(n < 2) || !FaultHint(e).empty()) return;
-  RaiseWithHint(e.number(), "SSize holds " + NumToText(n) +
-                                ", a sample size the test cannot use (its row fails with this "
-                                "error): sizes lie above 0, and at 2 or more for the t tests");
+  RaiseWithHint(e, "SSize holds " + NumToText(n) +
+                       ", a sample size the test cannot use (its row fails with this "
+                       "error): sizes lie above 0, and at 2 or more for the t tests");
 }
 
 void WarnSizesBelow(const Lists& lists, double smallest) {

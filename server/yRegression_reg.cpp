@@ -153,7 +153,10 @@ const bool registered =
                  "when FitIntercept is true)"),
              P("coef").Doc("Coefficients of the fit, one per column of M_X"),
              P("dDoFR").Doc("Regression degrees of freedom of the fit (RegMain cell 1)"),
-             P("dDoFT").Doc("Total degrees of freedom of the fit (RegMain cell 3)"),
+             P("dDoFT").Doc(
+                 "Total degrees of freedom of the fit (RegMain cell 3): the rows of M_X less 1 "
+                 "with FitIntercept true, the rows without; where M_X has other rows the call "
+                 "warns, the limits being those of M_X as given"),
              P("dMSE")
                  .Doc("Error mean square of the fit (RegMain cell 8)")
                  .Empty("1E+99 (perfect fit): standard errors 0, limits equal to the prediction"),
