@@ -9,22 +9,16 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/foundation/regression_fixture.h"
 #include "tests/test_support.h"
 
 namespace kovex {
 namespace {
 
 using testing::ErrorOf;
+using testing::kDist;
+using testing::kSpeed;
 using testing::ReadCsvRows;
-
-const std::vector<double> kSpeed = {4,  4,  7,  7,  8,  9,  10, 10, 10, 11, 11, 12, 12,
-                                    12, 12, 13, 13, 13, 13, 14, 14, 14, 14, 15, 15, 15,
-                                    16, 16, 17, 17, 17, 18, 18, 18, 18, 19, 19, 19, 20,
-                                    20, 20, 20, 20, 22, 23, 24, 24, 24, 24, 25};
-const std::vector<double> kDist = {2,  10, 4,  22, 16, 10, 18, 26, 34,  17, 28, 14, 20,
-                                   24, 28, 26, 34, 34, 46, 26, 36, 60,  80, 20, 26, 54,
-                                   32, 40, 32, 40, 50, 42, 56, 76, 84,  36, 46, 68, 32,
-                                   48, 52, 56, 64, 66, 54, 70, 92, 93, 120, 85};
 
 LeastSquaresFit Fit(const std::vector<std::vector<double>>& cols, const std::vector<double>& y,
                     bool intercept = true) {

@@ -13,27 +13,18 @@
 #include "server/json_bridge.h"
 #include "server/reference.h"
 #include "server/type_library.h"
+#include "tests/call_outcome.h"
 #include "tests/example_requests.h"
 
 namespace kovex {
 namespace {
 
 using json = nlohmann::ordered_json;
+using testing::ErrorNumber;
+using testing::Hint;
 using testing::LoadExample;
+using testing::Warnings;
 
-int ErrorNumber(const CallOutcome& o) {
-  return o.status == 0 ? 0 : o.response["error"].value("number", -1);
-}
-std::string Hint(const CallOutcome& o) {
-  return o.response.value("hint", "");
-}
-std::string Warnings(const CallOutcome& o) {
-  std::string all;
-  if (o.response.contains("warnings"))
-    for (const json& w : o.response["warnings"])
-      all += w.get<std::string>() + "\n";
-  return all;
-}
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }

@@ -17,13 +17,17 @@
 #include "server/json_bridge.h"
 #include "server/type_library.h"
 #include "spc/yControlChart.h"
+#include "tests/call_outcome.h"
 #include "tests/example_requests.h"
 
 namespace kovex {
 namespace {
 
 using json = nlohmann::ordered_json;
+using testing::ErrorNumber;
+using testing::Hint;
 using testing::LoadExample;
+using testing::Warnings;
 
 json With(json r, const std::string& name, json value) {
   r[name] = std::move(value);
@@ -37,20 +41,6 @@ std::string Split(const std::string& file, int part) {
 }
 CallOutcome Call(const std::string& file, const json& request) {
   return CallJson("kovex." + Split(file, 0), Split(file, 1), request);
-}
-int ErrorNumber(const CallOutcome& o) {
-  return o.status == 0 ? 0 : o.response["error"].value("number", -1);
-}
-std::string Hint(const CallOutcome& o) {
-  return o.response.value("hint", "");
-}
-// The warnings of a call, joined.
-std::string Warnings(const CallOutcome& o) {
-  std::string all;
-  if (o.response.contains("warnings"))
-    for (const json& w : o.response["warnings"])
-      all += w.get<std::string>() + "\n";
-  return all;
 }
 bool Noted(const std::string& text) {
   const std::vector<std::string>& w = MethodWarnings();
