@@ -16,6 +16,7 @@
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/plain_maximum.h"
+#include "lifedata_engine/regression_end.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -1050,6 +1051,43 @@ bool OneSidedEndPoint(const std::string& dist, const Array<double>& SA, const Ar
   return true;
 }
 
+// The end P (on the objective's internal coordinates) of an extreme-value
+// regression judged by the log-likelihood's derivatives in closed form
+// (regression_end.h): a point more than 1E-3 of a standard error from the
+// maximum moves there, with the information formed there, or the fit fails
+// (5) where Newton steps cannot carry it there. True where P moved.
+bool RegressionEndPoint(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
+                        const Array<double>& FA, const FitCoordinates& coords,
+                        const Array<double>& caller, Array<double>& P, Array<double>& FM) {
+  Array<double> Q = P, information;
+  coords.FromInternal(Q, caller);
+  const RegressionEnd end = JudgeRegressionEnd(dist, SA, EA, FA, Q, information);
+  if (end == RegressionEnd::Short) Raise(err::kInvalidArgument);
+  if (end != RegressionEnd::Moved) return false;
+  // The information in the internal coordinates phi = J P + a: J^-T I J^-1,
+  // each side carried as a gradient is.
+  const long n = Q.UBound(1);
+  std::vector<std::vector<double>> half(static_cast<size_t>(n) + 1);  // J^-T I by column
+  for (long j = 1; j <= n; ++j) {
+    std::vector<double> column(static_cast<size_t>(n) + 1, 0.0);
+    for (long i = 1; i <= n; ++i)
+      column[static_cast<size_t>(i)] = information(i, j);
+    half[static_cast<size_t>(j)] = coords.GradientToInternal(column);
+  }
+  FM = Array<double>(1, n, 1, n);
+  for (long i = 1; i <= n; ++i) {
+    std::vector<double> row(static_cast<size_t>(n) + 1, 0.0);
+    for (long j = 1; j <= n; ++j)
+      row[static_cast<size_t>(j)] = half[static_cast<size_t>(j)][static_cast<size_t>(i)];
+    const std::vector<double> full = coords.GradientToInternal(row);
+    for (long j = 1; j <= n; ++j)
+      FM(i, j) = full[static_cast<size_t>(j)];
+  }
+  coords.ToInternal(Q);
+  P = Q;
+  return true;
+}
+
 // A fit on one-sided rows whose minimiser failed: the maximum of those rows
 // is its point (P on the objective's coordinates, MLO and FM there), 1;
 // rows without an estimate -1; rows the check does not cover, or a maximum
@@ -1308,7 +1346,14 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // their binary form, and the plateau of an infinite scale.
     if (OneSidedEndPoint(dist, SA, EA, FA, hold, objective, caller, P, FM))
       iterations = Add32(iterations, 1);
-    if (coords.Active()) InformationAboveRounding(objective, P, FM);
+    // An extreme-value regression is judged once more by its derivatives in
+    // closed form: a ridge far flatter than a differenced matrix can see
+    // hides the last steps to its maximum from every differenced test. A
+    // point so moved keeps the information formed there.
+    if (coords.Active() && RegressionEndPoint(dist, SA, EA, FA, coords, caller, P, FM))
+      iterations = Add32(iterations, 1);
+    else if (coords.Active())
+      InformationAboveRounding(objective, P, FM);
     // A plain fit with its scale held, on exact and running rows, moves to the
     // root of its score where it lies more than kHeldLocationInSE of a
     // standard error from the point reached, or where the differenced

@@ -216,7 +216,11 @@ TEST(CasePlateau, AcceleratedCloseInspectionsAtTheMaximum) {
 // the parameters (the matrix differenced at a point on the ridge makes far
 // too much of the curvature along it). Before, from x1.01 (the file): every
 // slope 1 % off, log-likelihood 4.77e-4 short (0.031 of a standard error by
-// that measure), no error.
+// that measure), no error. From x0.85 and x0.9 the fit ended 1.28e-3 and
+// 1.12e-3 of a standard error short with no error, where the ridge's
+// curvature (a hundred-billionth of the largest) lies below what a
+// differenced matrix resolves; the end is now judged by the derivatives in
+// closed form. Every factor from 0.8 to 1.2 is run.
 TEST(CasePlateau, RegressionStartedOnARidgeEndsAtItsMaximumOrFails) {
   const std::string file = "regression-10000-rows-8-predictors-start-slopes-x1.01.Para_ML.json";
   const double top[10] = {2.499406334082278, 2.9895624738387303,  460.44754290112024,
@@ -235,7 +239,7 @@ TEST(CasePlateau, RegressionStartedOnARidgeEndsAtItsMaximumOrFails) {
     judge(a.status, a.answer["args"]);
   }
   const json request = ReadRequest(file);
-  for (double factor : {0.95, 1.1}) {
+  for (double factor : {0.8, 0.85, 0.9, 0.95, 0.99, 1.05, 1.1, 1.15, 1.2}) {
     SCOPED_TRACE(factor);
     json r = request;
     for (int k = 2; k < 10; ++k)

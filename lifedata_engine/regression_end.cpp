@@ -1,0 +1,233 @@
+// The end point of an extreme-value regression fit, judged by derivatives in
+// closed form.
+#include "lifedata_engine/regression_end.h"
+
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "foundation/memory.h"
+#include "lifedata_engine/likelihood.h"
+#include "lifedata_engine/likelihood_scaled.h"
+
+namespace kovex {
+
+namespace {
+
+// A step, in standard errors, that the fit need not take.
+constexpr double kNegligibleStepInSE = 1E-3;
+// Newton steps from the end point, and the halvings of each.
+constexpr int kNewtonSteps = 16;
+constexpr int kHalvings = 20;
+// Below this u = e^z, 1 - u / (e^u - 1) by its series (the difference
+// cancels).
+constexpr double kSeriesBelow = 1E-3;
+
+// The log-likelihood, its gradient and the information (minus the matrix of
+// second derivatives, lower triangle, row-major n x n) at the inverse scale
+// a and the coefficients b, by index 0 (a) and 1 .. nc (b). False where a
+// term cannot be formed.
+struct Derivatives {
+  long double L = 0;
+  std::vector<long double> g, I;
+};
+
+// The terms of a row in z: the log term l and its first two derivatives.
+// Exact rows add ln a (the density of y) and the constant scale terms
+// beside them.
+bool RowTerms(uint8_t kind, double z, double& l, double& l1, double& l2) {
+  const double u = std::exp(z);
+  switch (kind) {
+    case kRowExact:
+      if (!std::isfinite(u)) return false;
+      l = z - u;
+      l1 = 1 - u;
+      l2 = -u;
+      return true;
+    case kRowRight:
+      if (!std::isfinite(u)) return false;
+      l = l1 = l2 = -u;
+      return true;
+    case kRowLeft: {
+      // ln(1 - e^-u); h = u / (e^u - 1) its derivative, h (1 - u - h) the
+      // second.
+      if (!(u > 0)) return false;  // a unit found failed where F is 0
+      if (!std::isfinite(u)) {
+        l = l1 = l2 = 0;
+        return true;
+      }
+      l = std::log(-std::expm1(-u));
+      double one_less_h;  // 1 - h
+      if (u < kSeriesBelow) {
+        const double em = std::expm1(u);
+        one_less_h = u * (0.5 + u * (1.0 / 6 + u / 24)) / em;
+        l1 = u / em;
+      } else {
+        l1 = u * std::exp(-u) / -std::expm1(-u);
+        one_less_h = 1 - l1;
+      }
+      l2 = l1 * (one_less_h - u);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool Evaluate(const ScaledRows& r, double a, const std::vector<double>& b, bool with_derivatives,
+              Derivatives& out) {
+  const size_t nc = b.size(), n = nc + 1;
+  out.L = 0;
+  if (with_derivatives) {
+    out.g.assign(n, 0.0L);
+    out.I.assign(n * n, 0.0L);
+  }
+  std::vector<double> dz(n);
+  const long double ln_a = std::log(a);
+  for (size_t k = 0; k < static_cast<size_t>(r.total); ++k) {
+    if (r.kind[k] == kRowNoTerm) continue;
+    const double w = r.w.empty() ? 1.0 : r.w[k];
+    const double* xr = r.cov.data() + k * nc;
+    double mu = 0;
+    for (size_t j = 0; j < nc; ++j)
+      mu += b[j] * xr[j];
+    const double y = r.kind[k] == kRowLeft ? r.ye[k] : r.ys[k];
+    const double res = y - mu, z = res * a;
+    double l = 0, l1 = 0, l2 = 0;
+    if (!std::isfinite(z) || !RowTerms(r.kind[k], z, l, l1, l2)) return false;
+    const bool exact = r.kind[k] == kRowExact;
+    out.L += w * (l + (exact ? ln_a : 0.0L));
+    if (!with_derivatives || w == 0) continue;
+    // z by a and by each coefficient; z by a and b_j: -x_j.
+    dz[0] = res;
+    for (size_t j = 0; j < nc; ++j)
+      dz[j + 1] = -a * xr[j];
+    out.g[0] += w * (l1 * dz[0] + (exact ? 1 / a : 0.0));
+    for (size_t j = 1; j < n; ++j)
+      out.g[j] += w * l1 * dz[j];
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = 0; j <= i; ++j)
+        out.I[i * n + j] -= w * l2 * dz[i] * dz[j];
+    out.I[0] += exact ? w / (a * a) : 0.0;
+    for (size_t j = 1; j < n; ++j)
+      out.I[j * n] += w * l1 * xr[j - 1];
+  }
+  return std::isfinite(static_cast<double>(out.L));
+}
+
+// The Newton step s = I^-1 g by the Cholesky factor of I; false where I is
+// not positive definite.
+bool NewtonStep(const Derivatives& d, std::vector<long double>& s) {
+  const size_t n = d.g.size();
+  std::vector<long double> L(n * n, 0.0L);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j <= i; ++j) {
+      long double v = d.I[i * n + j];
+      for (size_t c = 0; c < j; ++c)
+        v -= L[i * n + c] * L[j * n + c];
+      if (i == j) {
+        if (!(v > 0)) return false;
+        L[i * n + i] = std::sqrt(v);
+      } else {
+        L[i * n + j] = v / L[j * n + j];
+      }
+    }
+  s = d.g;
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t c = 0; c < i; ++c)
+      s[i] -= L[i * n + c] * s[c];
+    s[i] /= L[i * n + i];
+  }
+  for (size_t i = n; i-- > 0;) {
+    for (size_t c = i + 1; c < n; ++c)
+      s[i] -= L[c * n + i] * s[c];
+    s[i] /= L[i * n + i];
+  }
+  for (long double v : s)
+    if (!std::isfinite(static_cast<double>(v))) return false;
+  return true;
+}
+
+// The step's length in standard errors, sqrt(g' I^-1 g).
+double InStandardErrors(const Derivatives& d, const std::vector<long double>& s) {
+  long double q = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    q += d.g[i] * s[i];
+  return std::sqrt(std::max(0.0, static_cast<double>(q)));
+}
+
+}  // namespace
+
+RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& SA,
+                                 const Array<double>& EA, const Array<double>& FA,
+                                 Array<double>& P, Array<double>& information) {
+  const bool weibull = dist == "LDRWeibull";
+  if (!weibull && dist != "LDRSmallest Extreme Value") return RegressionEnd::NotCovered;
+  if (!P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1) return RegressionEnd::NotCovered;
+  std::shared_ptr<const ScaledRows> rows;
+  try {
+    rows = PrepareRegressionRows(SA, EA, FA, dist);
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return RegressionEnd::NotCovered;
+  }
+  const ScaledRows& r = *rows;
+  const long n = P.UBound(1);
+  if (r.all_error || r.valid != r.total || r.total < 1 || r.m != n) return RegressionEnd::NotCovered;
+  for (size_t k = 0; k < static_cast<size_t>(r.total); ++k)
+    if (r.error[k] || r.kind[k] == kRowInterval || r.kind[k] == kRowExactNoLog)
+      return RegressionEnd::NotCovered;
+  // On the inverse scale a: the Weibull shape, or 1 / sigma.
+  const size_t nc = static_cast<size_t>(n - 1);
+  GuardMemory(static_cast<size_t>(n) * static_cast<size_t>(n), 4 * sizeof(long double));
+  double a = weibull ? std::fabs(P(1)) : 1 / std::fabs(P(1));
+  std::vector<double> b(nc);
+  for (size_t j = 0; j < nc; ++j)
+    b[j] = P(static_cast<long>(j) + 2);
+  if (!(a > 0) || !std::isfinite(a)) return RegressionEnd::NotCovered;
+  for (double v : b)
+    if (!std::isfinite(v)) return RegressionEnd::NotCovered;
+  Derivatives d;
+  std::vector<long double> s;
+  if (!Evaluate(r, a, b, true, d) || !NewtonStep(d, s)) return RegressionEnd::NotCovered;
+  if (InStandardErrors(d, s) <= kNegligibleStepInSE) return RegressionEnd::AtMaximum;
+  // Newton steps, each halved until the log-likelihood rises.
+  bool at_top = false;
+  for (int k = 0; k < kNewtonSteps && !at_top; ++k) {
+    bool moved = false;
+    long double t = 1;
+    for (int h = 0; h <= kHalvings && !moved; ++h, t /= 2) {
+      const double at = a + static_cast<double>(t * s[0]);
+      std::vector<double> bt(nc);
+      for (size_t j = 0; j < nc; ++j)
+        bt[j] = b[j] + static_cast<double>(t * s[j + 1]);
+      Derivatives e;
+      if (!(at > 0) || !Evaluate(r, at, bt, false, e) || !(e.L > d.L)) continue;
+      moved = true;
+      a = at;
+      b = bt;
+    }
+    if (!moved || !Evaluate(r, a, b, true, d) || !NewtonStep(d, s)) return RegressionEnd::Short;
+    at_top = InStandardErrors(d, s) <= kNegligibleStepInSE;
+  }
+  if (!at_top) return RegressionEnd::Short;
+  // The caller's parameters and their information: the scale parameter is
+  // a itself (Weibull) or sigma = 1 / a (da/dsigma = -a^2; the gradient is
+  // about 0 at the maximum, so its second-order share is left out).
+  const size_t un = static_cast<size_t>(n);
+  information = Array<double>(1, n, 1, n);
+  for (size_t i = 0; i < un; ++i)
+    for (size_t j = 0; j <= i; ++j) {
+      double v = static_cast<double>(d.I[i * un + j]);
+      if (!weibull) v *= (i == 0 ? -a * a : 1.0) * (j == 0 ? -a * a : 1.0);
+      information(static_cast<long>(i) + 1, static_cast<long>(j) + 1) = v;
+      information(static_cast<long>(j) + 1, static_cast<long>(i) + 1) = v;
+    }
+  P(1) = weibull ? a : 1 / a;
+  for (size_t j = 0; j < nc; ++j)
+    P(static_cast<long>(j) + 2) = b[j];
+  return RegressionEnd::Moved;
+}
+
+}  // namespace kovex
