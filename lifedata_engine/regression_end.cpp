@@ -191,9 +191,9 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
   Derivatives d;
   std::vector<long double> s;
   if (!Evaluate(r, a, b, true, d) || !NewtonStep(d, s)) return RegressionEnd::NotCovered;
-  if (InStandardErrors(d, s) <= kNegligibleStepInSE) return RegressionEnd::AtMaximum;
   // Newton steps, each halved until the log-likelihood rises.
-  bool at_top = false;
+  bool at_top = InStandardErrors(d, s) <= kNegligibleStepInSE;
+  const bool moved_any = !at_top;
   for (int k = 0; k < kNewtonSteps && !at_top; ++k) {
     bool moved = false;
     long double t = 1;
@@ -224,6 +224,7 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
       information(static_cast<long>(i) + 1, static_cast<long>(j) + 1) = v;
       information(static_cast<long>(j) + 1, static_cast<long>(i) + 1) = v;
     }
+  if (!moved_any) return RegressionEnd::AtMaximum;
   P(1) = weibull ? a : 1 / a;
   for (size_t j = 0; j < nc; ++j)
     P(static_cast<long>(j) + 2) = b[j];

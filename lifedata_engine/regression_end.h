@@ -23,13 +23,14 @@ namespace kovex {
 enum class RegressionEnd : uint8_t {
   NotCovered,  // another model, interval rows, a matrix not negative definite: P as it was
   AtMaximum,   // the Newton step is within 1E-3 of a standard error: P as it was
-  Moved,       // P carried there by Newton steps (`information` formed there)
+  Moved,       // P carried there by Newton steps
   Short,       // Newton steps cannot carry P there: no maximum is found
 };
 
 // Judges P (the caller's parameters of `dist`) of a fit to the rows SA, EA,
 // FA. `information` (1 to n, 1 to n; minus the matrix of second derivatives
-// in the caller's parameters) is written where P moved.
+// in the caller's parameters) is written at the point returned, at the
+// maximum or moved there.
 RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& SA,
                                  const Array<double>& EA, const Array<double>& FA,
                                  Array<double>& P, Array<double>& information);
