@@ -2,12 +2,15 @@
 // closed form.
 #include "lifedata_engine/regression_end.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <memory>
 #include <vector>
 
+#include "foundation/error.h"
 #include "foundation/memory.h"
+#include "lifedata/binary_response.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/likelihood_scaled.h"
 
@@ -17,6 +20,8 @@ namespace {
 
 // A step, in standard errors, that the fit need not take.
 constexpr double kNegligibleStepInSE = 1E-3;
+// The share of that step the gradient's rounding may reach.
+constexpr double kRoundingShare = 1E-2;
 // Newton steps from the end point, and the halvings of each.
 constexpr int kNewtonSteps = 16;
 constexpr int kHalvings = 20;
@@ -25,12 +30,14 @@ constexpr int kHalvings = 20;
 constexpr double kSeriesBelow = 1E-3;
 
 // The log-likelihood, its gradient and the information (minus the matrix of
-// second derivatives, lower triangle, row-major n x n) at the inverse scale
-// a and the coefficients b, by index 0 (a) and 1 .. nc (b). False where a
-// term cannot be formed.
+// second derivatives, lower triangle, row-major n x n) by the inverse scale
+// a (index 0) and the coefficients b (1 .. nc).
+// `rounding` bounds the rounding of each gradient entry (that of the
+// residuals, whose location is a sum of terms far larger than itself where a
+// predictor lies far from 0, carried by the terms' slopes).
 struct Derivatives {
   long double L = 0;
-  std::vector<long double> g, I;
+  std::vector<long double> g, I, rounding;
 };
 
 // The terms of a row in z: the log term l and its first two derivatives.
@@ -75,6 +82,8 @@ bool RowTerms(uint8_t kind, double z, double& l, double& l1, double& l2) {
   }
 }
 
+// The log-likelihood at a and b, with its derivatives where asked; false
+// where a term cannot be formed.
 bool Evaluate(const ScaledRows& r, double a, const std::vector<double>& b, bool with_derivatives,
               Derivatives& out) {
   const size_t nc = b.size(), n = nc + 1;
@@ -82,6 +91,7 @@ bool Evaluate(const ScaledRows& r, double a, const std::vector<double>& b, bool 
   if (with_derivatives) {
     out.g.assign(n, 0.0L);
     out.I.assign(n * n, 0.0L);
+    out.rounding.assign(n, 0.0L);
   }
   std::vector<double> dz(n);
   const long double ln_a = std::log(a);
@@ -89,11 +99,13 @@ bool Evaluate(const ScaledRows& r, double a, const std::vector<double>& b, bool 
     if (r.kind[k] == kRowNoTerm) continue;
     const double w = r.w.empty() ? 1.0 : r.w[k];
     const double* xr = r.cov.data() + k * nc;
-    double mu = 0;
-    for (size_t j = 0; j < nc; ++j)
-      mu += b[j] * xr[j];
+    long double mu = 0, size = 0;
+    for (size_t j = 0; j < nc; ++j) {
+      mu += static_cast<long double>(b[j]) * xr[j];
+      size += std::fabs(b[j] * xr[j]);
+    }
     const double y = r.kind[k] == kRowLeft ? r.ye[k] : r.ys[k];
-    const double res = y - mu, z = res * a;
+    const double res = static_cast<double>(y - mu), z = res * a;
     double l = 0, l1 = 0, l2 = 0;
     if (!std::isfinite(z) || !RowTerms(r.kind[k], z, l, l1, l2)) return false;
     const bool exact = r.kind[k] == kRowExact;
@@ -110,51 +122,34 @@ bool Evaluate(const ScaledRows& r, double a, const std::vector<double>& b, bool 
       for (size_t j = 0; j <= i; ++j)
         out.I[i * n + j] -= w * l2 * dz[i] * dz[j];
     out.I[0] += exact ? w / (a * a) : 0.0;
+    // The residual's rounding, and z's by it.
+    const double res_rounding =
+        static_cast<double>(LDBL_EPSILON * (std::fabs(y) + size)) + DBL_EPSILON * std::fabs(res);
+    out.rounding[0] += std::fabs(w * l1) * res_rounding;
+    for (size_t j = 0; j < n; ++j)
+      out.rounding[j] += std::fabs(w * l2 * dz[j]) * res_rounding * a +
+                         DBL_EPSILON * std::fabs(w * l1 * dz[j]);
     for (size_t j = 1; j < n; ++j)
       out.I[j * n] += w * l1 * xr[j - 1];
   }
   return std::isfinite(static_cast<double>(out.L));
 }
 
-// The Newton step s = I^-1 g by the Cholesky factor of I; false where I is
-// not positive definite.
-bool NewtonStep(const Derivatives& d, std::vector<long double>& s) {
+// The Newton step s = I^-1 g and its length in standard errors,
+// sqrt(g' I^-1 g), with the length of the gradient's rounding so measured;
+// false where I is not positive definite.
+bool NewtonStep(const Derivatives& d, std::vector<long double>& s, double& in_se,
+                double& rounding_in_se) {
   const size_t n = d.g.size();
-  std::vector<long double> L(n * n, 0.0L);
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = 0; j <= i; ++j) {
-      long double v = d.I[i * n + j];
-      for (size_t c = 0; c < j; ++c)
-        v -= L[i * n + c] * L[j * n + c];
-      if (i == j) {
-        if (!(v > 0)) return false;
-        L[i * n + i] = std::sqrt(v);
-      } else {
-        L[i * n + j] = v / L[j * n + j];
-      }
-    }
+  std::vector<long double> factor = d.I;
+  if (!CholeskyFactor(factor, n)) return false;
   s = d.g;
-  for (size_t i = 0; i < n; ++i) {
-    for (size_t c = 0; c < i; ++c)
-      s[i] -= L[i * n + c] * s[c];
-    s[i] /= L[i * n + i];
-  }
-  for (size_t i = n; i-- > 0;) {
-    for (size_t c = i + 1; c < n; ++c)
-      s[i] -= L[c * n + i] * s[c];
-    s[i] /= L[i * n + i];
-  }
+  in_se = std::sqrt(static_cast<double>(CholeskySubstitute(factor, s, n)));
+  std::vector<long double> rounding = d.rounding;
+  rounding_in_se = std::sqrt(static_cast<double>(CholeskySubstitute(factor, rounding, n)));
   for (long double v : s)
     if (!std::isfinite(static_cast<double>(v))) return false;
-  return true;
-}
-
-// The step's length in standard errors, sqrt(g' I^-1 g).
-double InStandardErrors(const Derivatives& d, const std::vector<long double>& s) {
-  long double q = 0;
-  for (size_t i = 0; i < s.size(); ++i)
-    q += d.g[i] * s[i];
-  return std::sqrt(std::max(0.0, static_cast<double>(q)));
+  return std::isfinite(in_se) && std::isfinite(rounding_in_se);
 }
 
 }  // namespace
@@ -190,9 +185,14 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
     if (!std::isfinite(v)) return RegressionEnd::NotCovered;
   Derivatives d;
   std::vector<long double> s;
-  if (!Evaluate(r, a, b, true, d) || !NewtonStep(d, s)) return RegressionEnd::NotCovered;
+  double in_se = 0, rounding_in_se = 0;
+  if (!Evaluate(r, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se))
+    return RegressionEnd::NotCovered;
+  // The judgement holds only where the gradient's rounding is far below
+  // the step it judges.
+  if (rounding_in_se > kRoundingShare * kNegligibleStepInSE) return RegressionEnd::NotCovered;
   // Newton steps, each halved until the log-likelihood rises.
-  bool at_top = InStandardErrors(d, s) <= kNegligibleStepInSE;
+  bool at_top = in_se <= kNegligibleStepInSE;
   const bool moved_any = !at_top;
   for (int k = 0; k < kNewtonSteps && !at_top; ++k) {
     bool moved = false;
@@ -208,8 +208,9 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
       a = at;
       b = bt;
     }
-    if (!moved || !Evaluate(r, a, b, true, d) || !NewtonStep(d, s)) return RegressionEnd::Short;
-    at_top = InStandardErrors(d, s) <= kNegligibleStepInSE;
+    if (!moved || !Evaluate(r, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se))
+      return RegressionEnd::Short;
+    at_top = in_se <= kNegligibleStepInSE;
   }
   if (!at_top) return RegressionEnd::Short;
   // The caller's parameters and their information: the scale parameter is
