@@ -127,8 +127,8 @@ bool Evaluate(const ScaledRows& r, double a, const std::vector<double>& b, bool 
         static_cast<double>(LDBL_EPSILON * (std::fabs(y) + size)) + DBL_EPSILON * std::fabs(res);
     out.rounding[0] += std::fabs(w * l1) * res_rounding;
     for (size_t j = 0; j < n; ++j)
-      out.rounding[j] += std::fabs(w * l2 * dz[j]) * res_rounding * a +
-                         DBL_EPSILON * std::fabs(w * l1 * dz[j]);
+      out.rounding[j] +=
+          std::fabs(w * l2 * dz[j]) * res_rounding * a + DBL_EPSILON * std::fabs(w * l1 * dz[j]);
     for (size_t j = 1; j < n; ++j)
       out.I[j * n] += w * l1 * xr[j - 1];
   }
@@ -155,8 +155,8 @@ bool NewtonStep(const Derivatives& d, std::vector<long double>& s, double& in_se
 }  // namespace
 
 RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& SA,
-                                 const Array<double>& EA, const Array<double>& FA,
-                                 Array<double>& P, Array<double>& information) {
+                                 const Array<double>& EA, const Array<double>& FA, Array<double>& P,
+                                 Array<double>& information) {
   const bool weibull = dist == "LDRWeibull";
   if (!weibull && dist != "LDRSmallest Extreme Value") return RegressionEnd::NotCovered;
   if (!P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1) return RegressionEnd::NotCovered;
@@ -169,7 +169,8 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
   }
   const ScaledRows& r = *rows;
   const long n = P.UBound(1);
-  if (r.all_error || r.valid != r.total || r.total < 1 || r.m != n) return RegressionEnd::NotCovered;
+  if (r.all_error || r.valid != r.total || r.total < 1 || r.m != n)
+    return RegressionEnd::NotCovered;
   for (size_t k = 0; k < static_cast<size_t>(r.total); ++k)
     if (r.error[k] || r.kind[k] == kRowInterval || r.kind[k] == kRowExactNoLog)
       return RegressionEnd::NotCovered;

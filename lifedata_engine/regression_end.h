@@ -32,7 +32,7 @@ enum class RegressionEnd : uint8_t {
 // in the caller's parameters) is written at the point returned, at the
 // maximum or moved there.
 RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& SA,
-                                 const Array<double>& EA, const Array<double>& FA,
-                                 Array<double>& P, Array<double>& information);
+                                 const Array<double>& EA, const Array<double>& FA, Array<double>& P,
+                                 Array<double>& information);
 
 }  // namespace kovex

@@ -233,9 +233,9 @@ TEST(CasePlateau, RegressionStartedOnARidgeEndsAtItsMaximumOrFails) {
   // survreg's standard errors (case_plateau_ref.R). Before, an end the fit
   // did not move gave the slopes' as 1.73 (from x0.8) or 4.8 (from x1.2),
   // the differenced matrix making far too much of the ridge's curvature.
-  const double top_se[10] = {0.062107669,   0.013326516, 148.139632334, 148.139904157,
-                             74.069846153,  222.20968494, 148.139664301, 148.139808584,
-                             74.070012713,  74.069864869};
+  const double top_se[10] = {0.062107669,  0.013326516,  148.139632334, 148.139904157,
+                             74.069846153, 222.20968494, 148.139664301, 148.139808584,
+                             74.070012713, 74.069864869};
   auto judge = [&](int status, const json& args) {
     if (status != 0) return;  // a failure is an answer
     const double short_by = top_loglik - args["MLO"][0].get<double>();
