@@ -8,6 +8,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/matrix.h"
+#include "lifedata/binary_response.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/fdiff.h"
 #include "lifedata_engine/fit_coordinates.h"
@@ -16,6 +17,7 @@
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/plain_maximum.h"
+#include "lifedata_engine/regression_end.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -1050,6 +1052,83 @@ bool OneSidedEndPoint(const std::string& dist, const Array<double>& SA, const Ar
   return true;
 }
 
+// The standard errors of the differenced information and of the one in
+// closed form agree within this share where the differences resolve the
+// curvature.
+constexpr double kStandardErrorAgreement = 1E-3;
+
+// The variances by the information FM (1 to n): the diagonal of its
+// inverse; empty where FM is not positive definite.
+std::vector<long double> Variances(const Array<double>& FM) {
+  const size_t n = static_cast<size_t>(FM.UBound(1));
+  std::vector<long double> A(n * n);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < n; ++j)
+      A[i * n + j] = FM(static_cast<long>(i) + 1, static_cast<long>(j) + 1);
+  if (!CholeskyFactor(A, n)) return {};
+  std::vector<long double> v(n);
+  for (size_t i = 0; i < n; ++i) {
+    std::vector<long double> e(n, 0.0L);
+    e[i] = 1;
+    v[i] = CholeskySubstitute(A, e, n);
+  }
+  return v;
+}
+
+// The end P (on the objective's internal coordinates) of an extreme-value
+// regression judged by the log-likelihood's derivatives in closed form
+// (regression_end.h): a point more than 1E-3 of a standard error from the
+// maximum moves there, or the fit fails (5) where Newton steps cannot carry
+// it there. `exact` receives the information in closed form at the point
+// returned, on the internal coordinates (not dimmed where the rows are not
+// covered). True where P moved.
+bool RegressionEndPoint(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
+                        const Array<double>& FA, const FitCoordinates& coords,
+                        const Array<double>& caller, Array<double>& P, Array<double>& exact) {
+  Array<double> Q = P, information;
+  coords.FromInternal(Q, caller);
+  const RegressionEnd end = JudgeRegressionEnd(dist, SA, EA, FA, Q, information);
+  if (end == RegressionEnd::Short) Raise(err::kInvalidArgument);
+  if (end == RegressionEnd::NotCovered) return false;
+  // The information in the internal coordinates phi = J P + a: J^-T I J^-1,
+  // each side carried as a gradient is.
+  const long n = Q.UBound(1);
+  std::vector<std::vector<double>> half(static_cast<size_t>(n) + 1);  // J^-T I by column
+  for (long j = 1; j <= n; ++j) {
+    std::vector<double> column(static_cast<size_t>(n) + 1, 0.0);
+    for (long i = 1; i <= n; ++i)
+      column[static_cast<size_t>(i)] = information(i, j);
+    half[static_cast<size_t>(j)] = coords.GradientToInternal(column);
+  }
+  exact = Array<double>(1, n, 1, n);
+  for (long i = 1; i <= n; ++i) {
+    std::vector<double> row(static_cast<size_t>(n) + 1, 0.0);
+    for (long j = 1; j <= n; ++j)
+      row[static_cast<size_t>(j)] = half[static_cast<size_t>(j)][static_cast<size_t>(i)];
+    const std::vector<double> full = coords.GradientToInternal(row);
+    for (long j = 1; j <= n; ++j)
+      exact(i, j) = full[static_cast<size_t>(j)];
+  }
+  if (end != RegressionEnd::Moved) return false;
+  coords.ToInternal(Q);
+  P = Q;
+  return true;
+}
+
+// Whether the standard errors of the information FM agree with those of
+// `exact` (both on the same coordinates) within kStandardErrorAgreement; not
+// where FM is not positive definite and `exact` is.
+bool StandardErrorsAgree(const Array<double>& FM, const Array<double>& exact) {
+  const std::vector<long double> e = Variances(exact);
+  if (e.empty()) return true;
+  const std::vector<long double> d = Variances(FM);
+  if (d.empty()) return false;
+  for (size_t i = 0; i < e.size(); ++i)
+    if (!(std::fabs(std::sqrt(static_cast<double>(d[i] / e[i])) - 1) <= kStandardErrorAgreement))
+      return false;
+  return true;
+}
+
 // A fit on one-sided rows whose minimiser failed: the maximum of those rows
 // is its point (P on the objective's coordinates, MLO and FM there), 1;
 // rows without an estimate -1; rows the check does not cover, or a maximum
@@ -1308,7 +1387,21 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // their binary form, and the plateau of an infinite scale.
     if (OneSidedEndPoint(dist, SA, EA, FA, hold, objective, caller, P, FM))
       iterations = Add32(iterations, 1);
-    if (coords.Active()) InformationAboveRounding(objective, P, FM);
+    // An extreme-value regression is judged once more by its derivatives in
+    // closed form: a ridge far flatter than a differenced matrix can see
+    // hides the last steps to its maximum from every differenced test. A
+    // point so moved takes the information in closed form, and so does one
+    // whose differenced information gives any standard error more than
+    // kStandardErrorAgreement off (along such a ridge, a hundred times too
+    // small).
+    Array<double> exact;
+    if (coords.Active() && RegressionEndPoint(dist, SA, EA, FA, coords, caller, P, exact)) {
+      FM = exact;
+      iterations = Add32(iterations, 1);
+    } else if (coords.Active()) {
+      InformationAboveRounding(objective, P, FM);
+      if (exact.IsDimmed() && !StandardErrorsAgree(FM, exact)) FM = exact;
+    }
     // A plain fit with its scale held, on exact and running rows, moves to the
     // root of its score where it lies more than kHeldLocationInSE of a
     // standard error from the point reached, or where the differenced

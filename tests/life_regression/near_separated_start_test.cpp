@@ -15,6 +15,7 @@
 
 #include "foundation/constants.h"
 #include "foundation/host.h"
+#include "foundation/matrix.h"
 #include "lifedata_engine/yReliability.h"
 #include "tests/test_support.h"
 
@@ -83,8 +84,13 @@ TEST(NearSeparated, ParaMLFromAStartShortOfTheTopReachesItOrFails) {
       continue;
     }
     EXPECT_NEAR(MLO(1), kLoglik, 1E-6);
-    for (long k = 1; k <= 10; ++k)
+    // The standard errors as well (the differenced matrix gave them up to
+    // 0.3 % off; now the information in closed form).
+    const Array<double> V = MatInverseBalanced(FM);
+    for (long k = 1; k <= 10; ++k) {
       EXPECT_NEAR(P(k), kMaximum[k - 1], 1E-2 * kSE[k - 1]) << k;
+      EXPECT_NEAR(std::sqrt(V(k, k)), kSE[k - 1], 1E-4 * kSE[k - 1]) << k;
+    }
   }
 }
 

@@ -71,8 +71,9 @@ TEST(SmallShape, RegressionFitsOnceAndWritesEveryTable) {
   for (long k = 1; k <= 10; ++k) {
     const size_t i = static_cast<size_t>(k - 1);
     EXPECT_NEAR(regtable(k, 1), kP[i], 1e-4 * kSE[i]) << "row " << k;
-    // The information matrix is differenced on a surface this flat.
-    EXPECT_NEAR(regtable(k, 2), kSE[i], 5e-3 * kSE[i]) << "row " << k;
+    // The information in closed form (was differenced on a surface this
+    // flat: within 5e-3).
+    EXPECT_NEAR(regtable(k, 2), kSE[i], 1e-4 * kSE[i]) << "row " << k;
   }
 
   // Each percentile row as its log-scale form gives it: exp(y), exp(y) se,

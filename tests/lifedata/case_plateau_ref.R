@@ -35,3 +35,41 @@ V <- J %*% vcov(fit) %*% t(J)
 print(est, digits = 12)
 print(sqrt(diag(V)), digits = 8)
 print(as.numeric(logLik(fit)), digits = 14)
+
+# The regression started on its ridge
+# (tests/data/cases/life/regression-10000-rows-8-predictors-start-slopes-x1.01.Para_ML.json):
+# survreg on the predictors centred and orthonormalised (QR), the maximum
+# and the standard errors of (shape, intercept, slopes) mapped back by the
+# delta method.
+library(survival)
+text <- paste(readLines("../data/cases/life/regression-10000-rows-8-predictors-start-slopes-x1.01.Para_ML.json", warn = FALSE), collapse = "")
+column <- function(key) {
+  m <- regmatches(text, regexpr(paste0('"', key, '": \\[[^]]*\\]'), text))
+  as.numeric(strsplit(sub(".*\\[", "", sub("\\]$", "", m)), ",")[[1]])
+}
+SA <- column("SA"); EA <- column("EA")
+m <- regmatches(text, regexpr('"FA": \\[\\[.*\\]\\]', text))
+rows <- regmatches(m, gregexpr("\\[[^][]*\\]", m))[[1]]
+FA <- t(sapply(rows, function(r) as.numeric(strsplit(gsub("\\[|\\]", "", r), ",")[[1]])))
+X <- FA[, 3:10]
+lo <- ifelse(SA == 1e99, NA, SA); hi <- ifelse(EA == 1e99, NA, EA)
+# orthonormalised predictors (centred, QR), coefficients mapped back
+Xc <- scale(X, center = TRUE, scale = FALSE)
+q <- qr(Xc); Q <- qr.Q(q) * sqrt(nrow(X)); R <- qr.R(q) / sqrt(nrow(X))
+fit <- survreg(Surv(lo, hi, type = "interval2") ~ Q, dist = "weibull", weights = FA[, 1],
+               control = survreg.control(rel.tolerance = 1e-13, maxiter = 200))
+g <- coef(fit)
+slopes <- backsolve(R, g[-1])
+b0 <- g[1] - sum(slopes * attr(Xc, "scaled:center"))
+shape <- 1 / fit$scale
+# d(shape, b0, slopes) / d(intercept, g, log scale)
+k <- length(g)
+J <- matrix(0, k + 1, k + 1)
+J[1, k + 1] <- -shape
+J[2, 1] <- 1
+Rinv <- backsolve(R, diag(k - 1))
+J[3:(k + 1), 2:k] <- Rinv
+J[2, 2:k] <- -attr(Xc, "scaled:center") %*% Rinv
+V <- J %*% vcov(fit) %*% t(J)
+print(c(shape, b0, slopes), digits = 15)
+print(sqrt(diag(V)), digits = 8)

@@ -15,7 +15,9 @@
 #include <tuple>
 #include <vector>
 
+#include "foundation/array.h"
 #include "foundation/constants.h"
+#include "foundation/matrix.h"
 #include "server/json_bridge.h"
 #include "tests/case_requests.h"
 #include "tests/test_support.h"
@@ -216,7 +218,11 @@ TEST(CasePlateau, AcceleratedCloseInspectionsAtTheMaximum) {
 // the parameters (the matrix differenced at a point on the ridge makes far
 // too much of the curvature along it). Before, from x1.01 (the file): every
 // slope 1 % off, log-likelihood 4.77e-4 short (0.031 of a standard error by
-// that measure), no error.
+// that measure), no error. From x0.85 and x0.9 the fit ended 1.28e-3 and
+// 1.12e-3 of a standard error short with no error, where the ridge's
+// curvature (a hundred-billionth of the largest) lies below what a
+// differenced matrix resolves; the end is now judged by the derivatives in
+// closed form. Every factor from 0.8 to 1.2 is run.
 TEST(CasePlateau, RegressionStartedOnARidgeEndsAtItsMaximumOrFails) {
   const std::string file = "regression-10000-rows-8-predictors-start-slopes-x1.01.Para_ML.json";
   const double top[10] = {2.499406334082278, 2.9895624738387303,  460.44754290112024,
@@ -224,10 +230,23 @@ TEST(CasePlateau, RegressionStartedOnARidgeEndsAtItsMaximumOrFails) {
                           460.4432721808504, 460.4471531912862,   230.21950344226602,
                           230.2211790887216};
   const double top_loglik = -671.6735625760716;
+  // survreg's standard errors (case_plateau_ref.R). Before, an end the fit
+  // did not move gave the slopes' as 1.73 (from x0.8) or 4.8 (from x1.2),
+  // the differenced matrix making far too much of the ridge's curvature.
+  const double top_se[10] = {0.062107669,  0.013326516,  148.139632334, 148.139904157,
+                             74.069846153, 222.20968494, 148.139664301, 148.139808584,
+                             74.070012713, 74.069864869};
   auto judge = [&](int status, const json& args) {
     if (status != 0) return;  // a failure is an answer
     const double short_by = top_loglik - args["MLO"][0].get<double>();
     EXPECT_LE(std::sqrt(2 * std::max(0.0, short_by)), 1e-3) << args["P"].dump();
+    Array<double> FM(1, 10, 1, 10);
+    for (long i = 1; i <= 10; ++i)
+      for (long j = 1; j <= 10; ++j)
+        FM(i, j) = args["FM"][i - 1][j - 1].get<double>();
+    const Array<double> V = MatInverseBalanced(FM);
+    for (long k = 1; k <= 10; ++k)
+      EXPECT_NEAR(std::sqrt(V(k, k)), top_se[k - 1], 1e-4 * top_se[k - 1]) << "parameter " << k;
   };
   const testing::CaseAnswer a = RunCase("kovex.yReliability", "life", file);
   {
@@ -235,7 +254,7 @@ TEST(CasePlateau, RegressionStartedOnARidgeEndsAtItsMaximumOrFails) {
     judge(a.status, a.answer["args"]);
   }
   const json request = ReadRequest(file);
-  for (double factor : {0.95, 1.1}) {
+  for (double factor : {0.8, 0.85, 0.9, 0.95, 0.99, 1.05, 1.1, 1.15, 1.2}) {
     SCOPED_TRACE(factor);
     json r = request;
     for (int k = 2; k < 10; ++k)

@@ -1,0 +1,236 @@
+// The end point of an extreme-value regression fit, judged by derivatives in
+// closed form.
+#include "lifedata_engine/regression_end.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "foundation/error.h"
+#include "foundation/memory.h"
+#include "lifedata/binary_response.h"
+#include "lifedata_engine/likelihood.h"
+#include "lifedata_engine/likelihood_scaled.h"
+
+namespace kovex {
+
+namespace {
+
+// A step, in standard errors, that the fit need not take.
+constexpr double kNegligibleStepInSE = 1E-3;
+// The share of that step the gradient's rounding may reach.
+constexpr double kRoundingShare = 1E-2;
+// Newton steps from the end point, and the halvings of each.
+constexpr int kNewtonSteps = 16;
+constexpr int kHalvings = 20;
+// Below this u = e^z, 1 - u / (e^u - 1) by its series (the difference
+// cancels).
+constexpr double kSeriesBelow = 1E-3;
+
+// The log-likelihood, its gradient and the information (minus the matrix of
+// second derivatives, lower triangle, row-major n x n) by the inverse scale
+// a (index 0) and the coefficients b (1 .. nc).
+// `rounding` bounds the rounding of each gradient entry (that of the
+// residuals, whose location is a sum of terms far larger than itself where a
+// predictor lies far from 0, carried by the terms' slopes).
+struct Derivatives {
+  long double L = 0;
+  std::vector<long double> g, I, rounding;
+};
+
+// The terms of a row in z: the log term l and its first two derivatives.
+// Exact rows add ln a (the density of y) and the constant scale terms
+// beside them.
+bool RowTerms(uint8_t kind, double z, double& l, double& l1, double& l2) {
+  const double u = std::exp(z);
+  switch (kind) {
+    case kRowExact:
+      if (!std::isfinite(u)) return false;
+      l = z - u;
+      l1 = 1 - u;
+      l2 = -u;
+      return true;
+    case kRowRight:
+      if (!std::isfinite(u)) return false;
+      l = l1 = l2 = -u;
+      return true;
+    case kRowLeft: {
+      // ln(1 - e^-u); h = u / (e^u - 1) its derivative, h (1 - u - h) the
+      // second.
+      if (!(u > 0)) return false;  // a unit found failed where F is 0
+      if (!std::isfinite(u)) {
+        l = l1 = l2 = 0;
+        return true;
+      }
+      l = std::log(-std::expm1(-u));
+      double one_less_h;  // 1 - h
+      if (u < kSeriesBelow) {
+        const double em = std::expm1(u);
+        one_less_h = u * (0.5 + u * (1.0 / 6 + u / 24)) / em;
+        l1 = u / em;
+      } else {
+        l1 = u * std::exp(-u) / -std::expm1(-u);
+        one_less_h = 1 - l1;
+      }
+      l2 = l1 * (one_less_h - u);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The log-likelihood at a and b, with its derivatives where asked; false
+// where a term cannot be formed.
+bool Evaluate(const ScaledRows& r, double a, const std::vector<double>& b, bool with_derivatives,
+              Derivatives& out) {
+  const size_t nc = b.size(), n = nc + 1;
+  out.L = 0;
+  if (with_derivatives) {
+    out.g.assign(n, 0.0L);
+    out.I.assign(n * n, 0.0L);
+    out.rounding.assign(n, 0.0L);
+  }
+  std::vector<double> dz(n);
+  const long double ln_a = std::log(a);
+  for (size_t k = 0; k < static_cast<size_t>(r.total); ++k) {
+    if (r.kind[k] == kRowNoTerm) continue;
+    const double w = r.w.empty() ? 1.0 : r.w[k];
+    const double* xr = r.cov.data() + k * nc;
+    long double mu = 0, size = 0;
+    for (size_t j = 0; j < nc; ++j) {
+      mu += static_cast<long double>(b[j]) * xr[j];
+      size += std::fabs(b[j] * xr[j]);
+    }
+    const double y = r.kind[k] == kRowLeft ? r.ye[k] : r.ys[k];
+    const double res = static_cast<double>(y - mu), z = res * a;
+    double l = 0, l1 = 0, l2 = 0;
+    if (!std::isfinite(z) || !RowTerms(r.kind[k], z, l, l1, l2)) return false;
+    const bool exact = r.kind[k] == kRowExact;
+    out.L += w * (l + (exact ? ln_a : 0.0L));
+    if (!with_derivatives || w == 0) continue;
+    // z by a and by each coefficient; z by a and b_j: -x_j.
+    dz[0] = res;
+    for (size_t j = 0; j < nc; ++j)
+      dz[j + 1] = -a * xr[j];
+    out.g[0] += w * (l1 * dz[0] + (exact ? 1 / a : 0.0));
+    for (size_t j = 1; j < n; ++j)
+      out.g[j] += w * l1 * dz[j];
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = 0; j <= i; ++j)
+        out.I[i * n + j] -= w * l2 * dz[i] * dz[j];
+    out.I[0] += exact ? w / (a * a) : 0.0;
+    // The residual's rounding, and z's by it.
+    const double res_rounding =
+        static_cast<double>(LDBL_EPSILON * (std::fabs(y) + size)) + DBL_EPSILON * std::fabs(res);
+    out.rounding[0] += std::fabs(w * l1) * res_rounding;
+    for (size_t j = 0; j < n; ++j)
+      out.rounding[j] +=
+          std::fabs(w * l2 * dz[j]) * res_rounding * a + DBL_EPSILON * std::fabs(w * l1 * dz[j]);
+    for (size_t j = 1; j < n; ++j)
+      out.I[j * n] += w * l1 * xr[j - 1];
+  }
+  return std::isfinite(static_cast<double>(out.L));
+}
+
+// The Newton step s = I^-1 g and its length in standard errors,
+// sqrt(g' I^-1 g), with the length of the gradient's rounding so measured;
+// false where I is not positive definite.
+bool NewtonStep(const Derivatives& d, std::vector<long double>& s, double& in_se,
+                double& rounding_in_se) {
+  const size_t n = d.g.size();
+  std::vector<long double> factor = d.I;
+  if (!CholeskyFactor(factor, n)) return false;
+  s = d.g;
+  in_se = std::sqrt(static_cast<double>(CholeskySubstitute(factor, s, n)));
+  std::vector<long double> rounding = d.rounding;
+  rounding_in_se = std::sqrt(static_cast<double>(CholeskySubstitute(factor, rounding, n)));
+  for (long double v : s)
+    if (!std::isfinite(static_cast<double>(v))) return false;
+  return std::isfinite(in_se) && std::isfinite(rounding_in_se);
+}
+
+}  // namespace
+
+RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& SA,
+                                 const Array<double>& EA, const Array<double>& FA, Array<double>& P,
+                                 Array<double>& information) {
+  const bool weibull = dist == "LDRWeibull";
+  if (!weibull && dist != "LDRSmallest Extreme Value") return RegressionEnd::NotCovered;
+  if (!P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1) return RegressionEnd::NotCovered;
+  std::shared_ptr<const ScaledRows> rows;
+  try {
+    rows = PrepareRegressionRows(SA, EA, FA, dist);
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return RegressionEnd::NotCovered;
+  }
+  const ScaledRows& r = *rows;
+  const long n = P.UBound(1);
+  if (r.all_error || r.valid != r.total || r.total < 1 || r.m != n)
+    return RegressionEnd::NotCovered;
+  for (size_t k = 0; k < static_cast<size_t>(r.total); ++k)
+    if (r.error[k] || r.kind[k] == kRowInterval || r.kind[k] == kRowExactNoLog)
+      return RegressionEnd::NotCovered;
+  // On the inverse scale a: the Weibull shape, or 1 / sigma.
+  const size_t nc = static_cast<size_t>(n - 1);
+  GuardMemory(static_cast<size_t>(n) * static_cast<size_t>(n), 4 * sizeof(long double));
+  double a = weibull ? std::fabs(P(1)) : 1 / std::fabs(P(1));
+  std::vector<double> b(nc);
+  for (size_t j = 0; j < nc; ++j)
+    b[j] = P(static_cast<long>(j) + 2);
+  if (!(a > 0) || !std::isfinite(a)) return RegressionEnd::NotCovered;
+  for (double v : b)
+    if (!std::isfinite(v)) return RegressionEnd::NotCovered;
+  Derivatives d;
+  std::vector<long double> s;
+  double in_se = 0, rounding_in_se = 0;
+  if (!Evaluate(r, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se))
+    return RegressionEnd::NotCovered;
+  // The judgement holds only where the gradient's rounding is far below
+  // the step it judges.
+  if (rounding_in_se > kRoundingShare * kNegligibleStepInSE) return RegressionEnd::NotCovered;
+  // Newton steps, each halved until the log-likelihood rises.
+  bool at_top = in_se <= kNegligibleStepInSE;
+  const bool moved_any = !at_top;
+  for (int k = 0; k < kNewtonSteps && !at_top; ++k) {
+    bool moved = false;
+    long double t = 1;
+    for (int h = 0; h <= kHalvings && !moved; ++h, t /= 2) {
+      const double at = a + static_cast<double>(t * s[0]);
+      std::vector<double> bt(nc);
+      for (size_t j = 0; j < nc; ++j)
+        bt[j] = b[j] + static_cast<double>(t * s[j + 1]);
+      Derivatives e;
+      if (!(at > 0) || !Evaluate(r, at, bt, false, e) || !(e.L > d.L)) continue;
+      moved = true;
+      a = at;
+      b = bt;
+    }
+    if (!moved || !Evaluate(r, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se))
+      return RegressionEnd::Short;
+    at_top = in_se <= kNegligibleStepInSE;
+  }
+  if (!at_top) return RegressionEnd::Short;
+  // The caller's parameters and their information: the scale parameter is
+  // a itself (Weibull) or sigma = 1 / a (da/dsigma = -a^2; the gradient is
+  // about 0 at the maximum, so its second-order share is left out).
+  const size_t un = static_cast<size_t>(n);
+  information = Array<double>(1, n, 1, n);
+  for (size_t i = 0; i < un; ++i)
+    for (size_t j = 0; j <= i; ++j) {
+      double v = static_cast<double>(d.I[i * un + j]);
+      if (!weibull) v *= (i == 0 ? -a * a : 1.0) * (j == 0 ? -a * a : 1.0);
+      information(static_cast<long>(i) + 1, static_cast<long>(j) + 1) = v;
+      information(static_cast<long>(j) + 1, static_cast<long>(i) + 1) = v;
+    }
+  if (!moved_any) return RegressionEnd::AtMaximum;
+  P(1) = weibull ? a : 1 / a;
+  for (size_t j = 0; j < nc; ++j)
+    P(static_cast<long>(j) + 2) = b[j];
+  return RegressionEnd::Moved;
+}
+
+}  // namespace kovex

@@ -1,0 +1,38 @@
+// The end point of an extreme-value regression fit ("LDRWeibull", "LDRSmallest
+// Extreme Value") judged by the log-likelihood's derivatives in closed form.
+//
+// Rows that nearly separate on their predictors (most of them censored on
+// one side, a few exact failures fixing the scale) give a ridge along which
+// the log-likelihood's curvature is a hundred-billionth of its largest: a
+// matrix differenced from the sum, and a gradient differenced within the
+// sum's rounding, cannot see it, and a point 1E-3 of a standard error and
+// more along the ridge passes every test made of them. Each row's terms are
+// simple functions of its standardised residual z, so the gradient and the
+// matrix are formed exactly (to the rounding of their own sums) and the
+// Newton step they give measures the distance to the maximum in standard
+// errors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/array.h"
+
+namespace kovex {
+
+enum class RegressionEnd : uint8_t {
+  NotCovered,  // another model, interval rows, a matrix not negative definite: P as it was
+  AtMaximum,   // the Newton step is within 1E-3 of a standard error: P as it was
+  Moved,       // P carried there by Newton steps
+  Short,       // Newton steps cannot carry P there: no maximum is found
+};
+
+// Judges P (the caller's parameters of `dist`) of a fit to the rows SA, EA,
+// FA. `information` (1 to n, 1 to n; minus the matrix of second derivatives
+// in the caller's parameters) is written at the point returned, at the
+// maximum or moved there.
+RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& SA,
+                                 const Array<double>& EA, const Array<double>& FA, Array<double>& P,
+                                 Array<double>& information);
+
+}  // namespace kovex
