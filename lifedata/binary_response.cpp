@@ -47,7 +47,7 @@ double BinaryScore(const StandardFamily& d, int8_t side, double z) {
 }
 
 bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g,
-                           bool damped) {
+                           bool damped, double radius) {
   const size_t p = r.X.size(), n = r.side.size();
   std::vector<double> grad(p), H(p * p), next(p), x(p), H0, grad0;
   auto eta = [&](const std::vector<double>& c, size_t i) {
@@ -94,8 +94,8 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
     double largest = 0;
     for (size_t j = 0; damped && j < p; ++j)
       largest = std::max(largest, std::fabs(H0[j * p + j]));
-    for (double shift = 1e-8 * largest; damped && !(decrement >= 0) && std::isfinite(shift) &&
-                                        shift > 0 && shift <= 1e8 * largest;
+    for (double shift = 1e-8 * largest;
+         damped && !(decrement >= 0) && std::isfinite(shift) && shift > 0 && shift <= 1e8 * largest;
          shift *= 10) {
       H = H0;
       grad = grad0;
@@ -106,6 +106,15 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
     }
     if (!(decrement >= 0) || !std::isfinite(decrement)) return false;
     const bool last = !shifted && decrement < kDecrement * (1 + std::fabs(current));
+    if (std::isfinite(radius)) {
+      double length = 0;
+      for (size_t j = 0; j < p; ++j)
+        length += grad[j] * grad[j];
+      length = std::sqrt(length);
+      if (length > radius)
+        for (size_t j = 0; j < p; ++j)
+          grad[j] *= radius / length;
+    }
     double t = 1, value = -INFINITY;
     for (int half = 0; half < kHalvings; ++half, t /= 2) {
       for (size_t j = 0; j < p; ++j)

@@ -85,9 +85,13 @@ double CholeskySolve(std::vector<double>& A, std::vector<double>& b, size_t p);
 // cannot be formed); g then holds the last point. With `damped` (rows of
 // negative weight, whose log-likelihood is not concave) a step where the
 // Hessian is not negative definite is taken with its diagonal lowered until
-// it is, and the maximum found is one where it is.
+// it is, and the maximum found is one where it is. With a finite `radius` no
+// step is longer than that (in the columns' units, before the halving): the
+// ascent keeps to the surface near the point it left instead of leaping to
+// where the quadratic model of that point puts the top, which on a surface
+// that is not concave can land on ground rising without bound.
 bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g,
-                           bool damped = false);
+                           bool damped = false, double radius = INFINITY);
 
 // The d ln P / dz of row i at z (f/F found failed, -f/(1 - F) running).
 double BinaryScore(const StandardFamily& d, int8_t side, double z);
