@@ -94,8 +94,9 @@ enum class OneSidedStart {
 // the rows are not all one-sided, a row cannot be read, or no maximum is
 // found; kNoEstimate, P unchanged, where it has a shape or 1 / scale of 0
 // or below, or where with a negative weight among the rows Newton's ascent
-// (damped where the curvature is not that of a maximum) finds none at a
-// finite scale, from 0 nor from 32 starts spread over the coefficients.
+// (damped where the curvature is not that of a maximum) finds none (where it
+// leaps onto the rise without bound, ascents from 32 starts spread over the
+// coefficients find none either).
 OneSidedStart LdrBinaryStart(const Array<double>& SA, const Array<double>& EA,
                              const Array<double>& XA, const std::string& Distribution,
                              Array<double>& P);

@@ -23,10 +23,10 @@
 // such data have is a local maximum: the fit starts from the one Newton's
 // method reaches from the start below (its steps damped where the curvature
 // is not that of a maximum; a fit whose steps leave it for the rise without
-// bound fails), with the same rule for its scale. Where that ascent reaches
-// none, or one at a shape of 0 or below, ascents of short steps from starts
-// spread over the coefficients look for one at a finite scale; where none of
-// them reaches one, each has run off (below) and there is no estimate.
+// bound fails), with the same rule for its scale. Where that ascent leaps
+// onto the rise without bound, ascents of short steps from starts spread
+// over the coefficients look for one at a finite scale; where none of them
+// reaches one, each has run off (below) and there is no estimate.
 #include <algorithm>
 #include <cmath>
 
@@ -181,12 +181,17 @@ OneSidedStart LdrBinaryStart(const Array<double>& SA, const Array<double>& EA,
   std::vector<double> g(cols, 0.0);
   const StandardFamily family{model.family};
   const bool signed_weights = std::any_of(b.w.begin(), b.w.end(), [](double w) { return w < 0; });
-  bool found = BinaryResponseMaximum(b, family, g, signed_weights);
+  double reached = 0;
+  bool found = BinaryResponseMaximum(b, family, g, signed_weights, INFINITY, &reached);
   // With a negative weight the ascent from 0 can leap past a local maximum
-  // onto the rise without bound, or reach one at a shape of 0 or below
-  // while another lies at a finite scale: short steps from spread starts
-  // look for one there.
-  if (signed_weights && !(found && g[0] > 0)) found = SignedWeightsMaximum(b, family, g);
+  // onto the rise without bound (a log-likelihood above 0, which rows of
+  // positive weight never reach): short steps from spread starts look for
+  // one there. An ascent that fails below 0 has run along a plane that parts
+  // the rows by their side, towards the supremum 0 of every row's term, and
+  // one that reaches a maximum at a shape of 0 or below has found where the
+  // likelihood rises as the scale grows; in neither is the search spent (at
+  // 10^4 rows it costs a few hundred times the decision).
+  if (signed_weights && !found && reached > 0) found = SignedWeightsMaximum(b, family, g);
   if (!found) {
     // With a negative weight, no ascent from any of those starts reaches a
     // maximum: each runs off, along the rise without bound or along a plane

@@ -47,7 +47,7 @@ double BinaryScore(const StandardFamily& d, int8_t side, double z) {
 }
 
 bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g,
-                           bool damped, double radius) {
+                           bool damped, double radius, double* reached) {
   const size_t p = r.X.size(), n = r.side.size();
   std::vector<double> grad(p), H(p * p), next(p), x(p), H0, grad0;
   auto eta = [&](const std::vector<double>& c, size_t i) {
@@ -66,6 +66,14 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
     return sum;
   };
   double current = loglik(g);
+  // The log-likelihood at the point returned, on every return.
+  struct Report {
+    double* to;
+    const double& value;
+    ~Report() {
+      if (to) *to = value;
+    }
+  } report{reached, current};
   for (int iter = 0; iter < kNewtonSteps && std::isfinite(current); ++iter) {
     std::fill(grad.begin(), grad.end(), 0.0);
     std::fill(H.begin(), H.end(), 0.0);
@@ -124,7 +132,10 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
     }
     if (last) {
       // The last step, kept unless the rounding makes it a loss.
-      if (value >= current) g = next;
+      if (value >= current) {
+        g = next;
+        current = value;
+      }
       return true;
     }
     if (!(value >= current)) return false;

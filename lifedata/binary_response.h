@@ -89,9 +89,11 @@ double CholeskySolve(std::vector<double>& A, std::vector<double>& b, size_t p);
 // step is longer than that (in the columns' units, before the halving): the
 // ascent keeps to the surface near the point it left instead of leaping to
 // where the quadratic model of that point puts the top, which on a surface
-// that is not concave can land on ground rising without bound.
+// that is not concave can land on ground rising without bound. `reached`,
+// when given, receives the log-likelihood at the point g returns.
 bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g,
-                           bool damped = false, double radius = INFINITY);
+                           bool damped = false, double radius = INFINITY,
+                           double* reached = nullptr);
 
 // The d ln P / dz of row i at z (f/F found failed, -f/(1 - F) running).
 double BinaryScore(const StandardFamily& d, int8_t side, double z);

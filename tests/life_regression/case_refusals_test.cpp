@@ -101,10 +101,11 @@ TEST(CaseRefusals, CollinearNormalParaMLFromSurvregsPointAnswersThere) {
 // Three sets of the sweep of signed_weights_sweep_ref.R (240 sets of 30
 // Logistic current-status rows in unit 1e-3, 10 of weight -1; 39 with a
 // local maximum at a finite scale, found there by 60 random starts each).
-// Before, 12 of the 39 were refused; now none, and none of the 201 without
-// one is answered. Set 1 has no maximum; set 21's ascent from 0 runs off
-// past its maximum; set 135's maximum has a smaller log-likelihood than the
-// data's own start on the internal coordinates, from which the fit ran off.
+// Before, 12 of the 39 were refused; now 3 (whose ascent from 0 reaches a
+// maximum at a shape of 0 or below), and none of the 201 without one is
+// answered. Set 1 has no maximum; set 21's ascent from 0 leaps past its
+// maximum; set 135's maximum has a smaller log-likelihood than the data's
+// own start on the internal coordinates, from which the fit ran off.
 TEST(CaseRefusals, SignedWeightsSweepRefusesOnlyWithoutALocalMaximum) {
   struct Set {
     int id;

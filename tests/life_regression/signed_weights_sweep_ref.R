@@ -10,10 +10,11 @@
 # sweep (39 sets with a maximum, 201 without). Takes about 15 minutes.
 #
 # kovex, from the files this script can also write (set write_requests):
-# before, 12 of the 39 refused ("Cannot Find solution"); after, none, 37 at
-# the best maximum found here and 2 at another local maximum (sets 103 and
-# 139, gradient 0 and Hessian negative definite there), and no set without a
-# maximum answered.
+# before, 12 of the 39 refused ("Cannot Find solution"); after, 3 (sets 29,
+# 103 and 104, whose ascent from 0 reaches a maximum at a shape of 0 or
+# below and is not searched further), 35 at the best maximum found here and
+# 1 at another local maximum (set 139, as before: gradient 0 and Hessian
+# negative definite there), and no set without a maximum answered.
 set.seed(81)
 write_requests <- FALSE
 here <- dirname(sub("--file=", "", grep("--file=", commandArgs(FALSE), value = TRUE)))
