@@ -82,9 +82,9 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
 
 // What the maximum of rows that are all one-sided says (LdrBinaryStart).
 enum class OneSidedStart {
-  kNone,           // not such rows, or no maximum found: the fit decides
-  kFound,          // the maximum, at a positive, finite scale, is in P
-  kNoEstimate,     // the maximum lies at an infinite scale, or runs off: no estimate
+  kNone,        // not such rows, or no maximum found: the fit decides
+  kFound,       // the maximum, at a positive, finite scale, is in P
+  kNoEstimate,  // the maximum lies at an infinite scale, or runs off: no estimate
 };
 
 // The start of a regression whose rows of nonzero weight are all one-sided
@@ -95,7 +95,9 @@ enum class OneSidedStart {
 // the rows are not all one-sided, a row cannot be read, or no maximum is
 // found; kNoEstimate, P unchanged, where it has a shape or 1 / scale of 0
 // or below, or where with a negative weight among the rows Newton's ascent
-// (damped where the curvature is not that of a maximum) finds none.
+// (damped where the curvature is not that of a maximum) finds none (where it
+// leaps onto the rise without bound, ascents from 32 starts spread over the
+// coefficients find none either).
 OneSidedStart LdrBinaryStart(const Array<double>& SA, const Array<double>& EA,
                              const Array<double>& XA, const std::string& Distribution,
                              Array<double>& P);

@@ -23,8 +23,10 @@
 // such data have is a local maximum: the fit starts from the one Newton's
 // method reaches from the start below (its steps damped where the curvature
 // is not that of a maximum; a fit whose steps leave it for the rise without
-// bound fails), with the same rule for its scale; where it reaches none,
-// the ascent has run off (below) and there is no estimate.
+// bound fails), with the same rule for its scale. Where that ascent leaps
+// onto the rise without bound, ascents of short steps from starts spread
+// over the coefficients look for one at a finite scale; where none of them
+// reaches one, each has run off (below) and there is no estimate.
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +37,67 @@
 #include "lifedata/ml_existence.h"
 
 namespace kovex {
+
+namespace {
+
+// The starts of the search for a local maximum of rows with negative
+// weights: 0 and this many points of a Halton sequence, the time's
+// coefficient a = 1 / scale spread log-logistically about 1 (ln a of
+// standard deviation 1.5), every other coefficient logistically about 0
+// (standard deviation 6), all in units of the columns' root mean squares,
+// where such a z spans the family's body and a few scales into its tails.
+// A random sweep of 240 sets of 30 rows (10 of weight -1) found every local
+// maximum that 60 random starts of a quasi-Newton search found.
+constexpr int kSignedStarts = 32;
+constexpr double kShapeSpread = 0.827;       // 1.5 sqrt(3) / pi
+constexpr double kCoefficientSpread = 3.31;  // 6 sqrt(3) / pi
+// The longest step of those ascents, in units of the columns' root mean
+// squares.
+constexpr double kSignedRadius = 1;
+
+// Point i (from 1) of the van der Corput sequence in base b: in (0, 1).
+double RadicalInverse(unsigned i, unsigned b) {
+  double f = 1, r = 0;
+  for (; i > 0; i /= b) {
+    f /= b;
+    r += f * (i % b);
+  }
+  return r;
+}
+
+// The first k primes.
+std::vector<unsigned> Primes(size_t k) {
+  std::vector<unsigned> p;
+  for (unsigned c = 2; p.size() < k; ++c)
+    if (std::none_of(p.begin(), p.end(), [&](unsigned q) { return c % q == 0; })) p.push_back(c);
+  return p;
+}
+
+// A local maximum at a positive time coefficient (column 0) of rows with
+// negative weights, by ascents of steps no longer than kSignedRadius from 0
+// and from kSignedStarts points of a Halton sequence: the first found, in g;
+// false when none is found.
+bool SignedWeightsMaximum(const BinaryRows& b, const StandardFamily& family,
+                          std::vector<double>& g) {
+  const size_t cols = b.X.size();
+  const std::vector<unsigned> base = Primes(cols);
+  std::vector<double> h(cols);
+  for (unsigned i = 0; i <= kSignedStarts; ++i) {
+    for (size_t j = 0; j < cols; ++j) {
+      const double u = i == 0 ? 0.5 : RadicalInverse(i, base[j]);
+      const double logit = std::log(u / (1 - u));
+      h[j] = j == 0 ? std::exp(kShapeSpread * logit) : kCoefficientSpread * logit;
+    }
+    if (i == 0) h[0] = 0;
+    if (BinaryResponseMaximum(b, family, h, true, nullptr, kSignedRadius) && h[0] > 0) {
+      g = h;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 OneSidedStart LdrBinaryStart(const Array<double>& SA, const Array<double>& EA,
                              const Array<double>& XA, const std::string& Distribution,
@@ -116,12 +179,25 @@ OneSidedStart LdrBinaryStart(const Array<double>& SA, const Array<double>& EA,
       v /= unit[j];
   }
   std::vector<double> g(cols, 0.0);
+  const StandardFamily family{model.family};
   const bool signed_weights = std::any_of(b.w.begin(), b.w.end(), [](double w) { return w < 0; });
-  if (!BinaryResponseMaximum(b, StandardFamily{model.family}, g, signed_weights)) {
-    // With a negative weight an ascent that reaches no maximum runs off:
-    // along the rise without bound, or along a plane that parts the rows by
-    // their side, where every row's term tends to 0 whatever its weight. No
-    // estimate. Otherwise the fit decides.
+  BinaryMaximumAt at;
+  bool found = BinaryResponseMaximum(b, family, g, signed_weights, &at);
+  const double reached = at.reached;
+  // With a negative weight the ascent from 0 can leap past a local maximum
+  // onto the rise without bound (a log-likelihood above 0, which rows of
+  // positive weight never reach): short steps from spread starts look for
+  // one there. An ascent that fails below 0 has run along a plane that parts
+  // the rows by their side, towards the supremum 0 of every row's term, and
+  // one that reaches a maximum at a shape of 0 or below has found where the
+  // likelihood rises as the scale grows; in neither is the search spent (at
+  // 10^4 rows it costs a few hundred times the decision).
+  if (signed_weights && !found && reached > 0) found = SignedWeightsMaximum(b, family, g);
+  if (!found) {
+    // With a negative weight, no ascent from any of those starts reaches a
+    // maximum: each runs off, along the rise without bound or along a plane
+    // that parts the rows by their side, where every row's term tends to 0
+    // whatever its weight. No estimate. Otherwise the fit decides.
     return signed_weights ? OneSidedStart::kNoEstimate : kNone;
   }
   // z = a (y - y0) + sum c_j x_j: a = 1 / sigma, b_j = -c_j / a. A maximum

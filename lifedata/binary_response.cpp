@@ -90,11 +90,19 @@ void BinaryDerivatives(const BinaryRows& r, const StandardFamily& d, const std::
 }
 
 bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g,
-                           bool damped, BinaryMaximumAt* at) {
+                           bool damped, BinaryMaximumAt* at, double radius) {
   const size_t p = r.X.size();
   std::vector<double> grad(p), H(p * p), next(p), H0, grad0;
   auto loglik = [&](const std::vector<double>& c) { return BinaryLogLikelihood(r, d, c); };
   double current = loglik(g);
+  // The log-likelihood at the point returned, on every return.
+  struct Report {
+    BinaryMaximumAt* to;
+    const double& value;
+    ~Report() {
+      if (to) to->reached = value;
+    }
+  } report{at, current};
   for (int iter = 0; iter < kNewtonSteps && std::isfinite(current); ++iter) {
     BinaryDerivatives(r, d, g, grad, H, /*far_rows_flat=*/!damped);
     if (at) at->information = H;
@@ -110,8 +118,8 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
     double largest = 0;
     for (size_t j = 0; damped && j < p; ++j)
       largest = std::max(largest, std::fabs(H0[j * p + j]));
-    for (double shift = 1e-8 * largest; damped && !(decrement >= 0) && std::isfinite(shift) &&
-                                        shift > 0 && shift <= 1e8 * largest;
+    for (double shift = 1e-8 * largest;
+         damped && !(decrement >= 0) && std::isfinite(shift) && shift > 0 && shift <= 1e8 * largest;
          shift *= 10) {
       H = H0;
       grad = grad0;
@@ -122,6 +130,15 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
     }
     if (!(decrement >= 0) || !std::isfinite(decrement)) return false;
     const bool last = !shifted && decrement < kDecrement * (1 + std::fabs(current));
+    if (std::isfinite(radius)) {
+      double length = 0;
+      for (size_t j = 0; j < p; ++j)
+        length += grad[j] * grad[j];
+      length = std::sqrt(length);
+      if (length > radius)
+        for (size_t j = 0; j < p; ++j)
+          grad[j] *= radius / length;
+    }
     double t = 1, value = -INFINITY;
     for (int half = 0; half < kHalvings; ++half, t /= 2) {
       for (size_t j = 0; j < p; ++j)
@@ -131,8 +148,11 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
     }
     if (last) {
       // The last step, kept unless the rounding makes it a loss.
-      if (value >= current) g = next;
-      if (at) at->value = std::max(value, current);
+      if (value >= current) {
+        g = next;
+        current = value;
+      }
+      if (at) at->value = current;
       return true;
     }
     if (!(value >= current)) return false;

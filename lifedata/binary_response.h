@@ -97,16 +97,23 @@ void BinaryDerivatives(const BinaryRows& r, const StandardFamily& d, const std::
 // cannot be formed); g then holds the last point. With `damped` (rows of
 // negative weight, whose log-likelihood is not concave) a step where the
 // Hessian is not negative definite is taken with its diagonal lowered until
-// it is, and the maximum found is one where it is.
+// it is, and the maximum found is one where it is. With a finite `radius` no
+// step is longer than that (in the columns' units, before the halving): the
+// ascent keeps to the surface near the point it left instead of leaping to
+// where the quadratic model of that point puts the top, which on a surface
+// that is not concave can land on ground rising without bound.
 // With `at`, a maximum found leaves there its log-likelihood and the
 // information of the last Newton step (at the point before that step, which
-// moves it by less than the stopping rule allows).
+// moves it by less than the stopping rule allows); on every return, found or
+// not, `reached` is the log-likelihood at the point g holds.
 struct BinaryMaximumAt {
   double value = 0;
+  double reached = 0;
   std::vector<double> information;  // lower triangle, as BinaryDerivatives
 };
 bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g,
-                           bool damped = false, BinaryMaximumAt* at = nullptr);
+                           bool damped = false, BinaryMaximumAt* at = nullptr,
+                           double radius = INFINITY);
 
 // The d ln P / dz of row i at z (f/F found failed, -f/(1 - F) running).
 double BinaryScore(const StandardFamily& d, int8_t side, double z);

@@ -27,7 +27,8 @@
 //
 // The start is the best of the caller's, the data's own (DataStart) and
 // either of them with the scale of the rows' spread about its location
-// (SpreadStarts).
+// (SpreadStarts); where a row weight is negative (a likelihood that rises
+// without bound beside its local maxima), the caller's.
 // Where the scale on the rows is far from 1 (a millionth of the times'
 // spread, a Weibull shape of a million), it is measured in units of the
 // start's scale as well (the shape times the start's scale), so that every

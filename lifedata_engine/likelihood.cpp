@@ -191,8 +191,8 @@ const EvRows* LikelihoodObjective::Pass() const {
 bool LikelihoodObjective::Reads(long i) const {
   if (IsRegressionModel(model_)) return !(i == 1 && dist_ == "LDRExponential");
   if (!IsPlainModel(model_) && !IsAcceleratedModel(model_)) return true;
-  return !(hold_.IsDimmed() && hold_.Rank() == 1 && i >= hold_.LBound(1) &&
-           i <= hold_.UBound(1) && hold_(i) != MissingValue);
+  return !(hold_.IsDimmed() && hold_.Rank() == 1 && i >= hold_.LBound(1) && i <= hold_.UBound(1) &&
+           hold_(i) != MissingValue);
 }
 
 bool LikelihoodObjective::Batches(const Array<double>& x) const {
@@ -297,13 +297,19 @@ const FitCoordinates& LikelihoodObjective::UseInternalCoordinates(Array<double>&
       rescaled = spread;
     }
   };
-  if (data_differs) consider(data, false);
-  Array<double> spread = theta, data_spread = data;
-  std::vector<Array<double>*> starts{&spread};
-  if (data_differs) starts.push_back(&data_spread);
-  const std::vector<char> changed = fc->SpreadStarts(*scaled_, starts);
-  for (size_t t = 0; t < starts.size(); ++t)
-    if (changed[t]) consider(*starts[t], true);
+  // Where a row weight is negative the likelihood is not concave and mostly
+  // rises without bound: a start of larger likelihood may lie on that rise,
+  // and the caller's (the local maximum of one-sided rows) is kept.
+  const std::vector<double>& weights = scaled_->w;
+  if (std::none_of(weights.begin(), weights.end(), [](double w) { return w < 0; })) {
+    if (data_differs) consider(data, false);
+    Array<double> spread = theta, data_spread = data;
+    std::vector<Array<double>*> starts{&spread};
+    if (data_differs) starts.push_back(&data_spread);
+    const std::vector<char> changed = fc->SpreadStarts(*scaled_, starts);
+    for (size_t t = 0; t < starts.size(); ++t)
+      if (changed[t]) consider(*starts[t], true);
+  }
   theta = chosen;
   // The location coefficients are measured in the scale of the start.
   if (rescaled) fc->sigma = fc->RowScale(theta);
