@@ -7,6 +7,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/fault_hint.h"
 #include "foundation/matrix.h"
 #include "lifedata/binary_response.h"
 #include "lifedata_engine/counts.h"
@@ -522,6 +523,11 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
 // the top and the analyses give their message instead. Returns whether FM
 // holds the matrix at P.
 constexpr int kInternalRounds = 6;
+// The hint of a fit that fails so.
+constexpr const char* kShortOfMaximum =
+    "the fit ended where the log-likelihood still rises (on a ridge, or towards a limit it never "
+    "reaches): its Newton step is more than 1E-3 of a standard error and the steps from there "
+    "did not settle, so no point is reported as the maximum";
 // A log-likelihood gain (a number free of the data's unit) that the fit
 // need not make.
 constexpr double kNegligibleGain = 1E-6;
@@ -695,7 +701,7 @@ bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, A
     newton = nq;
     iterations = Add32(iterations, 1);
   }
-  Raise(err::kInvalidArgument);
+  RaiseWithHint(err::kInvalidArgument, kShortOfMaximum);
 }
 
 // The information matrix on internal coordinates, where the log-likelihood's
@@ -1046,7 +1052,12 @@ bool OneSidedEndPoint(const std::string& dist, const Array<double>& SA, const Ar
   if (const FitCoordinates* coords = objective.Coordinates()) coords->FromInternal(Q, caller);
   OneSidedMaximum at;
   const OneSidedEnd end = JudgeOneSidedEnd(dist, SA, EA, FA, hold, Q, false, &at);
-  if (end == OneSidedEnd::NoEstimate) Raise(err::kInvalidArgument);
+  if (end == OneSidedEnd::NoEstimate)
+    RaiseWithHint(err::kInvalidArgument,
+                  "these rows have no maximum-likelihood estimate: each unit is known only to "
+                  "have failed before or to run beyond its inspection, and the likelihood is "
+                  "highest at an infinite scale, where every row set's failed fraction is its "
+                  "pooled one (no fit beats that plateau)");
   if (end != OneSidedEnd::Moved) return false;
   OneSidedPoint(objective, at, Q, P, FM);
   return true;
@@ -1088,7 +1099,8 @@ bool RegressionEndPoint(const std::string& dist, const Array<double>& SA, const 
   Array<double> Q = P, information;
   coords.FromInternal(Q, caller);
   const RegressionEnd end = JudgeRegressionEnd(dist, SA, EA, FA, Q, information);
-  if (end == RegressionEnd::Short) Raise(err::kInvalidArgument);
+  if (end == RegressionEnd::Short)
+    RaiseWithHint(err::kInvalidArgument, kShortOfMaximum);
   if (end == RegressionEnd::NotCovered) return false;
   // The information in the internal coordinates phi = J P + a: J^-T I J^-1,
   // each side carried as a gradient is.

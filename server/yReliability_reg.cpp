@@ -503,7 +503,18 @@ const bool registered =
             "Exponential fit goes on to the root of its score in the rate (the closed form, "
             "total time over failures, where every row is exact or running). A fit that "
             "cannot reach the maximum that way fails with 5 rather than return a point short "
-            "of it.")
+            "of it. On current-status rows (each unit known only to have failed before, or to "
+            "run beyond, its one inspection) the end is judged against those rows' maximum, "
+            "found on their binary-response form, where the log-likelihood is concave: an end "
+            "more than 1e-3 of a standard error from it moves there and takes the information "
+            "there; rows whose maximum does not beat the limit at an infinite scale (every "
+            "row set's failed fraction its pooled one) by more than rounding, or where the "
+            "failed fraction does not rise with the time, have no estimate and fail with 5 in "
+            "every unit. A Weibull or Smallest Extreme Value regression's end is judged once "
+            "more by the log-likelihood's derivatives in closed form: more than 1e-3 of a "
+            "standard error from the maximum, it is carried there by Newton steps or fails "
+            "with 5, and it takes the information in closed form where a differenced standard "
+            "error is more than 1e-3 off it.")
         .SameRows({"SA", "EA", "FA"})
         .Method(
             "Para_LS", &yReliability::Para_LS,

@@ -236,8 +236,14 @@ TEST(CasePlateau, RegressionStartedOnARidgeEndsAtItsMaximumOrFails) {
   const double top_se[10] = {0.062107669,  0.013326516,  148.139632334, 148.139904157,
                              74.069846153, 222.20968494, 148.139664301, 148.139808584,
                              74.070012713, 74.069864869};
-  auto judge = [&](int status, const json& args) {
-    if (status != 0) return;  // a failure is an answer
+  auto judge = [&](int status, const json& response) {
+    if (status != 0) {  // a failure is an answer, and says why
+      EXPECT_NE(response.value("hint", "").find("no point is reported as the maximum"),
+                std::string::npos)
+          << response.dump().substr(0, 300);
+      return;
+    }
+    const json& args = response["args"];
     const double short_by = top_loglik - args["MLO"][0].get<double>();
     EXPECT_LE(std::sqrt(2 * std::max(0.0, short_by)), 1e-3) << args["P"].dump();
     Array<double> FM(1, 10, 1, 10);
@@ -251,7 +257,7 @@ TEST(CasePlateau, RegressionStartedOnARidgeEndsAtItsMaximumOrFails) {
   const testing::CaseAnswer a = RunCase("kovex.yReliability", "life", file);
   {
     SCOPED_TRACE("the file");
-    judge(a.status, a.answer["args"]);
+    judge(a.status, a.answer);
   }
   const json request = ReadRequest(file);
   for (double factor : {0.8, 0.85, 0.9, 0.95, 0.99, 1.05, 1.1, 1.15, 1.2}) {
@@ -260,7 +266,7 @@ TEST(CasePlateau, RegressionStartedOnARidgeEndsAtItsMaximumOrFails) {
     for (int k = 2; k < 10; ++k)
       r["P"][k] = top[k] * factor;
     const CallOutcome o = CallJson("kovex.yReliability", "Para_ML", r);
-    judge(o.status, o.response["args"]);
+    judge(o.status, o.response);
   }
 }
 
