@@ -1,5 +1,4 @@
-// The end point of an extreme-value regression fit, judged by derivatives in
-// closed form.
+// The end point of a regression fit, judged by derivatives in closed form.
 #include "lifedata_engine/regression_end.h"
 
 #include <cfloat>
@@ -40,10 +39,15 @@ struct Derivatives {
   std::vector<long double> g, I, rounding;
 };
 
+// The families judged, each a location-scale family in y (t, or ln t for
+// "LDRWeibull", "LDRLognormal" and "LDRLoglogistic", whose exact rows' term
+// -ln t does not depend on the parameters).
+enum class EndFamily : uint8_t { ExtremeValue, Normal, Logistic };
+
 // The terms of a row in z: the log term l and its first two derivatives.
 // Exact rows add ln a (the density of y) and the constant scale terms
 // beside them.
-bool RowTerms(uint8_t kind, double z, double& l, double& l1, double& l2) {
+bool ExtremeValueTerms(uint8_t kind, double z, double& l, double& l1, double& l2) {
   const double u = std::exp(z);
   switch (kind) {
     case kRowExact:
@@ -82,10 +86,92 @@ bool RowTerms(uint8_t kind, double z, double& l, double& l1, double& l2) {
   }
 }
 
+// The normal hazard f(v) / S(v) and its slope h (h - v), from the tail
+// itself (never 1 - F): beyond v = 37, where the tail underflows, from the
+// asymptotic series of the Mills ratio, S = f / v (1 - r + 3r^2 - 15r^3 +
+// 105r^4), r = 1 / v^2, which also gives h - v without cancelling.
+void NormalHazard(double v, double& h, double& slope) {
+  if (v < 37) {
+    const double S = NormalUpper(v);
+    h = S > 0 ? std::exp(NormalLogDensity(v)) / S : 0;
+    slope = h * (h - v);
+    return;
+  }
+  const double r = 1 / (v * v);
+  const double series = 1 - r * (1 - 3 * r * (1 - 5 * r * (1 - 7 * r)));
+  h = v / series;
+  slope = h * ((1 - 3 * r * (1 - 5 * r * (1 - 7 * r))) / (v * series));
+}
+
+// The normal terms: exact ln f(z), right-censored ln S(z) (derivatives -h(z)
+// and -h(z) (h(z) - z)), left-censored ln F(z) = ln S(-z) (h(-z) and
+// -h(-z) (h(-z) + z)).
+bool NormalTerms(uint8_t kind, double z, double& l, double& l1, double& l2) {
+  double h = 0, slope = 0;
+  switch (kind) {
+    case kRowExact:
+      l = NormalLogDensity(z);
+      l1 = -z;
+      l2 = -1;
+      return std::isfinite(l);
+    case kRowRight:
+      l = LogNormalUpper(z);
+      NormalHazard(z, h, slope);
+      l1 = -h;
+      l2 = -slope;
+      return std::isfinite(l);
+    case kRowLeft:
+      l = LogNormalLower(z);
+      NormalHazard(-z, h, slope);
+      l1 = h;
+      l2 = -slope;
+      return std::isfinite(l);
+    default:
+      return false;
+  }
+}
+
+// The logistic terms, F = 1 / (1 + e^-z) and S = 1 / (1 + e^z) each from its
+// own side: exact ln f(z) (derivatives 1 - 2F and -2FS), right-censored
+// ln S(z) (-F and -FS), left-censored ln F(z) (S and -FS).
+bool LogisticTerms(uint8_t kind, double z, double& l, double& l1, double& l2) {
+  const double F = 1 / (1 + std::exp(-z)), S = 1 / (1 + std::exp(z)), f = F * S;
+  switch (kind) {
+    case kRowExact:
+      l = -std::fabs(z) - 2 * std::log1p(std::exp(-std::fabs(z)));
+      l1 = S - F;
+      l2 = -2 * f;
+      return std::isfinite(l);
+    case kRowRight:
+      l = LogLogisticUpper(z);
+      l1 = -F;
+      l2 = -f;
+      return std::isfinite(l);
+    case kRowLeft:
+      l = LogLogisticLower(z);
+      l1 = S;
+      l2 = -f;
+      return std::isfinite(l);
+    default:
+      return false;
+  }
+}
+
+bool RowTerms(EndFamily family, uint8_t kind, double z, double& l, double& l1, double& l2) {
+  switch (family) {
+    case EndFamily::Normal:
+      return NormalTerms(kind, z, l, l1, l2);
+    case EndFamily::Logistic:
+      return LogisticTerms(kind, z, l, l1, l2);
+    default:
+      return ExtremeValueTerms(kind, z, l, l1, l2);
+  }
+}
+
 // The log-likelihood at a and b, with its derivatives where asked; false
 // where a term cannot be formed.
-bool Evaluate(const ScaledRows& r, double a, const std::vector<double>& b, bool with_derivatives,
-              Derivatives& out) {
+bool Evaluate(const ScaledRows& r, EndFamily family, double a, const std::vector<double>& b,
+              bool with_derivatives, Derivatives& out) {
   const size_t nc = b.size(), n = nc + 1;
   out.L = 0;
   if (with_derivatives) {
@@ -107,7 +193,7 @@ bool Evaluate(const ScaledRows& r, double a, const std::vector<double>& b, bool 
     const double y = r.kind[k] == kRowLeft ? r.ye[k] : r.ys[k];
     const double res = static_cast<double>(y - mu), z = res * a;
     double l = 0, l1 = 0, l2 = 0;
-    if (!std::isfinite(z) || !RowTerms(r.kind[k], z, l, l1, l2)) return false;
+    if (!std::isfinite(z) || !RowTerms(family, r.kind[k], z, l, l1, l2)) return false;
     const bool exact = r.kind[k] == kRowExact;
     out.L += w * (l + (exact ? ln_a : 0.0L));
     if (!with_derivatives || w == 0) continue;
@@ -158,7 +244,15 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
                                  const Array<double>& EA, const Array<double>& FA, Array<double>& P,
                                  Array<double>& information) {
   const bool weibull = dist == "LDRWeibull";
-  if (!weibull && dist != "LDRSmallest Extreme Value") return RegressionEnd::NotCovered;
+  EndFamily family;
+  if (weibull || dist == "LDRSmallest Extreme Value")
+    family = EndFamily::ExtremeValue;
+  else if (dist == "LDRNormal" || dist == "LDRLognormal")
+    family = EndFamily::Normal;
+  else if (dist == "LDRLogistic" || dist == "LDRLoglogistic")
+    family = EndFamily::Logistic;
+  else
+    return RegressionEnd::NotCovered;
   if (!P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1) return RegressionEnd::NotCovered;
   std::shared_ptr<const ScaledRows> rows;
   try {
@@ -187,7 +281,7 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
   Derivatives d;
   std::vector<long double> s;
   double in_se = 0, rounding_in_se = 0;
-  if (!Evaluate(r, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se))
+  if (!Evaluate(r, family, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se))
     return RegressionEnd::NotCovered;
   // The judgement holds only where the gradient's rounding is far below
   // the step it judges.
@@ -204,12 +298,12 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
       for (size_t j = 0; j < nc; ++j)
         bt[j] = b[j] + static_cast<double>(t * s[j + 1]);
       Derivatives e;
-      if (!(at > 0) || !Evaluate(r, at, bt, false, e) || !(e.L > d.L)) continue;
+      if (!(at > 0) || !Evaluate(r, family, at, bt, false, e) || !(e.L > d.L)) continue;
       moved = true;
       a = at;
       b = bt;
     }
-    if (!moved || !Evaluate(r, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se))
+    if (!moved || !Evaluate(r, family, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se))
       return RegressionEnd::Short;
     at_top = in_se <= kNegligibleStepInSE;
   }

@@ -1,5 +1,6 @@
-// The end point of an extreme-value regression fit ("LDRWeibull", "LDRSmallest
-// Extreme Value") judged by the log-likelihood's derivatives in closed form.
+// The end point of a regression fit ("LDRWeibull", "LDRSmallest Extreme
+// Value", "LDRNormal", "LDRLognormal", "LDRLogistic", "LDRLoglogistic")
+// judged by the log-likelihood's derivatives in closed form.
 //
 // Rows that nearly separate on their predictors (most of them censored on
 // one side, a few exact failures fixing the scale) give a ridge along which

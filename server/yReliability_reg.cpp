@@ -510,8 +510,9 @@ const bool registered =
             "there; rows whose maximum does not beat the limit at an infinite scale (every "
             "row set's failed fraction its pooled one) by more than rounding, or where the "
             "failed fraction does not rise with the time, have no estimate and fail with 5 in "
-            "every unit. A Weibull or Smallest Extreme Value regression's end is judged once "
-            "more by the log-likelihood's derivatives in closed form: more than 1e-3 of a "
+            "every unit. A regression's end (Weibull, Smallest Extreme Value, Normal, Lognormal, "
+            "Logistic or Loglogistic, on rows without intervals) is judged once more by the "
+            "log-likelihood's derivatives in closed form: more than 1e-3 of a "
             "standard error from the maximum, it is carried there by Newton steps or fails "
             "with 5, and it takes the information in closed form where a differenced standard "
             "error is more than 1e-3 off it.")
