@@ -222,8 +222,9 @@ bool CertifyRegressionMaximum(const std::string& dist, const Array<double>& SA,
   // The floor: a step within the gradient's rounding, or one that promises
   // a gain (half its square) within the log-likelihood's.
   auto floor_at = [&] {
-    return std::max(kRoundingFloors * rounding_in_se,
-                    std::sqrt(2 * kRoundingFloors * DBL_EPSILON * std::fabs(static_cast<double>(d.L))));
+    return std::max(
+        kRoundingFloors * rounding_in_se,
+        std::sqrt(2 * kRoundingFloors * DBL_EPSILON * std::fabs(static_cast<double>(d.L))));
   };
   // Steps are halved until the log-likelihood rises while they are far from
   // the maximum; a halved step breaks the run of quadratic falls, and a run

@@ -1088,7 +1088,8 @@ std::vector<long double> Variances(const Array<double>& FM) {
 
 // The information in the caller's parameters carried to the internal
 // coordinates phi = J P + a: J^-T I J^-1, each side carried as a gradient is.
-Array<double> InformationToInternal(const FitCoordinates& coords, const Array<double>& information) {
+Array<double> InformationToInternal(const FitCoordinates& coords,
+                                    const Array<double>& information) {
   const long n = information.UBound(1);
   std::vector<std::vector<double>> half(static_cast<size_t>(n) + 1);  // J^-T I by column
   for (long j = 1; j <= n; ++j) {
@@ -1113,13 +1114,16 @@ Array<double> InformationToInternal(const FitCoordinates& coords, const Array<do
 // point reached, in the caller's parameters): where Newton steps in closed
 // form from there certify the maximum (regression_end.h), P (on the internal
 // coordinates), MLO and FM (the information in closed form) become that
-// point's and true is returned; else false, P as it was.
+// point's and true is returned; else (also where a parameter is held) false,
+// P as it was.
 bool CertifiedFromFailedFit(const std::string& dist, const Array<double>& SA,
-                            const Array<double>& EA, const Array<double>& FA,
+                            const Array<double>& EA, const Array<double>& FA, Array<double>& hold,
                             const LikelihoodObjective& objective, int32_t iterations,
                             Array<double>& P, Array<double>& MLO, Array<double>& FM) {
   const FitCoordinates* coords = objective.Coordinates();
   if (!coords) return false;
+  for (long i = 1; i <= P.UBound(1); ++i)
+    if (IsHeld(hold, i)) return false;  // the steps move every parameter
   Array<double> Q = P, information;
   int steps = 0;
   if (!CertifyRegressionMaximum(dist, SA, EA, FA, Q, information, steps)) return false;
@@ -1473,16 +1477,15 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // A fit on one-sided rows that fails goes on from the maximum of those
     // rows (one_sided_end.h); where they have none the failure stands.
     int one_sided = e.number() == err::kOutOfMemory
-                              ? 0
-                              : OneSidedFromStart(dist, SA, EA, FA, hold, objective, caller, P,
-                                                  MLO, FM);
+                        ? 0
+                        : OneSidedFromStart(dist, SA, EA, FA, hold, objective, caller, P, MLO, FM);
     if (one_sided < 0) throw;
     // An extreme-value regression that stopped short of its maximum on a
     // ridge (the differenced gradient's rounding swamping it) goes on by
     // Newton steps in closed form, and answers only where they certify the
     // maximum; a separation, or any other failure, stands.
     if (one_sided == 0 && e.number() == err::kInvalidArgument && coords.Active() &&
-        CertifiedFromFailedFit(dist, SA, EA, FA, objective, iter, P, MLO, FM))
+        CertifiedFromFailedFit(dist, SA, EA, FA, hold, objective, iter, P, MLO, FM))
       one_sided = 1;
     // A plain location-scale fit whose minimiser ran off to the flat limit of
     // a vanishing or infinite scale (current-status rows at inspection times
