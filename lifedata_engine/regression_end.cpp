@@ -1,6 +1,7 @@
 // The end point of a regression fit, judged by derivatives in closed form.
 #include "lifedata_engine/regression_end.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -238,7 +239,152 @@ bool NewtonStep(const Derivatives& d, std::vector<long double>& s, double& in_se
   return std::isfinite(in_se) && std::isfinite(rounding_in_se);
 }
 
+// Certified Newton steps from a failed fit: their limit, the floor (in
+// multiples of the rounding) a step falls to where it is rounding only, and
+// the quadratic falls in a row that certify.
+constexpr int kCertifySteps = 8;
+constexpr double kRoundingFloors = 4;
+constexpr int kQuadraticFalls = 2;
+// How far above the floor a quadratic fall must begin to tell it from a
+// geometric one.
+constexpr double kShownAboveFloor = 100;
+// The distance, in standard errors, a point within reach of the floor is
+// moved off to show its fall, and the inverse iterations that find the
+// least curved direction.
+constexpr double kProbeInSE = 1E-2;
+constexpr int kInverseIterations = 30;
+
+// The information in the caller's parameters: the scale parameter is a
+// itself (Weibull) or sigma = 1 / a (da/dsigma = -a^2; the gradient is about
+// 0 at the maximum, so its second-order share is left out).
+Array<double> CallerInformation(const Derivatives& d, bool weibull, double a, long n) {
+  const size_t un = static_cast<size_t>(n);
+  Array<double> information(1, n, 1, n);
+  for (size_t i = 0; i < un; ++i)
+    for (size_t j = 0; j <= i; ++j) {
+      double v = static_cast<double>(d.I[i * un + j]);
+      if (!weibull) v *= (i == 0 ? -a * a : 1.0) * (j == 0 ? -a * a : 1.0);
+      information(static_cast<long>(i) + 1, static_cast<long>(j) + 1) = v;
+      information(static_cast<long>(j) + 1, static_cast<long>(i) + 1) = v;
+    }
+  return information;
+}
+
 }  // namespace
+
+bool CertifyRegressionMaximum(const std::string& dist, const Array<double>& SA,
+                              const Array<double>& EA, const Array<double>& FA, Array<double>& P,
+                              Array<double>& information, int& steps) {
+  steps = 0;
+  const bool weibull = dist == "LDRWeibull";
+  if (!weibull && dist != "LDRSmallest Extreme Value") return false;
+  if (!P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1) return false;
+  std::shared_ptr<const ScaledRows> rows;
+  try {
+    rows = PrepareRegressionRows(SA, EA, FA, dist);
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return false;
+  }
+  const ScaledRows& r = *rows;
+  const long n = P.UBound(1);
+  if (r.all_error || r.valid != r.total || r.total < 1 || r.m != n) return false;
+  for (size_t k = 0; k < static_cast<size_t>(r.total); ++k)
+    if (r.error[k] || r.kind[k] == kRowInterval || r.kind[k] == kRowExactNoLog) return false;
+  const size_t nc = static_cast<size_t>(n - 1);
+  GuardMemory(static_cast<size_t>(n) * static_cast<size_t>(n), 4 * sizeof(long double));
+  double a = weibull ? std::fabs(P(1)) : 1 / std::fabs(P(1));
+  std::vector<double> b(nc);
+  for (size_t j = 0; j < nc; ++j)
+    b[j] = P(static_cast<long>(j) + 2);
+  if (!(a > 0) || !std::isfinite(a)) return false;
+  for (double v : b)
+    if (!std::isfinite(v)) return false;
+  Derivatives d;
+  std::vector<long double> s;
+  double in_se = 0, rounding_in_se = 0;
+  if (!Evaluate(r, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se)) return false;
+  if (rounding_in_se > kRoundingShare * kNegligibleStepInSE) return false;
+  // The floor: a step within the gradient's rounding, or one that promises
+  // a gain (half its square) within the log-likelihood's.
+  auto floor_at = [&] {
+    return std::max(
+        kRoundingFloors * rounding_in_se,
+        std::sqrt(2 * kRoundingFloors * DBL_EPSILON * std::fabs(static_cast<double>(d.L))));
+  };
+  // Steps are halved until the log-likelihood rises while they are far from
+  // the maximum; a halved step breaks the run of quadratic falls, and a run
+  // certifies only where one of its falls began well above the floor (a
+  // separation's steps fall by a factor of about e^-1/2 each, which from
+  // there cannot pass for a quadratic fall).
+  int quadratic = 0;
+  bool shown = false;
+  double floor = floor_at();
+  // A point already within reach of the floor shows no fall: it is moved
+  // off by kProbeInSE of a standard error along the least curved direction
+  // (a ridge's, or a separation's) and must fall back from there.
+  if (in_se < kShownAboveFloor * floor) {
+    std::vector<long double> factor = d.I, v(n, 1.0L);
+    if (!CholeskyFactor(factor, static_cast<size_t>(n))) return false;
+    for (int k = 0; k < kInverseIterations; ++k) {
+      CholeskySubstitute(factor, v, static_cast<size_t>(n));
+      long double largest = 0;
+      for (long double x : v)
+        largest = std::max(largest, std::fabs(x));
+      if (!(largest > 0) || !std::isfinite(static_cast<double>(largest))) return false;
+      for (long double& x : v)
+        x /= largest;
+    }
+    long double curvature = 0;  // v' I v, from the lower triangle
+    const size_t un = static_cast<size_t>(n);
+    for (size_t i = 0; i < un; ++i)
+      for (size_t j = 0; j <= i; ++j)
+        curvature += (i == j ? 1 : 2) * v[i] * d.I[i * un + j] * v[j];
+    if (!(curvature > 0)) return false;
+    const long double t = kProbeInSE / std::sqrt(curvature);
+    a += static_cast<double>(t * v[0]);
+    for (size_t j = 0; j < nc; ++j)
+      b[j] += static_cast<double>(t * v[j + 1]);
+    if (!(a > 0) || !Evaluate(r, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se))
+      return false;
+    floor = floor_at();
+  }
+  for (int k = 0; k < kCertifySteps; ++k) {
+    if (in_se <= floor && quadratic >= kQuadraticFalls && shown) break;
+    bool moved = false, full = false;
+    long double t = 1;
+    for (int h = 0; h <= kHalvings && !moved; ++h, t /= 2) {
+      const double at = a + static_cast<double>(t * s[0]);
+      std::vector<double> bt(nc);
+      for (size_t j = 0; j < nc; ++j)
+        bt[j] = b[j] + static_cast<double>(t * s[j + 1]);
+      Derivatives e;
+      if (!(at > 0) || !Evaluate(r, at, bt, false, e)) continue;
+      // Within the floor a step is rounding only, and is taken as it is.
+      if (!(e.L > d.L) && !(h == 0 && in_se <= floor)) continue;
+      moved = true;
+      full = h == 0;
+      a = at;
+      b = bt;
+    }
+    const double before = in_se;
+    if (!moved || !Evaluate(r, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se))
+      return false;
+    if (rounding_in_se > kRoundingShare * kNegligibleStepInSE) return false;
+    ++steps;
+    floor = floor_at();
+    const bool falls = full && before < 1 && in_se <= std::max(before * before, floor);
+    quadratic = falls ? quadratic + 1 : 0;
+    shown = falls && (shown || before >= kShownAboveFloor * floor);
+  }
+  if (quadratic < kQuadraticFalls || !shown || in_se > floor || in_se > kNegligibleStepInSE)
+    return false;
+  information = CallerInformation(d, weibull, a, n);
+  P(1) = weibull ? a : 1 / a;
+  for (size_t j = 0; j < nc; ++j)
+    P(static_cast<long>(j) + 2) = b[j];
+  return true;
+}
 
 RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& SA,
                                  const Array<double>& EA, const Array<double>& FA, Array<double>& P,

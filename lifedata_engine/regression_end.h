@@ -36,4 +36,19 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
                                  const Array<double>& EA, const Array<double>& FA, Array<double>& P,
                                  Array<double>& information);
 
+// Where the fit of an extreme-value regression stopped short of its maximum
+// (a ridge whose differenced gradient is swamped by the sum's rounding), the
+// Newton steps in closed form from P go on to that maximum. The point is
+// certified only where the matrix stays negative definite at every step and
+// the Newton step falls quadratically (each at most the square of the last,
+// in standard errors) to the gradient's rounding within a few steps: along a
+// separation, where the log-likelihood rises towards a limit it never
+// reaches, the step shrinks by about a constant factor instead. True, with P
+// moved there (its last step within 1E-3 of a standard error), `information`
+// as JudgeRegressionEnd writes it and `steps` the steps taken; false with P
+// as it was otherwise.
+bool CertifyRegressionMaximum(const std::string& dist, const Array<double>& SA,
+                              const Array<double>& EA, const Array<double>& FA, Array<double>& P,
+                              Array<double>& information, int& steps);
+
 }  // namespace kovex

@@ -1086,6 +1086,60 @@ std::vector<long double> Variances(const Array<double>& FM) {
   return v;
 }
 
+// The information in the caller's parameters carried to the internal
+// coordinates phi = J P + a: J^-T I J^-1, each side carried as a gradient is.
+Array<double> InformationToInternal(const FitCoordinates& coords,
+                                    const Array<double>& information) {
+  const long n = information.UBound(1);
+  std::vector<std::vector<double>> half(static_cast<size_t>(n) + 1);  // J^-T I by column
+  for (long j = 1; j <= n; ++j) {
+    std::vector<double> column(static_cast<size_t>(n) + 1, 0.0);
+    for (long i = 1; i <= n; ++i)
+      column[static_cast<size_t>(i)] = information(i, j);
+    half[static_cast<size_t>(j)] = coords.GradientToInternal(column);
+  }
+  Array<double> exact(1, n, 1, n);
+  for (long i = 1; i <= n; ++i) {
+    std::vector<double> row(static_cast<size_t>(n) + 1, 0.0);
+    for (long j = 1; j <= n; ++j)
+      row[static_cast<size_t>(j)] = half[static_cast<size_t>(j)][static_cast<size_t>(i)];
+    const std::vector<double> full = coords.GradientToInternal(row);
+    for (long j = 1; j <= n; ++j)
+      exact(i, j) = full[static_cast<size_t>(j)];
+  }
+  return exact;
+}
+
+// An extreme-value regression whose fit failed short of its maximum (P, the
+// point reached, in the caller's parameters): where Newton steps in closed
+// form from there certify the maximum (regression_end.h), P (on the internal
+// coordinates), MLO and FM (the information in closed form) become that
+// point's and true is returned; else (also where a parameter is held) false,
+// P as it was.
+bool CertifiedFromFailedFit(const std::string& dist, const Array<double>& SA,
+                            const Array<double>& EA, const Array<double>& FA, Array<double>& hold,
+                            const LikelihoodObjective& objective, int32_t iterations,
+                            Array<double>& P, Array<double>& MLO, Array<double>& FM) {
+  const FitCoordinates* coords = objective.Coordinates();
+  if (!coords) return false;
+  for (long i = 1; i <= P.UBound(1); ++i)
+    if (IsHeld(hold, i)) return false;  // the steps move every parameter
+  Array<double> Q = P, information;
+  int steps = 0;
+  if (!CertifyRegressionMaximum(dist, SA, EA, FA, Q, information, steps)) return false;
+  return FalseOnError([&] {
+    Array<double> R = Q;
+    coords->ToInternal(R);
+    const double f = objective(R);
+    if (!std::isfinite(f)) return false;
+    FM = InformationToInternal(*coords, information);
+    P = R;
+    MLO(1) = -f - coords->loglik_shift;
+    MLO(2) = Add32(iterations, steps);
+    return true;
+  });
+}
+
 // The end P (on the objective's internal coordinates) of an extreme-value
 // regression judged by the log-likelihood's derivatives in closed form
 // (regression_end.h): a point more than 1E-3 of a standard error from the
@@ -1102,25 +1156,7 @@ bool RegressionEndPoint(const std::string& dist, const Array<double>& SA, const 
   if (end == RegressionEnd::Short)
     RaiseWithHint(err::kInvalidArgument, kShortOfMaximum);
   if (end == RegressionEnd::NotCovered) return false;
-  // The information in the internal coordinates phi = J P + a: J^-T I J^-1,
-  // each side carried as a gradient is.
-  const long n = Q.UBound(1);
-  std::vector<std::vector<double>> half(static_cast<size_t>(n) + 1);  // J^-T I by column
-  for (long j = 1; j <= n; ++j) {
-    std::vector<double> column(static_cast<size_t>(n) + 1, 0.0);
-    for (long i = 1; i <= n; ++i)
-      column[static_cast<size_t>(i)] = information(i, j);
-    half[static_cast<size_t>(j)] = coords.GradientToInternal(column);
-  }
-  exact = Array<double>(1, n, 1, n);
-  for (long i = 1; i <= n; ++i) {
-    std::vector<double> row(static_cast<size_t>(n) + 1, 0.0);
-    for (long j = 1; j <= n; ++j)
-      row[static_cast<size_t>(j)] = half[static_cast<size_t>(j)][static_cast<size_t>(i)];
-    const std::vector<double> full = coords.GradientToInternal(row);
-    for (long j = 1; j <= n; ++j)
-      exact(i, j) = full[static_cast<size_t>(j)];
-  }
+  exact = InformationToInternal(coords, information);
   if (end != RegressionEnd::Moved) return false;
   coords.ToInternal(Q);
   P = Q;
@@ -1440,11 +1476,17 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     coords.FromInternal(P, caller);
     // A fit on one-sided rows that fails goes on from the maximum of those
     // rows (one_sided_end.h); where they have none the failure stands.
-    const int one_sided = e.number() == err::kOutOfMemory
-                              ? 0
-                              : OneSidedFromStart(dist, SA, EA, FA, hold, objective, caller, P,
-                                                  MLO, FM);
+    int one_sided = e.number() == err::kOutOfMemory
+                        ? 0
+                        : OneSidedFromStart(dist, SA, EA, FA, hold, objective, caller, P, MLO, FM);
     if (one_sided < 0) throw;
+    // An extreme-value regression that stopped short of its maximum on a
+    // ridge (the differenced gradient's rounding swamping it) goes on by
+    // Newton steps in closed form, and answers only where they certify the
+    // maximum; a separation, or any other failure, stands.
+    if (one_sided == 0 && e.number() == err::kInvalidArgument && coords.Active() &&
+        CertifiedFromFailedFit(dist, SA, EA, FA, hold, objective, iter, P, MLO, FM))
+      one_sided = 1;
     // A plain location-scale fit whose minimiser ran off to the flat limit of
     // a vanishing or infinite scale (current-status rows at inspection times
     // close beside the maximum's scale) goes once more from its start by the

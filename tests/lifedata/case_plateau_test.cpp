@@ -236,7 +236,12 @@ TEST(CasePlateau, RegressionStartedOnARidgeEndsAtItsMaximumOrFails) {
   const double top_se[10] = {0.062107669,  0.013326516,  148.139632334, 148.139904157,
                              74.069846153, 222.20968494, 148.139664301, 148.139808584,
                              74.070012713, 74.069864869};
+  // Every start now answers: one whose minimiser stops short on the ridge
+  // goes on by Newton steps in closed form, certified by their quadratic
+  // fall. Before, x0.9, x0.99, x1.0, x1.01 (the file), x1.05 and x1.1 failed
+  // (5, with the hint below).
   auto judge = [&](int status, const json& response) {
+    EXPECT_EQ(status, 0) << response.value("hint", "");
     if (status != 0) {  // a failure is an answer, and says why
       EXPECT_NE(response.value("hint", "").find("no point is reported as the maximum"),
                 std::string::npos)
@@ -260,7 +265,7 @@ TEST(CasePlateau, RegressionStartedOnARidgeEndsAtItsMaximumOrFails) {
     judge(a.status, a.answer);
   }
   const json request = ReadRequest(file);
-  for (double factor : {0.8, 0.85, 0.9, 0.95, 0.99, 1.05, 1.1, 1.15, 1.2}) {
+  for (double factor : {0.8, 0.85, 0.9, 0.95, 0.99, 1.0, 1.05, 1.1, 1.15, 1.2}) {
     SCOPED_TRACE(factor);
     json r = request;
     for (int k = 2; k < 10; ++k)
