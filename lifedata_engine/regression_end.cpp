@@ -270,40 +270,79 @@ Array<double> CallerInformation(const Derivatives& d, bool weibull, double a, lo
   return information;
 }
 
+// What a judgement starts from: the family, the rows and the point (a, b).
+struct EndStart {
+  EndFamily family = EndFamily::ExtremeValue;
+  bool weibull = false;  // the scale parameter is a itself, not 1 / a
+  std::shared_ptr<const ScaledRows> rows;
+  double a = 0;
+  std::vector<double> b;
+};
+
+// The start of a judgement of P (the caller's parameters of dist) on the
+// rows; false where the model or the rows are not covered (another model,
+// interval rows, rows that cannot be formed, a point not finite).
+bool StartAt(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
+             const Array<double>& FA, const Array<double>& P, EndStart& st) {
+  st.weibull = dist == "LDRWeibull";
+  if (st.weibull || dist == "LDRSmallest Extreme Value")
+    st.family = EndFamily::ExtremeValue;
+  else if (dist == "LDRNormal" || dist == "LDRLognormal")
+    st.family = EndFamily::Normal;
+  else if (dist == "LDRLogistic" || dist == "LDRLoglogistic")
+    st.family = EndFamily::Logistic;
+  else
+    return false;
+  if (!P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1) return false;
+  try {
+    st.rows = PrepareRegressionRows(SA, EA, FA, dist);
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return false;
+  }
+  const ScaledRows& r = *st.rows;
+  const long n = P.UBound(1);
+  if (r.all_error || r.valid != r.total || r.total < 1 || r.m != n) return false;
+  for (size_t k = 0; k < static_cast<size_t>(r.total); ++k)
+    if (r.error[k] || r.kind[k] == kRowInterval || r.kind[k] == kRowExactNoLog) return false;
+  // On the inverse scale a: the Weibull shape, or 1 / sigma.
+  const size_t nc = static_cast<size_t>(n - 1);
+  GuardMemory(static_cast<size_t>(n) * static_cast<size_t>(n), 4 * sizeof(long double));
+  st.a = st.weibull ? std::fabs(P(1)) : 1 / std::fabs(P(1));
+  st.b.resize(nc);
+  for (size_t j = 0; j < nc; ++j)
+    st.b[j] = P(static_cast<long>(j) + 2);
+  if (!(st.a > 0) || !std::isfinite(st.a)) return false;
+  for (double v : st.b)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+// P from a and b.
+void WriteBack(const EndStart& st, Array<double>& P) {
+  P(1) = st.weibull ? st.a : 1 / st.a;
+  for (size_t j = 0; j < st.b.size(); ++j)
+    P(static_cast<long>(j) + 2) = st.b[j];
+}
+
 }  // namespace
 
 bool CertifyRegressionMaximum(const std::string& dist, const Array<double>& SA,
                               const Array<double>& EA, const Array<double>& FA, Array<double>& P,
                               Array<double>& information, int& steps) {
   steps = 0;
-  const bool weibull = dist == "LDRWeibull";
-  if (!weibull && dist != "LDRSmallest Extreme Value") return false;
-  if (!P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1) return false;
-  std::shared_ptr<const ScaledRows> rows;
-  try {
-    rows = PrepareRegressionRows(SA, EA, FA, dist);
-  } catch (const Error& e) {
-    if (e.number() == err::kOutOfMemory) throw;
-    return false;
-  }
-  const ScaledRows& r = *rows;
+  EndStart st;
+  if (!StartAt(dist, SA, EA, FA, P, st)) return false;
+  const ScaledRows& r = *st.rows;
+  const EndFamily family = st.family;
   const long n = P.UBound(1);
-  if (r.all_error || r.valid != r.total || r.total < 1 || r.m != n) return false;
-  for (size_t k = 0; k < static_cast<size_t>(r.total); ++k)
-    if (r.error[k] || r.kind[k] == kRowInterval || r.kind[k] == kRowExactNoLog) return false;
   const size_t nc = static_cast<size_t>(n - 1);
-  GuardMemory(static_cast<size_t>(n) * static_cast<size_t>(n), 4 * sizeof(long double));
-  double a = weibull ? std::fabs(P(1)) : 1 / std::fabs(P(1));
-  std::vector<double> b(nc);
-  for (size_t j = 0; j < nc; ++j)
-    b[j] = P(static_cast<long>(j) + 2);
-  if (!(a > 0) || !std::isfinite(a)) return false;
-  for (double v : b)
-    if (!std::isfinite(v)) return false;
+  double& a = st.a;
+  std::vector<double>& b = st.b;
   Derivatives d;
   std::vector<long double> s;
   double in_se = 0, rounding_in_se = 0;
-  if (!Evaluate(r, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se)) return false;
+  if (!Evaluate(r, family, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se)) return false;
   if (rounding_in_se > kRoundingShare * kNegligibleStepInSE) return false;
   // The floor: a step within the gradient's rounding, or one that promises
   // a gain (half its square) within the log-likelihood's.
@@ -345,7 +384,7 @@ bool CertifyRegressionMaximum(const std::string& dist, const Array<double>& SA,
     a += static_cast<double>(t * v[0]);
     for (size_t j = 0; j < nc; ++j)
       b[j] += static_cast<double>(t * v[j + 1]);
-    if (!(a > 0) || !Evaluate(r, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se))
+    if (!(a > 0) || !Evaluate(r, family, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se))
       return false;
     floor = floor_at();
   }
@@ -359,7 +398,7 @@ bool CertifyRegressionMaximum(const std::string& dist, const Array<double>& SA,
       for (size_t j = 0; j < nc; ++j)
         bt[j] = b[j] + static_cast<double>(t * s[j + 1]);
       Derivatives e;
-      if (!(at > 0) || !Evaluate(r, at, bt, false, e)) continue;
+      if (!(at > 0) || !Evaluate(r, family, at, bt, false, e)) continue;
       // Within the floor a step is rounding only, and is taken as it is.
       if (!(e.L > d.L) && !(h == 0 && in_se <= floor)) continue;
       moved = true;
@@ -368,7 +407,7 @@ bool CertifyRegressionMaximum(const std::string& dist, const Array<double>& SA,
       b = bt;
     }
     const double before = in_se;
-    if (!moved || !Evaluate(r, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se))
+    if (!moved || !Evaluate(r, family, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se))
       return false;
     if (rounding_in_se > kRoundingShare * kNegligibleStepInSE) return false;
     ++steps;
@@ -379,51 +418,22 @@ bool CertifyRegressionMaximum(const std::string& dist, const Array<double>& SA,
   }
   if (quadratic < kQuadraticFalls || !shown || in_se > floor || in_se > kNegligibleStepInSE)
     return false;
-  information = CallerInformation(d, weibull, a, n);
-  P(1) = weibull ? a : 1 / a;
-  for (size_t j = 0; j < nc; ++j)
-    P(static_cast<long>(j) + 2) = b[j];
+  information = CallerInformation(d, st.weibull, a, n);
+  WriteBack(st, P);
   return true;
 }
 
 RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& SA,
                                  const Array<double>& EA, const Array<double>& FA, Array<double>& P,
                                  Array<double>& information) {
-  const bool weibull = dist == "LDRWeibull";
-  EndFamily family;
-  if (weibull || dist == "LDRSmallest Extreme Value")
-    family = EndFamily::ExtremeValue;
-  else if (dist == "LDRNormal" || dist == "LDRLognormal")
-    family = EndFamily::Normal;
-  else if (dist == "LDRLogistic" || dist == "LDRLoglogistic")
-    family = EndFamily::Logistic;
-  else
-    return RegressionEnd::NotCovered;
-  if (!P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1) return RegressionEnd::NotCovered;
-  std::shared_ptr<const ScaledRows> rows;
-  try {
-    rows = PrepareRegressionRows(SA, EA, FA, dist);
-  } catch (const Error& e) {
-    if (e.number() == err::kOutOfMemory) throw;
-    return RegressionEnd::NotCovered;
-  }
-  const ScaledRows& r = *rows;
+  EndStart st;
+  if (!StartAt(dist, SA, EA, FA, P, st)) return RegressionEnd::NotCovered;
+  const ScaledRows& r = *st.rows;
+  const EndFamily family = st.family;
   const long n = P.UBound(1);
-  if (r.all_error || r.valid != r.total || r.total < 1 || r.m != n)
-    return RegressionEnd::NotCovered;
-  for (size_t k = 0; k < static_cast<size_t>(r.total); ++k)
-    if (r.error[k] || r.kind[k] == kRowInterval || r.kind[k] == kRowExactNoLog)
-      return RegressionEnd::NotCovered;
-  // On the inverse scale a: the Weibull shape, or 1 / sigma.
   const size_t nc = static_cast<size_t>(n - 1);
-  GuardMemory(static_cast<size_t>(n) * static_cast<size_t>(n), 4 * sizeof(long double));
-  double a = weibull ? std::fabs(P(1)) : 1 / std::fabs(P(1));
-  std::vector<double> b(nc);
-  for (size_t j = 0; j < nc; ++j)
-    b[j] = P(static_cast<long>(j) + 2);
-  if (!(a > 0) || !std::isfinite(a)) return RegressionEnd::NotCovered;
-  for (double v : b)
-    if (!std::isfinite(v)) return RegressionEnd::NotCovered;
+  double& a = st.a;
+  std::vector<double>& b = st.b;
   Derivatives d;
   std::vector<long double> s;
   double in_se = 0, rounding_in_se = 0;
@@ -454,22 +464,9 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
     at_top = in_se <= kNegligibleStepInSE;
   }
   if (!at_top) return RegressionEnd::Short;
-  // The caller's parameters and their information: the scale parameter is
-  // a itself (Weibull) or sigma = 1 / a (da/dsigma = -a^2; the gradient is
-  // about 0 at the maximum, so its second-order share is left out).
-  const size_t un = static_cast<size_t>(n);
-  information = Array<double>(1, n, 1, n);
-  for (size_t i = 0; i < un; ++i)
-    for (size_t j = 0; j <= i; ++j) {
-      double v = static_cast<double>(d.I[i * un + j]);
-      if (!weibull) v *= (i == 0 ? -a * a : 1.0) * (j == 0 ? -a * a : 1.0);
-      information(static_cast<long>(i) + 1, static_cast<long>(j) + 1) = v;
-      information(static_cast<long>(j) + 1, static_cast<long>(i) + 1) = v;
-    }
+  information = CallerInformation(d, st.weibull, a, n);
   if (!moved_any) return RegressionEnd::AtMaximum;
-  P(1) = weibull ? a : 1 / a;
-  for (size_t j = 0; j < nc; ++j)
-    P(static_cast<long>(j) + 2) = b[j];
+  WriteBack(st, P);
   return RegressionEnd::Moved;
 }
 

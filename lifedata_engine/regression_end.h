@@ -36,7 +36,7 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
                                  const Array<double>& EA, const Array<double>& FA, Array<double>& P,
                                  Array<double>& information);
 
-// Where the fit of an extreme-value regression stopped short of its maximum
+// Where the fit of a regression stopped short of its maximum
 // (a ridge whose differenced gradient is swamped by the sum's rounding), the
 // Newton steps in closed form from P go on to that maximum. The point is
 // certified only where the matrix stays negative definite at every step and

@@ -1110,7 +1110,7 @@ Array<double> InformationToInternal(const FitCoordinates& coords,
   return exact;
 }
 
-// An extreme-value regression whose fit failed short of its maximum (P, the
+// A regression whose fit failed short of its maximum (P, the
 // point reached, in the caller's parameters): where Newton steps in closed
 // form from there certify the maximum (regression_end.h), P (on the internal
 // coordinates), MLO and FM (the information in closed form) become that
@@ -1153,8 +1153,7 @@ bool RegressionEndPoint(const std::string& dist, const Array<double>& SA, const 
   Array<double> Q = P, information;
   coords.FromInternal(Q, caller);
   const RegressionEnd end = JudgeRegressionEnd(dist, SA, EA, FA, Q, information);
-  if (end == RegressionEnd::Short)
-    RaiseWithHint(err::kInvalidArgument, kShortOfMaximum);
+  if (end == RegressionEnd::Short) RaiseWithHint(err::kInvalidArgument, kShortOfMaximum);
   if (end == RegressionEnd::NotCovered) return false;
   exact = InformationToInternal(coords, information);
   if (end != RegressionEnd::Moved) return false;
@@ -1191,17 +1190,17 @@ int OneSidedFromStart(const std::string& dist, const Array<double>& SA, const Ar
   if (end == OneSidedEnd::NoEstimate) return -1;
   if (end != OneSidedEnd::Moved) return 0;
   return FalseOnError([&] {
-           Array<double> R = P, FR = FM;
-           OneSidedPoint(objective, at, Q, R, FR);
-           const double f = objective(R);
-           if (!std::isfinite(f)) return false;
-           const FitCoordinates* coords = objective.Coordinates();
-           P = R;
-           FM = FR;
-           MLO(1) = -f - (coords ? coords->loglik_shift : 0);
-           MLO(2) = 1;
-           return true;
-         })
+    Array<double> R = P, FR = FM;
+    OneSidedPoint(objective, at, Q, R, FR);
+    const double f = objective(R);
+    if (!std::isfinite(f)) return false;
+    const FitCoordinates* coords = objective.Coordinates();
+    P = R;
+    FM = FR;
+    MLO(1) = -f - (coords ? coords->loglik_shift : 0);
+    MLO(2) = 1;
+    return true;
+  })
              ? 1
              : 0;
 }
@@ -1480,7 +1479,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
                         ? 0
                         : OneSidedFromStart(dist, SA, EA, FA, hold, objective, caller, P, MLO, FM);
     if (one_sided < 0) throw;
-    // An extreme-value regression that stopped short of its maximum on a
+    // A regression that stopped short of its maximum on a
     // ridge (the differenced gradient's rounding swamping it) goes on by
     // Newton steps in closed form, and answers only where they certify the
     // maximum; a separation, or any other failure, stands.
@@ -1497,10 +1496,10 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // last.
     if (one_sided == 0 &&
         (e.number() == err::kOutOfMemory || coords.Active() || !IsPlainModel(named) ||
-        named == LikelihoodModel::Exponential || n != 2 || P.LBound(1) != 1 ||
-        (!HeldLocationFromScore(named, SA, EA, FA, hold, objective, P, MLO, FM) &&
-         !FromStartByNewton(named, SA, EA, FA, hold, caller, objective, P, MLO, FM) &&
-         !HeldShapeByExponential(named, SA, EA, FA, hold, objective, P, MLO, FM))))
+         named == LikelihoodModel::Exponential || n != 2 || P.LBound(1) != 1 ||
+         (!HeldLocationFromScore(named, SA, EA, FA, hold, objective, P, MLO, FM) &&
+          !FromStartByNewton(named, SA, EA, FA, hold, caller, objective, P, MLO, FM) &&
+          !HeldShapeByExponential(named, SA, EA, FA, hold, objective, P, MLO, FM))))
       throw;
   }
   coords.FromInternal(P, caller);
