@@ -515,7 +515,12 @@ const bool registered =
             "log-likelihood's derivatives in closed form: more than 1e-3 of a "
             "standard error from the maximum, it is carried there by Newton steps or fails "
             "with 5, and it takes the information in closed form where a differenced standard "
-            "error is more than 1e-3 off it.")
+            "error is more than 1e-3 off it. Such a regression whose minimiser fails short of "
+            "its maximum goes on by those Newton steps and answers only where they certify "
+            "one (the matrix negative definite and the steps falling quadratically to the "
+            "log-likelihood's rounding, where a likelihood rising towards a limit it never "
+            "reaches gives steps that shrink by a constant factor); otherwise it fails with 5 "
+            "and a hint.")
         .SameRows({"SA", "EA", "FA"})
         .Method(
             "Para_LS", &yReliability::Para_LS,
