@@ -277,11 +277,18 @@ struct EndStart {
   std::shared_ptr<const ScaledRows> rows;
   double a = 0;
   std::vector<double> b;
+  // The derivatives at (a, b), the Newton step and its length in standard
+  // errors, and the gradient's rounding so measured.
+  Derivatives d;
+  std::vector<long double> s;
+  double in_se = 0, rounding_in_se = 0;
 };
 
 // The start of a judgement of P (the caller's parameters of dist) on the
-// rows; false where the model or the rows are not covered (another model,
-// interval rows, rows that cannot be formed, a point not finite).
+// rows, with the derivatives and the Newton step there; false where the
+// model or the rows are not covered (another model, interval rows, rows that
+// cannot be formed, a point not finite, a matrix not negative definite, a
+// gradient whose rounding swamps the steps judged).
 bool StartAt(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
              const Array<double>& FA, const Array<double>& P, EndStart& st) {
   st.weibull = dist == "LDRWeibull";
@@ -315,7 +322,12 @@ bool StartAt(const std::string& dist, const Array<double>& SA, const Array<doubl
   if (!(st.a > 0) || !std::isfinite(st.a)) return false;
   for (double v : st.b)
     if (!std::isfinite(v)) return false;
-  return true;
+  if (!Evaluate(r, st.family, st.a, st.b, true, st.d) ||
+      !NewtonStep(st.d, st.s, st.in_se, st.rounding_in_se))
+    return false;
+  // A judgement holds only where the gradient's rounding is far below the
+  // step it judges.
+  return st.rounding_in_se <= kRoundingShare * kNegligibleStepInSE;
 }
 
 // P from a and b.
@@ -339,11 +351,9 @@ bool CertifyRegressionMaximum(const std::string& dist, const Array<double>& SA,
   const size_t nc = static_cast<size_t>(n - 1);
   double& a = st.a;
   std::vector<double>& b = st.b;
-  Derivatives d;
-  std::vector<long double> s;
-  double in_se = 0, rounding_in_se = 0;
-  if (!Evaluate(r, family, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se)) return false;
-  if (rounding_in_se > kRoundingShare * kNegligibleStepInSE) return false;
+  Derivatives& d = st.d;
+  std::vector<long double>& s = st.s;
+  double &in_se = st.in_se, &rounding_in_se = st.rounding_in_se;
   // The floor: a step within the gradient's rounding, or one that promises
   // a gain (half its square) within the log-likelihood's.
   auto floor_at = [&] {
@@ -434,14 +444,9 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
   const size_t nc = static_cast<size_t>(n - 1);
   double& a = st.a;
   std::vector<double>& b = st.b;
-  Derivatives d;
-  std::vector<long double> s;
-  double in_se = 0, rounding_in_se = 0;
-  if (!Evaluate(r, family, a, b, true, d) || !NewtonStep(d, s, in_se, rounding_in_se))
-    return RegressionEnd::NotCovered;
-  // The judgement holds only where the gradient's rounding is far below
-  // the step it judges.
-  if (rounding_in_se > kRoundingShare * kNegligibleStepInSE) return RegressionEnd::NotCovered;
+  Derivatives& d = st.d;
+  std::vector<long double>& s = st.s;
+  double &in_se = st.in_se, &rounding_in_se = st.rounding_in_se;
   // Newton steps, each halved until the log-likelihood rises.
   bool at_top = in_se <= kNegligibleStepInSE;
   const bool moved_any = !at_top;
