@@ -42,28 +42,35 @@ void WarnOnce(const std::string& text) {
   const std::vector<std::string>& noted = MethodWarnings();
   if (std::find(noted.begin(), noted.end(), text) == noted.end()) Warn(text);
 }
+
+// The warning for column 1 of X that varies (what: NotConstantColumn's text).
+void WarnVaryingConstant(const std::string& what, const std::string& name, const std::string& when,
+                         const std::string& effect) {
+  WarnOnce(what + ": " + when + name +
+           " holds the constant 1 in column 1, then the predictors (none is added); the model is "
+           "fitted as given, column 1 in the constant's place, so " +
+           effect);
+}
 }  // namespace
 
 void WarnConstantNotGiven(const Array<double>& X, const std::string& name, const std::string& when,
                           const std::string& effect) {
   if (!Matrix(X)) return;
   const std::string what = NotConstantColumn(X, X.LBound(2), name, "the constant");
-  if (what.empty()) return;
-  const std::string text = what + ": " + when + name +
-                           " holds the constant 1 in column 1, then the predictors (none is "
-                           "added); the model is fitted as given, column 1 in the constant's "
-                           "place, so " +
-                           effect;
-  WarnOnce(text);
+  if (!what.empty()) WarnVaryingConstant(what, name, when, effect);
 }
 
 void WarnConstantNotGiven(const Array<double>& M_X) {
-  WarnConstantNotGiven(M_X, "M_X", "with FitIntercept true ",
-                       "it has no intercept while its sums of squares are corrected for the mean "
-                       "(give a first column of ones, or FitIntercept false for a fit through 0)");
-  if (!Matrix(M_X) || M_X.UBound(1) < M_X.LBound(1) || M_X.UBound(2) < M_X.LBound(2)) return;
+  if (!Matrix(M_X)) return;
   const long first = M_X.LBound(2);
-  if (!NotConstantColumn(M_X, first, "M_X", "the constant").empty()) return;
+  const std::string what = NotConstantColumn(M_X, first, "M_X", "the constant");
+  if (!what.empty()) {
+    WarnVaryingConstant(what, "M_X", "with FitIntercept true ",
+                        "it has no intercept while its sums of squares are corrected for the mean "
+                        "(give a first column of ones, or FitIntercept false for a fit through 0)");
+    return;
+  }
+  if (M_X.UBound(1) < M_X.LBound(1) || M_X.UBound(2) < first) return;
   // A constant other than 1 (0 leaves no fit: the design is singular).
   const double c = M_X(M_X.LBound(1), first);
   if (c == 1 || c == 0) return;

@@ -26,17 +26,7 @@ for (d in c("gaussian", "logistic", "lognormal", "loglogistic")) {
 # (a Weibull regression on a ridge) refitted as Lognormal and Loglogistic:
 # survreg's maximum (scale, intercept, 8 slopes), standard errors and
 # log-likelihood (survreg's includes -sum(ln t) of the exact rows).
-text <- paste(readLines("../data/cases/life/regression-10000-rows-8-predictors-start-slopes-x1.01.Para_ML.json", warn = FALSE), collapse = "")
-column <- function(key) {
-  m <- regmatches(text, regexpr(paste0('"', key, '": \\[[^]]*\\]'), text))
-  as.numeric(strsplit(sub(".*\\[", "", sub("\\]$", "", m)), ",")[[1]])
-}
-SA <- column("SA"); EA <- column("EA")
-m <- regmatches(text, regexpr('"FA": \\[\\[.*\\]\\]', text))
-rows <- regmatches(m, gregexpr("\\[[^][]*\\]", m))[[1]]
-FA <- t(sapply(rows, function(r) as.numeric(strsplit(gsub("\\[|\\]", "", r), ",")[[1]])))
-X <- FA[, 3:10]
-lo <- ifelse(SA == 1e99, NA, SA); hi <- ifelse(EA == 1e99, NA, EA)
+source("../lifedata/case_ridge_rows.R")
 for (d in c("lognormal", "loglogistic")) {
   f <- survreg(Surv(lo, hi, type = "interval2") ~ X, dist = d, weights = FA[, 1], control = ctl)
   v <- vcov(f); k <- nrow(v)

@@ -42,17 +42,7 @@ print(as.numeric(logLik(fit)), digits = 14)
 # and the standard errors of (shape, intercept, slopes) mapped back by the
 # delta method.
 library(survival)
-text <- paste(readLines("../data/cases/life/regression-10000-rows-8-predictors-start-slopes-x1.01.Para_ML.json", warn = FALSE), collapse = "")
-column <- function(key) {
-  m <- regmatches(text, regexpr(paste0('"', key, '": \\[[^]]*\\]'), text))
-  as.numeric(strsplit(sub(".*\\[", "", sub("\\]$", "", m)), ",")[[1]])
-}
-SA <- column("SA"); EA <- column("EA")
-m <- regmatches(text, regexpr('"FA": \\[\\[.*\\]\\]', text))
-rows <- regmatches(m, gregexpr("\\[[^][]*\\]", m))[[1]]
-FA <- t(sapply(rows, function(r) as.numeric(strsplit(gsub("\\[|\\]", "", r), ",")[[1]])))
-X <- FA[, 3:10]
-lo <- ifelse(SA == 1e99, NA, SA); hi <- ifelse(EA == 1e99, NA, EA)
+source("../lifedata/case_ridge_rows.R")
 # orthonormalised predictors (centred, QR), coefficients mapped back
 Xc <- scale(X, center = TRUE, scale = FALSE)
 q <- qr(Xc); Q <- qr.Q(q) * sqrt(nrow(X)); R <- qr.R(q) / sqrt(nrow(X))
