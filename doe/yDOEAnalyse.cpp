@@ -425,7 +425,9 @@ void yDOEAnalyse::DOEAnaOutput(
     const DistinctRows distinct = DistinctModelRows(n, coded, k, dc, blocks ? &db : nullptr);
     Array<double> raw(1, n);
     if (!perfect) raw = DistinctRowResiduals(dy, X, ls, distinct);
-    double press = RegPRESS(raw, DistinctRowLeverages(X, ls, distinct));
+    Array<double> gaps = DistinctRowLeverages(X, ls, distinct);
+    RegLeverageGaps(X, ls, gaps);
+    double press = RegPRESS(raw, gaps);
     double sst = rm(regmain::kSST);
     Array<double> others(1, 5);
     others(1) = rm(regmain::kS);

@@ -131,6 +131,34 @@ std::vector<double> LeastSquaresLeverages(const LeastSquaresFit& fit,
 void LeastSquaresLeverages(const LeastSquaresFit& fit, const std::vector<const double*>& points,
                            long m, double* h);
 
+// A fit whose SSE lies within the rounding of double arithmetic formed once
+// more in extended precision (least_squares_refine.cpp), in place: the
+// coefficients refined by steps on the fit's own R (corrected semi-normal
+// equations, one pass over the rows each), then SSE, and the fitted values
+// and residuals where the fit holds them, from the residuals of that
+// precision. A row far out whose terms are large then leaves its rounding out
+// of SSE. columns, n and y are those the fit was made from.
+// Returns the SSE below which the fit is exact up to the rounding of the data
+// as stored: each value rounded to a double moves a residual by up to half a
+// unit in its last place, so row i's residual by eps T_i / 2 with
+// T_i = |y_i| + sum_j |b_j x_ij| (the estimable columns, a centred fit's
+// constant left out: it is no stored value), and the bound is
+// sum_i (eps T_i)^2 (twice that, for a response formed by a few operations).
+// -1, the fit unchanged, where the steps do not settle (a design too close to
+// singular for them). 9 when the columns are not the fit's.
+double LeastSquaresRefine(LeastSquaresFit& fit, const std::vector<const double*>& columns, long n,
+                          const double* y);
+
+// 1 - h_i for the rows of the fit's own design (columns, n rows, fitted with
+// the intercept rule intercept), given their leverages h (n values, replaced
+// by 1 - h_i). Where h_i is within 2^-10 of 1, 1 - h_i formed as a difference
+// would keep little more than its rounding: it is 1 / (1 + g_i) instead,
+// g_i = x_i' (X_(i)' X_(i))^-1 x_i from the fit of the design without row i,
+// a sum of squares. A row without which the design loses rank (by the alias
+// test of its columns: leverage 1 to the rounding) gets 0.
+void LeastSquaresLeverageGaps(const LeastSquaresFit& fit, const std::vector<const double*>& columns,
+                              long n, bool intercept, double* h);
+
 // The fit of the same response on the columns subset of the fit's columns
 // (0-based, increasing; the first column among them where the fit was centred)
 // from the decomposition alone, without a pass over the data: its error sum of

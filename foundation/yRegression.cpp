@@ -370,8 +370,25 @@ LeastSquaresFit RegLeastSquares(const Array<double>& M_Y, const Array<double>& M
   return fit;
 }
 
+namespace {
+
+// The scale of the perfect-fit floor of a fit on n rows: the response's own
+// rounding (y'y = the squared effects, SSE and, where centred, n ybar^2) or
+// the size of the terms each residual is formed from (larger where near
+// copies cancel), whichever is larger, each taken at a few units in the last
+// place.
+double RegFloorScale(const LeastSquaresFit& fit, long n) {
+  double yy = fit.sse;
+  for (long k = fit.centred ? 1 : 0; k < fit.rank; ++k)
+    yy += fit.qty[static_cast<size_t>(k)] * fit.qty[static_cast<size_t>(k)];
+  if (fit.centred) yy += static_cast<double>(n) * fit.ymean * fit.ymean;
+  return std::max(yy, fit.terms * fit.terms);
+}
+
+}  // namespace
+
 void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
-                             const std::vector<long>& /*cols*/, LeastSquaresFit& fit,
+                             const std::vector<long>& cols, LeastSquaresFit& fit,
                              Array<double>& coef, Array<double>& SECoef, Array<double>& tStat,
                              Array<double>& PV, Array<double>& FittedV, Array<double>& Residual,
                              Array<double>& RegMain, bool FitIntercept, bool CalculateResidual) {
@@ -379,6 +396,16 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
   const long p = fit.cols;
   const long rows = M_X.UBound(1);
   const long n = M_Y.UBound(1);
+  const double* y = ResponseColumn(M_Y, n);
+  // The perfect-fit floor (see below) is set by the largest terms; a fit
+  // under it is formed again in extended precision and is perfect only where
+  // what it leaves is within the rounding of its values as stored (a row far
+  // out no longer hides real scatter in the other rows).
+  double floorScale = RegFloorScale(fit, n);
+  if (n >= 1 && fit.sse <= RegLeastSquaresFloor(floorScale)) {
+    const double stored = LeastSquaresRefine(fit, RegDesignColumns(M_X, cols, n), n, y);
+    if (stored >= 0) floorScale = std::ldexp(stored, 88);
+  }
   Array<double> lcoef(1, p), lse, lt, lpv, lmain;
   Array<double> C(1, p, 1, p);
   for (long i = 1; i <= p; ++i) {
@@ -386,7 +413,6 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
     for (long j = 1; j <= p; ++j)
       C(i, j) = fit.Cov(i - 1, j - 1);
   }
-  const double* y = ResponseColumn(M_Y, n);
 
   // Fitted values X b, residuals y - X b and SSE are the fit's own, whatever
   // column 1 holds. The regression sum of squares: the squared effects of the
@@ -401,9 +427,6 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
   double ssr = 0, squares = 0;
   for (long k = centred ? 1 : 0; k < fit.rank; ++k)
     squares += fit.qty[static_cast<size_t>(k)] * fit.qty[static_cast<size_t>(k)];
-  // y'y = |Q'y|^2: the squared effects, SSE and, where centred, n ybar^2.
-  double yy = squares + sse;
-  if (centred) yy += static_cast<double>(n) * fit.ymean * fit.ymean;
   double sstc = 0;
   if (FitIntercept && !centred) {
     sstc = GetColSS(M_Y);
@@ -420,12 +443,8 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
   }
   Finite(sse);
   Finite(ssr);
-  // The perfect-fit floor follows the response's own rounding (y'y) and the
-  // size of the terms each residual is formed from (larger where near copies
-  // cancel), each taken at a few units in the last place.
-  const double scale = std::max(yy, fit.terms * fit.terms);
   RegSummary(
-      p, n, FitIntercept, C, lcoef, sse, ssr, scale,
+      p, n, FitIntercept, C, lcoef, sse, ssr, floorScale,
       [&] { return centred ? Finite(ssr + sse) : sstc; }, lse, lt, lpv, lmain);
 
   // A perfect fit's residuals are 0 (what is left is the rounding of the

@@ -181,8 +181,9 @@ double RegLeastSquaresFloor(double yy);
 double RegDifferenceFloor(double ssr, double yy, long n);
 // The response's sum of squares about 0 (M_Y n x 1, rows 1..n).
 double RegSumOfSquares(const Array<double>& M_Y);
-// GetPRESS from the leverages h of the fit (1 to at least the residuals' count).
-double RegPRESS(const Array<double>& Residual, const Array<double>& h);
+// GetPRESS from 1 - h of the fit's rows (1 to at least the residuals' count,
+// RegLeverageGaps): the rows of gap 0 (leverage 1) are left out.
+double RegPRESS(const Array<double>& Residual, const Array<double>& gaps);
 // The observation order 1, 2, ..., n (1 to n).
 Array<double> RegOrder(long n);
 // The diagonal of X (M_X' M_X)^-1 X' (1 to rows of X), without the rows x rows
@@ -193,6 +194,13 @@ Array<double> RegOrder(long n);
 Array<double> RegLeverages(const Array<double>& X, const Array<double>& M_X);
 // The same for the fit fit of the columns of M_X (all of them).
 Array<double> RegLeverages(const Array<double>& X, const LeastSquaresFit& fit);
+// 1 - h of the rows of M_X in its own fit (1 to rows of M_X), each to its
+// own precision: where h is near 1 from the design without the row, 0 where
+// the design without it loses rank (LeastSquaresLeverageGaps).
+Array<double> RegLeverageGaps(const Array<double>& M_X);
+// The same in place for the rows of X, the design of fit, given their
+// leverages h (RegLeverages(X, fit)).
+void RegLeverageGaps(const Array<double>& X, const LeastSquaresFit& fit, Array<double>& h);
 // The design made of the columns cols of M_X, in that order, over rows 1 to
 // the upper bound of M_X's rows (error 9 for a column outside M_X).
 Array<double> RegSubDesign(const Array<double>& M_X, const std::vector<long>& cols);

@@ -14,14 +14,35 @@
 
 namespace kovex {
 
-Array<double> RegLeverages(const Array<double>& X, const Array<double>& M_X) {
+namespace {
+
+// The factor of M_X alone: no SSE, and where M_X has rows and columns its
+// first column stands for the response (no copy).
+LeastSquaresFit DesignFactor(const Array<double>& M_X) {
   const long rows = M_X.UBound(1);
-  // Only the factor of M_X is read: no SSE, and where M_X has rows and
-  // columns its first column stands for the response (no copy).
   if (rows >= 1 && M_X.UBound(2) >= 1 && M_X.LBound(1) <= 1 && M_X.LBound(2) <= 1)
-    return RegLeverages(X, RegLeastSquares(M_X, M_X, {}, true, false, false));
+    return RegLeastSquares(M_X, M_X, {}, true, false, false);
   Array<double> zeros(1, rows, 1, 1);
-  return RegLeverages(X, RegLeastSquares(zeros, M_X, {}, true, false, false));
+  return RegLeastSquares(zeros, M_X, {}, true, false, false);
+}
+
+}  // namespace
+
+Array<double> RegLeverages(const Array<double>& X, const Array<double>& M_X) {
+  return RegLeverages(X, DesignFactor(M_X));
+}
+
+Array<double> RegLeverageGaps(const Array<double>& M_X) {
+  const LeastSquaresFit fit = DesignFactor(M_X);
+  Array<double> gaps = RegLeverages(M_X, fit);
+  RegLeverageGaps(M_X, fit, gaps);
+  return gaps;
+}
+
+void RegLeverageGaps(const Array<double>& X, const LeastSquaresFit& fit, Array<double>& h) {
+  const long n = X.UBound(1);
+  if (n < 1) return;
+  LeastSquaresLeverageGaps(fit, RegDesignColumns(X, {}, n), n, true, h.data());
 }
 
 Array<double> RegLeverages(const Array<double>& X, const LeastSquaresFit& fit) {
@@ -157,19 +178,19 @@ double yRegression::GetDurbinWatson(Array<double>& Residual) {
 }
 
 double yRegression::GetPRESS(Array<double>& Residual, Array<double>& M_X, bool /*FitIntercept*/) {
-  return RegPRESS(Residual, RegLeverages(M_X, M_X));
+  return RegPRESS(Residual, RegLeverageGaps(M_X));
 }
 
-double RegPRESS(const Array<double>& Residual, const Array<double>& h) {
+double RegPRESS(const Array<double>& Residual, const Array<double>& gaps) {
   long ub = Residual.UBound(1);
-  if (ub >= 1 && (Residual.Rank() != 1 || Residual.LBound(1) > 1 || ub > h.UBound(1)))
+  if (ub >= 1 && (Residual.Rank() != 1 || Residual.LBound(1) > 1 || ub > gaps.UBound(1)))
     Raise(err::kSubscript);
   const double* r = ub >= 1 ? &Residual(1) : nullptr;
-  const double* hd = h.data();
+  const double* gd = gaps.data();
   double sum = 0;
   for (long i = 0; i < ub; ++i) {
-    double d = 1 - hd[i];
-    if (d > 1E-8) {  // leverage 1 within 1E-8: left out
+    const double d = gd[i];
+    if (d > 0) {  // leverage 1: left out
       double q = r[i] / d;
       sum = sum + q * q;
     }

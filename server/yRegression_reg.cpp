@@ -74,8 +74,10 @@ const bool registered =
                              "R-sq (fraction, 0 to 1)", "R-sq(adj) (fraction, 0 to 1)"})
                      .Missing("1E+99 (a perfect fit, SSE 0 up to rounding relative to the "
                               "response's sum of squares and to the terms each residual is "
-                              "formed from, has SSE 0 and cells 8 to 13 missing; without "
-                              "an intercept both R-sq cells are missing)"),
+                              "formed from, and within the rounding of the values as stored "
+                              "(half a unit in the last place of each y and each term b x), "
+                              "has SSE 0 and cells 8 to 13 missing; without an intercept both "
+                              "R-sq cells are missing)"),
                  Intercept,
                  P("CalculateResidual", false)
                      .Doc("True: compute FittedV and Residual")
@@ -134,11 +136,16 @@ const bool registered =
             "sum of squared successive differences / sum of squares; 1E+99 when the "
             "residuals are all 0")
         .Method("GetPRESS", &yRegression::GetPRESS,
-                {P("Residual").Doc("Residuals of the fit on M_X, in observation order"), X,
-                 Intercept.Doc("Not used").Empty("not read").MayLeaveOut()})
+                {P("Residual")
+                     .Doc("Residuals of the fit on M_X, in observation order, unrounded (M_Y less "
+                          "RegOutput's FittedV): PRESS weighs each by 1 / (1 - leverage)^2, so "
+                          "RegOutput's Residual, rounded to 7 decimals or more, moves it where a "
+                          "leverage is near 1"),
+                 X, Intercept.Doc("Not used").Empty("not read").MayLeaveOut()})
         .Summary(
-            "Prediction error sum of squares: the sum of (residual / (1 - leverage))^2; "
-            "observations of leverage 1 are left out.")
+            "Prediction error sum of squares: the sum of (residual / (1 - leverage))^2, "
+            "1 - leverage near 0 formed from the design without the observation; "
+            "observations of leverage 1 (the design loses rank without them) are left out.")
         .Returns("PRESS; 1E+99 when it is exactly 0")
         .Method("GetPreRsq", &yRegression::GetPreRsq,
                 {P("PRESS").Doc("PRESS of the fit (GetPRESS)"),

@@ -1,0 +1,185 @@
+// Least squares beyond the double fit: a fit near perfect formed once more in
+// extended precision, and 1 - h of rows whose leverage is near 1.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "foundation/arith.h"
+#include "foundation/error.h"
+#include "foundation/least_squares.h"
+#include "foundation/memory.h"
+
+namespace kovex {
+
+namespace {
+
+using Wide = long double;  // 64 bits of mantissa on x86-64
+
+constexpr double kEps = std::numeric_limits<double>::epsilon();
+// Steps of the refinement: each takes the error of the coefficients down by
+// about the condition of the centred, scaled design squared times eps, so two
+// settle any design the double fit resolves; the others are spare.
+constexpr int kSteps = 4;
+// A leverage within this of 1 has 1 - h formed from the design without its row.
+constexpr double kNearOne = 1.0 / 1024;
+
+size_t At(long i, long j, long n) {
+  return static_cast<size_t>(j) * static_cast<size_t>(n) + static_cast<size_t>(i);
+}
+
+}  // namespace
+
+double LeastSquaresRefine(LeastSquaresFit& fit, const std::vector<const double*>& columns, long n,
+                          const double* y) {
+  const long p = fit.cols, r = fit.rank;
+  if (static_cast<long>(columns.size()) != p || y == nullptr || n < 0) Raise(err::kSubscript);
+  const std::vector<long> kept(fit.order.begin(), fit.order.begin() + r);
+  for (long j : kept)
+    if (columns[static_cast<size_t>(j)] == nullptr) Raise(err::kSubscript);
+  const size_t rs = static_cast<size_t>(r);
+  // The coefficients of the centred columns x_j - c_j (the constant's, k0,
+  // not centred): the caller's, but the constant's, which took up the
+  // centres: coef_1 = b_1 + (c_y - sum_j c_j b_j) / k0.
+  const bool centred = fit.centred && r > 0 && kept[0] == 0;
+  const Wide cy = fit.ycentre;
+  std::vector<const double*> x(rs);
+  std::vector<Wide> c(rs), b(rs);
+  std::vector<double> stored(rs);  // the caller's coefficients of the stored values' terms
+  for (long l = 0; l < r; ++l) {
+    const size_t j = static_cast<size_t>(kept[static_cast<size_t>(l)]);
+    x[static_cast<size_t>(l)] = columns[j];
+    c[static_cast<size_t>(l)] = fit.centre[j];
+    b[static_cast<size_t>(l)] = fit.coef[j];
+    stored[static_cast<size_t>(l)] = centred && l == 0 ? 0.0 : fit.coef[j];
+  }
+  auto lead = [&] {  // the constant's share of the centres, over k0
+    Wide s = cy;
+    for (size_t l = 1; l < rs; ++l)
+      s -= c[l] * b[l];
+    return s / static_cast<Wide>(fit.constant);
+  };
+  if (centred) b[0] -= lead();
+
+  const bool keep =
+      static_cast<long>(fit.residuals.size()) == n && static_cast<long>(fit.fitted.size()) == n;
+  std::vector<double> res, fitted;
+  if (keep) {
+    GuardMemory(2 * static_cast<size_t>(n), sizeof(double));
+    res.resize(static_cast<size_t>(n));
+    fitted.resize(static_cast<size_t>(n));
+  }
+  std::vector<Wide> g(rs), z(rs), d(rs);
+  double stock = 0;  // sum of T_i^2
+  Wide sse = 0;
+  bool settled = false;
+  for (int step = 0; step < kSteps && !settled; ++step) {
+    // The residuals of this precision, SSE and the gradient W'e.
+    std::fill(g.begin(), g.end(), Wide(0));
+    sse = 0;
+    for (long i = 0; i < n; ++i) {
+      Wide f = 0;
+      for (size_t l = 0; l < rs; ++l)
+        f += b[l] * (static_cast<Wide>(x[l][i]) - c[l]);
+      const Wide e = (static_cast<Wide>(y[i]) - cy) - f;
+      sse += e * e;
+      for (size_t l = 0; l < rs; ++l)
+        g[l] += (static_cast<Wide>(x[l][i]) - c[l]) * e;
+      if (keep) {
+        res[static_cast<size_t>(i)] = static_cast<double>(e);
+        fitted[static_cast<size_t>(i)] = static_cast<double>(cy + f);
+      }
+      if (step == 0) {
+        double t = std::fabs(y[i]);
+        for (size_t l = 0; l < rs; ++l)
+          t += std::fabs(stored[l] * x[l][i]);
+        stock += t * t;
+      }
+    }
+    // The step d solves W'W d = W'e on R'R = S W'W S (S the columns' powers
+    // of two): z = R^-T S g, d = S R^-1 z, and |W d|^2 = |z|^2 is what the
+    // step would take off SSE. Where that is far below the data's rounding
+    // the coefficients have settled.
+    for (long l = 0; l < r; ++l) {
+      Wide s = std::ldexp(g[static_cast<size_t>(l)],
+                          fit.exponent[static_cast<size_t>(kept[static_cast<size_t>(l)])]);
+      for (long k = 0; k < l; ++k)
+        s -= static_cast<Wide>(fit.r[At(k, l, r)]) * z[static_cast<size_t>(k)];
+      z[static_cast<size_t>(l)] = s / static_cast<Wide>(fit.r[At(l, l, r)]);
+    }
+    Wide moved = 0;
+    for (size_t l = 0; l < rs; ++l)
+      moved += z[l] * z[l];
+    if (moved <= static_cast<Wide>(kEps * kEps / 64) * static_cast<Wide>(stock)) {
+      settled = true;
+      break;
+    }
+    for (long l = r - 1; l >= 0; --l) {
+      Wide s = z[static_cast<size_t>(l)];
+      for (long q = l + 1; q < r; ++q)
+        s -= static_cast<Wide>(fit.r[At(l, q, r)]) * d[static_cast<size_t>(q)];
+      d[static_cast<size_t>(l)] = s / static_cast<Wide>(fit.r[At(l, l, r)]);
+    }
+    for (long l = 0; l < r; ++l)
+      b[static_cast<size_t>(l)] +=
+          std::ldexp(d[static_cast<size_t>(l)],
+                     fit.exponent[static_cast<size_t>(kept[static_cast<size_t>(l)])]);
+  }
+  if (!settled || !std::isfinite(stock)) return -1;
+
+  for (long l = 0; l < r; ++l)
+    fit.coef[static_cast<size_t>(kept[static_cast<size_t>(l)])] =
+        Finite(static_cast<double>(b[static_cast<size_t>(l)]));
+  if (centred) fit.coef[0] = Finite(static_cast<double>(b[0] + lead()));
+  fit.sse = Finite(static_cast<double>(sse));
+  if (keep) {
+    fit.residuals = std::move(res);
+    fit.fitted = std::move(fitted);
+  }
+  return kEps * kEps * stock;
+}
+
+void LeastSquaresLeverageGaps(const LeastSquaresFit& fit, const std::vector<const double*>& columns,
+                              long n, bool intercept, double* h) {
+  const long p = static_cast<long>(columns.size());
+  if (p != fit.cols || n < 0) Raise(err::kSubscript);
+  std::vector<double> rest;  // the design without one row, column by column
+  LeastSquaresOptions o;
+  o.intercept = intercept;
+  o.residuals = o.covariance = o.effects = o.sse = false;
+  for (long i = 0; i < n; ++i) {
+    const double gap = 1 - h[i];
+    if (gap > kNearOne) {
+      h[i] = gap;
+      continue;
+    }
+    if (n < 2 || p < 1) {
+      h[i] = 0;
+      continue;
+    }
+    const size_t m = static_cast<size_t>(n - 1);
+    if (rest.empty()) {
+      GuardMemory(m * static_cast<size_t>(p), sizeof(double));
+      rest.resize(m * static_cast<size_t>(p));
+    }
+    std::vector<const double*> without(static_cast<size_t>(p)), point(static_cast<size_t>(p));
+    for (long j = 0; j < p; ++j) {
+      const double* src = columns[static_cast<size_t>(j)];
+      double* dst = rest.data() + static_cast<size_t>(j) * m;
+      std::copy(src, src + i, dst);
+      std::copy(src + i + 1, src + n, dst + i);
+      without[static_cast<size_t>(j)] = dst;
+      point[static_cast<size_t>(j)] = src + i;
+    }
+    const LeastSquaresFit other = LeastSquares(without, n - 1, without[0], o);
+    if (other.rank < fit.rank) {
+      h[i] = 0;  // the row alone holds a direction of the design
+      continue;
+    }
+    double gi = 0;
+    LeastSquaresLeverages(other, point, 1, &gi);
+    h[i] = 1 / (1 + gi);
+  }
+}
+
+}  // namespace kovex
