@@ -140,10 +140,14 @@ void LeastSquaresLeverages(const LeastSquaresFit& fit, const std::vector<const d
 // of SSE. columns, n and y are those the fit was made from.
 // Returns the SSE below which the fit is exact up to the rounding of the data
 // as stored: each value rounded to a double moves a residual by up to half a
-// unit in its last place, so row i's residual by eps T_i / 2 with
+// unit in its last place, so row i's by d_i, |d_i| <= eps T_i / 2 with
 // T_i = |y_i| + sum_j |b_j x_ij| (the estimable columns, a centred fit's
-// constant left out: it is no stored value), and the bound is
-// sum_i (eps T_i)^2 (twice that, for a response formed by a few operations).
+// constant left out: it is no stored value). Of such moves the fit leaves
+// d'(I - H)d in SSE, at most sum_i d_i^2 and at most
+// (sum_i sqrt(1 - h_i) |d_i|)^2 (a row of leverage near 1, which the fit
+// follows, leaves almost nothing). The bound is the smaller of the two at
+// |d_i| = eps T_i (twice the half unit, for a value formed by a few
+// operations), plus the rounding of the extended precision itself.
 // -1, the fit unchanged, where the steps do not settle (a design too close to
 // singular for them). 9 when the columns are not the fit's.
 double LeastSquaresRefine(LeastSquaresFit& fit, const std::vector<const double*>& columns, long n,

@@ -69,19 +69,31 @@ double LeastSquaresRefine(LeastSquaresFit& fit, const std::vector<const double*>
     res.resize(static_cast<size_t>(n));
     fitted.resize(static_cast<size_t>(n));
   }
+  // The leverages weigh each row's rounding by what the fit leaves of it
+  // (1 - h_i, padded by the rounding of h).
+  GuardMemory(static_cast<size_t>(n), sizeof(double));
+  const std::vector<double> h = LeastSquaresLeverages(fit, columns, n);
   std::vector<Wide> g(rs), z(rs), d(rs);
-  double stock = 0;  // sum of T_i^2
+  double squares = 0, weighed = 0;  // sum of (eps T_i)^2, sum of sqrt(1 - h_i) eps T_i
+  Wide own = 0;                     // sum of (k u t_i)^2: this precision's own rounding
+  const Wide ownUlps = static_cast<Wide>(r + 3) * std::numeric_limits<Wide>::epsilon();
   Wide sse = 0;
+  double floor = 0;
   bool settled = false;
   for (int step = 0; step < kSteps && !settled; ++step) {
     // The residuals of this precision, SSE and the gradient W'e.
     std::fill(g.begin(), g.end(), Wide(0));
-    sse = 0;
+    sse = own = 0;
     for (long i = 0; i < n; ++i) {
-      Wide f = 0;
-      for (size_t l = 0; l < rs; ++l)
-        f += b[l] * (static_cast<Wide>(x[l][i]) - c[l]);
-      const Wide e = (static_cast<Wide>(y[i]) - cy) - f;
+      Wide f = 0, t = 0;
+      for (size_t l = 0; l < rs; ++l) {
+        const Wide term = b[l] * (static_cast<Wide>(x[l][i]) - c[l]);
+        f += term;
+        t += std::fabs(term);
+      }
+      const Wide yc = static_cast<Wide>(y[i]) - cy, e = yc - f;
+      t = ownUlps * (t + std::fabs(yc));
+      own += t * t;
       sse += e * e;
       for (size_t l = 0; l < rs; ++l)
         g[l] += (static_cast<Wide>(x[l][i]) - c[l]) * e;
@@ -90,10 +102,12 @@ double LeastSquaresRefine(LeastSquaresFit& fit, const std::vector<const double*>
         fitted[static_cast<size_t>(i)] = static_cast<double>(cy + f);
       }
       if (step == 0) {
-        double t = std::fabs(y[i]);
+        double st = std::fabs(y[i]);
         for (size_t l = 0; l < rs; ++l)
-          t += std::fabs(stored[l] * x[l][i]);
-        stock += t * t;
+          st += std::fabs(stored[l] * x[l][i]);
+        st *= kEps;
+        squares += st * st;
+        weighed += std::sqrt(std::max(1 - h[static_cast<size_t>(i)], 0.0) + 64 * kEps) * st;
       }
     }
     // The step d solves W'W d = W'e on R'R = S W'W S (S the columns' powers
@@ -110,7 +124,8 @@ double LeastSquaresRefine(LeastSquaresFit& fit, const std::vector<const double*>
     Wide moved = 0;
     for (size_t l = 0; l < rs; ++l)
       moved += z[l] * z[l];
-    if (moved <= static_cast<Wide>(kEps * kEps / 64) * static_cast<Wide>(stock)) {
+    floor = std::min(squares, weighed * weighed) + static_cast<double>(own);
+    if (moved <= static_cast<Wide>(floor / 64)) {
       settled = true;
       break;
     }
@@ -125,7 +140,7 @@ double LeastSquaresRefine(LeastSquaresFit& fit, const std::vector<const double*>
           std::ldexp(d[static_cast<size_t>(l)],
                      fit.exponent[static_cast<size_t>(kept[static_cast<size_t>(l)])]);
   }
-  if (!settled || !std::isfinite(stock)) return -1;
+  if (!settled || !std::isfinite(floor)) return -1;
 
   for (long l = 0; l < r; ++l)
     fit.coef[static_cast<size_t>(kept[static_cast<size_t>(l)])] =
@@ -136,7 +151,7 @@ double LeastSquaresRefine(LeastSquaresFit& fit, const std::vector<const double*>
     fit.residuals = std::move(res);
     fit.fitted = std::move(fitted);
   }
-  return kEps * kEps * stock;
+  return floor;
 }
 
 void LeastSquaresLeverageGaps(const LeastSquaresFit& fit, const std::vector<const double*>& columns,

@@ -70,30 +70,29 @@ TEST(NearPerfectFit, FarRowCaseIsNoPerfectFit) {
 }
 
 // Far rows at 1e6 to 1e12 (x = y there, off the line by 1) with scatter 1e-2
-// to 1e-6: SSE and the intercept's SE those of exact least squares. Where
-// the scatter is below the rounding of the far row as stored (half a unit in
-// the last place of 1e12 is 6e-5: 1e-6 at 1e11 and 1e12), a perfect fit is
-// as honest an answer as the scatter.
+// to 1e-6: SSE and the intercept's SE those of exact least squares, never a
+// perfect fit. Before, the fits beside 1e11 and 1e12 were perfect from a
+// scatter of 1e-4 down. At 1e12 with 1e-6 the far row's residual keeps the
+// rounding of the extended precision (5e-8 at 1e12), 4e-5 of SSE.
 TEST(NearPerfectFit, ScatterBesideAFarRow) {
   const struct {
-    double far, s, sse, se0;
-    bool real;  // above the rounding of the data as stored
+    double far, s, sse, se0, tol;
   } cases[] = {
-      {1e+06, 0.01, 9.819973729638e-03, 3.3087118496e-04, true},
-      {1e+06, 0.0001, 9.822476610009e-07, 3.3091334792e-06, true},
-      {1e+06, 1e-06, 1.084106910576e-09, 1.0993597697e-07, true},
-      {1e+08, 0.01, 9.820047049459e-03, 3.3087241614e-04, true},
-      {1e+08, 0.0001, 9.819973740057e-07, 3.3087118111e-06, true},
-      {1e+08, 1e-06, 9.822476592342e-11, 3.3091334359e-08, true},
-      {1e+10, 0.01, 9.820047792494e-03, 3.3087242862e-04, true},
-      {1e+10, 0.0001, 9.820047049566e-07, 3.3087241610e-06, true},
-      {1e+10, 1e-06, 9.819973740269e-11, 3.3087118107e-08, true},
-      {1e+11, 0.01, 9.820047799249e-03, 3.3087242873e-04, true},
-      {1e+11, 0.0001, 9.820047724948e-07, 3.3087242748e-06, true},
-      {1e+11, 1e-06, 9.820040304717e-11, 3.3087230247e-08, false},
-      {1e+12, 0.01, 9.820047799925e-03, 3.3087242874e-04, true},
-      {1e+12, 0.0001, 9.820047792495e-07, 3.3087242862e-06, true},
-      {1e+12, 1e-06, 9.820047049675e-11, 3.3087241610e-08, false},
+      {1e+06, 0.01, 9.819973729638e-03, 3.3087118496e-04, 1e-6},
+      {1e+06, 0.0001, 9.822476610009e-07, 3.3091334792e-06, 1e-6},
+      {1e+06, 1e-06, 1.084106910576e-09, 1.0993597697e-07, 1e-6},
+      {1e+08, 0.01, 9.820047049459e-03, 3.3087241614e-04, 1e-6},
+      {1e+08, 0.0001, 9.819973740057e-07, 3.3087118111e-06, 1e-6},
+      {1e+08, 1e-06, 9.822476592342e-11, 3.3091334359e-08, 1e-6},
+      {1e+10, 0.01, 9.820047792494e-03, 3.3087242862e-04, 1e-6},
+      {1e+10, 0.0001, 9.820047049566e-07, 3.3087241610e-06, 1e-6},
+      {1e+10, 1e-06, 9.819973740269e-11, 3.3087118107e-08, 1e-6},
+      {1e+11, 0.01, 9.820047799249e-03, 3.3087242873e-04, 1e-6},
+      {1e+11, 0.0001, 9.820047724948e-07, 3.3087242748e-06, 1e-6},
+      {1e+11, 1e-06, 9.820040304717e-11, 3.3087230247e-08, 1e-6},
+      {1e+12, 0.01, 9.820047799925e-03, 3.3087242874e-04, 1e-6},
+      {1e+12, 0.0001, 9.820047792495e-07, 3.3087242862e-06, 1e-6},
+      {1e+12, 1e-06, 9.820047049675e-11, 3.3087241610e-08, 2e-4},
   };
   for (const auto& c : cases) {
     std::vector<double> x, y;
@@ -105,10 +104,9 @@ TEST(NearPerfectFit, ScatterBesideAFarRow) {
     y.push_back(c.far);
     const std::string what = "far " + std::to_string(c.far) + " scatter " + std::to_string(c.s);
     const Fit f = FitOf({x}, y);
-    if (!c.real && f.main(kMSE) == MissingValue) continue;
     ASSERT_NE(f.main(kMSE), MissingValue) << what;
-    ExpectRelative(f.main(kSSE), c.sse, 1e-6, what + " SSE");
-    ExpectRelative(f.se(1), c.se0, 1e-6, what + " intercept SE");
+    ExpectRelative(f.main(kSSE), c.sse, c.tol, what + " SSE");
+    ExpectRelative(f.se(1), c.se0, c.tol, what + " intercept SE");
   }
 }
 
