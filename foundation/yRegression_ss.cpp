@@ -1,9 +1,11 @@
 // Sums of squares by refits of sub-models: GetSSSeq, GetSSAdj.
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/arith.h"
+#include "foundation/design_layout.h"
 #include "foundation/error.h"
 #include "foundation/least_squares.h"
 #include "foundation/matrix.h"
@@ -21,14 +23,29 @@ void CopyColumn(const Array<double>& M_X, long j, Array<double>& D, long c, long
   std::copy(src, src + n, &D(1, c));
 }
 
-// Cell SSR of the fit of M_Y on D.
-double SubModelSSR(yRegression& reg, Array<double>& M_Y, Array<double>& D, bool FitIntercept) {
-  Array<double> coef, se, t, pv, fit, res, main;
-  reg.RegOutput(M_Y, D, coef, se, t, pv, fit, res, main, FitIntercept);
-  return main(regmain::kSSR);
+// The words of GetSSSeq and GetSSAdj for a column 1 that is not the column
+// of ones: varying, what the sub-models' sums of squares are then.
+void WarnSubModelConstant(const Array<double>& M_X, const std::string& varying) {
+  WarnConstantNotGiven(
+      M_X, ConstantWordsOf("M_X", "with FitIntercept true ",
+                           "the sub-models are fitted as given, column 1 in the constant's place "
+                           "in each, so they have no intercept: " +
+                               varying +
+                               " (give a first column of ones, or FitIntercept false for a fit "
+                               "through 0)",
+                           "the sub-models are fitted as given, so their sums of squares are "
+                           "those with an intercept, as with a column of ones (give a first "
+                           "column of ones)"));
 }
 
 }  // namespace
+
+double yRegression::SubModelSSR(Array<double>& M_Y, const Array<double>& D, bool FitIntercept) {
+  Array<double> coef, se, t, pv, fit, res, main;
+  LeastSquaresFit ls;
+  RegFit(M_Y, D, coef, se, t, pv, fit, res, main, FitIntercept, false, ls);
+  return main(regmain::kSSR);
+}
 
 Array<double> RegSubDesign(const Array<double>& M_X, const std::vector<long>& cols) {
   long n = M_X.UBound(1);
@@ -98,6 +115,10 @@ void yRegression::GetSSSeq(Array<double>& M_Y, Array<double>& M_X, bool FitInter
   long p = M_X.UBound(2);
   long n = M_X.UBound(1);
   long start = FitIntercept ? 2 : 1;
+  if (FitIntercept)
+    WarnSubModelConstant(M_X,
+                         "their sums of squares are taken about 0, as with FitIntercept false, and "
+                         "the first cell holds column 1's share with the first predictor's");
   WholeFit w = p >= start ? FitWhole(M_Y, M_X, FitIntercept) : WholeFit();
   std::vector<double> R;
   Array<double> out;
@@ -138,7 +159,7 @@ void yRegression::GetSSSeq(Array<double>& M_Y, Array<double>& M_X, bool FitInter
     for (long j = start; j <= p; ++j) {
       D.ReDimPreserve(++used);
       CopyColumn(M_X, j, D, used, n);
-      R.push_back(SubModelSSR(*this, M_Y, D, FitIntercept));
+      R.push_back(SubModelSSR(M_Y, D, FitIntercept));
     }
     if (R.empty()) Raise(err::kSubscript);  // no predictor
     out.ReDim(1, static_cast<long>(R.size()));
@@ -153,7 +174,14 @@ void yRegression::GetSSAdj(Array<double>& M_Y, Array<double>& M_X, bool FitInter
                            Array<double>& SSAdj) {
   long p = M_X.UBound(2);
   long start = FitIntercept ? 2 : 1;
-  if (p - start + 1 == 1) {
+  if (FitIntercept)
+    WarnSubModelConstant(M_X,
+                         "their sums of squares are taken about 0, as with FitIntercept false, "
+                         "column 1 in each");
+  // A column 1 that varies is a regressor of its own: the model without the
+  // only predictor is column 1 alone, fitted through 0.
+  const bool varies = FitIntercept && FirstColumnVaries(M_X);
+  if (p - start + 1 == 1 && !varies) {
     // The model without the only predictor is the constant alone (or, without
     // an intercept, the empty model): its regression sum of squares is 0.
     if (M_Y.UBound(1) != M_X.UBound(1)) Raise(err::kMatDimension, kMatTextDimension);
@@ -174,7 +202,7 @@ void yRegression::GetSSAdj(Array<double>& M_Y, Array<double>& M_X, bool FitInter
                                      FitIntercept, changed));
     } else {
       Array<double> D = RegSubDesign(M_X, cols);
-      R.push_back(SubModelSSR(*this, M_Y, D, FitIntercept));
+      R.push_back(SubModelSSR(M_Y, D, FitIntercept));
     }
   }
   // No predictor: nothing fitted, the result has no dimensions.
