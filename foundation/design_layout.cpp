@@ -27,13 +27,19 @@ std::string Counted(long k, const char* one, const char* many) {
 std::string NotConstantColumn(const Array<double>& X, long col, const std::string& name,
                               const std::string& role) {
   if (!Matrix(X) || col < X.LBound(2) || col > X.UBound(2)) return "";
-  const long first = X.LBound(1);
-  for (long i = first + 1; i <= X.UBound(1); ++i)
-    if (X(i, col) != X(first, col))
-      return name + " column " + std::to_string(col) + ", " + role + ", is not constant (row " +
-             std::to_string(first) + " " + NumToText(X(first, col)) + ", row " + std::to_string(i) +
-             " " + NumToText(X(i, col)) + ")";
-  return "";
+  const long first = X.LBound(1), count = X.UBound(1) - first + 1;
+  if (count < 2) return "";
+  // Every method that reads column 1 as the constant scans it: one pass over
+  // the column's stored values (contiguous, column-major).
+  const double* x = &X(first, col);
+  long k = 1;
+  while (k < count && x[k] == x[0])
+    ++k;
+  if (k == count) return "";
+  const long i = first + k;
+  return name + " column " + std::to_string(col) + ", " + role + ", is not constant (row " +
+         std::to_string(first) + " " + NumToText(X(first, col)) + ", row " + std::to_string(i) +
+         " " + NumToText(X(i, col)) + ")";
 }
 
 bool FirstColumnVaries(const Array<double>& X) {
