@@ -59,13 +59,15 @@ Array<double> RegSubDesign(const Array<double>& M_X, const std::vector<long>& co
 namespace {
 
 // The decomposition of the whole design, where every sub-model can be fitted
-// on it: all columns estimable, and with an intercept a constant first column
-// (the fits' sums of squares are then those RegOutput forms). Empty otherwise,
-// and for a design RegOutput cannot fit at all (its error comes from the
-// sub-model fits themselves, in their order).
+// on it: all columns estimable (the fits' sums of squares are then those
+// RegOutput forms: about the mean with a constant first column, about 0 with
+// none or one that varies). Empty otherwise, and for a design RegOutput
+// cannot fit at all (its error comes from the sub-model fits themselves, in
+// their order).
 struct WholeFit {
   LeastSquaresFit fit;
   bool usable = false;
+  bool intercept = false;  // centred on a constant first column
   double yy = 0;
 };
 
@@ -74,7 +76,8 @@ WholeFit FitWhole(Array<double>& M_Y, const Array<double>& M_X, bool FitIntercep
   try {
     const long n = M_Y.UBound(1);
     w.fit = RegLeastSquares(M_Y, M_X, {}, FitIntercept, false);
-    w.usable = n >= 1 && (!FitIntercept || w.fit.centred);
+    w.usable = n >= 1;
+    w.intercept = FitIntercept && w.fit.centred;
     const double* y = w.usable ? &M_Y(1, 1) : nullptr;
     for (long i = 0; i < n && w.usable; ++i)
       w.yy += y[i] * y[i];
@@ -133,13 +136,15 @@ void yRegression::GetSSSeq(Array<double>& M_Y, Array<double>& M_X, bool FitInter
           tail[static_cast<size_t>(k) + 1] + e[static_cast<size_t>(k)] * e[static_cast<size_t>(k)];
     std::vector<double> own;
     bool changed = false;
-    double ssr = 0;
+    // A first column that varies is no constant: its effect goes with the
+    // first predictor's.
+    double ssr = FitIntercept && !w.intercept ? e[0] * e[0] : 0;
     for (long j = start; j <= p; ++j) {
       const double ej = e[static_cast<size_t>(j - 1)];
       ssr += ej * ej;
       bool c = false;
       R.push_back(SubModelSSRFromFit(M_Y, j, Finite(w.fit.sse + tail[static_cast<size_t>(j)]),
-                                     Finite(ssr), w.yy, FitIntercept, c));
+                                     Finite(ssr), w.yy, w.intercept, c));
       changed = changed || c;
       own.push_back(ej * ej);
     }
@@ -199,7 +204,7 @@ void yRegression::GetSSAdj(Array<double>& M_Y, Array<double>& M_X, bool FitInter
       const LeastSquaresSubsetSquares sub = SubsetSquares(w, cols);
       bool changed = false;
       R.push_back(SubModelSSRFromFit(M_Y, static_cast<long>(cols.size()), sub.sse, sub.ssr, w.yy,
-                                     FitIntercept, changed));
+                                     w.intercept, changed));
     } else {
       Array<double> D = RegSubDesign(M_X, cols);
       R.push_back(SubModelSSR(M_Y, D, FitIntercept));
@@ -223,7 +228,7 @@ std::vector<double> yRegression::SubModelSSRs(Array<double>& M_Y, const Array<do
         const LeastSquaresSubsetSquares sub = SubsetSquares(w, cols);
         bool changed = false;
         out.push_back(SubModelSSRFromFit(M_Y, static_cast<long>(cols.size()), sub.sse, sub.ssr,
-                                         w.yy, true, changed));
+                                         w.yy, w.intercept, changed));
       } else {
         Array<double> coef, se, t, pv, fit, res, main;
         LeastSquaresFit f = RegLeastSquares(M_Y, M_X, cols, true, false);
