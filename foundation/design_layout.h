@@ -1,7 +1,7 @@
 // Words for a design matrix whose layout is not the one its method reads:
 // a constant column that varies, new points with another number of columns,
-// a design whose rows do not match the response's. Shared by least squares
-// and the life-data regression.
+// a design whose rows do not match the response's. Shared by least squares,
+// the binary fit and the life-data regression.
 #pragma once
 
 #include <functional>

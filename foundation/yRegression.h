@@ -20,10 +20,11 @@
 
 #include "foundation/array.h"
 #include "foundation/class_frame.h"
-#include "foundation/design_layout.h"
 #include "foundation/least_squares.h"
 
 namespace kovex {
+
+struct ConstantWords;  // foundation/design_layout.h
 
 // Cells of RegMain (1-based).
 namespace regmain {
