@@ -27,13 +27,23 @@ std::string Counted(long k, const char* one, const char* many) {
 std::string NotConstantColumn(const Array<double>& X, long col, const std::string& name,
                               const std::string& role) {
   if (!Matrix(X) || col < X.LBound(2) || col > X.UBound(2)) return "";
-  const long first = X.LBound(1);
-  for (long i = first + 1; i <= X.UBound(1); ++i)
-    if (X(i, col) != X(first, col))
-      return name + " column " + std::to_string(col) + ", " + role + ", is not constant (row " +
-             std::to_string(first) + " " + NumToText(X(first, col)) + ", row " + std::to_string(i) +
-             " " + NumToText(X(i, col)) + ")";
-  return "";
+  const long first = X.LBound(1), count = X.UBound(1) - first + 1;
+  if (count < 2) return "";
+  // Every method that reads column 1 as the constant scans it: one pass over
+  // the column's stored values (contiguous, column-major).
+  const double* x = &X(first, col);
+  long k = 1;
+  while (k < count && x[k] == x[0])
+    ++k;
+  if (k == count) return "";
+  const long i = first + k;
+  return name + " column " + std::to_string(col) + ", " + role + ", is not constant (row " +
+         std::to_string(first) + " " + NumToText(X(first, col)) + ", row " + std::to_string(i) +
+         " " + NumToText(X(i, col)) + ")";
+}
+
+bool FirstColumnVaries(const Array<double>& X) {
+  return Matrix(X) && !NotConstantColumn(X, X.LBound(2), "", "").empty();
 }
 
 namespace {
@@ -43,44 +53,52 @@ void WarnOnce(const std::string& text) {
   if (std::find(noted.begin(), noted.end(), text) == noted.end()) Warn(text);
 }
 
-// The warning for column 1 of X that varies (what: NotConstantColumn's text).
-void WarnVaryingConstant(const std::string& what, const std::string& name, const std::string& when,
-                         const std::string& effect) {
-  WarnOnce(what + ": " + when + name +
-           " holds the constant 1 in column 1, then the predictors (none is added); the model is "
-           "fitted as given, column 1 in the constant's place, so " +
-           effect);
-}
 }  // namespace
 
-void WarnConstantNotGiven(const Array<double>& X, const std::string& name, const std::string& when,
-                          const std::string& effect) {
-  if (!Matrix(X)) return;
-  const std::string what = NotConstantColumn(X, X.LBound(2), name, "the constant");
-  if (!what.empty()) WarnVaryingConstant(what, name, when, effect);
+std::string DividedByConstant(const std::string& value) {
+  if (value.empty() || value[0] != '-') return value;
+  return value + " (the standard error by " + value.substr(1) + ")";
+}
+
+ConstantWords ConstantWordsOf(const std::string& name, const std::string& when,
+                              const std::string& varying, const std::string& constant) {
+  return {name, when, varying, [constant](const std::string&) { return constant; }};
+}
+
+bool WarnConstantNotGiven(const Array<double>& X, const ConstantWords& words) {
+  if (!Matrix(X)) return false;
+  const long first = X.LBound(2);
+  const std::string said = words.when + words.name +
+                           " holds the constant 1 in column 1, then the predictors (none is "
+                           "added); ";
+  const std::string what = NotConstantColumn(X, first, words.name, "the constant");
+  if (!what.empty()) {
+    WarnOnce(what + ": " + said + words.varying);
+    return true;
+  }
+  if (X.UBound(1) < X.LBound(1) || X.UBound(2) < first) return false;
+  // A constant other than 1 (0 leaves no fit: the design is singular).
+  const double c = X(X.LBound(1), first);
+  if (c == 1 || c == 0) return false;
+  const std::string v = NumToText(c);
+  WarnOnce(words.name + " column 1, the constant, holds " + v + " in every row: " + said +
+           words.constant(v));
+  return true;
 }
 
 void WarnConstantNotGiven(const Array<double>& M_X) {
-  if (!Matrix(M_X)) return;
-  const long first = M_X.LBound(2);
-  const std::string what = NotConstantColumn(M_X, first, "M_X", "the constant");
-  if (!what.empty()) {
-    WarnVaryingConstant(what, "M_X", "with FitIntercept true ",
-                        "it has no intercept while its sums of squares are corrected for the mean "
-                        "(give a first column of ones, or FitIntercept false for a fit through 0)");
-    return;
-  }
-  if (M_X.UBound(1) < M_X.LBound(1) || M_X.UBound(2) < first) return;
-  // A constant other than 1 (0 leaves no fit: the design is singular).
-  const double c = M_X(M_X.LBound(1), first);
-  if (c == 1 || c == 0) return;
-  const std::string v = NumToText(c);
-  WarnOnce("M_X column 1, the constant, holds " + v +
-           " in every row: with FitIntercept true M_X holds the constant 1 in column 1, then the "
-           "predictors (none is added); the model is fitted as given, so its fitted values, "
-           "residuals, sums of squares, t and p are those with an intercept, while coef(1) and "
-           "its standard error are the intercept's divided by " +
-           v + " (give a first column of ones)");
+  WarnConstantNotGiven(
+      M_X, {"M_X", "with FitIntercept true ",
+            "the model is fitted as given, column 1 in the constant's place, so it has no "
+            "intercept: its sums of squares, degrees of freedom and F are those of a fit through "
+            "0, as with FitIntercept false, and R-sq is missing (give a first column of ones, or "
+            "FitIntercept false for a fit through 0)",
+            [](const std::string& v) {
+              return "the model is fitted as given, so its fitted values, residuals, sums of "
+                     "squares, t and p are those with an intercept, while coef(1) and its "
+                     "standard error are the intercept's divided by " +
+                     DividedByConstant(v) + " (give a first column of ones)";
+            }});
 }
 
 std::string RowsUnlikeResponse(const Array<double>& M_X, const Array<double>& M_Y) {

@@ -1,9 +1,10 @@
 // Words for a design matrix whose layout is not the one its method reads:
 // a constant column that varies, new points with another number of columns,
-// a design whose rows do not match the response's. Shared by least squares
-// and the life-data regression.
+// a design whose rows do not match the response's. Shared by least squares,
+// the binary fit and the life-data regression.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "foundation/array.h"
@@ -16,15 +17,37 @@ namespace kovex {
 std::string NotConstantColumn(const Array<double>& X, long col, const std::string& name,
                               const std::string& role);
 
+// Whether X is a matrix whose first column varies (a design with no constant
+// in column 1).
+bool FirstColumnVaries(const Array<double>& X);
+
 // Least squares with FitIntercept true reads column 1 of M_X as the
 // constant: where it varies, or holds a constant other than 1 (and 0), warns
 // (once per call) what the fit then is, and how to give the constant.
 void WarnConstantNotGiven(const Array<double>& M_X);
-// The same warning for a design X named name read by another fit: when says
-// where column 1 is read as the constant ("" where always), effect what the
-// fit then is ("it has no intercept ...").
-void WarnConstantNotGiven(const Array<double>& X, const std::string& name, const std::string& when,
-                          const std::string& effect);
+
+// What a method that reads column 1 of a design as its constant did with a
+// column 1 that is not the column of ones, in the words of RegOutput's
+// warning: "<name> column 1, the constant, is not constant (row 1 .., row 3
+// ..): <when><name> holds the constant 1 in column 1, then the predictors
+// (none is added); <varying>" or "<name> column 1, the constant, holds 2 in
+// every row: ...; <constant("2")>". when says where column 1 is read as the
+// constant ("" where always); the tails end with the remedy.
+struct ConstantWords {
+  std::string name;
+  std::string when;
+  std::string varying;
+  std::function<std::string(const std::string& value)> constant;
+};
+// The same words where the tail for a constant does not name its value.
+ConstantWords ConstantWordsOf(const std::string& name, const std::string& when,
+                              const std::string& varying, const std::string& constant);
+// "-3 (the standard error by 3)" after "divided by": a constant c shown as
+// value divides a coefficient by c and its standard error by |c|.
+std::string DividedByConstant(const std::string& value);
+// Warns (once per call) where column 1 of X varies or holds a constant other
+// than 1 (a column of zeros leaves no fit). Returns whether it did.
+bool WarnConstantNotGiven(const Array<double>& X, const ConstantWords& words);
 
 // "M_X has 49 rows, M_Y 50: ..." where the design and the response differ in
 // rows; "" where they do not.

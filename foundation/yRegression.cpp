@@ -315,6 +315,14 @@ void yRegression::RegOutputWithFit(Array<double>& M_Y, Array<double>& M_X, Array
                                    Array<double>& RegMain, bool FitIntercept,
                                    bool CalculateResidual, LeastSquaresFit& fit) {
   if (FitIntercept) WarnConstantNotGiven(M_X);
+  RegFit(M_Y, M_X, coef, SECoef, tStat, PV, FittedV, Residual, RegMain, FitIntercept,
+         CalculateResidual, fit);
+}
+
+void yRegression::RegFit(Array<double>& M_Y, const Array<double>& M_X, Array<double>& coef,
+                         Array<double>& SECoef, Array<double>& tStat, Array<double>& PV,
+                         Array<double>& FittedV, Array<double>& Residual, Array<double>& RegMain,
+                         bool FitIntercept, bool CalculateResidual, LeastSquaresFit& fit) {
   NamingCause(
       {err::kMatDimension}, [&] { return RowsUnlikeResponse(M_X, M_Y); },
       [&] {
@@ -418,22 +426,16 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
   // column 1 holds. The regression sum of squares: the squared effects of the
   // columns after the constant where the fit is centred on it (Q'y and
   // Q'(y - ybar) then differ in the constant's effect only), of all columns
-  // without an intercept; with an intercept in a first column that varies
-  // (no constant in the model), what SSE leaves of the response's sum of
-  // squares about its mean, so that SST is that sum as the intercept asks.
+  // otherwise. A first column that varies leaves the model without a
+  // constant, whatever FitIntercept says: its sums of squares, degrees of
+  // freedom and F are those of a fit through 0.
   const bool centred = FitIntercept && fit.centred;
   Array<double> lfit, lres;
   const double sse = fit.sse;
-  double ssr = 0, squares = 0;
+  double squares = 0;
   for (long k = centred ? 1 : 0; k < fit.rank; ++k)
     squares += fit.qty[static_cast<size_t>(k)] * fit.qty[static_cast<size_t>(k)];
-  double sstc = 0;
-  if (FitIntercept && !centred) {
-    sstc = GetColSS(M_Y);
-    ssr = sstc - sse;
-  } else {
-    ssr = squares;
-  }
+  const double ssr = squares;
   if (CalculateResidual) {
     // rows = n (RegLeastSquares checked it): the fit's vectors are taken over.
     lfit = Array<double>::From(std::move(fit.fitted));
@@ -444,8 +446,8 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
   Finite(sse);
   Finite(ssr);
   RegSummary(
-      p, n, FitIntercept, C, lcoef, sse, ssr, floorScale,
-      [&] { return centred ? Finite(ssr + sse) : sstc; }, lse, lt, lpv, lmain);
+      p, n, centred, C, lcoef, sse, ssr, floorScale, [&] { return Finite(ssr + sse); }, lse, lt,
+      lpv, lmain);
 
   // A perfect fit's residuals are 0 (what is left is the rounding of the
   // fitted values, which at a response far from 0 can exceed the last

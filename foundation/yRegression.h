@@ -24,6 +24,8 @@
 
 namespace kovex {
 
+struct ConstantWords;  // foundation/design_layout.h
+
 // Cells of RegMain (1-based).
 namespace regmain {
 inline constexpr long kDFR = 1, kDFE = 2, kDFT = 3, kSSR = 4, kSSE = 5, kSST = 6, kMSR = 7,
@@ -87,6 +89,14 @@ class yRegression : public HostAttached {
                                    std::exception_ptr& failure);
 
  private:
+  // RegOutputWithFit without its warning on column 1: the fits a method makes
+  // on sub-designs, whose own warning says what the method did.
+  void RegFit(Array<double>& M_Y, const Array<double>& M_X, Array<double>& coef,
+              Array<double>& SECoef, Array<double>& tStat, Array<double>& PV,
+              Array<double>& FittedV, Array<double>& Residual, Array<double>& RegMain,
+              bool FitIntercept, bool CalculateResidual, LeastSquaresFit& fit);
+  // Cell SSR of the fit of M_Y on the sub-design D, made by RegFit.
+  double SubModelSSR(Array<double>& M_Y, const Array<double>& D, bool FitIntercept);
   // RegOutput once its least-squares fit is made: fit is the fit of M_Y on
   // the columns cols of M_X, in that order (all of M_X when cols is empty), as
   // RegLeastSquares gives it.
@@ -119,6 +129,15 @@ class yRegression : public HostAttached {
 };
 
 // Steps shared by the methods of yRegression.
+
+// The warning of a method that adds coef(1) alone for column 1 of M_X (read
+// with FitIntercept true as the constant) where RegOutput's fit of a design
+// whose column 1 is not the column of ones adds coef(1) x column 1: what
+// names the results so formed ("the fitted values and residuals"), unread
+// the column 1 not read ("it is not read"), also what else the method does
+// with column 1 ("" for nothing).
+ConstantWords RegCoefOneAloneWords(const std::string& what, const std::string& unread,
+                                   const std::string& also);
 
 // Fitted values for the coefficients coef (1 to q) at rows 1..n of M_X: the
 // sum over j = 1..q, in this order, of M_X(i, j) x coef(j), where the term of

@@ -1,11 +1,14 @@
 // Residuals and diagnostics of a fit: RegResiOutput, GetVIF, GetDurbinWatson,
 // GetPRESS, GetPreRsq.
+#include <algorithm>
 #include <exception>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/design_layout.h"
 #include "foundation/error.h"
 #include "foundation/least_squares.h"
 #include "foundation/matrix.h"
@@ -62,9 +65,25 @@ Array<double> RegOrder(long n) {
   return ord;
 }
 
+ConstantWords RegCoefOneAloneWords(const std::string& what, const std::string& unread,
+                                   const std::string& also) {
+  auto words = [=](const std::string& times, const std::string& remedy) {
+    return what + " take coef(1) alone for column 1 (" + unread +
+           "), as for a column of ones, where RegOutput's fit of this design adds coef(1) x " +
+           times + ": with RegOutput's coefficients they are not that fit's" + also + " (" +
+           remedy + ")";
+  };
+  return {"M_X", "with FitIntercept true ",
+          words("column 1", "give a first column of ones, or FitIntercept false to read column 1"),
+          [=](const std::string& v) { return words(v, "give a first column of ones"); }};
+}
+
 void yRegression::RegResiOutput(Array<double>& M_Y, Array<double>& M_X, bool FitIntercept,
                                 Array<double>& coef, Array<double>& FittedV,
                                 Array<double>& Residual, Array<double>& order) {
+  if (FitIntercept)
+    WarnConstantNotGiven(
+        M_X, RegCoefOneAloneWords("the fitted values and residuals", "it is not read", ""));
   long n = M_Y.UBound(1);
   Array<double> fit = RegFittedValues(M_X, coef, FitIntercept, n);
   Array<double> res = RegResiduals(M_Y, fit);
@@ -128,6 +147,32 @@ void yRegression::VIFsOf(Array<double>& M_X, long start, Array<double>& V) {
   }
 }
 
+namespace {
+
+// GetVIF's words for a column 1 that is not the column of ones, by what the
+// call does with predictors predictors.
+void WarnVIFConstant(const Array<double>& M_X, long predictors) {
+  std::string varying, constant;
+  if (predictors < 1) {
+    varying = constant = "there is no predictor besides it, so VIF has no cell";
+  } else if (predictors == 1) {
+    constant = "the single predictor's factor is 1, as with a column of ones";
+    varying = constant + ", though column 1 leaves the model without an intercept";
+  } else {
+    varying =
+        "the auxiliary fits are made as given, column 1 in the constant's place, so they have "
+        "no intercept and no R-sq: every factor is missing, as with FitIntercept false";
+    constant =
+        "the auxiliary fits are made as given, so the factors are those with an intercept, as "
+        "with a column of ones";
+  }
+  const std::string remedy = " (give a first column of ones)";
+  WarnConstantNotGiven(
+      M_X, ConstantWordsOf("M_X", "with FitIntercept true ", varying + remedy, constant + remedy));
+}
+
+}  // namespace
+
 void yRegression::GetVIF(Array<double>& M_X, bool FitIntercept, Array<double>& VIF) {
   using namespace regmain;
   Array<double> V;  // stays without dimensions when M_X has none
@@ -135,10 +180,11 @@ void yRegression::GetVIF(Array<double>& M_X, bool FitIntercept, Array<double>& V
     long p = M_X.UBound(2);
     long start = FitIntercept ? 2 : 1;
     long predictors = p - start + 1;
-    // One entry per predictor, whatever fails below; the constant column
-    // alone keeps its single missing entry.
-    V.ReDim(1, predictors > 0 ? predictors : p);
+    // One entry per predictor, whatever fails below; none for the constant
+    // column alone.
+    V.ReDim(1, std::max(predictors, 0L));
     V.Fill(MissingValue);
+    if (FitIntercept) WarnVIFConstant(M_X, predictors);
     // Each auxiliary fit forms a p x p cross-product.
     GuardMemory(static_cast<size_t>(p) * static_cast<size_t>(p), sizeof(double));
     if (predictors == 1) {
@@ -177,7 +223,17 @@ double yRegression::GetDurbinWatson(Array<double>& Residual) {
   return Div(d2, s2);
 }
 
-double yRegression::GetPRESS(Array<double>& Residual, Array<double>& M_X, bool /*FitIntercept*/) {
+double yRegression::GetPRESS(Array<double>& Residual, Array<double>& M_X, bool FitIntercept) {
+  // The leverages do not depend on FitIntercept; where it says column 1 is
+  // the constant, the call says what that column gave them.
+  if (FitIntercept)
+    WarnConstantNotGiven(
+        M_X, ConstantWordsOf("M_X", "with FitIntercept true ",
+                             "the leverages are those of the design as given, column 1 in the "
+                             "constant's place: a model without an intercept, as RegOutput fits "
+                             "it (give a first column of ones)",
+                             "the leverages are those of the design with an intercept, as with "
+                             "a column of ones (give a first column of ones)"));
   return RegPRESS(Residual, RegLeverageGaps(M_X));
 }
 

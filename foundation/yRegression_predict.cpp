@@ -46,6 +46,35 @@ void PredictNew(Host& host, Array<double>& M_X, Array<double>& M_X_new, Array<do
   NewUPL = std::move(upl);
 }
 
+// GetPredictNew's words for a column 1 that is not the column of ones: in
+// M_X (RegOutput's coef(1) of that design is not the intercept), else in
+// M_X_new (the prediction does not read it, its standard error does).
+void WarnPredictionConstant(const Array<double>& M_X, const Array<double>& M_X_new) {
+  if (WarnConstantNotGiven(
+          M_X, RegCoefOneAloneWords("the predictions and their limits", "M_X_new's is not read",
+                                    ", while the standard errors read column 1 of M_X and "
+                                    "M_X_new as given")))
+    return;
+  const std::string words =
+      "the predictions take coef(1) alone for it (it is not read), while their standard errors "
+      "and limits read it as given, so they are not those of the fit's constant (give a first "
+      "column of ones)";
+  WarnConstantNotGiven(M_X_new,
+                       ConstantWordsOf("M_X_new", "with FitIntercept true ", words, words));
+}
+
+// RegSOutput's words for a column 1 that is not the column of ones.
+void WarnBandConstant(const Array<double>& M_X) {
+  WarnConstantNotGiven(
+      M_X, ConstantWordsOf("M_X", "",
+                           "the model is fitted as given, column 1 in the constant's place, so it "
+                           "has no intercept (a fit through 0) and the limits are that fit's "
+                           "(give a first column of ones)",
+                           "the model is fitted as given, so its fitted values, residuals and "
+                           "limits are those with an intercept, as with a column of ones (give a "
+                           "first column of ones)"));
+}
+
 }  // namespace
 
 void yRegression::GetPredictNew(Array<double>& M_X, Array<double>& M_X_new, Array<double>& coef,
@@ -53,6 +82,7 @@ void yRegression::GetPredictNew(Array<double>& M_X, Array<double>& M_X_new, Arra
                                 double CLevel, Array<double>& NewFit, Array<double>& NewSEFit,
                                 Array<double>& NewLCL, Array<double>& NewUCL, Array<double>& NewLPL,
                                 Array<double>& NewUPL) {
+  if (FitIntercept) WarnPredictionConstant(M_X, M_X_new);
   // New points with fewer columns than the design are read past their end;
   // with more they do not fit the design's factor.
   NamingCause(
@@ -63,8 +93,9 @@ void yRegression::GetPredictNew(Array<double>& M_X, Array<double>& M_X_new, Arra
                    NewSEFit, NewLCL, NewUCL, NewLPL, NewUPL);
       });
   // The limits are formed from the design as passed, whatever fit dDoFT
-  // speaks of: a design of other rows gives other standard errors.
-  const std::string rows = RowsUnlikeTotalDF(M_X, dDoFT, FitIntercept);
+  // speaks of: a design of other rows gives other standard errors. A column
+  // 1 that varies leaves a fit without a constant, whose dDoFT is n.
+  const std::string rows = RowsUnlikeTotalDF(M_X, dDoFT, FitIntercept && !FirstColumnVaries(M_X));
   if (!rows.empty()) Warn(rows);
 }
 
@@ -74,6 +105,7 @@ void yRegression::RegSOutput(Array<double>& M_Y, Array<double>& M_X, double CLev
                              Array<double>& UPL) {
   using namespace regmain;
   Array<double> coef, se, ts, pv, F, E, R;
+  WarnBandConstant(M_X);
   LeastSquaresFit fit = RegLeastSquares(M_Y, M_X, {}, true, true);
   RegFromFit(M_Y, M_X, {}, fit, coef, se, ts, pv, F, E, R, true, true);
   long n = M_X.UBound(1);

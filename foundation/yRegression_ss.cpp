@@ -1,9 +1,11 @@
 // Sums of squares by refits of sub-models: GetSSSeq, GetSSAdj.
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/arith.h"
+#include "foundation/design_layout.h"
 #include "foundation/error.h"
 #include "foundation/least_squares.h"
 #include "foundation/matrix.h"
@@ -21,14 +23,29 @@ void CopyColumn(const Array<double>& M_X, long j, Array<double>& D, long c, long
   std::copy(src, src + n, &D(1, c));
 }
 
-// Cell SSR of the fit of M_Y on D.
-double SubModelSSR(yRegression& reg, Array<double>& M_Y, Array<double>& D, bool FitIntercept) {
-  Array<double> coef, se, t, pv, fit, res, main;
-  reg.RegOutput(M_Y, D, coef, se, t, pv, fit, res, main, FitIntercept);
-  return main(regmain::kSSR);
+// The words of GetSSSeq and GetSSAdj for a column 1 that is not the column
+// of ones: varying, what the sub-models' sums of squares are then.
+void WarnSubModelConstant(const Array<double>& M_X, const std::string& varying) {
+  WarnConstantNotGiven(
+      M_X, ConstantWordsOf("M_X", "with FitIntercept true ",
+                           "the sub-models are fitted as given, column 1 in the constant's place "
+                           "in each, so they have no intercept: " +
+                               varying +
+                               " (give a first column of ones, or FitIntercept false for a fit "
+                               "through 0)",
+                           "the sub-models are fitted as given, so their sums of squares are "
+                           "those with an intercept, as with a column of ones (give a first "
+                           "column of ones)"));
 }
 
 }  // namespace
+
+double yRegression::SubModelSSR(Array<double>& M_Y, const Array<double>& D, bool FitIntercept) {
+  Array<double> coef, se, t, pv, fit, res, main;
+  LeastSquaresFit ls;
+  RegFit(M_Y, D, coef, se, t, pv, fit, res, main, FitIntercept, false, ls);
+  return main(regmain::kSSR);
+}
 
 Array<double> RegSubDesign(const Array<double>& M_X, const std::vector<long>& cols) {
   long n = M_X.UBound(1);
@@ -42,13 +59,15 @@ Array<double> RegSubDesign(const Array<double>& M_X, const std::vector<long>& co
 namespace {
 
 // The decomposition of the whole design, where every sub-model can be fitted
-// on it: all columns estimable, and with an intercept a constant first column
-// (the fits' sums of squares are then those RegOutput forms). Empty otherwise,
-// and for a design RegOutput cannot fit at all (its error comes from the
-// sub-model fits themselves, in their order).
+// on it: all columns estimable (the fits' sums of squares are then those
+// RegOutput forms: about the mean with a constant first column, about 0 with
+// none or one that varies). Empty otherwise, and for a design RegOutput
+// cannot fit at all (its error comes from the sub-model fits themselves, in
+// their order).
 struct WholeFit {
   LeastSquaresFit fit;
   bool usable = false;
+  bool intercept = false;  // centred on a constant first column
   double yy = 0;
 };
 
@@ -57,7 +76,8 @@ WholeFit FitWhole(Array<double>& M_Y, const Array<double>& M_X, bool FitIntercep
   try {
     const long n = M_Y.UBound(1);
     w.fit = RegLeastSquares(M_Y, M_X, {}, FitIntercept, false);
-    w.usable = n >= 1 && (!FitIntercept || w.fit.centred);
+    w.usable = n >= 1;
+    w.intercept = FitIntercept && w.fit.centred;
     const double* y = w.usable ? &M_Y(1, 1) : nullptr;
     for (long i = 0; i < n && w.usable; ++i)
       w.yy += y[i] * y[i];
@@ -98,6 +118,10 @@ void yRegression::GetSSSeq(Array<double>& M_Y, Array<double>& M_X, bool FitInter
   long p = M_X.UBound(2);
   long n = M_X.UBound(1);
   long start = FitIntercept ? 2 : 1;
+  if (FitIntercept)
+    WarnSubModelConstant(M_X,
+                         "their sums of squares are taken about 0, as with FitIntercept false, and "
+                         "the first cell holds column 1's share with the first predictor's");
   WholeFit w = p >= start ? FitWhole(M_Y, M_X, FitIntercept) : WholeFit();
   std::vector<double> R;
   Array<double> out;
@@ -112,13 +136,15 @@ void yRegression::GetSSSeq(Array<double>& M_Y, Array<double>& M_X, bool FitInter
           tail[static_cast<size_t>(k) + 1] + e[static_cast<size_t>(k)] * e[static_cast<size_t>(k)];
     std::vector<double> own;
     bool changed = false;
-    double ssr = 0;
+    // A first column that varies is no constant: its effect goes with the
+    // first predictor's.
+    double ssr = FitIntercept && !w.intercept ? e[0] * e[0] : 0;
     for (long j = start; j <= p; ++j) {
       const double ej = e[static_cast<size_t>(j - 1)];
       ssr += ej * ej;
       bool c = false;
       R.push_back(SubModelSSRFromFit(M_Y, j, Finite(w.fit.sse + tail[static_cast<size_t>(j)]),
-                                     Finite(ssr), w.yy, FitIntercept, c));
+                                     Finite(ssr), w.yy, w.intercept, c));
       changed = changed || c;
       own.push_back(ej * ej);
     }
@@ -138,7 +164,7 @@ void yRegression::GetSSSeq(Array<double>& M_Y, Array<double>& M_X, bool FitInter
     for (long j = start; j <= p; ++j) {
       D.ReDimPreserve(++used);
       CopyColumn(M_X, j, D, used, n);
-      R.push_back(SubModelSSR(*this, M_Y, D, FitIntercept));
+      R.push_back(SubModelSSR(M_Y, D, FitIntercept));
     }
     if (R.empty()) Raise(err::kSubscript);  // no predictor
     out.ReDim(1, static_cast<long>(R.size()));
@@ -153,7 +179,14 @@ void yRegression::GetSSAdj(Array<double>& M_Y, Array<double>& M_X, bool FitInter
                            Array<double>& SSAdj) {
   long p = M_X.UBound(2);
   long start = FitIntercept ? 2 : 1;
-  if (p - start + 1 == 1) {
+  if (FitIntercept)
+    WarnSubModelConstant(M_X,
+                         "their sums of squares are taken about 0, as with FitIntercept false, "
+                         "column 1 in each");
+  // A column 1 that varies is a regressor of its own: the model without the
+  // only predictor is column 1 alone, fitted through 0.
+  const bool varies = FitIntercept && FirstColumnVaries(M_X);
+  if (p - start + 1 == 1 && !varies) {
     // The model without the only predictor is the constant alone (or, without
     // an intercept, the empty model): its regression sum of squares is 0.
     if (M_Y.UBound(1) != M_X.UBound(1)) Raise(err::kMatDimension, kMatTextDimension);
@@ -171,10 +204,10 @@ void yRegression::GetSSAdj(Array<double>& M_Y, Array<double>& M_X, bool FitInter
       const LeastSquaresSubsetSquares sub = SubsetSquares(w, cols);
       bool changed = false;
       R.push_back(SubModelSSRFromFit(M_Y, static_cast<long>(cols.size()), sub.sse, sub.ssr, w.yy,
-                                     FitIntercept, changed));
+                                     w.intercept, changed));
     } else {
       Array<double> D = RegSubDesign(M_X, cols);
-      R.push_back(SubModelSSR(*this, M_Y, D, FitIntercept));
+      R.push_back(SubModelSSR(M_Y, D, FitIntercept));
     }
   }
   // No predictor: nothing fitted, the result has no dimensions.
@@ -195,7 +228,7 @@ std::vector<double> yRegression::SubModelSSRs(Array<double>& M_Y, const Array<do
         const LeastSquaresSubsetSquares sub = SubsetSquares(w, cols);
         bool changed = false;
         out.push_back(SubModelSSRFromFit(M_Y, static_cast<long>(cols.size()), sub.sse, sub.ssr,
-                                         w.yy, true, changed));
+                                         w.yy, w.intercept, changed));
       } else {
         Array<double> coef, se, t, pv, fit, res, main;
         LeastSquaresFit f = RegLeastSquares(M_Y, M_X, cols, true, false);

@@ -69,25 +69,37 @@ struct PatternStats {
 };
 
 // The fit reads column 1 of the design as its constant (row 1 of regtable,
-// which has no odds ratio): where that column varies, says what the fit is.
+// which has no odds ratio): where that column varies, or holds a constant
+// other than 1, says what the fit is.
 void WarnOnesNotFirst(const Dense& X) {
   const long n = X.rows;
   const double* first = X.col(0);
-  long i = 1;
-  while (i < n && first[i] == first[0])
-    ++i;
-  if (i >= n) return;
-  const long constant = ConstantColumn(X);
+  if (n < 1 || first[0] == 1) {
+    long i = 1;
+    while (i < n && first[i] == first[0])
+      ++i;
+    if (i >= n) return;
+  }
   Array<double> column(1, n, 1, 1);
   std::copy(first, first + n, column.data());
+  const std::string fitted = "the model is fitted as given, column 1 in the constant's place, so ";
+  const long constant = ConstantColumn(X);
   WarnConstantNotGiven(
-      column, "x", "",
-      constant < 0 ? "it has no intercept (a fit through 0) and row 1 of regtable, the constant's "
-                     "row, has no odds ratio (give a first column of ones)"
-                   : "row 1 of regtable, the constant's row, has no odds ratio while column " +
-                         std::to_string(constant + 1) +
-                         ", constant, takes the intercept with an odds ratio of its own (give "
-                         "the constant in column 1)");
+      column,
+      {"x", "",
+       fitted + (constant < 0
+                     ? "it has no intercept (a fit through 0) and row 1 of regtable, the "
+                       "constant's row, has no odds ratio (give a first column of ones)"
+                     : "row 1 of regtable, the constant's row, has no odds ratio while column " +
+                           std::to_string(constant + 1) +
+                           ", constant, takes the intercept with an odds ratio of its own (give "
+                           "the constant in column 1)"),
+       [](const std::string& v) {
+         return "the model is fitted as given, so its probabilities, log-likelihood, tests and "
+                "the predictors' rows of regtable are those with an intercept, while row 1, the "
+                "constant's, holds the intercept and its standard error divided by " +
+                DividedByConstant(v) + " (give a first column of ones)";
+       }});
 }
 
 }  // namespace

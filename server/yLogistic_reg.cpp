@@ -61,8 +61,9 @@ const bool registered =
                  "The response as a matrix of n rows and one column: 1 event, 0 no event"),
              P("x").Required().Doc(
                  "The design: n rows by p columns of numbers, column 1 all ones (the "
-                 "constant), then the predictors as you coded them (a column 1 that varies is "
-                 "fitted as given, in the constant's place, with a warning)"),
+                 "constant), then the predictors as you coded them (a column 1 that varies, "
+                 "or a constant c other than 1, is fitted as given, in the constant's place, "
+                 "with a warning; with c row 1 of regtable holds the intercept / c)"),
              P("X_nom").Required().Doc("One name per column of x; its length fixes p"), Link,
              P("regtable")
                  .Out()

@@ -20,8 +20,10 @@ const P X = P("M_X")
                 .Doc(
                     "The design: n rows, one column per term; with FitIntercept true column 1 "
                     "must be the constant column of ones (none is added; a constant c other "
-                    "than 1 makes coef(1) the intercept / c, and a column 1 that varies is "
-                    "fitted as given, each with a warning)")
+                    "than 1 makes RegOutput's coef(1) the intercept / c, and a column 1 that "
+                    "varies leaves a model without an intercept, whose sums of squares are "
+                    "taken about 0 as with FitIntercept false; every method warns what it did "
+                    "with such a column 1)")
                 .Empty("not given or []: the fit fails")
                 .Required();
 const P Intercept = P("FitIntercept")
@@ -76,8 +78,9 @@ const bool registered =
                               "response's sum of squares and to the terms each residual is "
                               "formed from, and within the rounding of the values as stored "
                               "(half a unit in the last place of each y and each term b x), "
-                              "has SSE 0 and cells 8 to 13 missing; without an intercept both "
-                              "R-sq cells are missing)"),
+                              "has SSE 0 and cells 8 to 13 missing; without an intercept "
+                              "(FitIntercept false, or a column 1 that varies) both R-sq cells "
+                              "are missing)"),
                  Intercept,
                  P("CalculateResidual", false)
                      .Doc("True: compute FittedV and Residual")
@@ -89,7 +92,9 @@ const bool registered =
                 {Y, X, Intercept,
                  P("coef").Doc("Coefficients of a fit, one per column of M_X (as RegOutput gives "
                                "them)"),
-                 PerRow("FittedV", "Fitted values for these coefficients"),
+                 PerRow("FittedV",
+                        "Fitted values for these coefficients (coef(1) alone for column 1 with "
+                        "FitIntercept true)"),
                  PerRow("Residual",
                         "Residuals (response - fit), rounded to 7 decimals, more where the "
                         "response's spread (its largest distance from its mean) is below 10: "
@@ -123,8 +128,10 @@ const bool registered =
                      .Doc("Variance inflation factor 1 / (1 - R-sq) of each predictor on the "
                           "others")
                      .Layout("one cell per predictor column, in design order (a single "
-                             "predictor gives 1); a failing auxiliary fit ends the list there")
-                     .Missing("1E+99 (auxiliary fit without R-sq, e.g. no intercept)")})
+                             "predictor gives 1; the constant column alone, none: []); a "
+                             "failing auxiliary fit ends the list there")
+                     .Missing("1E+99 (auxiliary fit without R-sq: no intercept, or a column 1 "
+                              "that varies)")})
         .Summary("Variance inflation factors of the predictors; never fails.")
         .Method("GetDurbinWatson", &yRegression::GetDurbinWatson,
                 {P("Residual")
@@ -141,7 +148,12 @@ const bool registered =
                           "RegOutput's FittedV): PRESS weighs each by 1 / (1 - leverage)^2, so "
                           "RegOutput's Residual, rounded to 7 decimals or more, moves it where a "
                           "leverage is near 1"),
-                 X, Intercept.Doc("Not used").Empty("not read").MayLeaveOut()})
+                 X,
+                 Intercept
+                     .Doc("Not used for the leverages; true warns where column 1 of M_X is not "
+                          "the column of ones")
+                     .Empty("false: no check of column 1")
+                     .MayLeaveOut()})
         .Summary(
             "Prediction error sum of squares: the sum of (residual / (1 - leverage))^2, "
             "1 - leverage near 0 formed from the design without the observation; "
@@ -168,7 +180,9 @@ const bool registered =
                  .Doc("Error mean square of the fit (RegMain cell 8)")
                  .Empty("1E+99 (perfect fit): standard errors 0, limits equal to the prediction"),
              Intercept, CLevel,
-             PerRow("NewFit", "Predicted value at each new point")
+             PerRow("NewFit",
+                    "Predicted value at each new point (coef(1) alone for column 1 with "
+                    "FitIntercept true)")
                  .Layout("one cell per row of M_X_new"),
              PerRow("NewSEFit", "Standard error of the prediction")
                  .Layout("one cell per row of M_X_new"),
@@ -199,8 +213,9 @@ const bool registered =
             "linear combination of other columns, with their names.")
         .Method("RegSOutput", &yRegression::RegSOutput,
                 {Y,
-                 X.Doc("The design; column 1 must be the constant column (the fit always "
-                       "has an intercept)"),
+                 X.Doc("The design; column 1 must be the constant column of ones (the fit "
+                       "always reads it as its constant; a column 1 that varies leaves a fit "
+                       "through 0, with a warning)"),
                  CLevel.Outside("0: both limits equal the fitted value; any other: the limits "
                                 "are left at 0"),
                  PerRow("FV", "Fitted values"),

@@ -204,11 +204,11 @@ TEST(LeastSquaresCases, VarianceInflationOfRowsWithoutColumns) {
       ASSERT_EQ(o.status, 0) << intercept << design.dump();
       EXPECT_EQ(o.response["args"]["VIF"], json::array()) << intercept << design.dump();
     }
-    // The constant alone keeps its single missing entry; one predictor 1.
+    // The constant alone has no predictor, so no cell; one predictor 1.
     const CallOutcome one = CallJson("kovex.yRegression", "GetVIF",
                                      {{"M_X", {{1}, {1}, {1}}}, {"FitIntercept", intercept}});
     ASSERT_EQ(one.status, 0);
-    EXPECT_EQ(one.response["args"]["VIF"], json::array({intercept ? 1E+99 : 1.0}));
+    EXPECT_EQ(one.response["args"]["VIF"], intercept ? json::array() : json::array({1.0}));
   }
 }
 

@@ -108,9 +108,12 @@ TEST(LeastSquaresFit, AConstantColumnOfAnyValue) {
 
 // A first column that varies (1 on rows 1 to 5, 2 on rows 6 to 10 of cars):
 // the fit as given, fitted values X b and residuals y - X b, SSE its minimum
-// (exact 528.118, coef (-0.412, 2.11)), SST the response's sum of squares
-// about its mean. Before: SSE 525.98384 (below that minimum), fitted values
-// coef(1) + 2.11 x.
+// (exact 528.118, coef (-0.412, 2.11)). The model has no constant, so its
+// summary is that of a fit through 0, as FitIntercept false gives it: SST
+// the response's sum of squares about 0 (3405), DFR 2, DFT 10, no R-sq.
+// Before: SSE 525.98384 (below that minimum), fitted values coef(1) + 2.11 x;
+// then SST about the mean (876.9), which left SSR negative where column 1
+// carried the level.
 TEST(LeastSquaresFit, AFirstColumnThatVaries) {
   std::vector<double> first, x, y;
   for (size_t i = 0; i < 10; ++i) {
@@ -126,9 +129,12 @@ TEST(LeastSquaresFit, AFirstColumnThatVaries) {
   EXPECT_NEAR(f.se(1), 9.586059252894279, 1e-10);
   EXPECT_NEAR(f.se(2), 1.8167931913126492, 1e-10);
   EXPECT_NEAR(f.main(kSSE), 528.118, 1e-10);
-  EXPECT_NEAR(f.main(kSST), 876.9, 1e-10);  // about the mean of y
-  EXPECT_NEAR(f.main(kSSR), 876.9 - 528.118, 1e-10);
-  EXPECT_NEAR(f.main(kRSq), 1 - 528.118 / 876.9, 1e-12);
+  EXPECT_NEAR(f.main(kSST), 3405, 1e-10);
+  EXPECT_NEAR(f.main(kSSR), 3405 - 528.118, 1e-10);
+  EXPECT_EQ(f.main(kDFR), 2);
+  EXPECT_EQ(f.main(kDFT), 10);
+  EXPECT_NEAR(f.main(kF), (3405 - 528.118) / 2 / (528.118 / 8), 1e-10);
+  EXPECT_EQ(f.main(kRSq), MissingValue);
   for (long i = 1; i <= 10; ++i) {
     EXPECT_NEAR(f.resid(i), res[i - 1], 1e-12) << i;
     EXPECT_NEAR(f.fitted(i), first[i - 1] * f.coef(1) + x[i - 1] * f.coef(2), 1e-12) << i;

@@ -182,7 +182,7 @@ TEST(GetVIF, OneEntryPerPredictorWhateverFails) {
   const Case cases[] = {
       {"one predictor", Design({a}, true), true, {1}},
       {"one column, no intercept", Design({a}, false), false, {1}},
-      {"constant column alone", Design({{1, 1, 1, 1, 1}}, false), true, {M}},
+      {"constant column alone: no predictor", Design({{1, 1, 1, 1, 1}}, false), true, {}},
       {"no intercept: no R-sq", Design({a, c}, false), false, {M, M}},
       // The first auxiliary design (1, x2, x3) is singular.
       {"first auxiliary fit fails", Design({a, c, c}, true), true, {M, M, M}},

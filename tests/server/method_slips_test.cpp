@@ -203,7 +203,16 @@ TEST(MethodSlips, ValuesAtFaultAreNamed) {
       EXPECT_TRUE(warnings.empty()) << what;
       continue;
     }
-    ASSERT_EQ(warnings.size(), 1u) << what;
+    // The constant column given as true is a column of -1s: the binary fit
+    // also says what it made of that constant.
+    const bool minus_ones = std::string(c.what) == "binary, constant true";
+    ASSERT_EQ(warnings.size(), minus_ones ? 2u : 1u) << what;
+    if (minus_ones) {
+      EXPECT_EQ(warnings[1].get<std::string>().rfind(
+                    "x column 1, the constant, holds -1 in every row", 0),
+                0u)
+          << what;
+    }
     const std::string said = warnings[0];
     EXPECT_NE(said.find(c.text), std::string::npos) << what;
     EXPECT_LT(said.size(), 300u) << what;

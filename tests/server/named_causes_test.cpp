@@ -145,9 +145,10 @@ TEST(NamedCauses, DesignWithoutItsConstantWarns) {
   EXPECT_EQ(Joined(o),
             "M_X column 1, the constant, is not constant (row 1 4, row 3 7): with FitIntercept "
             "true M_X holds the constant 1 in column 1, then the predictors (none is added); the "
-            "model is fitted as given, column 1 in the constant's place, so it has no intercept "
-            "while its sums of squares are corrected for the mean (give a first column of ones, "
-            "or FitIntercept false for a fit through 0)\n");
+            "model is fitted as given, column 1 in the constant's place, so it has no "
+            "intercept: its sums of squares, degrees of freedom and F are those of a fit "
+            "through 0, as with FitIntercept false, and R-sq is missing (give a first column of "
+            "ones, or FitIntercept false for a fit through 0)\n");
   // The same design without an intercept, and the example with its column
   // of ones, fit in silence.
   EXPECT_EQ(Joined(CallJson("kovex.yRegression", "RegOutput",
