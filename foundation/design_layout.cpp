@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/host.h"
+#include "foundation/shown_text.h"
 #include "foundation/text.h"
 
 namespace kovex {
@@ -31,8 +32,8 @@ std::string NotConstantColumn(const Array<double>& X, long col, const std::strin
   for (long i = first + 1; i <= X.UBound(1); ++i)
     if (X(i, col) != X(first, col))
       return name + " column " + std::to_string(col) + ", " + role + ", is not constant (row " +
-             std::to_string(first) + " " + NumToText(X(first, col)) + ", row " + std::to_string(i) +
-             " " + NumToText(X(i, col)) + ")";
+             std::to_string(first) + " " + ShownApart(X(first, col), X(i, col)) + ", row " +
+             std::to_string(i) + " " + ShownApart(X(i, col), X(first, col)) + ")";
   return "";
 }
 
@@ -74,7 +75,7 @@ void WarnConstantNotGiven(const Array<double>& M_X) {
   // A constant other than 1 (0 leaves no fit: the design is singular).
   const double c = M_X(M_X.LBound(1), first);
   if (c == 1 || c == 0) return;
-  const std::string v = NumToText(c);
+  const std::string v = ShownApart(c, 1);
   WarnOnce("M_X column 1, the constant, holds " + v +
            " in every row: with FitIntercept true M_X holds the constant 1 in column 1, then the "
            "predictors (none is added); the model is fitted as given, so its fitted values, "

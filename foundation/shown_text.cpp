@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "foundation/text.h"
+
 namespace kovex {
 
 namespace {
@@ -76,6 +78,14 @@ std::string ShownName(const std::string& name) {
     i += len;
   }
   return s + "\"";
+}
+
+std::string ShownApart(double x, double other) {
+  std::string shown = NumToText(x);
+  if (x == other || shown != NumToText(other)) return shown;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17G", x);
+  return text;
 }
 
 }  // namespace kovex

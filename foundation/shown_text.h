@@ -15,5 +15,9 @@ std::string ShownName(const std::string& name);
 // A value given by the caller, shown as ShownName shows a name; a long one
 // cut after 60 bytes, with its length.
 std::string ShownValue(const std::string& text);
+// A number shown beside another it differs from: as NumToText writes it
+// (15 significant digits), or with 17 where 15 would show the two alike
+// (1 and the double just below it: "1" and "0.99999999999999989").
+std::string ShownApart(double x, double other);
 
 }  // namespace kovex
