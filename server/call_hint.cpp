@@ -13,20 +13,17 @@ std::string CallHint(const Error& e, const std::string& cls, const std::string& 
   if (c == nullptr) c = TypeLibrary::Get().FindProgId(cls);
   const MethodInfo* m = c != nullptr ? c->Find(method) : nullptr;
   if (m == nullptr) return FaultHint(e);
-  // Parameters left off the end hold what the command passes for them.
-  std::vector<Variant> call = args;
-  for (size_t i = call.size(); i < m->params.size(); ++i)
-    call.push_back(m->params[i].optional ? m->params[i].def : Variant());
   // In the command's order: the texts not recognised, the value the method
-  // named, the declarations.
+  // named, the declarations (of the arguments given; those left off the end
+  // are not looked at).
   std::string hint;
   const auto add = [&](const std::string& h) {
     if (!h.empty()) hint += (hint.empty() ? "" : "; ") + h;
   };
-  for (const UnknownText& u : UnknownTexts(*m, call))
+  for (const UnknownText& u : UnknownTexts(*m, args))
     add(u.hint);
   add(FaultHint(e));
-  add(DeclaredNotes(*m, call).Hint(e.number()));
+  add(DeclaredNotes(*m, args).Hint(e.number()));
   return hint;
 }
 

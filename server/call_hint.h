@@ -15,7 +15,7 @@ namespace kovex {
 // it was called with (a level outside its range, a required array passed
 // empty, numbers the wrong way round, ...); "" where neither says anything.
 // cls is the class ("yHTest") or its ProgID, args the call's arguments in
-// order (trailing ones left out take nothing). The declarations come from
+// order (those left off the end are not looked at). The declarations come from
 // the class registry: a program linked with the static library kovex::kovex
 // has them only where it links the whole archive (see docs/cpp.md), one
 // linked with kovex::shared always.

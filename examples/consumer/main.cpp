@@ -144,16 +144,16 @@ int main() {
   // A truth value the method writes back is a bool variable passed by
   // reference (a literal true does not bind to bool&).
   auto response = kovex::Array<double>::Of({2.1, 3.9, 6.2, 7.8, 10.1});
-  kovex::Array<double> y(1, 5, 1, 1), design(1, 5, 1, 2);
+  kovex::Array<double> y(1, 5, 1, 1), columns(1, 5, 1, 2);
   for (long i = 1; i <= 5; ++i) {
     y(i, 1) = response(i);
-    design(i, 1) = 1;
-    design(i, 2) = static_cast<double>(i);
+    columns(i, 1) = 1;
+    columns(i, 2) = static_cast<double>(i);
   }
   kovex::Array<double> coef, se, tStat, pv, fitted, residual, regMain;
   bool residuals = true;
   kovex::yRegression reg;
-  reg.RegOutput(y, design, coef, se, tStat, pv, fitted, residual, regMain, true, residuals);
+  reg.RegOutput(y, columns, coef, se, tStat, pv, fitted, residual, regMain, true, residuals);
   std::printf("slope %.4f, residual 1 %.4f\n", coef(2), residual(1));
 
   // The missing value 1E+99 is kovex::MissingValue ("foundation/constants.h"):
@@ -175,8 +175,11 @@ int main() {
                   fl, fu);
   } catch (const kovex::Error& e) {
     count_hint = kovex::FaultHint(e);
-    std::printf("error %d: %s\nhint: %s\n%zu warnings\n", e.number(), e.description().c_str(),
-                count_hint.c_str(), kovex::MethodWarnings().size());
+    std::printf("error %d: %s\nhint: %s\n", e.number(), e.description().c_str(),
+                count_hint.c_str());
+    // The notes of a failed call are kept as those of a call that succeeds.
+    for (const std::string& w : kovex::MethodWarnings())
+      std::printf("warning: %s\n", w.c_str());
   }
 
   const bool hints = !level_hint.empty() && !chart_hint.empty() && !count_hint.empty();

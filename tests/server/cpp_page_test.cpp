@@ -5,9 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
+
+#include "foundation/host.h"
+#include "hypothesis/yHTest.h"
+#include "lifedata_engine/yReliability.h"
+#include "server/call_hint.h"
+#include "server/json_bridge.h"
 
 namespace {
 
@@ -45,6 +52,42 @@ TEST(CppPage, EveryStatementIsCompiledInTheConsumer) {
     }
   }
   EXPECT_GT(statements, 20);
+}
+
+// A C++ caller gets the command's hint: the declarations' words (a level
+// outside its range) and the method's own (a count of 0 named by its row).
+TEST(CppPage, CallHintIsTheCommandsHint) {
+  kovex::EchoMessages(false);
+  auto dy = kovex::Array<double>::Of({1.9, 0.8, 1.1, 0.1, -0.1});
+  kovex::Array<double> result;
+  std::string level;
+  try {
+    kovex::yHTest().OneTOutput(dy, 0, 95, "Not equals", result);
+  } catch (const kovex::Error& e) {
+    level = kovex::CallHint(e, "yHTest", "OneTOutput", {dy, 0.0, 95.0, "Not equals"});
+  }
+  const kovex::CallOutcome t = kovex::CallJson("kovex.yHTest", "OneTOutput",
+                                               {{"dy", {1.9, 0.8, 1.1, 0.1, -0.1}},
+                                                {"TestMean", 0},
+                                                {"CLevel", 95},
+                                                {"TestType", "Not equals"}});
+  EXPECT_EQ(level, t.response.value("hint", "?"));
+  EXPECT_NE(level.find("CLevel"), std::string::npos) << level;
+
+  auto sa = kovex::Array<double>::Of({0, 10, 20}), ea = kovex::Array<double>::Of({10, 20, 30}),
+       fa = kovex::Array<double>::Of({2, 0, 1});
+  kovex::Array<double> a, b, c, hold, d1, d2, d3, d4, d5, d6, d7, d8;
+  std::string count;
+  try {
+    kovex::yReliability().NonParaA(sa, ea, fa, 0.95, a, b, c, hold, d1, d2, d3, d4, d5, d6, d7, d8);
+  } catch (const kovex::Error& e) {
+    count = kovex::CallHint(e, "kovex.yReliability", "NonParaA", {sa, ea, fa, 0.95});
+  }
+  const kovex::CallOutcome r = kovex::CallJson(
+      "kovex.yReliability", "NonParaA",
+      {{"SA", {0, 10, 20}}, {"EA", {10, 20, 30}}, {"FA", {2, 0, 1}}, {"CLevel", 0.95}});
+  EXPECT_EQ(count, r.response.value("hint", "?"));
+  EXPECT_NE(count.find("FA row 2 is 0"), std::string::npos) << count;
 }
 
 }  // namespace
