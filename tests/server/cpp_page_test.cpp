@@ -9,12 +9,14 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/host.h"
 #include "hypothesis/yHTest.h"
 #include "lifedata_engine/yReliability.h"
 #include "server/call_hint.h"
 #include "server/json_bridge.h"
+#include "server/type_library.h"
 
 namespace {
 
@@ -88,6 +90,58 @@ TEST(CppPage, CallHintIsTheCommandsHint) {
       {{"SA", {0, 10, 20}}, {"EA", {10, 20, 30}}, {"FA", {2, 0, 1}}, {"CLevel", 0.95}});
   EXPECT_EQ(count, r.response.value("hint", "?"));
   EXPECT_NE(count.find("FA row 2 is 0"), std::string::npos) << count;
+}
+
+// The parameters split at the commas outside brackets of a declaration's list.
+std::vector<std::string> SplitParams(const std::string& list) {
+  std::vector<std::string> out(1);
+  int depth = 0;
+  for (char c : list) {
+    if (c == '<' || c == '(' || c == '{') ++depth;
+    if (c == '>' || c == ')' || c == '}') --depth;
+    if (c == ',' && depth == 0)
+      out.emplace_back();
+    else
+      out.back() += c;
+  }
+  return out;
+}
+
+// Where a header gives a parameter a default argument and the reference
+// declares it optional, the two are the same default (cpp.md says a C++
+// call that leaves it off takes the reference's).
+TEST(CppPage, HeaderDefaultsAreTheReferences) {
+  const std::filesystem::path root(KOVEX_SOURCE_DIR);
+  int compared = 0;
+  for (const kovex::ClassInfo* cls : kovex::TypeLibrary::Get().Classes()) {
+    if (cls->header.empty()) continue;
+    const std::string header = Read(root / cls->header);
+    for (const kovex::MethodInfo& m : cls->methods) {
+      const std::regex decl("\\b" + m.name + "\\(([^;]*)\\);");
+      for (std::sregex_iterator d(header.begin(), header.end(), decl), end; d != end; ++d) {
+        const std::vector<std::string> params = SplitParams(Plain((*d)[1].str()));
+        if (params.size() != m.params.size()) continue;  // an overload without some
+        for (size_t i = 0; i < params.size(); ++i) {
+          const size_t eq = params[i].find('=');
+          const kovex::ParamInfo& p = m.params[i];
+          if (eq == std::string::npos || !p.optional) continue;
+          std::string given = params[i].substr(eq + 1);
+          given = std::regex_replace(given, std::regex("^ +| +$"), "");
+          given = std::regex_replace(given, std::regex("^Variant\\((.*)\\)$"), "$1");
+          std::string declared;
+          if (p.def.type() == kovex::VType::String)
+            declared = "\"" + p.def.ToString() + "\"";
+          else if (p.def.type() == kovex::VType::Bool)
+            declared = p.def.ToBool() ? "true" : "false";
+          else
+            declared = p.def.ToString();
+          ++compared;
+          EXPECT_EQ(given, declared) << cls->name << "." << m.name << " " << p.name;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 10);
 }
 
 }  // namespace
