@@ -6,6 +6,7 @@
 // names the parameter at fault in its hint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -108,6 +109,42 @@ TEST(RefusalSweep, ControlChartOptionCombinationsAreNamed) {
             << (data == &subgroups ? "subgroups" : "individual values") << ": "
             << testing::ErrorNumber(o) << ", hint " << hint;
       }
+  EXPECT_GT(failed, 0);
+}
+
+// The rest of the family (the zone and Z-MR charts, the tests for special
+// causes, the capability analyses): each example with each option text of
+// each parameter in turn, every listed one, the empty text and one not
+// listed. A call that fails names one of its parameters.
+TEST(RefusalSweep, ChartFamilyOptionTextsAreNamed) {
+  EchoMessages(false);
+  const std::vector<std::string> family = {"yControlChart", "yControlTest", "yCapability",
+                                           "yCapabilityB",  "yCapabilityP", "yCapabilityW"};
+  int failed = 0;
+  for (const testing::ExampleRequest& x : testing::ExampleRequests()) {
+    if (std::find(family.begin(), family.end(), x.cls) == family.end()) continue;
+    const MethodInfo* m = TypeLibrary::Get().FindClass(x.cls)->Find(x.method);
+    ASSERT_NE(m, nullptr) << x.file;
+    for (const ParamInfo& p : m->params) {
+      if (p.out || p.help.texts.empty() || p.type != PType::String) continue;
+      std::vector<std::string> texts = p.help.texts;
+      texts.insert(texts.end(), {"", "no such option"});
+      for (const std::string& text : texts) {
+        json r = x.request;
+        r[p.name] = text;
+        const CallOutcome o = CallJson("kovex." + x.cls, x.method, r);
+        if (testing::ErrorNumber(o) == 0) continue;
+        ++failed;
+        // (a request that leaves out what the call needs names it in its error)
+        const std::string hint =
+            testing::Hint(o) + " " + o.response["error"].value("description", "");
+        EXPECT_TRUE(std::any_of(m->params.begin(), m->params.end(),
+                                [&](const ParamInfo& q) { return Has(hint, q.name); }))
+            << x.file << ": " << p.name << " \"" << text << "\" fails with "
+            << testing::ErrorNumber(o) << ", hint " << hint;
+      }
+    }
+  }
   EXPECT_GT(failed, 0);
 }
 
