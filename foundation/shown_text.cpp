@@ -1,6 +1,7 @@
 #include "foundation/shown_text.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "foundation/text.h"
 
@@ -83,8 +84,12 @@ std::string ShownName(const std::string& name) {
 std::string ShownApart(double x, double other) {
   std::string shown = NumToText(x);
   if (x == other || shown != NumToText(other)) return shown;
+  // The fewest digits beyond 15 that give x back.
   char text[32];
-  std::snprintf(text, sizeof text, "%.17G", x);
+  for (int digits = 16; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*G", digits, x);
+    if (std::strtod(text, nullptr) == x) break;
+  }
   return text;
 }
 

@@ -16,6 +16,7 @@
 #include "server/json_bridge.h"
 #include "tests/call_outcome.h"
 #include "tests/case_requests.h"
+#include "tests/example_requests.h"
 #include "tests/test_support.h"
 
 namespace kovex {
@@ -90,8 +91,8 @@ TEST(SlipsCases, SmallStackLimitsAnswerOrSeven) {
   EXPECT_GT(answered, 0);
   EXPECT_GT(sevens, 0);
   // The usual limits answer the case in full: the inflation factor of x is 1.
-  const ShellRun usual = Shell("(ulimit -s 8192; " + cli + " call kovex.yRegression GetVIF '" + request +
-                          "' 2>/dev/null)");
+  const ShellRun usual = Shell("(ulimit -s 8192; " + cli + " call kovex.yRegression GetVIF '" +
+                               request + "' 2>/dev/null)");
   ASSERT_EQ(usual.status, 0) << usual.out;
   EXPECT_EQ(json::parse(usual.out)["args"]["VIF"], json::array({1.0}));
 }
@@ -164,8 +165,19 @@ TEST(SlipsCases, ConstantColumnOneUlpFromOneShowsTheValuesApart) {
                   {"CalculateResidual", false}};
   const CallOutcome o = CallJson("kovex.yRegression", "RegOutput", r);
   ASSERT_EQ(testing::ErrorNumber(o), 0);
-  EXPECT_TRUE(Has(testing::Warnings(o), "(row 1 1, row 6 0.99999999999999989)"))
+  EXPECT_TRUE(Has(testing::Warnings(o), "(row 1 1, row 6 0.9999999999999999)"))
       << testing::Warnings(o);
+}
+
+// Limits the wrong way round by one unit in the last place show apart too.
+TEST(SlipsCases, LimitsOneUlpTheWrongWayRoundShowApart) {
+  EchoMessages(false);
+  json r = testing::LoadExample("yCapability.CapabilityOutput.resistivity.json");
+  r["LSL"] = "196.60000000000002";  // the double just above USL 196.6
+  const CallOutcome o = CallJson("kovex.yCapability", "CapabilityOutput", r);
+  EXPECT_TRUE(
+      Has(testing::Hint(o) + testing::Warnings(o), "(it was 196.60000000000002, USL 196.6)"))
+      << testing::Hint(o) << testing::Warnings(o);
 }
 
 }  // namespace
