@@ -58,7 +58,7 @@ std::terminate_handler g_terminate = nullptr;  // the runtime's own, for any oth
 }
 
 // The depth of stack the command grows at start-up where the limits allow
-// (the type library's registrations take about 400 KiB of it).
+// (the type library's registrations take about 50 KiB of it).
 constexpr size_t kStackDepth = size_t{1} << 20;
 // Kept free below the grown depth, for the frame that grows it.
 constexpr size_t kStackMargin = size_t{32} << 10;

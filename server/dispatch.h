@@ -62,6 +62,22 @@ struct P {
   P(const char* n) : name(n) {}
   template <class D>
   P(const char* n, D d) : name(n), optional(true), def(Variant(d)) {}
+  // The reference's words are held apart from the parameter: a class's
+  // registration builds its parameters in one expression, whose temporaries
+  // all live on the stack at once, so a small P keeps the start-up's deepest
+  // frame small.
+  P(const P& o)
+      : name(o.name),
+        optional(o.optional),
+        def(o.def),
+        rank(o.rank),
+        out(o.out),
+        writes(o.writes),
+        described_(std::make_unique<Described>(*o.described_)) {}
+  P(P&&) noexcept = default;
+  P& operator=(const P& o) { return *this = P(o); }
+  P& operator=(P&&) noexcept = default;
+  ~P() = default;
   P Rank(int r) const& { return P(*this).Rank(std::move(r)); }
   P&& Rank(int r) && {
     if (r < 0 || r > 3) throw std::logic_error("rank of parameter " + name);
@@ -91,8 +107,8 @@ struct P {
   P&& Texts(std::vector<std::string> texts, TextMatch match = TextMatch::Exact,
             bool fallback = false) && {
     std::move(*this).With(&ParamDoc::texts, std::move(texts));
-    help.match = match;
-    help.fallback = fallback;
+    Help().match = match;
+    Help().fallback = fallback;
     return std::move(*this);
   }
   // A parameter that takes a listed text or something else: the empty text
@@ -110,8 +126,8 @@ struct P {
   }
   P&& FallsBack(std::string does, std::string blank = "") && {
     std::move(*this).With(&ParamDoc::falls_back, std::move(does));
-    help.falls_back_blank = std::move(blank);
-    help.fallback = true;
+    Help().falls_back_blank = std::move(blank);
+    Help().fallback = true;
     return std::move(*this);
   }
   // The calls that do not read the parameter ("on the attribute charts"):
@@ -123,7 +139,7 @@ struct P {
   }
   P&& NotReadWhen(std::string words, std::function<bool(const CallArgs&)> test) && {
     std::move(*this).With(&ParamDoc::unread, std::move(words));
-    help.unread_if = std::move(test);
+    Help().unread_if = std::move(test);
     return std::move(*this);
   }
   P OrNumber() const& { return P(*this).OrNumber(); }
@@ -156,8 +172,8 @@ struct P {
   }
   P Required(std::string holds = "") const& { return P(*this).Required(std::move(holds)); }
   P&& Required(std::string holds = "") && {
-    needs.left_out = ParamNeeds::LeftOut::Required;
-    needs.holds = std::move(holds);
+    Needs().left_out = ParamNeeds::LeftOut::Required;
+    Needs().holds = std::move(holds);
     return std::move(*this);
   }
   // After Required: only the calls the test picks need the parameter
@@ -167,13 +183,13 @@ struct P {
     return P(*this).RequiredWhen(std::move(words), std::move(test));
   }
   P&& RequiredWhen(std::string words, std::function<bool(const CallArgs&)> test) && {
-    needs.required_when = std::move(words);
-    needs.required_if = std::move(test);
+    Needs().required_when = std::move(words);
+    Needs().required_if = std::move(test);
     return std::move(*this);
   }
   P MayLeaveOut() const& { return P(*this).MayLeaveOut(); }
   P&& MayLeaveOut() && {
-    needs.left_out = ParamNeeds::LeftOut::Empty;
+    Needs().left_out = ParamNeeds::LeftOut::Empty;
     return std::move(*this);
   }
   // A number strictly between low and high; words name the scale.
@@ -181,10 +197,10 @@ struct P {
     return P(*this).Within(std::move(low), std::move(high), std::move(words));
   }
   P&& Within(double low, double high, std::string words) && {
-    needs.ranged = true;
-    needs.low = low;
-    needs.high = high;
-    needs.range = std::move(words);
+    Needs().ranged = true;
+    Needs().low = low;
+    Needs().high = high;
+    Needs().range = std::move(words);
     return std::move(*this);
   }
   // A number of low or more (and below high where one is given): a count
@@ -196,7 +212,7 @@ struct P {
   P&& AtLeast(double low, std::string words,
               double high = std::numeric_limits<double>::infinity()) && {
     std::move(*this).Within(low, high, std::move(words));
-    needs.low_included = true;
+    Needs().low_included = true;
     return std::move(*this);
   }
   // A number above low and at most high (an EWMA weight in (0, 1]).
@@ -205,7 +221,7 @@ struct P {
   }
   P&& AtMost(double low, double high, std::string words) && {
     std::move(*this).Within(low, high, std::move(words));
-    needs.high_included = true;
+    Needs().high_included = true;
     return std::move(*this);
   }
   // A number above 0, such as a standard deviation.
@@ -224,21 +240,21 @@ struct P {
   // range as its hint.
   P Outside(std::string does) const& { return P(*this).Outside(std::move(does)); }
   P&& Outside(std::string does) && {
-    needs.outside = std::move(does);
+    Needs().outside = std::move(does);
     return std::move(*this);
   }
   // A text the method converts to a number (blanks trimmed), or to several
   // separated by "," ("3" or "1,2,3"); the empty text keeps its own meaning.
   P Number() const& { return P(*this).Number(); }
   P&& Number() && {
-    needs.number_text = ParamNeeds::NumberText::One;
+    Needs().number_text = ParamNeeds::NumberText::One;
     return std::move(*this);
   }
   // After Number: a text the method reads as a number whatever it holds,
   // so that the empty text (or blanks) fails the conversion too.
   P NoEmptyText() const& { return P(*this).NoEmptyText(); }
   P&& NoEmptyText() && {
-    needs.empty_fails = true;
+    Needs().empty_fails = true;
     return std::move(*this);
   }
   // After Number: a text the method reads untrimmed where it is given, so
@@ -246,12 +262,12 @@ struct P {
   // leaves it out.
   P BlanksGiven() const& { return P(*this).BlanksGiven(); }
   P&& BlanksGiven() && {
-    needs.blanks_given = true;
+    Needs().blanks_given = true;
     return std::move(*this);
   }
   P NumberList() const& { return P(*this).NumberList(); }
   P&& NumberList() && {
-    needs.number_text = ParamNeeds::NumberText::List;
+    Needs().number_text = ParamNeeds::NumberText::List;
     return std::move(*this);
   }
   // A number that must lie below the number of another parameter
@@ -259,7 +275,7 @@ struct P {
   // round gets a hint naming both, one that succeeds a warning.
   P Below(std::string other) const& { return P(*this).Below(std::move(other)); }
   P&& Below(std::string other) && {
-    needs.below = std::move(other);
+    Needs().below = std::move(other);
     return std::move(*this);
   }
 
@@ -269,13 +285,21 @@ struct P {
   int rank = 1;
   bool out = false;
   bool writes = false;
-  ParamDoc help;
-  ParamNeeds needs;
+  ParamDoc& Help() { return described_->help; }
+  const ParamDoc& Help() const { return described_->help; }
+  ParamNeeds& Needs() { return described_->needs; }
+  const ParamNeeds& Needs() const { return described_->needs; }
 
  private:
+  struct Described {
+    ParamDoc help;
+    ParamNeeds needs;
+  };
+  std::unique_ptr<Described> described_ = std::make_unique<Described>();
+
   template <class F, class V>
   P&& With(F ParamDoc::*field, V value) && {
-    help.*field = std::move(value);
+    Help().*field = std::move(value);
     return std::move(*this);
   }
 };
@@ -649,8 +673,8 @@ class ClassBuilder {
       p.rank = params[i].rank;
       p.out = params[i].out;
       p.writes = params[i].writes;
-      p.help = params[i].help;
-      p.needs = params[i].needs;
+      p.help = params[i].Help();
+      p.needs = params[i].Needs();
       site->names.push_back(p.name);
       site->rebase.push_back(p.IsArrayInput() || (p.type == PType::Variant && !p.out));
       m.params.push_back(std::move(p));

@@ -49,8 +49,9 @@ ShellRun Shell(const std::string& cmd) {
 
 // Under every stack limit a shell sets (hard and soft, or the soft one
 // alone) and address-space caps from 17 MiB up, the command answers as
-// JSON: the answer, or 7 where the limits leave no room; `help` its text or
-// that 7. Before: signal 11 and no output at every stack limit up to 1,030 KiB.
+// JSON: the answer, or 7 where the limits leave no room (32 KiB); `help`
+// its text or that 7. Before: signal 11 and no output at every stack limit
+// up to 1,030 KiB. (Below about 16 KiB no program starts: the loader ends.)
 TEST(SlipsCases, SmallStackLimitsAnswerOrSeven) {
   if (testing::UnderAddressSanitizer())
     GTEST_SKIP() << "the sanitizer keeps its own stacks and address space";
@@ -63,7 +64,7 @@ TEST(SlipsCases, SmallStackLimitsAnswerOrSeven) {
                   {"classes", true},
                   {"help", false}};
   int answered = 0, sevens = 0;
-  for (const char* stack : {"-s 256", "-s 512", "-s 768", "-s 1000", "-s 8192", "-Ss 512"})
+  for (const char* stack : {"-s 32", "-s 256", "-s 512", "-s 768", "-s 1000", "-s 8192", "-Ss 512"})
     for (int as_kib : {0, 17408, 18432, 20480, 24576, 32768})
       for (const auto& c : commands) {
         const std::string& args = c.args;
