@@ -1,7 +1,6 @@
 // kovex: the automation client. Lists the type library, prints its reference
 // and calls any method of any class with JSON in and JSON out.
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -18,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/start_up.h"
 #include "foundation/error.h"
 #include "foundation/host.h"
 #include "foundation/memory_reserve.h"
@@ -79,82 +79,6 @@ int Fail(int status, int number, std::string_view text) {
   std::fflush(stdout);
   return status;
 }
-
-// The last resort of a process whose memory ran out where the answer could
-// not be kept whole (a value freed while memory had run out): the fixed
-// answer of 7 instead of an abort, where nothing of an answer was printed yet.
-bool g_printing = false;
-std::terminate_handler g_terminate = nullptr;  // the runtime's own, for any other cause
-[[noreturn]] void OnTerminate() {
-  bool memory = false;
-  if (std::exception_ptr e = std::current_exception()) {
-    try {
-      std::rethrow_exception(e);
-    } catch (const std::bad_alloc&) {
-      memory = true;
-    } catch (...) {
-    }
-  } else {
-    // No exception at all: the runtime could not make the one thrown (memory
-    // ran out before it set aside its emergency reserve), where a small
-    // block cannot be had either.
-    void* probe = std::malloc(size_t{1} << 16);
-    memory = probe == nullptr;
-    std::free(probe);
-  }
-  if (!memory) {
-    if (g_terminate != nullptr) g_terminate();
-    std::abort();
-  }
-  if (!g_printing) kovex::PrintOutOfMemory(stdout);
-  std::fflush(stdout);
-  std::_Exit(1);
-}
-
-// The depth of stack the command may use (the type library's registrations
-// take about 400 KiB of it at start-up).
-constexpr size_t kStackDepth = size_t{1} << 20;
-
-// Whether the address-space limit leaves room for `bytes` more; read with
-// system calls only, nothing allocated.
-bool AddressSpaceRoom(size_t bytes) {
-  rlimit r{};
-  if (getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return true;
-  char text[64] = {};
-  const int fd = open("/proc/self/statm", O_RDONLY);
-  if (fd < 0) return true;
-  const ssize_t n = read(fd, text, sizeof text - 1);
-  close(fd);
-  if (n <= 0) return true;
-  const size_t used = std::strtoull(text, nullptr, 10) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  return r.rlim_cur > used && r.rlim_cur - used >= bytes;
-}
-
-// Reaches down to kStackDepth once, so that the stack holds that depth from
-// the start: under an address-space limit a stack that has to grow later,
-// once the heap has taken the room, ends in SIGSEGV.
-[[gnu::noinline]] char GrowStack() {
-  volatile char block[kStackDepth];
-  block[0] = 0;
-  return block[0];
-}
-
-// Made before every other static object (the type library's registrations
-// among them): the stack is grown, or the fixed answer of 7 given where the
-// limit leaves no room for it, and memory running out while the rest are
-// made ends in that answer too.
-struct BeforeAll {
-  BeforeAll() {
-    g_terminate = std::set_terminate(OnTerminate);
-    if (!AddressSpaceRoom(kStackDepth + (size_t{64} << 10))) {
-      kovex::PrintOutOfMemory(stdout);
-      std::fflush(stdout);
-      std::_Exit(1);
-    }
-    (void)GrowStack();
-  }
-};
-__attribute__((init_priority(101))) BeforeAll g_before_all;
 
 // Opens the request file; -1 when FILE is not a file that can be read. A
 // regular file larger than a request can be is refused before any reading.
@@ -283,7 +207,7 @@ int Call(int argc, char** argv) {
   kovex::ReleaseOnUnwind release_response(out.response);
   if (sheet && out.status != 2) kovex::SaveWorkbook(out, *sheet, *xlsx);
   std::fflush(stdout);
-  g_printing = true;
+  kovex::cli::AnswerStarted();
   kovex::PrintOutcome(stdout, std::move(out));
   std::fflush(stdout);
   return out.status;
@@ -358,7 +282,7 @@ int main(int argc, char** argv) {
     if (cmd == "docs" && argc == 3) return Docs(argv[2]);
     if (cmd == "call" && argc >= 4) return Call(argc, argv);
   } catch (const std::bad_alloc&) {
-    if (g_printing) return 1;  // the answer is cut short; nothing can mend it now
+    if (kovex::cli::Answering()) return 1;  // the answer is cut short; nothing can mend it now
     return Fail(1, 7, "Out of memory");
   } catch (const std::exception& e) {
     std::string text;

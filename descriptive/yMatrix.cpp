@@ -23,13 +23,20 @@ void yMatrix::MatrixOutput(Array<double>& dy, Array<std::string>& dyn, Array<dou
           ? std::string("plot at most 181 columns (one row of 181 columns makes 32580 points)")
       : pairs > 0 ? "plot at most " + std::to_string(32767 / pairs) + " rows of " +
                         std::to_string(cols) + " columns (a sample of dy's rows)"
-                  : std::string("plot at most 32767 rows");
+                  : std::string(
+                        "and a single column makes no point at any number of rows "
+                        "(fails with 9): a matrix plot pairs the columns, so dy needs 2 or "
+                        "more");
   const int16_t n = Count16(rows, "the number of rows of dy", fewer.c_str());
   const int16_t k = Count16(cols, "the number of columns of dy", fewer.c_str());
   int16_t points = Count16(
       pairs * n, "the number of points (k - 1) k n of dy's k columns and n rows", fewer.c_str());
   if (Partial) points = static_cast<int16_t>(points / 2);
   // No point (a single column or no row): the point arrays cannot be sized.
+  if (points < 1 && k == 1)
+    RaiseWithHint(err::kSubscript,
+                  "dy has 1 column, and a matrix plot pairs the columns: a single column makes "
+                  "no point, so dy needs 2 or more");
   if (points < 1) Raise(err::kSubscript);
   const int16_t labels = Mul16(5, k);
   const int16_t grid = Add16(Mul16(6, Add16(k, -1)), 1);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/host.h"
+#include "foundation/shown_text.h"
 #include "foundation/text.h"
 
 namespace kovex {
@@ -38,8 +39,8 @@ std::string NotConstantColumn(const Array<double>& X, long col, const std::strin
   if (k == count) return "";
   const long i = first + k;
   return name + " column " + std::to_string(col) + ", " + role + ", is not constant (row " +
-         std::to_string(first) + " " + NumToText(X(first, col)) + ", row " + std::to_string(i) +
-         " " + NumToText(X(i, col)) + ")";
+         std::to_string(first) + " " + ShownApart(x[0], x[k]) + ", row " + std::to_string(i) + " " +
+         ShownApart(x[k], x[0]) + ")";
 }
 
 bool FirstColumnVaries(const Array<double>& X) {
@@ -80,7 +81,7 @@ bool WarnConstantNotGiven(const Array<double>& X, const ConstantWords& words) {
   // A constant other than 1 (0 leaves no fit: the design is singular).
   const double c = X(X.LBound(1), first);
   if (c == 1 || c == 0) return false;
-  const std::string v = NumToText(c);
+  const std::string v = ShownApart(c, 1);
   WarnOnce(words.name + " column 1, the constant, holds " + v + " in every row: " + said +
            words.constant(v));
   return true;

@@ -1,6 +1,9 @@
 #include "foundation/shown_text.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+#include "foundation/text.h"
 
 namespace kovex {
 
@@ -76,6 +79,18 @@ std::string ShownName(const std::string& name) {
     i += len;
   }
   return s + "\"";
+}
+
+std::string ShownApart(double x, double other) {
+  std::string shown = NumToText(x);
+  if (x == other || shown != NumToText(other)) return shown;
+  // The fewest digits beyond 15 that give x back.
+  char text[32];
+  for (int digits = 16; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*G", digits, x);
+    if (std::strtod(text, nullptr) == x) break;
+  }
+  return text;
 }
 
 }  // namespace kovex

@@ -15,5 +15,10 @@ std::string ShownName(const std::string& name);
 // A value given by the caller, shown as ShownName shows a name; a long one
 // cut after 60 bytes, with its length.
 std::string ShownValue(const std::string& text);
+// A number shown beside another it differs from: as NumToText writes it
+// (15 significant digits), or where 15 would show the two alike with the
+// fewest more (16 or 17) that give it back (1 and the double just below
+// it: "1" and "0.9999999999999999").
+std::string ShownApart(double x, double other);
 
 }  // namespace kovex

@@ -60,7 +60,7 @@ void yReliability::NonParaA(Array<double>& SA, Array<double>& EA, Array<double>&
   if (!FA.IsDimmed() || !EA.IsDimmed()) Raise(err::kSubscript);
   long m = FA.UBound(1);
   if (EA.UBound(1) != m) Raise(err::kSubscript);
-  CheckCounts(FA, "FA");
+  CheckPositiveCounts(FA, "FA", "NonParaA");
   // Sorted copies: ends as the key, starts and frequencies carried along.
   Array<double> s = Array<double>::From(Column(SA, m)), e = Array<double>::From(Column(EA, m)),
                 f = Array<double>::From(Column(FA, m));

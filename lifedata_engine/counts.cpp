@@ -26,16 +26,34 @@ void CheckCounts(const Array<double>& counts) {
     if (!IsCount(c)) Raise(err::kInvalidArgument);
 }
 
-void CheckCounts(const Array<double>& counts, const char* column) {
+namespace {
+
+// A column of counts, each a count (above 0 where zero_allowed is false):
+// the first that is not fails with 5, the hint naming it and the rule.
+void CheckCountColumn(const Array<double>& counts, const char* column, bool zero_allowed,
+                      const std::string& rule) {
   if (!counts.IsDimmed()) return;
   if (counts.Rank() != 1) return CheckCounts(counts);
   for (long i = counts.LBound(1); i <= counts.UBound(1); ++i)
-    if (!IsCount(counts(i)))
-      RaiseWithHint(err::kInvalidArgument,
-                    std::string(column) + " row " + std::to_string(i) + " is " +
-                        NumToText(counts(i)) +
-                        "; a row's count is a number from 0 to below 2^53 (a weight of 0 "
-                        "leaves the row out)");
+    if (!IsCount(counts(i)) || (!zero_allowed && counts(i) == 0))
+      RaiseWithHint(err::kInvalidArgument, std::string(column) + " row " + std::to_string(i) +
+                                               " is " + NumToText(counts(i)) + "; " + rule);
+}
+
+}  // namespace
+
+void CheckCounts(const Array<double>& counts, const char* column) {
+  CheckCountColumn(counts, column, true,
+                   "a row's count is a number from 0 to below 2^53 (a weight of 0 leaves the row "
+                   "out)");
+}
+
+void CheckPositiveCounts(const Array<double>& counts, const char* column, const char* method) {
+  CheckCountColumn(counts, column, false,
+                   std::string(method) +
+                       " gives each row its own interval, whose mass is the row's share of the "
+                       "counts, so a row's count is a number above 0 and below 2^53 (a row of "
+                       "count 0 carries no mass: leave it out)");
 }
 
 void RequireLifeRows(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA) {

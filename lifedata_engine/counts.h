@@ -13,6 +13,9 @@ void CheckCounts(const Array<double>& counts);
 // The same for a column of counts the caller names (one dimension): the
 // failure's hint names the column, the row and its value.
 void CheckCounts(const Array<double>& counts, const char* column);
+// The same for a method that gives every row its own interval and mass (the
+// row's share of the counts): a count of 0 fails too, the hint saying so.
+void CheckPositiveCounts(const Array<double>& counts, const char* column, const char* method);
 
 // Fails with 9 unless EA and FA have an element for each row of SA (when SA
 // is dimensioned): every row needs its end and its count, and a short column

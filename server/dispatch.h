@@ -62,160 +62,221 @@ struct P {
   P(const char* n) : name(n) {}
   template <class D>
   P(const char* n, D d) : name(n), optional(true), def(Variant(d)) {}
-  P Rank(int r) const {
+  // The reference's words are held apart from the parameter: a class's
+  // registration builds its parameters in one expression, whose temporaries
+  // all live on the stack at once, so a small P keeps the start-up's deepest
+  // frame small.
+  P(const P& o)
+      : name(o.name),
+        optional(o.optional),
+        def(o.def),
+        rank(o.rank),
+        out(o.out),
+        writes(o.writes),
+        described_(std::make_unique<Described>(*o.described_)) {}
+  P(P&&) noexcept = default;
+  P& operator=(const P& o) { return *this = P(o); }
+  P& operator=(P&&) noexcept = default;
+  ~P() = default;
+  P Rank(int r) const& { return P(*this).Rank(std::move(r)); }
+  P&& Rank(int r) && {
     if (r < 0 || r > 3) throw std::logic_error("rank of parameter " + name);
-    P p = *this;
-    p.rank = r;
-    return p;
+    rank = r;
+    return std::move(*this);
   }
-  P AnyRank() const { return Rank(0); }
-  P Out() const {
-    P p = *this;
-    p.out = true;
-    return p;
+  P AnyRank() const& { return P(*this).AnyRank(); }
+  P&& AnyRank() && { return std::move(*this).Rank(0); }
+  P Out() const& { return P(*this).Out(); }
+  P&& Out() && {
+    out = true;
+    return std::move(*this);
   }
-  P InOut() const {
-    P p = *this;
-    p.writes = true;
-    return p;
+  P InOut() const& { return P(*this).InOut(); }
+  P&& InOut() && {
+    writes = true;
+    return std::move(*this);
   }
-  P Doc(std::string text) const { return With(&ParamDoc::doc, std::move(text)); }
+  P Doc(std::string text) const& { return P(*this).Doc(std::move(text)); }
+  P&& Doc(std::string text) && { return std::move(*this).With(&ParamDoc::doc, std::move(text)); }
   // The option texts the method recognises; fallback: an unrecognised text
   // does not fail the call (the method answers with some other choice).
   P Texts(std::vector<std::string> texts, TextMatch match = TextMatch::Exact,
-          bool fallback = false) const {
-    P p = With(&ParamDoc::texts, std::move(texts));
-    p.help.match = match;
-    p.help.fallback = fallback;
-    return p;
+          bool fallback = false) const& {
+    return P(*this).Texts(std::move(texts), std::move(match), std::move(fallback));
+  }
+  P&& Texts(std::vector<std::string> texts, TextMatch match = TextMatch::Exact,
+            bool fallback = false) && {
+    std::move(*this).With(&ParamDoc::texts, std::move(texts));
+    Help().match = match;
+    Help().fallback = fallback;
+    return std::move(*this);
   }
   // A parameter that takes a listed text or something else: the empty text
   // (after trimming) meaning "not given", a number, or several of the texts
   // joined by a separator ("Average Moving Range>Pooled Std Dev").
-  P OrEmpty() const { return With(&ParamDoc::or_empty, true); }
+  P OrEmpty() const& { return P(*this).OrEmpty(); }
+  P&& OrEmpty() && { return std::move(*this).With(&ParamDoc::or_empty, true); }
   // A text the method does not recognise is no error: the method does what
   // the words say ("the p-value and bounds are left at 0"), and a call that
   // passes one succeeds with a warning that ends with them.
   // blank: what it does instead with an empty or blank text, where that
   // differs ("the ErrorCode says the limit is not provided").
-  P FallsBack(std::string does, std::string blank = "") const {
-    P p = With(&ParamDoc::falls_back, std::move(does));
-    p.help.falls_back_blank = std::move(blank);
-    p.help.fallback = true;
-    return p;
+  P FallsBack(std::string does, std::string blank = "") const& {
+    return P(*this).FallsBack(std::move(does), std::move(blank));
+  }
+  P&& FallsBack(std::string does, std::string blank = "") && {
+    std::move(*this).With(&ParamDoc::falls_back, std::move(does));
+    Help().falls_back_blank = std::move(blank);
+    Help().fallback = true;
+    return std::move(*this);
   }
   // The calls that do not read the parameter ("on the attribute charts"):
   // what they pass in it is not checked against its texts.
   //   P("EstimateType").NotReadWhen("on the attribute charts",
   //                                 TextIn("ChartType", {"PCHART", "NPCHART"}))
-  P NotReadWhen(std::string words, std::function<bool(const CallArgs&)> test) const {
-    P p = With(&ParamDoc::unread, std::move(words));
-    p.help.unread_if = std::move(test);
-    return p;
+  P NotReadWhen(std::string words, std::function<bool(const CallArgs&)> test) const& {
+    return P(*this).NotReadWhen(std::move(words), std::move(test));
   }
-  P OrNumber() const { return With(&ParamDoc::or_number, true); }
-  P Joined(std::string separator) const { return With(&ParamDoc::joined, std::move(separator)); }
-  P Unit(std::string text) const { return With(&ParamDoc::unit, std::move(text)); }
-  P Empty(std::string text) const { return With(&ParamDoc::empty, std::move(text)); }
-  P Cells(std::vector<std::string> cells) const { return With(&ParamDoc::cells, std::move(cells)); }
-  P Rows(std::string text) const { return With(&ParamDoc::rows, std::move(text)); }
-  P Cols(std::string text) const { return With(&ParamDoc::cols, std::move(text)); }
-  P Layout(std::string text) const { return With(&ParamDoc::layout, std::move(text)); }
-  P Missing(std::string text) const { return With(&ParamDoc::missing, std::move(text)); }
-  P Required(std::string holds = "") const {
-    P p = *this;
-    p.needs.left_out = ParamNeeds::LeftOut::Required;
-    p.needs.holds = std::move(holds);
-    return p;
+  P&& NotReadWhen(std::string words, std::function<bool(const CallArgs&)> test) && {
+    std::move(*this).With(&ParamDoc::unread, std::move(words));
+    Help().unread_if = std::move(test);
+    return std::move(*this);
+  }
+  P OrNumber() const& { return P(*this).OrNumber(); }
+  P&& OrNumber() && { return std::move(*this).With(&ParamDoc::or_number, true); }
+  P Joined(std::string separator) const& { return P(*this).Joined(std::move(separator)); }
+  P&& Joined(std::string separator) && {
+    return std::move(*this).With(&ParamDoc::joined, std::move(separator));
+  }
+  P Unit(std::string text) const& { return P(*this).Unit(std::move(text)); }
+  P&& Unit(std::string text) && { return std::move(*this).With(&ParamDoc::unit, std::move(text)); }
+  P Empty(std::string text) const& { return P(*this).Empty(std::move(text)); }
+  P&& Empty(std::string text) && {
+    return std::move(*this).With(&ParamDoc::empty, std::move(text));
+  }
+  P Cells(std::vector<std::string> cells) const& { return P(*this).Cells(std::move(cells)); }
+  P&& Cells(std::vector<std::string> cells) && {
+    return std::move(*this).With(&ParamDoc::cells, std::move(cells));
+  }
+  P Rows(std::string text) const& { return P(*this).Rows(std::move(text)); }
+  P&& Rows(std::string text) && { return std::move(*this).With(&ParamDoc::rows, std::move(text)); }
+  P Cols(std::string text) const& { return P(*this).Cols(std::move(text)); }
+  P&& Cols(std::string text) && { return std::move(*this).With(&ParamDoc::cols, std::move(text)); }
+  P Layout(std::string text) const& { return P(*this).Layout(std::move(text)); }
+  P&& Layout(std::string text) && {
+    return std::move(*this).With(&ParamDoc::layout, std::move(text));
+  }
+  P Missing(std::string text) const& { return P(*this).Missing(std::move(text)); }
+  P&& Missing(std::string text) && {
+    return std::move(*this).With(&ParamDoc::missing, std::move(text));
+  }
+  P Required(std::string holds = "") const& { return P(*this).Required(std::move(holds)); }
+  P&& Required(std::string holds = "") && {
+    Needs().left_out = ParamNeeds::LeftOut::Required;
+    Needs().holds = std::move(holds);
+    return std::move(*this);
   }
   // After Required: only the calls the test picks need the parameter
   // ("with DesignType 1"); the others may leave it out, and what they pass
   // in it is no slip. Unlike NotReadWhen, the others may still read it.
-  P RequiredWhen(std::string words, std::function<bool(const CallArgs&)> test) const {
-    P p = *this;
-    p.needs.required_when = std::move(words);
-    p.needs.required_if = std::move(test);
-    return p;
+  P RequiredWhen(std::string words, std::function<bool(const CallArgs&)> test) const& {
+    return P(*this).RequiredWhen(std::move(words), std::move(test));
   }
-  P MayLeaveOut() const {
-    P p = *this;
-    p.needs.left_out = ParamNeeds::LeftOut::Empty;
-    return p;
+  P&& RequiredWhen(std::string words, std::function<bool(const CallArgs&)> test) && {
+    Needs().required_when = std::move(words);
+    Needs().required_if = std::move(test);
+    return std::move(*this);
+  }
+  P MayLeaveOut() const& { return P(*this).MayLeaveOut(); }
+  P&& MayLeaveOut() && {
+    Needs().left_out = ParamNeeds::LeftOut::Empty;
+    return std::move(*this);
   }
   // A number strictly between low and high; words name the scale.
-  P Within(double low, double high, std::string words) const {
-    P p = *this;
-    p.needs.ranged = true;
-    p.needs.low = low;
-    p.needs.high = high;
-    p.needs.range = std::move(words);
-    return p;
+  P Within(double low, double high, std::string words) const& {
+    return P(*this).Within(std::move(low), std::move(high), std::move(words));
+  }
+  P&& Within(double low, double high, std::string words) && {
+    Needs().ranged = true;
+    Needs().low = low;
+    Needs().high = high;
+    Needs().range = std::move(words);
+    return std::move(*this);
   }
   // A number of low or more (and below high where one is given): a count
   // (AtLeast(1, "a count, 1 or more")) or a span.
   P AtLeast(double low, std::string words,
-            double high = std::numeric_limits<double>::infinity()) const {
-    P p = Within(low, high, std::move(words));
-    p.needs.low_included = true;
-    return p;
+            double high = std::numeric_limits<double>::infinity()) const& {
+    return P(*this).AtLeast(std::move(low), std::move(words), std::move(high));
+  }
+  P&& AtLeast(double low, std::string words,
+              double high = std::numeric_limits<double>::infinity()) && {
+    std::move(*this).Within(low, high, std::move(words));
+    Needs().low_included = true;
+    return std::move(*this);
   }
   // A number above low and at most high (an EWMA weight in (0, 1]).
-  P AtMost(double low, double high, std::string words) const {
-    P p = Within(low, high, std::move(words));
-    p.needs.high_included = true;
-    return p;
+  P AtMost(double low, double high, std::string words) const& {
+    return P(*this).AtMost(std::move(low), std::move(high), std::move(words));
+  }
+  P&& AtMost(double low, double high, std::string words) && {
+    std::move(*this).Within(low, high, std::move(words));
+    Needs().high_included = true;
+    return std::move(*this);
   }
   // A number above 0, such as a standard deviation.
-  P Positive(std::string words) const {
-    return Within(0, std::numeric_limits<double>::infinity(), std::move(words));
+  P Positive(std::string words) const& { return P(*this).Positive(std::move(words)); }
+  P&& Positive(std::string words) && {
+    return std::move(*this).Within(0, std::numeric_limits<double>::infinity(), std::move(words));
   }
   // A fraction strictly between 0 and 1, such as a confidence or
   // significance level; example is a usual value (0.95).
-  P Fraction(double example) const;
+  P Fraction(double example) const& { return P(*this).Fraction(std::move(example)); }
+  P&& Fraction(double example) &&;
   // After Within or Fraction, for a method that goes on with a number
   // outside the range: what it does then ("the bounds equal the estimates").
   // A call that succeeds with such a number gets a warning ending with it
   // (without: "the method went on with it as given"); a call that fails, the
   // range as its hint.
-  P Outside(std::string does) const {
-    P p = *this;
-    p.needs.outside = std::move(does);
-    return p;
+  P Outside(std::string does) const& { return P(*this).Outside(std::move(does)); }
+  P&& Outside(std::string does) && {
+    Needs().outside = std::move(does);
+    return std::move(*this);
   }
   // A text the method converts to a number (blanks trimmed), or to several
   // separated by "," ("3" or "1,2,3"); the empty text keeps its own meaning.
-  P Number() const {
-    P p = *this;
-    p.needs.number_text = ParamNeeds::NumberText::One;
-    return p;
+  P Number() const& { return P(*this).Number(); }
+  P&& Number() && {
+    Needs().number_text = ParamNeeds::NumberText::One;
+    return std::move(*this);
   }
   // After Number: a text the method reads as a number whatever it holds,
   // so that the empty text (or blanks) fails the conversion too.
-  P NoEmptyText() const {
-    P p = *this;
-    p.needs.empty_fails = true;
-    return p;
+  P NoEmptyText() const& { return P(*this).NoEmptyText(); }
+  P&& NoEmptyText() && {
+    Needs().empty_fails = true;
+    return std::move(*this);
   }
   // After Number: a text the method reads untrimmed where it is given, so
   // that blanks alone fail with 13 (the method's hint names it) while ""
   // leaves it out.
-  P BlanksGiven() const {
-    P p = *this;
-    p.needs.blanks_given = true;
-    return p;
+  P BlanksGiven() const& { return P(*this).BlanksGiven(); }
+  P&& BlanksGiven() && {
+    Needs().blanks_given = true;
+    return std::move(*this);
   }
-  P NumberList() const {
-    P p = *this;
-    p.needs.number_text = ParamNeeds::NumberText::List;
-    return p;
+  P NumberList() const& { return P(*this).NumberList(); }
+  P&& NumberList() && {
+    Needs().number_text = ParamNeeds::NumberText::List;
+    return std::move(*this);
   }
   // A number that must lie below the number of another parameter
   // (P("LSL").Below("USL")): a call that fails with the two the other way
   // round gets a hint naming both, one that succeeds a warning.
-  P Below(std::string other) const {
-    P p = *this;
-    p.needs.below = std::move(other);
-    return p;
+  P Below(std::string other) const& { return P(*this).Below(std::move(other)); }
+  P&& Below(std::string other) && {
+    Needs().below = std::move(other);
+    return std::move(*this);
   }
 
   std::string name;
@@ -224,23 +285,30 @@ struct P {
   int rank = 1;
   bool out = false;
   bool writes = false;
-  ParamDoc help;
-  ParamNeeds needs;
+  ParamDoc& Help() { return described_->help; }
+  const ParamDoc& Help() const { return described_->help; }
+  ParamNeeds& Needs() { return described_->needs; }
+  const ParamNeeds& Needs() const { return described_->needs; }
 
  private:
+  struct Described {
+    ParamDoc help;
+    ParamNeeds needs;
+  };
+  std::unique_ptr<Described> described_ = std::make_unique<Described>();
+
   template <class F, class V>
-  P With(F ParamDoc::*field, V value) const {
-    P p = *this;
-    p.help.*field = std::move(value);
-    return p;
+  P&& With(F ParamDoc::*field, V value) && {
+    Help().*field = std::move(value);
+    return std::move(*this);
   }
 };
 
-inline P P::Fraction(double example) const {
+inline P&& P::Fraction(double example) && {
   char words[96];
   std::snprintf(words, sizeof words, "a fraction between 0 and 1: %g for %g %%", example,
                 example * 100);
-  return Within(0, 1, words);
+  return std::move(*this).Within(0, 1, words);
 }
 
 // A test for NotReadWhen: the text of another parameter, trimmed and compared
@@ -605,8 +673,8 @@ class ClassBuilder {
       p.rank = params[i].rank;
       p.out = params[i].out;
       p.writes = params[i].writes;
-      p.help = params[i].help;
-      p.needs = params[i].needs;
+      p.help = params[i].Help();
+      p.needs = params[i].Needs();
       site->names.push_back(p.name);
       site->rebase.push_back(p.IsArrayInput() || (p.type == PType::Variant && !p.out));
       m.params.push_back(std::move(p));

@@ -112,8 +112,8 @@ std::string OrderNote(const ParamInfo& p, const Variant& v, const CallArgs& call
   const Variant* other = call.Find(p.needs.below);
   double x = 0, limit = 0;
   if (other == nullptr || !NumberOf(v, x) || !NumberOf(*other, limit) || x < limit) return "";
-  return p.name + " must lie below " + p.needs.below + " (it was " + NumToText(x) + ", " +
-         p.needs.below + " " + NumToText(limit) + ")";
+  return p.name + " must lie below " + p.needs.below + " (it was " + ShownApart(x, limit) + ", " +
+         p.needs.below + " " + ShownApart(limit, x) + ")";
 }
 
 // A same-rows group read over the rows of its first array: another array
@@ -197,8 +197,8 @@ DeclaredNotes::DeclaredNotes(const MethodInfo& m, const std::vector<Variant>& ar
     // Otherwise a parameter this call does not read cannot have failed it.
     if (p.help.unread_if && p.help.unread_if(call)) continue;
     // An empty text where a number is read: a failed conversion may be its.
-    if (empty_number_.empty() && p.needs.empty_fails &&
-        args[i].type() == VType::String && Trim(args[i].ToString()).empty())
+    if (empty_number_.empty() && p.needs.empty_fails && args[i].type() == VType::String &&
+        Trim(args[i].ToString()).empty())
       empty_number_ = p.name + " takes a number, blanks trimmed; the empty text is not one (it " +
                       "was given " + (args[i].ToString().empty() ? "\"\"" : "blanks") + ")";
     if (required_.empty() && (!p.needs.required_if || p.needs.required_if(call)))

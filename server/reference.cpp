@@ -76,6 +76,8 @@ class Writer {
   virtual void Title(const std::string& text) = 0;
   virtual void Heading(const std::string& text) = 0;
   virtual void Para(const std::string& text) = 0;
+  // A paragraph whose spans between backticks are code.
+  virtual void CodePara(const std::string& text) { Para(text); }
   virtual void Param(const std::string& name, const std::string& what, const std::string& doc) = 0;
   // The methods of a class page, each with its summary.
   virtual void Contents(const ClassInfo&) {}
@@ -113,6 +115,17 @@ class MarkdownWriter : public Writer {
   void Title(const std::string& text) override { Block("# " + Esc(text)); }
   void Heading(const std::string& text) override { Block("## " + Esc(text)); }
   void Para(const std::string& text) override { Block(Esc(text)); }
+  void CodePara(const std::string& text) override {
+    std::string s;
+    bool code = false;
+    size_t from = 0;
+    for (size_t at; (at = text.find('`', from)) != std::string::npos; from = at + 1) {
+      const std::string part = text.substr(from, at - from);
+      s += (code ? part : Esc(part)) + "`";
+      code = !code;
+    }
+    Block(s + Esc(text.substr(from)));
+  }
   void Param(const std::string& name, const std::string& what, const std::string& doc) override {
     Block("### `" + name + "`\n\n" + (doc.empty() ? "" : Esc(doc) + "\n\n") + "*" + Esc(what) +
           "*");
@@ -239,9 +252,12 @@ void WriteClass(Writer& w, const ClassInfo& cls, bool full) {
   if (!cls.summary.empty()) w.Para(cls.summary);
   w.Para(ClassLine(cls));
   if (!cls.header.empty())
-    w.Para("C++: `#include \"" + cls.header +
-           "\"` (under include/kovex once installed), class `kovex::" + cls.name +
-           "`; docs/cpp.md shows how to call it.");
+    w.CodePara("C++: `#include \"" + cls.header +
+               "\"` (under include/kovex once installed), class `kovex::" + cls.name +
+               "`. A parameter marked optional may be left off the end of a C++ call where the "
+               "header gives it its default (one passed by reference never has one); "
+               "`kovex::CallHint` gives a failed call the command's hint; docs/cpp.md shows how "
+               "to call it.");
   if (full) {
     w.Contents(cls);
     for (const MethodInfo& m : cls.methods)

@@ -165,6 +165,24 @@ void WarnBetweenWithinNames(Kind kind, const std::string& estimate, bool between
     Warn(where + "; the within sigma is 0, so sigma between subgroups is HistSDBetween alone");
 }
 
+// Name i (from 0) of EstimateType split at ">", as the chart reads it: a
+// text that lacks it fails with 9, naming the form the chart takes.
+const std::string& EstimateName(const std::vector<std::string>& est, size_t i,
+                                const std::string& EstimateType, const std::string& ChartType) {
+  if (i < est.size()) return est[i];
+  const std::string forms =
+      "the moving-range name (\"Average Moving Range\" or \"Median Moving Range\"), \">\", "
+      "then the subgroup name (\"Pooled Std Dev\", \"Sbar\" or \"Rbar\"), e.g. \"Average "
+      "Moving Range>Pooled Std Dev\"";
+  RaiseWithHint(err::kSubscript,
+                "EstimateType " + ShownValue(EstimateType) +
+                    (i == 0 ? " holds no name, and " + ChartType +
+                                  " reads the moving-range name written first: EstimateType holds "
+                            : " holds no \">\", and " + ChartType +
+                                  " on subgroups reads the name after it: EstimateType holds ") +
+                    forms);
+}
+
 }  // namespace
 
 bool yControlChart::ReadsMRLength(const std::string& ChartType, const Array<double>& dy,
@@ -180,9 +198,9 @@ bool yControlChart::ReadsMRLength(const std::string& ChartType, const Array<doub
       return true;
     case Kind::BW1:
     case Kind::BW3: {
+      // (the empty text has no name: it fails in the call, named there)
       const std::vector<std::string> est = SplitText(EstimateType, '>');
-      const std::string& e0 = SplitItem(est, 0);
-      return e0 == "Average Moving Range" || e0 == "Median Moving Range";
+      return !est.empty() && (est[0] == "Average Moving Range" || est[0] == "Median Moving Range");
     }
     case Kind::MA:
     case Kind::EWMA:
@@ -310,12 +328,15 @@ void yControlChart::ControlChartOutput(
               est = SplitText(EstimateType, '>');
               const SubgroupSummary s = data.Subgroups();
               n_mode = GetMode(Array<double>::From(s.n));
-              const std::string& e0 = SplitItem(est, 0);
+              // (subgroups of one row fail below, named as such)
+              const std::string& e0 =
+                  n_mode == 1 ? SplitItem(est, 0) : EstimateName(est, 0, EstimateType, ChartType);
               if (e0 == "Average Moving Range")
                 sigma_mr = GetSigmaAMRSub(s, TextToNumber(MRLength));
               else if (e0 == "Median Moving Range")
                 sigma_mr = GetSigmaMMRSub(s, TextToNumber(MRLength));
-              const std::string& e1 = SplitItem(est, 1);
+              const std::string& e1 =
+                  n_mode == 1 ? SplitItem(est, 1) : EstimateName(est, 1, EstimateType, ChartType);
               if (e1 == "Pooled Std Dev")
                 sigma_w = GetSigmaPooled(s);
               else if (e1 == "Sbar")
@@ -358,18 +379,22 @@ void yControlChart::ControlChartOutput(
               const OneSubgroup one{first_label == last_label, first, r, ChartType};
               if (kind == Kind::MA && individual)
                 BuildMAChartInd(data, TextToNumber(MRLength), TextToNumber(MALength),
-                                SplitItem(est, 0), HistMean, HistSD, y, c, l, u);
+                                EstimateName(est, 0, EstimateType, ChartType), HistMean, HistSD, y,
+                                c, l, u);
               else if (kind == Kind::MA)
                 one.Naming([&] {
-                  BuildMAChartSub(data, TextToNumber(MALength), SplitItem(est, 1), HistMean, HistSD,
+                  BuildMAChartSub(data, TextToNumber(MALength),
+                                  EstimateName(est, 1, EstimateType, ChartType), HistMean, HistSD,
                                   y, c, l, u);
                 });
               else if (individual)
                 BuildEWMAChartInd(data, TextToNumber(MRLength), TextToNumber(Weight),
-                                  SplitItem(est, 0), HistMean, HistSD, y, c, l, u);
+                                  EstimateName(est, 0, EstimateType, ChartType), HistMean, HistSD,
+                                  y, c, l, u);
               else
                 one.Naming([&] {
-                  BuildEWMAChartSub(data, TextToNumber(Weight), SplitItem(est, 1), HistMean, HistSD,
+                  BuildEWMAChartSub(data, TextToNumber(Weight),
+                                    EstimateName(est, 1, EstimateType, ChartType), HistMean, HistSD,
                                     y, c, l, u);
                 });
               break;

@@ -1,17 +1,24 @@
 // Calling a class from C++ through the installed package; docs/cpp.md walks
 // through this program. A one-sample t test on Student's sleep data, the same
 // test on the rows picked by truth values, variants holding a number, a text,
-// a Boolean and a matrix, the warnings of a call, and a call that fails.
+// a Boolean and a matrix, the warnings of a call, calls that fail with their
+// numbers, texts and hints, a truth value passed by reference, a call that
+// leaves its optional parameters off, and life data with the missing value.
 #include <cstdio>
 
 #include <string>
 
 #include "doe/yDOEAnalyse.h"
+#include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
 #include "foundation/host.h"
+#include "foundation/yRegression.h"
 #include "hypothesis/yANOM.h"
 #include "hypothesis/yHTest.h"
+#include "lifedata_engine/yReliability.h"
+#include "server/call_hint.h"
+#include "spc/yControlChart.h"
 
 int main() {
   // A 1-D array with lower bound 1, elements 1 to 10.
@@ -96,5 +103,89 @@ int main() {
     hint = kovex::FaultHint(e);
     std::printf("error %d: %s\n", e.number(), hint.c_str());  // sample 1: dy is 212, ...
   }
-  return significant && kept == 7 && variants && warned && number == 1004 && !hint.empty() ? 0 : 1;
+
+  // The hints the command adds from the reference's declarations (a level
+  // outside its range, a text not among those listed) come from the class
+  // registry: kovex::CallHint(e, class, method, arguments) gives the same
+  // words as the command's "hint", the method's own hint first.
+  std::string level_hint;
+  try {
+    test.OneTOutput(dy, 0, 95, "Not equals", result);
+  } catch (const kovex::Error& e) {
+    level_hint = kovex::CallHint(e, "yHTest", "OneTOutput", {dy, 0.0, 95.0, "Not equals"});
+    std::printf("error %d: %s\nhint: %s\n", e.number(), e.description().c_str(),
+                level_hint.c_str());  // CLevel is a fraction between 0 and 1: 0.95 for 95 % ...
+  }
+
+  // Optional parameters: those the header gives a default may be left off
+  // the end of a call (here HistMean to HistSDWithin, all ""); a chart
+  // named in the wrong case fails with 9, and CallHint names the texts.
+  auto weights = kovex::Array<double>::Of({5.1, 4.9, 5.3, 5.0, 5.2, 5.4, 4.8, 5.0, 5.1});
+  auto subgroup = kovex::Array<std::string>::Of({"1", "1", "1", "2", "2", "2", "3", "3", "3"});
+  auto phase = kovex::Array<std::string>::Of({"a", "a", "a", "a", "a", "a", "a", "a", "a"});
+  kovex::Array<double> dataX, dataY, ccl, lcl, ucl, phaseX, phaseY;
+  kovex::Array<std::string> failed;
+  kovex::yControlChart chart;
+  chart.ControlChartOutput("XBAR", weights, subgroup, phase, dataX, dataY, ccl, lcl, ucl, phaseX,
+                           phaseY, failed, "3", "", "", "Pooled Std Dev", "3", "9", "6", "14", "2",
+                           "4", "15", "8");
+  std::printf("%ld subgroup means, centre %.4f\n", dataY.UBound(), ccl(1));
+  std::string chart_hint;
+  try {
+    chart.ControlChartOutput("Xbar", weights, subgroup, phase, dataX, dataY, ccl, lcl, ucl, phaseX,
+                             phaseY, failed, "3", "", "", "Pooled Std Dev", "3", "9", "6", "14",
+                             "2", "4", "15", "8");
+  } catch (const kovex::Error& e) {
+    chart_hint = kovex::CallHint(e, "yControlChart", "ControlChartOutput", {"Xbar"});
+    std::printf("error %d: %s\nhint: %s\n", e.number(), e.description().c_str(),
+                chart_hint.c_str());  // ChartType "Xbar" is not one of ...; "XBAR" ...
+  }
+
+  // A truth value the method writes back is a bool variable passed by
+  // reference (a literal true does not bind to bool&).
+  auto response = kovex::Array<double>::Of({2.1, 3.9, 6.2, 7.8, 10.1});
+  kovex::Array<double> y(1, 5, 1, 1), columns(1, 5, 1, 2);
+  for (long i = 1; i <= 5; ++i) {
+    y(i, 1) = response(i);
+    columns(i, 1) = 1;
+    columns(i, 2) = static_cast<double>(i);
+  }
+  kovex::Array<double> coef, se, tStat, pv, fitted, residual, regMain;
+  bool residuals = true;
+  kovex::yRegression reg;
+  reg.RegOutput(y, columns, coef, se, tStat, pv, fitted, residual, regMain, true, residuals);
+  std::printf("slope %.4f, residual 1 %.4f\n", coef(2), residual(1));
+
+  // The missing value 1E+99 is kovex::MissingValue ("foundation/constants.h"):
+  // here the open end of a unit still running. A count of 0 fails, the
+  // method naming the row.
+  auto start = kovex::Array<double>::Of({0, 10, 20, 30});
+  auto end = kovex::Array<double>::Of({10, 20, 30, kovex::MissingValue});
+  auto count = kovex::Array<double>::Of({3, 1, 2, 5});
+  kovex::Array<double> probSEFS, probESSLU, npa, hold, sx, sy, sl, su, fx, fy, fl, fu;
+  kovex::yReliability life;
+  life.NonParaA(start, end, count, 0.95, probSEFS, probESSLU, npa, hold, sx, sy, sl, su, fx, fy, fl,
+                fu);
+  std::printf("%.0f units still running; survival after 10: %.4f\n", npa(1), probESSLU(1, 2));
+  count(2) = 0;
+  kovex::ClearMessages();
+  std::string count_hint;
+  try {
+    life.NonParaA(start, end, count, 0.95, probSEFS, probESSLU, npa, hold, sx, sy, sl, su, fx, fy,
+                  fl, fu);
+  } catch (const kovex::Error& e) {
+    count_hint = kovex::FaultHint(e);
+    std::printf("error %d: %s\nhint: %s\n", e.number(), e.description().c_str(),
+                count_hint.c_str());
+    // The notes of a failed call are kept as those of a call that succeeds.
+    for (const std::string& w : kovex::MethodWarnings())
+      std::printf("warning: %s\n", w.c_str());
+  }
+
+  const bool hints = !level_hint.empty() && !chart_hint.empty() && !count_hint.empty();
+  const bool calls = dataY.UBound() == 3 && residual.UBound() == 5 && npa(1) == 5;
+  return significant && kept == 7 && variants && warned && number == 1004 && !hint.empty() &&
+                 hints && calls
+             ? 0
+             : 1;
 }

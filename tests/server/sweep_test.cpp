@@ -657,7 +657,7 @@ class Scaler : public Unattached {
 ClassInfo ScalerClass(P dy, P total) {
   return ClassBuilder<Scaler>("Scaler", false)
       .Method("Sum", &Scaler::Sum,
-              {dy.help.doc.empty() ? dy.Doc("The data") : dy, total,
+              {dy.Help().doc.empty() ? dy.Doc("The data") : dy, total,
                P("scale", false).Doc("Double dy")})
       .Summary("Sums dy")
       .Build();

@@ -1,0 +1,25 @@
+// The hint of a failed call for a C++ program that calls a class directly:
+// the same words the kovex command puts under "hint".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/error.h"
+#include "foundation/variant.h"
+
+namespace kovex {
+
+// The value the method itself named at fault (FaultHint(e)), then what the
+// reference's declarations of the method's parameters say of the arguments
+// it was called with (a level outside its range, a required array passed
+// empty, numbers the wrong way round, ...); "" where neither says anything.
+// cls is the class ("yHTest") or its ProgID, args the call's arguments in
+// order (those left off the end are not looked at). The declarations come from
+// the class registry: a program linked with the static library kovex::kovex
+// has them only where it links the whole archive (see docs/cpp.md), one
+// linked with kovex::shared always.
+std::string CallHint(const Error& e, const std::string& cls, const std::string& method,
+                     const std::vector<Variant>& args);
+
+}  // namespace kovex
