@@ -10,7 +10,7 @@
 
 #include "foundation/error.h"
 #include "foundation/memory.h"
-#include "lifedata/binary_response.h"
+#include "lifedata_engine/binary_response.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/likelihood_scaled.h"
 

@@ -1,5 +1,5 @@
 // The maximum of a binary response's likelihood (binary_response.h).
-#include "lifedata/binary_response.h"
+#include "lifedata_engine/binary_response.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +16,6 @@ constexpr int kNewtonSteps = 100;
 constexpr int kHalvings = 60;
 
 }  // namespace
-
-double CholeskySolve(std::vector<double>& A, std::vector<double>& b, size_t p) {
-  return CholeskyFactor(A, p) ? CholeskySubstitute(A, b, p) : -1;
-}
 
 double StandardFamily::LogF(double z) const {
   return family == 0 ? LogExtremeLower(z) : family == 1 ? LogNormalLower(z) : LogLogisticLower(z);
