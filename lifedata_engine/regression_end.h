@@ -31,7 +31,9 @@ enum class RegressionEnd : uint8_t {
 // Judges P (the caller's parameters of `dist`) of a fit to the rows SA, EA,
 // FA. `information` (1 to n, 1 to n; minus the matrix of second derivatives
 // in the caller's parameters) is written at the point returned, at the
-// maximum or moved there.
+// maximum or moved there, where it agrees with the gradient in closed form
+// differenced over a tenth of the scale's standard error (else it is left
+// not dimmed).
 RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& SA,
                                  const Array<double>& EA, const Array<double>& FA, Array<double>& P,
                                  Array<double>& information);

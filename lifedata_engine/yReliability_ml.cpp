@@ -95,16 +95,14 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
       P(1) = theta;
       have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
     }
-    if (!have_hessian && coords.Active()) {
-      // On internal coordinates the matrix is differenced with steps of the
-      // natural scale (the location coefficients lie near their offset).
-      std::vector<double> mags = coords.StepMagnitudes(P);
-      EvalHessian(objective, P, FM, &mags);
-    } else if (!have_hessian) {
+    // The differenced matrix at P where the plain end check reads it (the
+    // held scale's too).
+    if (!have_hessian && !coords.Active()) {
       if (scaled)
         InformationAt(objective, hold, P, FM);
       else
         EvalHessian(objective, P, FM);
+      have_hessian = true;
     }
     // A plain location-scale fit whose own test did not pass at its end
     // point, or whose location is too fine for its own differences, is
@@ -113,26 +111,28 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // cannot get there. One that passed is left as it is.
     if (IsPlainModel(model) && (!settled || PlainLocationUnresolved(model, P, hold)))
       ReachPlainMaximum(model, SA, EA, FA, hold, P, FM, iterations);
+    // The end judged on the rows; `exact` the information in closed form at
+    // the point it leaves, where the rows have one.
+    Array<double> exact;
     // On one-sided rows the end is judged against their maximum, found on
     // their binary form, and the plateau of an infinite scale.
-    if (OneSidedEndPoint(dist, SA, EA, FA, hold, objective, caller, P, FM))
+    if (OneSidedEndPoint(dist, SA, EA, FA, hold, objective, caller, P, exact))
       iterations = Add32(iterations, 1);
-    // An extreme-value regression is judged once more by its derivatives in
-    // closed form: a ridge far flatter than a differenced matrix can see
-    // hides the last steps to its maximum from every differenced test. A
-    // point so moved takes the information in closed form, and so does one
-    // whose differenced information gives any standard error more than
-    // kStandardErrorAgreement off (along such a ridge, a hundred times too
-    // small).
-    Array<double> exact;
-    if (coords.Active() && RegressionEndPoint(dist, SA, EA, FA, coords, caller, P, exact)) {
-      FM = exact;
-      iterations = Add32(iterations, 1);
-    } else if (coords.Active()) {
-      InformationAboveRounding(objective, P, FM);
-      if (exact.IsDimmed() && !StandardErrorsAgree(FM, exact)) FM = exact;
+    // A regression is judged once more by its derivatives in closed form: a
+    // ridge far flatter than a differenced matrix can see hides the last
+    // steps to its maximum from every differenced test.
+    if (coords.Active()) {
+      Array<double> closed;
+      if (RegressionEndPoint(dist, SA, EA, FA, coords, caller, P, closed)) {
+        iterations = Add32(iterations, 1);
+        exact = closed;
+        have_hessian = false;
+      } else if (closed.IsDimmed()) {
+        exact = closed;
+      }
     }
     HeldScaleEndPoint(model, SA, EA, FA, hold, P, FM);
+    ReportedInformation(objective, hold, P, have_hessian, exact, FM);
     MLO(1) = -objective(P) - coords.loglik_shift;
     MLO(2) = iterations;
   } catch (const Error& e) {

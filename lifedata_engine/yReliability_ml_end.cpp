@@ -13,30 +13,28 @@
 
 namespace kovex::ml_fit {
 
-// Q (the caller's parameters at the maximum of one-sided rows) becomes the
-// fit's point on the objective's coordinates, with the information formed
-// there from that of the maximum (one_sided_end.h).
-void OneSidedPoint(const LikelihoodObjective& objective, const OneSidedMaximum& at,
-                   Array<double>& Q, Array<double>& P, Array<double>& FM) {
+// The information of one-sided rows at their maximum (one_sided_end.h), on
+// the objective's coordinates: J' I J of the binary form, its Jacobian
+// carried to those coordinates row by row.
+Array<double> OneSidedInformation(const LikelihoodObjective& objective, const OneSidedMaximum& at) {
   std::vector<std::vector<double>> rows = at.jacobian;
-  if (const FitCoordinates* coords = objective.Coordinates()) {
-    coords->ToInternal(Q);
+  if (const FitCoordinates* coords = objective.Coordinates())
     for (std::vector<double>& r : rows)
       r = coords->GradientToInternal(r);
-  }
-  FM = at.Information(rows);
+  return at.Information(rows);
+}
+
+void OneSidedPoint(const LikelihoodObjective& objective, const OneSidedMaximum& at,
+                   Array<double>& Q, Array<double>& P, Array<double>& FM) {
+  if (const FitCoordinates* coords = objective.Coordinates()) coords->ToInternal(Q);
+  FM = OneSidedInformation(objective, at);
   P = Q;
 }
 
-// Where every row of a fit is one-sided, its end P (on the objective's
-// coordinates; `caller` the caller's start, whose held entries P keeps) is
-// judged against the maximum of those rows (one_sided_end.h): a point short
-// of it moves there; rows whose maximum lies at an infinite scale fail (5).
-// True where P moved.
 bool OneSidedEndPoint(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
                       const Array<double>& FA, Array<double>& hold,
                       const LikelihoodObjective& objective, const Array<double>& caller,
-                      Array<double>& P, Array<double>& FM) {
+                      Array<double>& P, Array<double>& exact) {
   Array<double> Q = P;
   if (const FitCoordinates* coords = objective.Coordinates()) coords->FromInternal(Q, caller);
   OneSidedMaximum at;
@@ -47,8 +45,11 @@ bool OneSidedEndPoint(const std::string& dist, const Array<double>& SA, const Ar
                   "have failed before or to run beyond its inspection, and the likelihood is "
                   "highest at an infinite scale, where every row set's failed fraction is its "
                   "pooled one (no fit beats that plateau)");
+  // An end within the tolerance keeps its point exactly, and takes the
+  // maximum's information.
+  if (end == OneSidedEnd::AtMaximum) exact = OneSidedInformation(objective, at);
   if (end != OneSidedEnd::Moved) return false;
-  OneSidedPoint(objective, at, Q, P, FM);
+  OneSidedPoint(objective, at, Q, P, exact);
   return true;
 }
 

@@ -69,7 +69,12 @@ bool CertifiedFromFailedFit(const std::string& dist, const Array<double>& SA,
     coords->ToInternal(R);
     const double f = objective(R);
     if (!std::isfinite(f)) return false;
-    FM = InformationToInternal(*coords, information);
+    Array<double> FR = FM;
+    if (information.IsDimmed())
+      FR = InformationToInternal(*coords, information);
+    else
+      ReportedInformation(objective, hold, R, false, Array<double>(), FR);
+    FM = FR;
     P = R;
     MLO(1) = -f - coords->loglik_shift;
     MLO(2) = Add32(iterations, steps);

@@ -117,13 +117,17 @@ bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, A
 
 // --- the end judged on the rows (yReliability_ml_end.cpp)
 
-// Where every row is one-sided, the end P (on the objective's coordinates)
-// judged against their maximum: true where P moved (FM then formed there);
-// rows whose maximum lies at an infinite scale fail (5).
+// Where every row of a fit is one-sided, its end P (on the objective's
+// coordinates; `caller` the caller's start, whose held entries P keeps) is
+// judged against the maximum of those rows (one_sided_end.h): a point short
+// of it moves there; rows whose maximum lies at an infinite scale fail (5).
+// True where P moved. `exact` receives the information of the maximum, moved
+// to or kept within the tolerance of (not dimmed where the rows are not
+// covered).
 bool OneSidedEndPoint(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
                       const Array<double>& FA, Array<double>& hold,
                       const LikelihoodObjective& objective, const Array<double>& caller,
-                      Array<double>& P, Array<double>& FM);
+                      Array<double>& P, Array<double>& exact);
 
 // The end P of a regression judged by its derivatives in closed form: true
 // where P moved; `exact` the information in closed form at the point
@@ -132,9 +136,12 @@ bool RegressionEndPoint(const std::string& dist, const Array<double>& SA, const 
                         const Array<double>& FA, const FitCoordinates& coords,
                         const Array<double>& caller, Array<double>& P, Array<double>& exact);
 
+// The information of one-sided rows at their maximum `at`, on the
+// objective's coordinates.
+Array<double> OneSidedInformation(const LikelihoodObjective& objective, const OneSidedMaximum& at);
+
 // Q (the caller's parameters at the maximum of one-sided rows) becomes the
-// fit's point on the objective's coordinates, with the information formed
-// there from that of the maximum.
+// fit's point on the objective's coordinates, with the information there.
 void OneSidedPoint(const LikelihoodObjective& objective, const OneSidedMaximum& at,
                    Array<double>& Q, Array<double>& P, Array<double>& FM);
 
@@ -163,6 +170,19 @@ double ExponentialMaximum(const Array<double>& SA, const Array<double>& EA,
 
 // --- the information (yReliability_ml_information.cpp)
 
+// The information matrix reported with the point P (on the objective's
+// coordinates), formed once there, by one rule for every path: the observed
+// information at P. Where the rows have it in closed form (`exact`: every
+// row one-sided, on their binary form; a regression on exact, running and
+// left-censored rows, checked against its own gradient; a held scale's
+// score), that is FM. Elsewhere FM is the differenced matrix at P (as the
+// end point's test formed it where `formed`, else formed here), on internal
+// coordinates differenced afresh where the log-likelihood's rounding swamps
+// it.
+void ReportedInformation(const LikelihoodObjective& objective, Array<double>& hold,
+                         Array<double>& P, bool formed, const Array<double>& exact,
+                         Array<double>& FM);
+
 // The information matrix at P, differenced as the end point's test does.
 void InformationAt(const LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,
                    Array<double>& FM);
@@ -174,9 +194,6 @@ void InformationAboveRounding(const LikelihoodObjective& objective, Array<double
 
 // The information in the caller's parameters carried to internal coordinates.
 Array<double> InformationToInternal(const FitCoordinates& coords, const Array<double>& information);
-
-// Whether the standard errors of FM agree with those of `exact`.
-bool StandardErrorsAgree(const Array<double>& FM, const Array<double>& exact);
 
 // The matrix at the estimates as returned (signs of dropped scales).
 void MirrorSigns(const Array<double>& signed_P, const Array<double>& P, Array<double>& FM);
