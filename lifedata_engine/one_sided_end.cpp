@@ -469,10 +469,13 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
       // curved in the caller's parameters changes standard errors many
       // times over within that tolerance: a shape of 2E-4 whose own is 6.6
       // at the maximum has 0.26 there.)
+      // That of the last Newton step to it, formed already, is the
+      // maximum's to within the step's stopping rule.
       Array<double> Q = P;
       if (at) {
         if (!ToCaller(rows.m, rows.c, g, Q)) return OneSidedEnd::NotOneSided;
-        rows.InformationAt(g, Q, *at);
+        at->information = found.information;
+        at->jacobian = Jacobian(rows.m, rows.c, g, Q);
       }
       return OneSidedEnd::AtMaximum;
     }

@@ -468,7 +468,7 @@ bool CertifyRegressionMaximum(const std::string& dist, const Array<double>& SA,
 
 RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& SA,
                                  const Array<double>& EA, const Array<double>& FA, Array<double>& P,
-                                 Array<double>& information) {
+                                 Array<double>& information, const RegressionAgreement* agrees) {
   EndStart st;
   if (!StartAt(dist, SA, EA, FA, P, st)) return RegressionEnd::NotCovered;
   const ScaledRows& r = *st.rows;
@@ -502,8 +502,9 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
     at_top = in_se <= kNegligibleStepInSE;
   }
   if (!at_top) return RegressionEnd::Short;
-  information = InformationHolds(r, family, a, b, d) ? CallerInformation(d, st.weibull, a, n)
-                                                     : Array<double>();
+  information = CallerInformation(d, st.weibull, a, n);
+  const bool vouched = !moved_any && agrees && (*agrees)(information);
+  if (!vouched && !InformationHolds(r, family, a, b, d)) information = Array<double>();
   if (!moved_any) return RegressionEnd::AtMaximum;
   WriteBack(st, P);
   return RegressionEnd::Moved;

@@ -116,14 +116,17 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     Array<double> exact;
     // On one-sided rows the end is judged against their maximum, found on
     // their binary form, and the plateau of an infinite scale.
-    if (OneSidedEndPoint(dist, SA, EA, FA, hold, objective, caller, P, exact))
+    if (OneSidedEndPoint(dist, SA, EA, FA, hold, objective, caller, P, exact)) {
       iterations = Add32(iterations, 1);
+      have_hessian = false;
+    }
     // A regression is judged once more by its derivatives in closed form: a
     // ridge far flatter than a differenced matrix can see hides the last
     // steps to its maximum from every differenced test.
     if (coords.Active()) {
       Array<double> closed;
-      if (RegressionEndPoint(dist, SA, EA, FA, coords, caller, P, closed)) {
+      if (RegressionEndPoint(dist, SA, EA, FA, coords, caller, have_hessian ? &FM : nullptr, P,
+                             closed)) {
         iterations = Add32(iterations, 1);
         exact = closed;
         have_hessian = false;

@@ -62,13 +62,18 @@ bool OneSidedEndPoint(const std::string& dist, const Array<double>& SA, const Ar
 // covered). True where P moved.
 bool RegressionEndPoint(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
                         const Array<double>& FA, const FitCoordinates& coords,
-                        const Array<double>& caller, Array<double>& P, Array<double>& exact) {
+                        const Array<double>& caller, const Array<double>* differenced,
+                        Array<double>& P, Array<double>& exact) {
   Array<double> Q = P, information;
   coords.FromInternal(Q, caller);
-  const RegressionEnd end = JudgeRegressionEnd(dist, SA, EA, FA, Q, information);
+  // The differenced matrix vouches for the closed form where they agree.
+  const RegressionAgreement agrees = [&](const Array<double>& closed) {
+    return differenced && StandardErrorsAgree(*differenced, InformationToInternal(coords, closed));
+  };
+  const RegressionEnd end = JudgeRegressionEnd(dist, SA, EA, FA, Q, information, &agrees);
   if (end == RegressionEnd::Short) RaiseWithHint(err::kInvalidArgument, kShortOfMaximum);
   if (end == RegressionEnd::NotCovered) return false;
-  exact = InformationToInternal(coords, information);
+  if (information.IsDimmed()) exact = InformationToInternal(coords, information);
   if (end != RegressionEnd::Moved) return false;
   coords.ToInternal(Q);
   P = Q;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/cholesky.h"
 #include "foundation/matrix.h"
 #include "lifedata_engine/fdiff.h"
 
@@ -115,6 +116,43 @@ Array<double> InformationToInternal(const FitCoordinates& coords,
       exact(i, j) = full[static_cast<size_t>(j)];
   }
   return exact;
+}
+
+// The standard errors of the differenced information and of the one in
+// closed form agree within this share where the differences resolve the
+// curvature.
+constexpr double kStandardErrorAgreement = 1E-3;
+
+// The variances by the information FM (1 to n): the diagonal of its
+// inverse; empty where FM is not positive definite.
+std::vector<long double> Variances(const Array<double>& FM) {
+  const size_t n = static_cast<size_t>(FM.UBound(1));
+  std::vector<long double> A(n * n);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < n; ++j)
+      A[i * n + j] = FM(static_cast<long>(i) + 1, static_cast<long>(j) + 1);
+  if (!CholeskyFactor(A, n)) return {};
+  std::vector<long double> v(n);
+  for (size_t i = 0; i < n; ++i) {
+    std::vector<long double> e(n, 0.0L);
+    e[i] = 1;
+    v[i] = CholeskySubstitute(A, e, n);
+  }
+  return v;
+}
+
+// Whether the standard errors of the information FM agree with those of
+// `exact` (both on the same coordinates) within kStandardErrorAgreement; not
+// where FM is not positive definite and `exact` is.
+bool StandardErrorsAgree(const Array<double>& FM, const Array<double>& exact) {
+  const std::vector<long double> e = Variances(exact);
+  if (e.empty()) return true;
+  const std::vector<long double> d = Variances(FM);
+  if (d.empty()) return false;
+  for (size_t i = 0; i < e.size(); ++i)
+    if (!(std::fabs(std::sqrt(static_cast<double>(d[i] / e[i])) - 1) <= kStandardErrorAgreement))
+      return false;
+  return true;
 }
 
 void ReportedInformation(const LikelihoodObjective& objective, Array<double>& hold,

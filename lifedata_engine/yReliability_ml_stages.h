@@ -131,10 +131,14 @@ bool OneSidedEndPoint(const std::string& dist, const Array<double>& SA, const Ar
 
 // The end P of a regression judged by its derivatives in closed form: true
 // where P moved; `exact` the information in closed form at the point
-// returned (not dimmed where the rows are not covered).
+// returned (not dimmed where the rows are not covered, or where it is not
+// to be trusted). `differenced`, where given, is the differenced matrix at
+// P: the closed form is trusted where P stays and they agree, else where it
+// agrees with its own gradient differenced (regression_end.h).
 bool RegressionEndPoint(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
                         const Array<double>& FA, const FitCoordinates& coords,
-                        const Array<double>& caller, Array<double>& P, Array<double>& exact);
+                        const Array<double>& caller, const Array<double>* differenced,
+                        Array<double>& P, Array<double>& exact);
 
 // The information of one-sided rows at their maximum `at`, on the
 // objective's coordinates.
@@ -194,6 +198,11 @@ void InformationAboveRounding(const LikelihoodObjective& objective, Array<double
 
 // The information in the caller's parameters carried to internal coordinates.
 Array<double> InformationToInternal(const FitCoordinates& coords, const Array<double>& information);
+
+// Whether the standard errors of FM agree with those of `exact` (both on
+// the same coordinates) within 1E-3; not where FM is not positive definite
+// and `exact` is.
+bool StandardErrorsAgree(const Array<double>& FM, const Array<double>& exact);
 
 // The matrix at the estimates as returned (signs of dropped scales).
 void MirrorSigns(const Array<double>& signed_P, const Array<double>& P, Array<double>& FM);

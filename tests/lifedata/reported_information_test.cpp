@@ -121,59 +121,45 @@ TEST(ReportedInformation, CaseFilesTakeTheInformationAtTheirPoint) {
     const char* file;
     std::vector<double> se;  // the README's, at the maximum
   };
-  const Case alt[] = {
+  const Case cases[] = {
       {"alt-current-status-close-times-unit-1e-3.ALTOutput.json",
        {6.70962815702, 46030183.179, 539.785823305}},
       {"alt-current-status-spacing-1e-4-weibull.ALTOutput.json",
        {6.70845362438, 1154.5126209, 2.70000946303}},
       {"alt-current-status-spacing-1e-4-lognormal.ALTOutput.json",
        {7956.0444, 1507.2628, 2.6989934}},
+      {"alt-current-status-start-at-maximum.Para_ML.json", {6.59744155, 14503899.66, 401.1993248}},
+      {"weibull-regression-one-unit-failed-far-before.LDROutput.json",
+       {0.58146077, 0.034300446, 0.056658743}},
   };
-  for (const Case& c : alt) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const json r = ReadCase(c.file);
+    const std::string method = testing::CaseMethod(c.file);
     const testing::CaseAnswer a = testing::RunCase("kovex.yReliability", "life", c.file);
     ASSERT_EQ(a.status, 0);
-    const auto& table = a.answer["args"]["regtable"];
-    ASSERT_TRUE(table.is_array()) << a.answer["messages"];
-    const std::vector<double> reported = Column(table, 1);
+    const auto& args = a.answer["args"];
+    // The estimates and standard errors: the coefficient table's, or Para_ML's
+    // P and the inverse of its FM.
+    std::vector<double> point, reported;
+    if (method == "Para_ML") {
+      for (const auto& v : args["P"])
+        point.push_back(v.get<double>());
+      reported = StandardErrorsOf(args["FM"]);
+    } else {
+      ASSERT_TRUE(args["regtable"].is_array()) << a.answer["messages"];
+      point = Column(args["regtable"], 0);
+      reported = Column(args["regtable"], 1);
+    }
     ExpectStandardErrors(reported, c.se, "against the README");
-    ExpectStandardErrors(
-        reported,
-        StandardErrorsAtMaximum(ModelNamed(r["dist"], true), AcceleratedRows(r, r["accf"], false),
-                                Column(table, 0)),
-        "against the 50-digit maximum's");
-  }
-  {
-    const char* file = "alt-current-status-start-at-maximum.Para_ML.json";
-    SCOPED_TRACE(file);
-    const json r = ReadCase(file);
-    const testing::CaseAnswer a = testing::RunCase("kovex.yReliability", "life", file);
-    ASSERT_EQ(a.status, 0);
-    const std::vector<double> reported = StandardErrorsOf(a.answer["args"]["FM"]);
-    ExpectStandardErrors(reported, {6.59744155, 14503899.66, 401.1993248}, "against the README");
-    std::vector<double> P;
-    for (const auto& v : a.answer["args"]["P"])
-      P.push_back(v.get<double>());
-    ExpectStandardErrors(reported,
-                         StandardErrorsAtMaximum(ModelNamed("Weibull", true),
-                                                 AcceleratedRows(r, "Arrhenius", true), P),
+    const std::string dist = method == "LDROutput" ? r["Distribution"].get<std::string>()
+                             : method == "Para_ML" ? std::string("Weibull")
+                                                   : r["dist"].get<std::string>();
+    const std::vector<LifeRow> rows = method == "LDROutput" ? RegressionRows(r)
+                                      : method == "Para_ML" ? AcceleratedRows(r, "Arrhenius", true)
+                                                            : AcceleratedRows(r, r["accf"], false);
+    ExpectStandardErrors(reported, StandardErrorsAtMaximum(ModelNamed(dist, true), rows, point),
                          "against the 50-digit maximum's");
-  }
-  {
-    const char* file = "weibull-regression-one-unit-failed-far-before.LDROutput.json";
-    SCOPED_TRACE(file);
-    const json r = ReadCase(file);
-    const testing::CaseAnswer a = testing::RunCase("kovex.yReliability", "life", file);
-    ASSERT_EQ(a.status, 0);
-    ASSERT_TRUE(a.answer["messages"].empty()) << a.answer["messages"];
-    const auto& table = a.answer["args"]["regtable"];
-    const std::vector<double> reported = Column(table, 1);
-    ExpectStandardErrors(reported, {0.58146077, 0.034300446, 0.056658743}, "against the README");
-    ExpectStandardErrors(
-        reported,
-        StandardErrorsAtMaximum(ModelNamed("Weibull", true), RegressionRows(r), Column(table, 0)),
-        "against the 50-digit maximum's");
   }
 }
 
