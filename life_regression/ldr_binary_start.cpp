@@ -33,7 +33,7 @@
 #include "foundation/constants.h"
 #include "foundation/memory.h"
 #include "life_regression/ldr.h"
-#include "lifedata/binary_response.h"
+#include "lifedata_engine/binary_response.h"
 #include "lifedata/ml_existence.h"
 
 namespace kovex {

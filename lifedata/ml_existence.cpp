@@ -12,7 +12,7 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/memory.h"
-#include "lifedata/binary_response.h"
+#include "lifedata_engine/binary_response.h"
 #include "lifedata/interval_feasibility.h"
 
 namespace kovex {

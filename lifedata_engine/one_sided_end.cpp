@@ -10,7 +10,7 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/memory.h"
-#include "lifedata/binary_response.h"
+#include "lifedata_engine/binary_response.h"
 #include "lifedata_engine/stress_relationship.h"
 
 namespace kovex {
@@ -431,6 +431,13 @@ struct OneSidedRows {
     if (!(g[0] > 0) || !(top - plateau > rounding)) return OneSidedEnd::NoEstimate;
     return OneSidedEnd::Moved;
   }
+  // The information at the maximum g, P the caller's parameters there.
+  void InformationAt(const std::vector<double>& g, const Array<double>& P,
+                     OneSidedMaximum& at) const {
+    std::vector<double> grad;
+    BinaryDerivatives(b, StandardFamily{m.family}, g, grad, at.information);
+    at.jacobian = Jacobian(m, c, g, P);
+  }
 };
 
 }  // namespace
@@ -455,14 +462,26 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
     std::vector<double> d(rows.p + 1);
     for (size_t j = 0; j <= rows.p; ++j)
       d[j] = start[j] - g[j];
-    if (Length(d, found.information) <= kStepInStandardErrors) return OneSidedEnd::AtMaximum;
+    if (Length(d, found.information) <= kStepInStandardErrors) {
+      // Kept as it is, the maximum to within the tolerance: its information
+      // is the maximum's. (The observed information at the point kept
+      // differs by the score's share of the curvature, which along a ridge
+      // curved in the caller's parameters changes standard errors many
+      // times over within that tolerance: a shape of 2E-4 whose own is 6.6
+      // at the maximum has 0.26 there.)
+      // That of the last Newton step to it, formed already, is the
+      // maximum's to within the step's stopping rule.
+      Array<double> Q = P;
+      if (at) {
+        if (!ToCaller(rows.m, rows.c, g, Q)) return OneSidedEnd::NotOneSided;
+        at->information = found.information;
+        at->jacobian = Jacobian(rows.m, rows.c, g, Q);
+      }
+      return OneSidedEnd::AtMaximum;
+    }
   }
   if (!ToCaller(rows.m, rows.c, g, P)) return OneSidedEnd::NotOneSided;
-  if (at) {
-    std::vector<double> grad;
-    BinaryDerivatives(rows.b, StandardFamily{rows.m.family}, g, grad, at->information);
-    at->jacobian = Jacobian(rows.m, rows.c, g, P);
-  }
+  if (at) rows.InformationAt(g, P, *at);
   return OneSidedEnd::Moved;
 }
 

@@ -10,7 +10,7 @@
 
 #include "foundation/error.h"
 #include "foundation/memory.h"
-#include "lifedata/binary_response.h"
+#include "lifedata_engine/binary_response.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/likelihood_scaled.h"
 
@@ -70,10 +70,10 @@ bool ExtremeValueTerms(uint8_t kind, double z, double& l, double& l1, double& l2
         return true;
       }
       l = std::log(-std::expm1(-u));
-      double one_less_h;  // 1 - h
+      double one_less_h;  // 1 - h = (e^u - 1 - u) / (e^u - 1)
       if (u < kSeriesBelow) {
         const double em = std::expm1(u);
-        one_less_h = u * (0.5 + u * (1.0 / 6 + u / 24)) / em;
+        one_less_h = u * u * (0.5 + u * (1.0 / 6 + u / 24)) / em;
         l1 = u / em;
       } else {
         l1 = u * std::exp(-u) / -std::expm1(-u);
@@ -255,8 +255,9 @@ constexpr double kProbeInSE = 1E-2;
 constexpr int kInverseIterations = 30;
 
 // The information in the caller's parameters: the scale parameter is a
-// itself (Weibull) or sigma = 1 / a (da/dsigma = -a^2; the gradient is about
-// 0 at the maximum, so its second-order share is left out).
+// itself (Weibull) or sigma = 1 / a (da/dsigma = -a^2; the point is the
+// maximum to within 1E-3 of a standard error, so the gradient's share is
+// left out, as a kept one-sided end leaves out the score's).
 Array<double> CallerInformation(const Derivatives& d, bool weibull, double a, long n) {
   const size_t un = static_cast<size_t>(n);
   Array<double> information(1, n, 1, n);
@@ -268,6 +269,37 @@ Array<double> CallerInformation(const Derivatives& d, bool weibull, double a, lo
       information(static_cast<long>(j) + 1, static_cast<long>(i) + 1) = v;
     }
   return information;
+}
+
+// The information in closed form is checked against the gradient in closed
+// form differenced along the inverse scale a, over this share of its
+// standard error (every row's z moves with a, so a row whose second
+// derivative is wrong shows in that column), and holds where they agree
+// within kInformationCheck (in the metric of the information: a share of
+// the column's own length). Over a tenth of a standard error the
+// log-likelihood is a quadratic to far below that, and the gradient's
+// rounding, at most 1E-5 of a standard error, is 1E-4 of it.
+constexpr double kCheckStepInSE = 0.1;
+constexpr double kInformationCheck = 1E-2;
+
+bool InformationHolds(const ScaledRows& r, EndFamily family, double a, const std::vector<double>& b,
+                      const Derivatives& d) {
+  const size_t n = d.g.size();
+  std::vector<long double> factor = d.I, unit(n, 0.0L);
+  if (!CholeskyFactor(factor, n)) return false;
+  unit[0] = 1;
+  const double variance = static_cast<double>(CholeskySubstitute(factor, unit, n));
+  double h = kCheckStepInSE * std::sqrt(variance);
+  if (!(h > 0) || !std::isfinite(h)) return false;
+  h = std::min(h, a / 4);
+  Derivatives plus, minus;
+  if (!Evaluate(r, family, a + h, b, true, plus) || !Evaluate(r, family, a - h, b, true, minus))
+    return false;
+  std::vector<long double> off(n);
+  for (size_t i = 0; i < n; ++i)
+    off[i] = d.I[i * n] + (plus.g[i] - minus.g[i]) / (2 * h);
+  const long double share = CholeskySubstitute(factor, off, n) / d.I[0];
+  return share <= kInformationCheck * kInformationCheck;
 }
 
 // What a judgement starts from: the family, the rows and the point (a, b).
@@ -428,14 +460,15 @@ bool CertifyRegressionMaximum(const std::string& dist, const Array<double>& SA,
   }
   if (quadratic < kQuadraticFalls || !shown || in_se > floor || in_se > kNegligibleStepInSE)
     return false;
-  information = CallerInformation(d, st.weibull, a, n);
+  information = InformationHolds(r, family, a, b, d) ? CallerInformation(d, st.weibull, a, n)
+                                                     : Array<double>();
   WriteBack(st, P);
   return true;
 }
 
 RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& SA,
                                  const Array<double>& EA, const Array<double>& FA, Array<double>& P,
-                                 Array<double>& information) {
+                                 Array<double>& information, const RegressionAgreement* agrees) {
   EndStart st;
   if (!StartAt(dist, SA, EA, FA, P, st)) return RegressionEnd::NotCovered;
   const ScaledRows& r = *st.rows;
@@ -470,6 +503,8 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
   }
   if (!at_top) return RegressionEnd::Short;
   information = CallerInformation(d, st.weibull, a, n);
+  const bool vouched = !moved_any && agrees && (*agrees)(information);
+  if (!vouched && !InformationHolds(r, family, a, b, d)) information = Array<double>();
   if (!moved_any) return RegressionEnd::AtMaximum;
   WriteBack(st, P);
   return RegressionEnd::Moved;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/array.h"
@@ -28,13 +29,21 @@ enum class RegressionEnd : uint8_t {
   Short,       // Newton steps cannot carry P there: no maximum is found
 };
 
+// Whether another matrix at P vouches for the information in closed form
+// (in the caller's parameters) there.
+using RegressionAgreement = std::function<bool(const Array<double>&)>;
+
 // Judges P (the caller's parameters of `dist`) of a fit to the rows SA, EA,
 // FA. `information` (1 to n, 1 to n; minus the matrix of second derivatives
 // in the caller's parameters) is written at the point returned, at the
-// maximum or moved there.
+// maximum or moved there, where it is trusted: where P stays and `agrees`
+// vouches for it, or else where it agrees with the gradient in closed form
+// differenced over a tenth of the scale's standard error (a wrong term of a
+// row shows there); elsewhere it is left not dimmed.
 RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& SA,
                                  const Array<double>& EA, const Array<double>& FA, Array<double>& P,
-                                 Array<double>& information);
+                                 Array<double>& information,
+                                 const RegressionAgreement* agrees = nullptr);
 
 // Where the fit of a regression stopped short of its maximum
 // (a ridge whose differenced gradient is swamped by the sum's rounding), the

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <vector>
 
-#include "lifedata/binary_response.h"
+#include "lifedata_engine/binary_response.h"
 
 namespace kovex {
 namespace {

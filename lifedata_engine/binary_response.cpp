@@ -1,5 +1,5 @@
 // The maximum of a binary response's likelihood (binary_response.h).
-#include "lifedata/binary_response.h"
+#include "lifedata_engine/binary_response.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +14,11 @@ namespace {
 constexpr double kDecrement = 1e-12;
 constexpr int kNewtonSteps = 100;
 constexpr int kHalvings = 60;
+// Below this z (e^z below 1E-3) an extreme-value row found failed takes its
+// curvature from a series.
+constexpr double kSeriesBelowZ = -6.907755278982137;
 
 }  // namespace
-
-double CholeskySolve(std::vector<double>& A, std::vector<double>& b, size_t p) {
-  return CholeskyFactor(A, p) ? CholeskySubstitute(A, b, p) : -1;
-}
 
 double StandardFamily::LogF(double z) const {
   return family == 0 ? LogExtremeLower(z) : family == 1 ? LogNormalLower(z) : LogLogisticLower(z);
@@ -39,6 +38,18 @@ double StandardFamily::Slope(double z) const {
   if (family == 0) return 1 - std::exp(z);
   if (family == 1) return -z;
   return std::exp(LogS(z)) - std::exp(LogF(z));
+}
+
+double BinaryCurvature(const StandardFamily& d, int8_t side, double z, double first) {
+  // A unit found failed far below the extreme value's location: the score
+  // h = u / (e^u - 1), u = e^z, is 1 less u / 2, and h (1 - u - h) takes
+  // 1 - h = (e^u - 1 - u) / (e^u - 1) from its series (the difference
+  // cancels).
+  if (d.family == 0 && side > 0 && z < kSeriesBelowZ) {
+    const double u = std::exp(z), em = std::expm1(u);
+    return first * (u * u * (0.5 + u * (1.0 / 6 + u / 24)) / em - u);
+  }
+  return first * d.Slope(z) - first * first;
 }
 
 double BinaryScore(const StandardFamily& d, int8_t side, double z) {
@@ -79,7 +90,7 @@ void BinaryDerivatives(const BinaryRows& r, const StandardFamily& d, const std::
     // on rows that a predictor parts it would otherwise run its hundred
     // damped steps before it says so.)
     const double first = BinaryScore(d, r.side[i], z);
-    const double second = first == 0 && far_rows_flat ? 0 : first * d.Slope(z) - first * first;
+    const double second = first == 0 && far_rows_flat ? 0 : BinaryCurvature(d, r.side[i], z, first);
     for (size_t j = 0; j < p; ++j) {
       x[j] = r.X[j][i];
       grad[j] += r.w[i] * first * x[j];
