@@ -200,17 +200,21 @@ void RunFit(const Rows& t, bool additive, std::vector<double>& fitted,
   residual.assign(res.data(), res.data() + res.Extent());
 }
 
-// The interaction panel's limit of ANOM2Output, whose MS error is that of
-// the model the table settled on.
-double InteractionLimit(const Rows& t) {
+// The panels of ANOM2Output (whose MS error is that of the model the table
+// settled on).
+struct Anom2 {
+  Array<std::string> X1, X2, X3;
+  Array<double> Y1, Y2, Y3, L1, U1, L2, U2, L3, U3, DX1, DY1, DX2, DY2, DX3, DY3, C1, C2, C3;
+};
+
+Anom2 RunAnom2(const Rows& t) {
   yANOM anom;
   Array<double> y = t.Y();
   Array<std::string> x1 = t.Labels(t.a, "a"), x2 = t.Labels(t.b, "b");
-  Array<std::string> X1, X2, X3;
-  Array<double> Y1, Y2, Y3, L1, U1, L2, U2, L3, U3, DX1, DY1, DX2, DY2, DX3, DY3, C1, C2, C3;
-  anom.ANOM2Output(y, x1, x2, 0.05, X1, Y1, X2, Y2, X3, Y3, L1, U1, L2, U2, L3, U3, DX1, DY1, DX2,
-                   DY2, DX3, DY3, C1, C2, C3);
-  return U3(1);
+  Anom2 o;
+  anom.ANOM2Output(y, x1, x2, 0.05, o.X1, o.Y1, o.X2, o.Y2, o.X3, o.Y3, o.L1, o.U1, o.L2, o.U2,
+                   o.L3, o.U3, o.DX1, o.DY1, o.DX2, o.DY2, o.DX3, o.DY3, o.C1, o.C2, o.C3);
+  return o;
 }
 
 // A k1 x k2 table of r rows a cell about offset: level effects and a
@@ -285,7 +289,7 @@ TEST(TwoANOVAExactZero, SweepOfAdditiveTables) {
             const double h =
                 boost::math::quantile(boost::math::complement(boost::math::students_t(dfE), p / 2));
             const double w = h * std::sqrt(mse * dfInt / n);
-            EXPECT_NEAR(InteractionLimit(t), w, 1e-9 * w) << what;
+            EXPECT_NEAR(RunAnom2(t).U3(1), w, 1e-9 * w) << what;
           }
   // Both outcomes occur among the tables in decimals.
   EXPECT_GT(pooled[1], 0);
@@ -308,18 +312,11 @@ TEST(TwoANOVAExactZero, CaseFileExactlyAdditive) {
   EXPECT_NEAR(table[17].get<double>(), 0.19501552810007572, 1e-13);
   EXPECT_NEAR(table[18].get<double>(), 0.023445456527099319, 1e-13);
 
-  const Rows t = FromCase(file);
-  yANOM anom;
-  Array<double> y = t.Y();
-  Array<std::string> x1 = t.Labels(t.a, "a"), x2 = t.Labels(t.b, "b");
-  Array<std::string> X1, X2, X3;
-  Array<double> Y1, Y2, Y3, L1, U1, L2, U2, L3, U3, DX1, DY1, DX2, DY2, DX3, DY3, C1, C2, C3;
-  anom.ANOM2Output(y, x1, x2, 0.05, X1, Y1, X2, Y2, X3, Y3, L1, U1, L2, U2, L3, U3, DX1, DY1, DX2,
-                   DY2, DX3, DY3, C1, C2, C3);
-  EXPECT_NEAR(U1(1), 9.6984473147885026, 1e-12);
-  EXPECT_NEAR(U3(1), 1.6369243844995416, 1e-12);
-  EXPECT_EQ(X2(3), "b2");
-  EXPECT_GT(Y2(3), U2(3));  // level b2's signal
+  const Anom2 o = RunAnom2(FromCase(file));
+  EXPECT_NEAR(o.U1(1), 9.6984473147885026, 1e-12);
+  EXPECT_NEAR(o.U3(1), 1.6369243844995416, 1e-12);
+  EXPECT_EQ(o.X2(3), "b2");
+  EXPECT_GT(o.Y2(3), o.U2(3));  // level b2's signal
 }
 
 // Rows whose cells differ in size: the cell means with interaction, the
