@@ -38,7 +38,7 @@ Data Make(long k1, long k2, long rows = kRows, bool additive = false) {
     d.f2(j + 1) = "op-" + std::to_string(b);
     if (additive) {
       double& p = pending[cell[j]];
-      const double u = p != 0 ? -p : std::round(10 * noise(rng));
+      const double u = p != 0 ? -p : 1 + std::fabs(std::round(10 * noise(rng)));
       p = p != 0 ? 0 : u;
       d.y(j + 1) = 1000 + 3 * a + 7 * b + u;
     } else {

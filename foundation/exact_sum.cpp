@@ -15,11 +15,9 @@ void ExactSum::Add(double x) {
   size_t kept = 0;
   double carry = x;
   for (double p : parts_) {
-    const double s = carry + p;
-    const double bp = s - carry;
-    const double err = (carry - (s - bp)) + (p - bp);
+    double err;
+    TwoSum(carry, p, carry, err);
     if (err != 0) parts_[kept++] = err;
-    carry = s;
   }
   parts_.resize(kept);
   if (!std::isfinite(carry)) {

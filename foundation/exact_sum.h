@@ -9,6 +9,14 @@
 
 namespace kovex {
 
+// s = a + b rounded and err its rounding error: a + b = s + err exactly
+// (while s is finite).
+inline void TwoSum(double a, double b, double& s, double& err) {
+  s = a + b;
+  const double bp = s - a;
+  err = (a - (s - bp)) + (b - bp);
+}
+
 class ExactSum {
  public:
   void Add(double x);

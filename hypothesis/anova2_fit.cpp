@@ -47,15 +47,6 @@ std::vector<long> CellIndex::Sizes() const {
   return size;
 }
 
-bool Balanced(const LevelIndex& f1, const LevelIndex& f2, long rows) {
-  const int64_t cells = static_cast<int64_t>(f1.Count()) * f2.Count();
-  if (rows < 1 || cells > rows || rows > f1.Rows() || rows > f2.Rows()) return false;
-  std::vector<long> size(static_cast<size_t>(cells), 0);
-  for (long j = 0; j < rows; ++j)
-    ++size[static_cast<size_t>(f1.row_level[j] * f2.Count() + f2.row_level[j])];
-  return std::all_of(size.begin(), size.end(), [&](long s) { return s == size[0]; });
-}
-
 double InteractionRounding(double n, double d) {
   // Each level, cell and grand mean is within 2 (n + 2) units of rounding of
   // d of its exact value (a sum of at most n terms, each within d, over its
@@ -68,10 +59,33 @@ double InteractionRounding(double n, double d) {
 std::optional<bool> InteractionExactlyZero(const Array<double>& dy, const LevelIndex& f1,
                                            const LevelIndex& f2) {
   const long k1 = f1.Count(), k2 = f2.Count(), rows = std::min(f1.Rows(), f2.Rows());
-  std::vector<ExactSum> sum(static_cast<size_t>(k1 * k2));
+  const size_t cells = static_cast<size_t>(k1 * k2);
   const long lo = std::max(dy.LBound(), 1L), hi = std::min(dy.UBound(), rows);
-  for (long j = lo; j <= hi; ++j)
-    sum[static_cast<size_t>(f1.row_level[j - 1] * k2 + f2.row_level[j - 1])].Add(dy(j));
+  const double* y = hi >= lo ? &dy(lo) : nullptr;
+  // Each cell's sum as s + e, every addition's rounding error kept in e:
+  // exact while adding the errors rounds nothing (responses of a few
+  // significant digits). Cells where it did are summed again without
+  // rounding.
+  std::vector<double> s(cells, 0.0), e(cells, 0.0);
+  std::vector<char> rounded(cells, 0);
+  for (long j = lo; j <= hi; ++j) {
+    const size_t q = static_cast<size_t>(f1.row_level[j - 1] * k2 + f2.row_level[j - 1]);
+    double err, lost;
+    TwoSum(s[q], y[j - lo], s[q], err);
+    TwoSum(e[q], err, e[q], lost);
+    rounded[q] |= lost != 0;
+  }
+  std::vector<ExactSum> sum(cells);
+  for (size_t q = 0; q < cells; ++q)
+    if (!rounded[q]) {
+      sum[q].Add(s[q]);
+      sum[q].Add(e[q]);
+    }
+  if (std::find(rounded.begin(), rounded.end(), 1) != rounded.end())
+    for (long j = lo; j <= hi; ++j) {
+      const size_t q = static_cast<size_t>(f1.row_level[j - 1] * k2 + f2.row_level[j - 1]);
+      if (rounded[q]) sum[q].Add(y[j - lo]);
+    }
   for (long a = 1; a < k1; ++a)
     for (long b = 1; b < k2; ++b) {
       ExactSum t = sum[static_cast<size_t>(a * k2 + b)];

@@ -36,9 +36,6 @@ class CellIndex {
   std::unordered_map<int64_t, int32_t> map_;
 };
 
-// Whether every cell of f1 x f2 holds the same number of the rows 1..rows.
-bool Balanced(const LevelIndex& f1, const LevelIndex& f2, long rows);
-
 // The largest interaction sum of squares that the rounding of the level and
 // cell means can make of an exact 0 in a balanced table of n rows whose
 // responses lie within d of the value the means are taken from. Above it

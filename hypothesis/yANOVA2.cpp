@@ -333,7 +333,43 @@ void yANOVA2::TwoANOVAResOutput(Array<double>& dy, Array<std::string>& dx1, Arra
   const double* y = &dy(1);
   Array<double> fitted(1, count), residual(1, count);
   double *fv = fitted.data(), *rv = residual.data();
-  if (!anova2::Balanced(f1, f2, rows)) {
+  // Level and cell sums of the rows' distances from c in row order, and the
+  // rows of each cell: a balanced table takes its means as the sums over the
+  // sizes of a balanced level and cell.
+  const long k1 = f1.Count(), k2 = f2.Count();
+  const size_t cells = static_cast<size_t>(k1 * k2);
+  bool balanced = static_cast<int64_t>(k1) * k2 <= rows;
+  std::vector<double> M1(static_cast<size_t>(k1), 0), M2(static_cast<size_t>(k2), 0), CM;
+  double spread = 0;  // the largest distance of a response from c
+  if (balanced) {
+    std::vector<int32_t> cellRows(cells, 0);
+    const int32_t *la = f1.row_level.data(), *lb = f2.row_level.data();
+    double *m1 = M1.data(), *m2 = M2.data();
+    int32_t* in = cellRows.data();
+    if (Additive) {
+      for (long j = 0; j < rows; ++j) {
+        const double d = y[j] - c;
+        const int32_t a = la[j], b = lb[j];
+        m1[a] += d;
+        m2[b] += d;
+        ++in[a * k2 + b];
+      }
+    } else {
+      CM.assign(cells, 0);
+      for (long j = 0; j < rows; ++j) {
+        const double d = y[j] - c;
+        const int32_t a = la[j], b = lb[j];
+        m1[a] += d;
+        m2[b] += d;
+        ++in[a * k2 + b];
+        CM[static_cast<size_t>(a * k2 + b)] += d;
+        spread = std::max(spread, std::fabs(d));
+      }
+    }
+    balanced =
+        std::all_of(cellRows.begin(), cellRows.end(), [&](int32_t m) { return m == cellRows[0]; });
+  }
+  if (!balanced) {
     // Cells of different sizes: level sums over the sizes of a balanced
     // level would fit neither model.
     anova2::UnbalancedFit(y, rows, f1, f2, !Additive, c, fv, rv);
@@ -341,24 +377,8 @@ void yANOVA2::TwoANOVAResOutput(Array<double>& dy, Array<std::string>& dx1, Arra
     FittedV = fitted;
     return;
   }
-
-  // Balanced: level and cell means are their sums over the sizes of a
-  // balanced level and cell, the sums in row order.
-  const long k1 = f1.Count(), k2 = f2.Count();
   const double n = count, K1 = static_cast<double>(k1), K2 = static_cast<double>(k2);
   const double r = n / (K1 * K2);
-  std::vector<double> M1(static_cast<size_t>(k1), 0), M2(static_cast<size_t>(k2), 0), CM;
-  if (!Additive) CM.assign(static_cast<size_t>(k1 * k2), 0);
-  double spread = 0;  // the largest distance of a response from c
-  for (long j = 0; j < rows; ++j) {
-    const double d = y[j] - c;
-    M1[f1.row_level[j]] += d;
-    M2[f2.row_level[j]] += d;
-    if (!Additive) {
-      CM[static_cast<size_t>(f1.row_level[j] * k2 + f2.row_level[j])] += d;
-      spread = std::max(spread, std::fabs(d));
-    }
-  }
   double total = 0;
   for (double& v : M1) {
     total += v;

@@ -296,6 +296,23 @@ TEST(TwoANOVAExactZero, SweepOfAdditiveTables) {
   EXPECT_LT(pooled[1], 500);
 }
 
+// Cells whose responses span more than a pair of doubles holds without
+// rounding (2^60, 1, 2^-60): the rounded sums of all four cells are equal,
+// so the interaction comes out exactly 0 whether it is or not; the exact
+// sums tell the two tables apart.
+TEST(TwoANOVAExactZero, CellsOfWideRange) {
+  for (double last : {std::ldexp(1.0, -60), std::ldexp(1.0, -59)}) {
+    Rows t;
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j)
+        for (double v : {std::ldexp(1.0, 60), 1.0, i + j == 2 ? last : std::ldexp(1.0, -60)})
+          t.Add(i, j, v);
+    const bool zero = Exact(t).ssInt == 0;
+    EXPECT_EQ(zero, last == std::ldexp(1.0, -60));
+    EXPECT_EQ(RunTable(t, false).table(3) == MissingValue, zero) << last;
+  }
+}
+
 // The case file: 12 integer rows, 2 x 3, exactly additive. It gave the
 // interaction table (SS int 1.1e-31, DF error 6, P of B 0.0599) and
 // ANOM2Output lost level b2's signal.
