@@ -1,7 +1,8 @@
-// One- and two-way analysis of variance on 10^6 rows.
+// One- and two-way analysis of variance on 10^4 to 10^6 rows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,24 +16,34 @@ using kovex::Array;
 
 constexpr long kRows = 1000000;
 
-// Balanced layout of k1 x k2 cells over kRows rows, rows in random order.
+// Balanced layout of k1 x k2 cells over `rows` rows (kRows by default),
+// rows in random order. Exactly additive: whole numbers, each cell's
+// scatter summing to 0 (pairs +-u), so the interaction is exactly 0.
 struct Data {
   Array<double> y;
   Array<std::string> f1, f2;
 };
-Data Make(long k1, long k2) {
+Data Make(long k1, long k2, long rows = kRows, bool additive = false) {
   std::mt19937_64 rng(7);
-  std::vector<long> cell(kRows);
-  for (long j = 0; j < kRows; ++j)
+  std::vector<long> cell(rows);
+  for (long j = 0; j < rows; ++j)
     cell[j] = j % (k1 * k2);
   std::shuffle(cell.begin(), cell.end(), rng);
   std::normal_distribution<double> noise(0, 1);
-  Data d{Array<double>(1, kRows), Array<std::string>(1, kRows), Array<std::string>(1, kRows)};
-  for (long j = 0; j < kRows; ++j) {
+  std::vector<double> pending(k1 * k2, 0);
+  Data d{Array<double>(1, rows), Array<std::string>(1, rows), Array<std::string>(1, rows)};
+  for (long j = 0; j < rows; ++j) {
     long a = cell[j] / k2, b = cell[j] % k2;
     d.f1(j + 1) = "part-" + std::to_string(a);
     d.f2(j + 1) = "op-" + std::to_string(b);
-    d.y(j + 1) = 100 + 0.01 * a + 0.02 * b + noise(rng);
+    if (additive) {
+      double& p = pending[cell[j]];
+      const double u = p != 0 ? -p : 1 + std::fabs(std::round(10 * noise(rng)));
+      p = p != 0 ? 0 : u;
+      d.y(j + 1) = 1000 + 3 * a + 7 * b + u;
+    } else {
+      d.y(j + 1) = 100 + 0.01 * a + 0.02 * b + noise(rng);
+    }
   }
   return d;
 }
@@ -49,8 +60,9 @@ void BM_OneANOVAOutput(benchmark::State& state) {
 }
 BENCHMARK(BM_OneANOVAOutput)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// Args: k1, k2, rows, and 1 for an exactly additive table.
 void BM_TwoANOVAOutput(benchmark::State& state) {
-  Data d = Make(state.range(0), state.range(1));
+  Data d = Make(state.range(0), state.range(1), state.range(2), state.range(3) != 0);
   kovex::yANOVA2 a;
   Array<double> table, i1, i2;
   Array<std::string> u1, u2;
@@ -62,20 +74,37 @@ void BM_TwoANOVAOutput(benchmark::State& state) {
   if (!error.empty()) state.SkipWithError(error.c_str());
 }
 BENCHMARK(BM_TwoANOVAOutput)
-    ->Args({10, 10})
-    ->Args({1000, 10})
-    ->Args({1000, 1000})
+    ->Args({10, 10, 10000, 0})
+    ->Args({10, 10, 100000, 0})
+    ->Args({10, 10, kRows, 0})
+    ->Args({1000, 10, kRows, 0})
+    ->Args({1000, 1000, kRows, 0})
+    ->Args({10, 10, kRows, 1})
     ->Unit(benchmark::kMillisecond);
 
+// Args: k1, k2, rows, Additive, and the rows left out of the balanced layout
+// (its last ones, so that the cells differ in size).
 void BM_TwoANOVAResOutput(benchmark::State& state) {
-  Data d = Make(state.range(0), state.range(1));
+  Data d = Make(state.range(0), state.range(1), state.range(2));
+  const long rows = state.range(2) - state.range(4);
+  d.y.ReDimPreserve(rows);
+  d.f1.ReDimPreserve(rows);
+  d.f2.ReDimPreserve(rows);
   kovex::yANOVA2 a;
   Array<double> res, fit;
   for (auto _ : state) {
-    a.TwoANOVAResOutput(d.y, d.f1, d.f2, false, res, fit);
+    a.TwoANOVAResOutput(d.y, d.f1, d.f2, state.range(3) != 0, res, fit);
     benchmark::DoNotOptimize(res.data());
   }
 }
-BENCHMARK(BM_TwoANOVAResOutput)->Args({10, 10})->Args({1000, 1000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoANOVAResOutput)
+    ->Args({10, 10, 10000, 0, 0})
+    ->Args({10, 10, kRows, 0, 0})
+    ->Args({10, 10, kRows, 1, 0})
+    ->Args({1000, 1000, kRows, 0, 0})
+    ->Args({10, 10, kRows, 0, 1})
+    ->Args({10, 10, kRows, 1, 1})
+    ->Args({1000, 10, kRows, 1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

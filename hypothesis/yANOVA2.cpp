@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 #include "foundation/arith.h"
@@ -12,6 +12,7 @@
 #include "foundation/level_index.h"
 #include "foundation/resume.h"
 #include "foundation/statistics.h"
+#include "hypothesis/anova2_fit.h"
 
 namespace kovex {
 namespace {
@@ -30,103 +31,10 @@ void ResumeAdd(double& acc, double x) {
   if (std::isfinite(t)) acc = t;
 }
 
-// Observed cells (level of factor 1, level of factor 2) of the rows, numbered
-// in order of first appearance.
-class CellIndex {
- public:
-  CellIndex(const LevelIndex& f1, const LevelIndex& f2, long rows)
-      : k2_(f2.Count()), total_(static_cast<int64_t>(f1.Count()) * f2.Count()) {
-    // A dense table while it is no larger than a few times the rows.
-    dense_ = total_ <= 4 * static_cast<int64_t>(rows) + 65536;
-    if (dense_) table_.assign(static_cast<size_t>(total_), -1);
-    row_cell.resize(static_cast<size_t>(rows));
-    for (long j = 0; j < rows; ++j) {
-      int32_t a = f1.row_level[static_cast<size_t>(j)], b = f2.row_level[static_cast<size_t>(j)];
-      int64_t key = static_cast<int64_t>(a) * k2_ + b;
-      int32_t id = Find(key);
-      if (id < 0) {
-        id = static_cast<int32_t>(cell_a.size());
-        cell_a.push_back(a);
-        cell_b.push_back(b);
-        if (dense_)
-          table_[static_cast<size_t>(key)] = id;
-        else
-          map_.emplace(key, id);
-      }
-      row_cell[static_cast<size_t>(j)] = id;
-    }
-  }
-  // The id of cell (a, b), or -1 when no row falls in it.
-  int32_t Find(int32_t a, int32_t b) const { return Find(static_cast<int64_t>(a) * k2_ + b); }
-  long Observed() const { return static_cast<long>(cell_a.size()); }
-  int64_t Total() const { return total_; }
-
-  std::vector<int32_t> row_cell, cell_a, cell_b;
-
- private:
-  int32_t Find(int64_t key) const {
-    if (dense_) return table_[static_cast<size_t>(key)];
-    auto it = map_.find(key);
-    return it == map_.end() ? -1 : it->second;
-  }
-  long k2_;
-  int64_t total_;
-  bool dense_;
-  std::vector<int32_t> table_;
-  std::unordered_map<int64_t, int32_t> map_;
-};
-
 // Squared interaction term of a cell with mean cm.
 double InteractionTerm(double cm, double m1, double m2, double m) {
   double x = cm - m1 - m2 + m;
   return Mul(x, x);
-}
-
-// Whether some cell without rows (cell mean empty) has a non-zero interaction
-// term. The term depends only on the two level means, so cells are taken in
-// classes of equal level means where the classes are few.
-bool EmptyCellInteraction(double empty, const std::vector<double>& M1,
-                          const std::vector<double>& M2, double m, const CellIndex& cells,
-                          long rows) {
-  auto classes = [](const std::vector<double>& M, std::vector<int32_t>& cls,
-                    std::vector<double>& value, std::vector<int64_t>& size) {
-    std::unordered_map<double, int32_t> pos;
-    cls.resize(M.size());
-    for (size_t i = 0; i < M.size(); ++i) {
-      auto [it, fresh] = pos.try_emplace(M[i], static_cast<int32_t>(value.size()));
-      if (fresh) {
-        value.push_back(M[i]);
-        size.push_back(0);
-      }
-      cls[i] = it->second;
-      ++size[static_cast<size_t>(it->second)];
-    }
-  };
-  std::vector<int32_t> cu, cv;
-  std::vector<double> u, v;
-  std::vector<int64_t> su, sv;
-  classes(M1, cu, u, su);
-  classes(M2, cv, v, sv);
-  const int64_t du = static_cast<int64_t>(u.size()), dv = static_cast<int64_t>(v.size());
-  if (du * dv <= 4 * static_cast<int64_t>(rows) + 65536) {
-    std::vector<int64_t> observed(static_cast<size_t>(du * dv), 0);
-    for (long c = 0; c < cells.Observed(); ++c)
-      ++observed[static_cast<size_t>(cu[static_cast<size_t>(cells.cell_a[c])] * dv +
-                                     cv[static_cast<size_t>(cells.cell_b[c])])];
-    for (int64_t i = 0; i < du; ++i)
-      for (int64_t j = 0; j < dv; ++j)
-        if (su[i] * sv[j] > observed[static_cast<size_t>(i * dv + j)] &&
-            InteractionTerm(empty, u[i], v[j], m) != 0)
-          return true;
-    return false;
-  }
-  // Many distinct level means: a non-zero term turns up within a few cells.
-  for (size_t a = 0; a < M1.size(); ++a)
-    for (size_t b = 0; b < M2.size(); ++b)
-      if (cells.Find(static_cast<int32_t>(a), static_cast<int32_t>(b)) < 0 &&
-          InteractionTerm(empty, M1[a], M2[b], m) != 0)
-        return true;
-  return false;
 }
 
 }  // namespace
@@ -313,11 +221,21 @@ void yANOVA2::TwoANOVAOutput(Array<double>& dy, Array<std::string>& dx1, Array<s
   ResumeAssign(ss2, [&] { return Mul(Mul(r, K1), sumD2); });
   double ssInteraction = 0;
   ResumeAssign(ssInteraction, [&] { return Mul(r, sumE); });
-  bool additive = Additive;
-  if (!additive) {
-    ssInt = ssInteraction;
-    if (ssInt == 0) additive = true;
+  // The interaction is 0 where it is exactly 0 on the responses as stored.
+  // The means' rounding leaves such a 0 as a tiny positive sum (wherever a
+  // level mean is not exact in binary) and could hide a real interaction as
+  // small: within what that rounding can make of 0, the cells' exact sums
+  // decide.
+  bool noInteraction = ssInteraction == 0;
+  if (!plain ||
+      ssInteraction <= anova2::InteractionRounding(n, 2 * (std::sqrt(ssTotal) + std::fabs(md)))) {
+    std::optional<bool> exact;
+    Resume([&] { exact = anova2::InteractionExactlyZero(dy, f1, f2); });
+    if (exact) noInteraction = *exact;
   }
+  if (noInteraction) ssInteraction = 0;
+  bool additive = Additive || noInteraction;
+  if (!additive) ssInt = ssInteraction;
   ssError = ssCells;
   if (additive) ResumeAssign(ssError, [&] { return Finite(ssCells + ssInteraction); });
   // The level means as reported: c and their distance from it.
@@ -402,85 +320,98 @@ void yANOVA2::TwoANOVAResOutput(Array<double>& dy, Array<std::string>& dx1, Arra
                                 bool Additive, Array<double>& Residual, Array<double>& FittedV) {
   const LevelIndex f1 = IndexLevels(dx1);
   const LevelIndex f2 = IndexLevels(dx2);
+  // A response for each row of both label columns, and no more.
+  RequireRows(dy, f1.Rows());
+  RequireRows(dy, f2.Rows());
   const int32_t count = GetCount(dy);
-  const double n = count;
-  const long k1 = f1.Count(), k2 = f2.Count();
-  const double K1 = static_cast<double>(k1), K2 = static_cast<double>(k2);
-  const double r = n / (K1 * K2);
-  // The means are kept as their distance from the grand mean as first formed,
-  // c (sums of the responses less c), so that a response far from 0 keeps the
-  // digits of its residual; the divisors are those of a balanced level and
-  // cell.
-  const double c = GetMean(dy);
-  auto centredMean = [&](double sum, double rowsIn, double size) {
-    return rowsIn == size ? Div(Finite(sum), size) : Div(Finite(sum + Mul(c, rowsIn - size)), size);
-  };
-
-  // Level means with the divisors of a balanced design, sums in row order;
-  // total: the sum of the rows' deviations.
-  double total = 0;
-  auto levelMeans = [&](const LevelIndex& f, double K) {
-    RequireRows(dy, f.Rows());
-    std::vector<double> s(static_cast<size_t>(f.Count()), 0), in(s.size(), 0);
-    const double* yv = f.Rows() >= 1 ? &dy(1) : nullptr;
-    for (long j = 0; j < f.Rows(); ++j) {
-      s[f.row_level[j]] += yv[j] - c;
-      in[f.row_level[j]] += 1;
-    }
-    total = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-      total += s[i];
-      s[i] = centredMean(s[i], in[i], n / K);
-    }
-    return s;
-  };
-  const std::vector<double> M1 = levelMeans(f1, K1);
-  // The grand mean less c: from the levels' sums where they hold every
-  // response.
-  if (!(dy.LBound() == 1 && dy.UBound() == f1.Rows())) {
-    total = 0;
-    for (long j = dy.LBound(); j <= dy.UBound(); ++j)
-      total += dy(j) - c;
-  }
-  const double md = centredMean(total, n, n);
-  const std::vector<double> M2 = levelMeans(f2, K2);
-
-  // Cell means: the fit of the model with interaction unless every
-  // interaction term is 0 (the sum of these non-negative terms is exactly 0
-  // only then). The additive model needs neither. An empty cell's mean is 0,
-  // -c from c.
-  bool interaction = false;
-  std::vector<double> CM;
-  std::vector<int32_t> rowCell;
-  if (!Additive) {
-    if (f1.Rows() > f2.Rows()) Raise(err::kSubscript);
-    CellIndex cells(f1, f2, f1.Rows());
-    CM.assign(static_cast<size_t>(cells.Observed()), 0);
-    std::vector<double> in(CM.size(), 0);
-    const double* yv = f1.Rows() >= 1 ? &dy(1) : nullptr;
-    for (long j = 0; j < f1.Rows(); ++j) {
-      CM[cells.row_cell[j]] += yv[j] - c;
-      in[cells.row_cell[j]] += 1;
-    }
-    for (long q = 0; q < cells.Observed(); ++q) {
-      CM[q] = centredMean(CM[q], in[q], r);
-      if (InteractionTerm(CM[q], M1[cells.cell_a[q]], M2[cells.cell_b[q]], md) != 0)
-        interaction = true;
-    }
-    if (!interaction && cells.Observed() < cells.Total())
-      interaction = EmptyCellInteraction(-c, M1, M2, md, cells, f1.Rows());
-    rowCell = std::move(cells.row_cell);
-  }
-
-  Array<double> fitted(1, count), residual(1, count);
   if (count > f1.Rows() || count > f2.Rows()) Raise(err::kSubscript);
-  const double* yv = count >= 1 ? &dy(1) : nullptr;
+  // The fits are kept as their distance from the grand mean as first formed,
+  // c (sums of the responses less c), so that a response far from 0 keeps the
+  // digits of its residual.
+  const long rows = count;
+  const double c = GetMean(dy);
+  const double* y = &dy(1);
+  Array<double> fitted(1, count), residual(1, count);
   double *fv = fitted.data(), *rv = residual.data();
-  for (long i = 0; i < count; ++i) {
+  // Level and cell sums of the rows' distances from c in row order, and the
+  // rows of each cell: a balanced table takes its means as the sums over the
+  // sizes of a balanced level and cell.
+  const long k1 = f1.Count(), k2 = f2.Count();
+  const size_t cells = static_cast<size_t>(k1 * k2);
+  bool balanced = static_cast<int64_t>(k1) * k2 <= rows;
+  std::vector<double> M1(static_cast<size_t>(k1), 0), M2(static_cast<size_t>(k2), 0), CM;
+  double spread = 0;  // the largest distance of a response from c
+  if (balanced) {
+    std::vector<int32_t> cellRows(cells, 0);
+    const int32_t *la = f1.row_level.data(), *lb = f2.row_level.data();
+    double *m1 = M1.data(), *m2 = M2.data();
+    int32_t* in = cellRows.data();
+    if (Additive) {
+      for (long j = 0; j < rows; ++j) {
+        const double d = y[j] - c;
+        const int32_t a = la[j], b = lb[j];
+        m1[a] += d;
+        m2[b] += d;
+        ++in[a * k2 + b];
+      }
+    } else {
+      CM.assign(cells, 0);
+      for (long j = 0; j < rows; ++j) {
+        const double d = y[j] - c;
+        const int32_t a = la[j], b = lb[j];
+        m1[a] += d;
+        m2[b] += d;
+        ++in[a * k2 + b];
+        CM[static_cast<size_t>(a * k2 + b)] += d;
+        spread = std::max(spread, std::fabs(d));
+      }
+    }
+    balanced =
+        std::all_of(cellRows.begin(), cellRows.end(), [&](int32_t m) { return m == cellRows[0]; });
+  }
+  if (!balanced) {
+    // Cells of different sizes: level sums over the sizes of a balanced
+    // level would fit neither model.
+    anova2::UnbalancedFit(y, rows, f1, f2, !Additive, c, fv, rv);
+    Residual = residual;
+    FittedV = fitted;
+    return;
+  }
+  const double n = count, K1 = static_cast<double>(k1), K2 = static_cast<double>(k2);
+  const double r = n / (K1 * K2);
+  double total = 0;
+  for (double& v : M1) {
+    total += v;
+    v = Div(Finite(v), n / K1);
+  }
+  for (double& v : M2)
+    v = Div(Finite(v), n / K2);
+  const double md = Div(Finite(total), n);
+
+  // The cell means are the fit of the model with interaction unless it is
+  // exactly 0 (decided as the analysis-of-variance table does).
+  bool interaction = false;
+  if (!Additive) {
+    double sumE = 0;
+    for (long a = 0; a < k1; ++a)
+      for (long b = 0; b < k2; ++b) {
+        double& cm = CM[static_cast<size_t>(a * k2 + b)];
+        cm = Div(Finite(cm), r);
+        sumE += InteractionTerm(cm, M1[a], M2[b], md);
+      }
+    interaction = sumE != 0;
+    if (!(r * sumE > anova2::InteractionRounding(n, spread))) {
+      const std::optional<bool> exact = anova2::InteractionExactlyZero(dy, f1, f2);
+      if (exact) interaction = !*exact;
+    }
+  }
+
+  for (long i = 0; i < rows; ++i) {
+    const long a = f1.row_level[i], b = f2.row_level[i];
     const double fit =
-        interaction ? CM[rowCell[i]] : Finite(M1[f1.row_level[i]] + M2[f2.row_level[i]] - md);
+        interaction ? CM[static_cast<size_t>(a * k2 + b)] : Finite(M1[a] + M2[b] - md);
     fv[i] = Finite(c + fit);
-    rv[i] = Finite((yv[i] - c) - fit);
+    rv[i] = Finite((y[i] - c) - fit);
   }
   Residual = residual;
   FittedV = fitted;

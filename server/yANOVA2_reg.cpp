@@ -20,7 +20,9 @@ P Factor(const char* name, const char* which) {
 }
 P AdditiveModel() {
   return P("Additive")
-      .Doc("true: model without interaction (pooled into the error); false: with interaction");
+      .Doc(
+          "true: model without interaction (pooled into the error); false: with interaction, "
+          "unless the interaction is exactly 0 on the data (then pooled as with true)");
 }
 P LevelMeans(const char* name, const char* which) {
   return P(name)
@@ -77,9 +79,11 @@ const bool registered =
                 {Response(), Factor("dx1", "1"), Factor("dx2", "2"), AdditiveModel(),
                  P("Residual").Out().Doc("Residual of each row: dy minus its fitted value"),
                  P("FittedV").Out().Doc(
-                     "Fitted value of each row: the additive fit, or the cell mean with "
-                     "interaction")})
-        .Summary("Fitted values and residuals of the two-way model (no balance check).")
+                     "Fitted value of each row: the additive fit (least squares where the cells "
+                     "differ in size), or the cell mean with interaction")})
+        .Summary(
+            "Fitted values and residuals of the two-way model; cells of different sizes are "
+            "fitted too (cell means, or the least-squares additive fit).")
         .Register();
 
 }  // namespace

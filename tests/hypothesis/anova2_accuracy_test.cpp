@@ -37,8 +37,8 @@ void ExpectTable(const nlohmann::json& table, const std::vector<double>& ss,
 // The case file as it is, through the command, and with 99e6 added to every
 // response. SS of B was 6.137501522510288e-05 (1.6e-5 off) and, + 99e6,
 // 2.2e-4 off: the sums of squares were differences of totals of the raw
-// responses. (The case's README gives 6.137601666666667e-05, the exact SS of
-// the decimal texts; that of the stored values is the one below.)
+// responses. (6.137601666666667e-05 is the exact SS of the decimal texts;
+// that of the stored values is the one below, as the case's README gives.)
 TEST(TwoANOVAAccuracy, CaseFileNear1e6) {
   const testing::CaseAnswer a = testing::RunCase("kovex.yANOVA2", "least-squares", kCase);
   ASSERT_EQ(a.status, 0) << a.answer.dump().substr(0, 500);
@@ -164,38 +164,6 @@ TEST(TwoANOVAAccuracy, SweepOfSizesAndMeans) {
       for (long i = 1; i <= n; ++i)
         worst = std::max(worst, std::fabs(res(i) - static_cast<double>(e.additive[i - 1])));
       EXPECT_LE(worst, unit) << what;
-    }
-  }
-}
-
-// Without balance the residuals keep the divisors of a balanced level
-// (n / k1, n / k2) and their digits about 1e8: the fitted value of the
-// additive model M1 + M2 - m, each level mean the level's sum over n / k.
-TEST(TwoANOVAAccuracy, UnbalancedResidualsFarFromZero) {
-  const std::vector<double> dev = {0.1234, -0.5, 0.25, 0.0625, -0.125, 0.375, 0.5};
-  const std::vector<std::string> f1 = {"p", "p", "p", "q", "q", "q", "q"};
-  const std::vector<std::string> f2 = {"x", "x", "y", "x", "y", "y", "y"};
-  for (double mean : {0.0, 1e8}) {
-    const long n = static_cast<long>(dev.size());
-    Array<double> dy(1, n), res, fit;
-    Array<std::string> dx1 = Array<std::string>::From(f1), dx2 = Array<std::string>::From(f2);
-    for (long i = 1; i <= n; ++i)
-      dy(i) = mean + dev[i - 1];
-    // Long double on the stored values: sums over the levels' balanced sizes.
-    long double m = 0, sp = 0, sq = 0, sx = 0, sy = 0;
-    for (long i = 0; i < n; ++i) {
-      const long double v = dy(i + 1);
-      m += v / n;
-      (f1[i] == "p" ? sp : sq) += v;
-      (f2[i] == "x" ? sx : sy) += v;
-    }
-    yANOVA2 anova;
-    anova.TwoANOVAResOutput(dy, dx1, dx2, true, res, fit);
-    for (long i = 0; i < n; ++i) {
-      const long double want = dy(i + 1) - ((f1[i] == "p" ? sp : sq) / (n / 2.0L) +
-                                            (f2[i] == "x" ? sx : sy) / (n / 2.0L) - m);
-      EXPECT_NEAR(res(i + 1), static_cast<double>(want), 1e-14 + 16 * kEps * mean)
-          << mean << " row " << i + 1;
     }
   }
 }

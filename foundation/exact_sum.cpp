@@ -1,0 +1,37 @@
+#include "foundation/exact_sum.h"
+
+#include <cmath>
+
+namespace kovex {
+
+void ExactSum::Add(double x) {
+  if (!finite_) return;
+  if (!std::isfinite(x)) {
+    finite_ = false;
+    return;
+  }
+  // Each part in turn absorbs what is carried; the rounding error of that
+  // addition (exact, by the two-sum identity) stays as a part.
+  size_t kept = 0;
+  double carry = x;
+  for (double p : parts_) {
+    double err;
+    TwoSum(carry, p, carry, err);
+    if (err != 0) parts_[kept++] = err;
+  }
+  parts_.resize(kept);
+  if (!std::isfinite(carry)) {
+    finite_ = false;
+    return;
+  }
+  if (carry != 0) parts_.push_back(carry);
+}
+
+void ExactSum::Add(const ExactSum& s, bool negate) {
+  if (!s.finite_) finite_ = false;
+  const std::vector<double> parts = s.parts_;  // s may be this sum
+  for (double p : parts)
+    Add(negate ? -p : p);
+}
+
+}  // namespace kovex

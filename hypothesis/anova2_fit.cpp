@@ -1,0 +1,234 @@
+#include "hypothesis/anova2_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "foundation/arith.h"
+#include "foundation/exact_sum.h"
+#include "foundation/least_squares.h"
+#include "foundation/memory.h"
+
+namespace kovex::anova2 {
+
+CellIndex::CellIndex(const LevelIndex& f1, const LevelIndex& f2, long rows)
+    : k2_(f2.Count()), total_(static_cast<int64_t>(f1.Count()) * f2.Count()) {
+  // A dense table while it is no larger than a few times the rows.
+  dense_ = total_ <= 4 * static_cast<int64_t>(rows) + 65536;
+  if (dense_) table_.assign(static_cast<size_t>(total_), -1);
+  row_cell.resize(static_cast<size_t>(rows));
+  for (long j = 0; j < rows; ++j) {
+    int32_t a = f1.row_level[static_cast<size_t>(j)], b = f2.row_level[static_cast<size_t>(j)];
+    int64_t key = static_cast<int64_t>(a) * k2_ + b;
+    int32_t id = Find(key);
+    if (id < 0) {
+      id = static_cast<int32_t>(cell_a.size());
+      cell_a.push_back(a);
+      cell_b.push_back(b);
+      if (dense_)
+        table_[static_cast<size_t>(key)] = id;
+      else
+        map_.emplace(key, id);
+    }
+    row_cell[static_cast<size_t>(j)] = id;
+  }
+}
+
+int32_t CellIndex::Find(int64_t key) const {
+  if (dense_) return table_[static_cast<size_t>(key)];
+  auto it = map_.find(key);
+  return it == map_.end() ? -1 : it->second;
+}
+
+std::vector<long> CellIndex::Sizes() const {
+  std::vector<long> size(cell_a.size(), 0);
+  for (int32_t q : row_cell)
+    ++size[static_cast<size_t>(q)];
+  return size;
+}
+
+double InteractionRounding(double n, double d) {
+  // Each level, cell and grand mean is within 2 (n + 2) units of rounding of
+  // d of its exact value (a sum of at most n terms, each within d, over its
+  // count), so an exact 0 comes out within 4 (n + 4) eps d in every cell;
+  // the n rows' squares of that, with room to spare.
+  const double cell = 4 * (n + 4) * std::numeric_limits<double>::epsilon() * d;
+  return 2 * n * cell * cell;
+}
+
+std::optional<bool> InteractionExactlyZero(const Array<double>& dy, const LevelIndex& f1,
+                                           const LevelIndex& f2) {
+  const long k1 = f1.Count(), k2 = f2.Count(), rows = std::min(f1.Rows(), f2.Rows());
+  const size_t cells = static_cast<size_t>(k1 * k2);
+  const long lo = std::max(dy.LBound(), 1L), hi = std::min(dy.UBound(), rows);
+  const double* y = hi >= lo ? &dy(lo) : nullptr;
+  // Each cell's sum as s + e, every addition's rounding error kept in e:
+  // exact while adding the errors rounds nothing (responses of a few
+  // significant digits). Cells where it did are summed again without
+  // rounding.
+  std::vector<double> s(cells, 0.0), e(cells, 0.0);
+  std::vector<char> rounded(cells, 0);
+  for (long j = lo; j <= hi; ++j) {
+    const size_t q = static_cast<size_t>(f1.row_level[j - 1] * k2 + f2.row_level[j - 1]);
+    double err, lost;
+    TwoSum(s[q], y[j - lo], s[q], err);
+    TwoSum(e[q], err, e[q], lost);
+    rounded[q] |= lost != 0;
+  }
+  std::vector<ExactSum> sum(cells);
+  for (size_t q = 0; q < cells; ++q)
+    if (!rounded[q]) {
+      sum[q].Add(s[q]);
+      sum[q].Add(e[q]);
+    }
+  if (std::find(rounded.begin(), rounded.end(), 1) != rounded.end())
+    for (long j = lo; j <= hi; ++j) {
+      const size_t q = static_cast<size_t>(f1.row_level[j - 1] * k2 + f2.row_level[j - 1]);
+      if (rounded[q]) sum[q].Add(y[j - lo]);
+    }
+  for (long a = 1; a < k1; ++a)
+    for (long b = 1; b < k2; ++b) {
+      ExactSum t = sum[static_cast<size_t>(a * k2 + b)];
+      t.Add(sum[static_cast<size_t>(a * k2)], true);
+      t.Add(sum[static_cast<size_t>(b)], true);
+      t.Add(sum[0]);
+      if (!t.Finite()) return std::nullopt;
+      if (!t.IsZero()) return false;
+    }
+  return true;
+}
+
+namespace {
+
+// The cell means: each row's fit is the mean of its cell.
+void CellMeans(const std::vector<double>& dev, const LevelIndex& f1, const LevelIndex& f2,
+               std::vector<double>& res) {
+  const long n = static_cast<long>(dev.size());
+  const CellIndex cells(f1, f2, n);
+  std::vector<double> mean(static_cast<size_t>(cells.Observed()), 0.0);
+  const std::vector<long> size = cells.Sizes();
+  for (long i = 0; i < n; ++i)
+    mean[static_cast<size_t>(cells.row_cell[i])] += dev[i];
+  for (size_t q = 0; q < mean.size(); ++q)
+    mean[q] = Div(Finite(mean[q]), static_cast<double>(size[q]));
+  for (long i = 0; i < n; ++i)
+    res[i] = dev[i] - mean[static_cast<size_t>(cells.row_cell[i])];
+}
+
+// The least-squares fit of the additive model. The factor with more levels
+// is absorbed: the response and the indicators of the other factor's levels
+// are taken less their means within each level of it, and the response is
+// fitted on those columns by LeastSquares (whose residuals are those of the
+// fit on the constant and both factors' indicators). All rows of a cell have
+// the same such columns, so each cell enters as one row of weight the square
+// root of its size holding its mean; a level of the absorbed factor whose
+// rows lie in one cell is fitted by its mean and enters not at all. The fit
+// then has as many rows as the cells that tell the levels apart, and as many
+// columns as the levels met there.
+void AdditiveFit(const std::vector<double>& dev, const LevelIndex& f1, const LevelIndex& f2,
+                 std::vector<double>& res) {
+  const long n = static_cast<long>(dev.size());
+  const bool swap = f2.Count() > f1.Count();
+  const LevelIndex& big = swap ? f2 : f1;
+  const LevelIndex& small = swap ? f1 : f2;
+  const long kb = big.Count(), ks = small.Count();
+  std::vector<double> size(static_cast<size_t>(kb), 0.0), mean(size.size(), 0.0);
+  for (long i = 0; i < n; ++i) {
+    size[static_cast<size_t>(big.row_level[i])] += 1;
+    mean[static_cast<size_t>(big.row_level[i])] += dev[i];
+  }
+  for (long g = 0; g < kb; ++g)
+    mean[g] = Div(Finite(mean[g]), size[g]);
+  for (long i = 0; i < n; ++i)
+    res[i] = dev[i] - mean[static_cast<size_t>(big.row_level[i])];
+  if (ks < 2) return;
+
+  // The cells, their sizes and mean responses, listed by level of the
+  // absorbed factor.
+  const CellIndex cells(big, small, n);
+  const long m = cells.Observed();
+  const std::vector<long> count = cells.Sizes();
+  std::vector<double> cellMean(static_cast<size_t>(m), 0.0);
+  for (long i = 0; i < n; ++i)
+    cellMean[static_cast<size_t>(cells.row_cell[i])] += res[i];
+  std::vector<long> first(static_cast<size_t>(kb) + 1, 0), list(static_cast<size_t>(m));
+  for (long q = 0; q < m; ++q)
+    ++first[static_cast<size_t>(cells.cell_a[q]) + 1];
+  for (long g = 0; g < kb; ++g)
+    first[g + 1] += first[g];
+  std::vector<long> at(first.begin(), first.end() - 1);
+  for (long q = 0; q < m; ++q)
+    list[static_cast<size_t>(at[static_cast<size_t>(cells.cell_a[q])]++)] = q;
+  // Columns: the levels of the other factor met in levels of more than one
+  // cell, numbered as met, but for the first (the columns of all of them
+  // sum to 0).
+  constexpr long kUnmet = -2, kFirst = -1;
+  std::vector<long> column(static_cast<size_t>(ks), kUnmet), row(static_cast<size_t>(m), -1);
+  long cols = 0, rows = 0;
+  for (long q = 0; q < m; ++q) {
+    const long g = cells.cell_a[q];
+    if (first[g + 1] - first[g] < 2) continue;
+    row[q] = rows++;
+    long& c = column[static_cast<size_t>(cells.cell_b[q])];
+    if (c == kUnmet) c = rows == 1 ? kFirst : cols++;
+  }
+  if (cols == 0) return;
+  auto coef = [&](long c, const std::vector<double>& b) { return c < 0 ? 0.0 : b[c]; };
+
+  GuardMemory(static_cast<size_t>(rows) * static_cast<size_t>(cols + 1), sizeof(double));
+  std::vector<double> x(static_cast<size_t>(rows * cols), 0.0), z(static_cast<size_t>(rows));
+  for (long q = 0; q < m; ++q) {
+    if (row[q] < 0) continue;
+    const long g = cells.cell_a[q];
+    const double w = std::sqrt(static_cast<double>(count[q]));
+    z[row[q]] = w * (cellMean[q] / static_cast<double>(count[q]));
+    auto add = [&](long c, double v) {
+      if (c >= 0) x[static_cast<size_t>(c * rows + row[q])] += v;
+    };
+    add(column[cells.cell_b[q]], w);
+    for (long p = first[g]; p < first[g + 1]; ++p) {
+      const long o = list[p];
+      add(column[cells.cell_b[o]], -w * (static_cast<double>(count[o]) / size[g]));
+    }
+  }
+  std::vector<const double*> columns;
+  for (long k = 0; k < cols; ++k)
+    columns.push_back(x.data() + k * rows);
+  LeastSquaresOptions options;
+  options.residuals = options.covariance = options.effects = false;
+  const LeastSquaresFit fit = LeastSquares(columns, rows, z.data(), options);
+
+  // Each cell's fit beyond its level's mean, taken off its rows.
+  std::vector<double> beyond(static_cast<size_t>(m), 0.0);
+  for (long q = 0; q < m; ++q) {
+    if (row[q] < 0) continue;
+    const long g = cells.cell_a[q];
+    double s = coef(column[cells.cell_b[q]], fit.coef);
+    for (long p = first[g]; p < first[g + 1]; ++p) {
+      const long o = list[p];
+      s -= coef(column[cells.cell_b[o]], fit.coef) * (static_cast<double>(count[o]) / size[g]);
+    }
+    beyond[q] = s;
+  }
+  for (long i = 0; i < n; ++i)
+    res[i] -= beyond[static_cast<size_t>(cells.row_cell[i])];
+}
+
+}  // namespace
+
+void UnbalancedFit(const double* y, long n, const LevelIndex& f1, const LevelIndex& f2,
+                   bool interaction, double c, double* fitted, double* residual) {
+  std::vector<double> dev(static_cast<size_t>(n)), res(dev.size());
+  for (long i = 0; i < n; ++i)
+    dev[i] = Finite(y[i] - c);
+  if (interaction)
+    CellMeans(dev, f1, f2, res);
+  else
+    AdditiveFit(dev, f1, f2, res);
+  for (long i = 0; i < n; ++i) {
+    fitted[i] = Finite(c + (dev[i] - res[i]));
+    residual[i] = Finite(res[i]);
+  }
+}
+
+}  // namespace kovex::anova2

@@ -1,0 +1,422 @@
+// The two-way analysis of variance where rounding decides a model: tables
+// whose interaction is exactly 0 (or is not, by a unit in the last place),
+// and fitted values of rows whose cells differ in size. Expected numbers:
+// rational arithmetic on the stored values (below) and R (anova2_fit_ref.R).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <boost/math/distributions/students_t.hpp>
+#include <boost/multiprecision/cpp_int.hpp>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "foundation/constants.h"
+#include "hypothesis/yANOM.h"
+#include "hypothesis/yANOVA2.h"
+#include "tests/case_requests.h"
+
+namespace kovex {
+namespace {
+
+using Q = boost::multiprecision::cpp_rational;
+constexpr char kFolder[] = "least-squares";
+
+// Rows of a two-factor table: levels 0-based, labels "a<i>", "b<j>".
+struct Rows {
+  std::vector<double> y;
+  std::vector<int> a, b;
+  int k1 = 0, k2 = 0;
+
+  void Add(int i, int j, double v) {
+    a.push_back(i);
+    b.push_back(j);
+    y.push_back(v);
+    k1 = std::max(k1, i + 1);
+    k2 = std::max(k2, j + 1);
+  }
+  long N() const { return static_cast<long>(y.size()); }
+  Array<double> Y() const { return Array<double>::From(y); }
+  Array<std::string> Labels(const std::vector<int>& level, const char* prefix) const {
+    std::vector<std::string> s;
+    for (int v : level)
+      s.push_back(prefix + std::to_string(v));
+    return Array<std::string>::From(s);
+  }
+};
+
+Rows FromCase(const std::string& file) {
+  std::ifstream in(testing::CasePath(kFolder, file));
+  const nlohmann::json j = nlohmann::json::parse(in);
+  // Levels numbered in order of first appearance.
+  auto code = [](const nlohmann::json& labels) {
+    std::vector<std::string> seen;
+    std::vector<int> out;
+    for (const auto& l : labels) {
+      auto it = std::find(seen.begin(), seen.end(), l.get<std::string>());
+      if (it == seen.end()) it = seen.insert(seen.end(), l.get<std::string>());
+      out.push_back(static_cast<int>(it - seen.begin()));
+    }
+    return out;
+  };
+  const std::vector<int> a = code(j["dx1"]), b = code(j["dx2"]);
+  Rows r;
+  for (size_t i = 0; i < a.size(); ++i)
+    r.Add(a[i], b[i], j["dy"][i].get<double>());
+  return r;
+}
+
+// Exact sums of squares of a balanced table: the interaction's (the cell
+// means less the additive fit) and the error's of both models.
+struct ExactTable {
+  Q ssInt, ssWithin, ssPooled;
+};
+
+ExactTable Exact(const Rows& t) {
+  const long n = t.N();
+  std::vector<Q> s1(t.k1), s2(t.k2), sc(t.k1 * t.k2);
+  Q all;
+  for (long i = 0; i < n; ++i) {
+    const Q v(t.y[i]);
+    s1[t.a[i]] += v;
+    s2[t.b[i]] += v;
+    sc[t.a[i] * t.k2 + t.b[i]] += v;
+    all += v;
+  }
+  const Q r = Q(n) / (t.k1 * t.k2), m = all / n;
+  auto m1 = [&](int i) { return s1[i] / (r * t.k2); };
+  auto m2 = [&](int j) { return s2[j] / (r * t.k1); };
+  ExactTable e;
+  for (int i = 0; i < t.k1; ++i)
+    for (int j = 0; j < t.k2; ++j) {
+      const Q x = sc[i * t.k2 + j] / r - m1(i) - m2(j) + m;
+      e.ssInt += r * x * x;
+    }
+  for (long i = 0; i < n; ++i) {
+    const Q y(t.y[i]);
+    const Q w = y - sc[t.a[i] * t.k2 + t.b[i]] / r, p = y - (m1(t.a[i]) + m2(t.b[i]) - m);
+    e.ssWithin += w * w;
+    e.ssPooled += p * p;
+  }
+  return e;
+}
+
+// Exact fitted values of any table: the cell means, or the least-squares fit
+// of the additive model (the normal equations of the constant and the
+// indicators of all levels but the first, solved in rationals; the design
+// must be connected).
+std::vector<Q> ExactFit(const Rows& t, bool interaction) {
+  const long n = t.N();
+  std::vector<Q> fit(n);
+  if (interaction) {
+    std::vector<Q> sum(t.k1 * t.k2);
+    std::vector<long> count(sum.size(), 0);
+    for (long i = 0; i < n; ++i) {
+      sum[t.a[i] * t.k2 + t.b[i]] += Q(t.y[i]);
+      ++count[t.a[i] * t.k2 + t.b[i]];
+    }
+    for (long i = 0; i < n; ++i)
+      fit[i] = sum[t.a[i] * t.k2 + t.b[i]] / count[t.a[i] * t.k2 + t.b[i]];
+    return fit;
+  }
+  const int p = t.k1 + t.k2 - 1;
+  auto columns = [&](long i) {
+    std::vector<int> c = {0};
+    if (t.a[i] > 0) c.push_back(t.a[i]);
+    if (t.b[i] > 0) c.push_back(t.k1 - 1 + t.b[i]);
+    return c;
+  };
+  std::vector<std::vector<Q>> m(p, std::vector<Q>(p + 1));
+  for (long i = 0; i < n; ++i)
+    for (int u : columns(i)) {
+      for (int v : columns(i))
+        m[u][v] += 1;
+      m[u][p] += Q(t.y[i]);
+    }
+  for (int c = 0; c < p; ++c) {
+    int pivot = c;
+    while (m[pivot][c] == 0)
+      ++pivot;
+    std::swap(m[c], m[pivot]);
+    for (int r = 0; r < p; ++r)
+      if (r != c && m[r][c] != 0) {
+        const Q f = m[r][c] / m[c][c];
+        for (int k = c; k <= p; ++k)
+          m[r][k] -= f * m[c][k];
+      }
+  }
+  for (long i = 0; i < n; ++i)
+    for (int u : columns(i))
+      fit[i] += m[u][p] / m[u][u];
+  return fit;
+}
+
+// Fitted values and residuals of TwoANOVAResOutput against the exact fit:
+// each fitted value to 1e-9 of the responses' range (and its own rounding),
+// each residual to 1e-9 of the range.
+void ExpectFit(const Rows& t, const std::vector<double>& fitted,
+               const std::vector<double>& residual, bool interaction, const std::string& what) {
+  const std::vector<Q> exact = ExactFit(t, interaction);
+  ASSERT_EQ(fitted.size(), exact.size()) << what;
+  ASSERT_EQ(residual.size(), exact.size()) << what;
+  const double range =
+      *std::max_element(t.y.begin(), t.y.end()) - *std::min_element(t.y.begin(), t.y.end());
+  for (size_t i = 0; i < exact.size(); ++i) {
+    const double f = static_cast<double>(exact[i]);
+    const double res = static_cast<double>(Q(t.y[i]) - exact[i]);
+    EXPECT_NEAR(fitted[i], f,
+                1e-9 * range + 2 * std::numeric_limits<double>::epsilon() * std::fabs(f))
+        << what << ": fitted, row " << i + 1;
+    EXPECT_NEAR(residual[i], res, 1e-9 * range) << what << ": residual, row " << i + 1;
+  }
+}
+
+struct Anova {
+  Array<double> table;
+  std::string error;
+};
+
+Anova RunTable(const Rows& t, bool additive) {
+  yANOVA2 anova;
+  Array<double> y = t.Y(), i1, i2;
+  Array<std::string> x1 = t.Labels(t.a, "a"), x2 = t.Labels(t.b, "b"), u1, u2;
+  Anova out;
+  anova.TwoANOVAOutput(y, x1, x2, additive, 0.95, out.table, i1, i2, u1, u2, out.error);
+  return out;
+}
+
+void RunFit(const Rows& t, bool additive, std::vector<double>& fitted,
+            std::vector<double>& residual) {
+  yANOVA2 anova;
+  Array<double> y = t.Y(), res, fit;
+  Array<std::string> x1 = t.Labels(t.a, "a"), x2 = t.Labels(t.b, "b");
+  anova.TwoANOVAResOutput(y, x1, x2, additive, res, fit);
+  fitted.assign(fit.data(), fit.data() + fit.Extent());
+  residual.assign(res.data(), res.data() + res.Extent());
+}
+
+// The panels of ANOM2Output (whose MS error is that of the model the table
+// settled on).
+struct Anom2 {
+  Array<std::string> X1, X2, X3;
+  Array<double> Y1, Y2, Y3, L1, U1, L2, U2, L3, U3, DX1, DY1, DX2, DY2, DX3, DY3, C1, C2, C3;
+};
+
+Anom2 RunAnom2(const Rows& t) {
+  yANOM anom;
+  Array<double> y = t.Y();
+  Array<std::string> x1 = t.Labels(t.a, "a"), x2 = t.Labels(t.b, "b");
+  Anom2 o;
+  anom.ANOM2Output(y, x1, x2, 0.05, o.X1, o.Y1, o.X2, o.Y2, o.X3, o.Y3, o.L1, o.U1, o.L2, o.U2,
+                   o.L3, o.U3, o.DX1, o.DY1, o.DX2, o.DY2, o.DX3, o.DY3, o.C1, o.C2, o.C3);
+  return o;
+}
+
+// A k1 x k2 table of r rows a cell about offset: level effects and a
+// scatter within each cell that sums to 0 there. kind 0: every value a
+// multiple of 1/2 (the stored table exactly additive); 1: effects in
+// thousandths (additive in decimals, the stored values rounded); 2: kind 0
+// with one response moved by a unit in its last place (a real interaction
+// at the rounding of the data). Rows interleaved across the cells.
+Rows Additive(int k1, int k2, int r, double offset, int kind) {
+  const double unit = kind == 1 ? 0.001 : 1.0;
+  std::vector<std::array<int, 3>> cells;
+  for (int i = 0; i < k1; ++i)
+    for (int j = 0; j < k2; ++j)
+      for (int k = 0; k < r; ++k)
+        cells.push_back({i, j, k});
+  const long n = static_cast<long>(cells.size());
+  long stride = 7;
+  while (std::gcd(stride, n) != 1)
+    stride += 2;
+  Rows t;
+  for (long q = 0; q < n; ++q) {
+    const auto [i, j, k] = cells[(q * stride) % n];
+    const double alpha = ((i * 37) % 11 - 5) * unit * 137, beta = ((j * 53) % 7 - 3) * unit * 59;
+    const double scatter = (k - (r - 1) / 2.0) * ((i * 5 + j * 3) % 4 + 1) * unit * 31;
+    double v = offset + alpha + beta + scatter;
+    if (kind == 2 && i == k1 - 1 && j == k2 - 1 && k == 0)
+      v = std::nextafter(v, std::numeric_limits<double>::infinity());
+    t.Add(i, j, v);
+  }
+  return t;
+}
+
+// The interaction is pooled exactly where it is exactly 0 on the stored
+// values: the table then equals the additive one and ANOM2Output takes the
+// pooled MS error; a table off additive by one unit in the last place of a
+// response keeps its interaction. Before, a 0 carried the means' rounding
+// (1e-31) wherever a level mean was not exact in binary and was not pooled.
+TEST(TwoANOVAExactZero, SweepOfAdditiveTables) {
+  int pooled[3] = {0, 0, 0};
+  for (int kind = 0; kind < 3; ++kind)
+    for (double offset : {0.0, 1e3, 1e6, 1e9})
+      for (int k1 = 2; k1 <= 6; ++k1)
+        for (int k2 = 2; k2 <= 6; ++k2)
+          for (int r = 1; r <= 5; ++r) {
+            const Rows t = Additive(k1, k2, r, offset, kind);
+            const std::string what = "kind " + std::to_string(kind) + ", " + std::to_string(k1) +
+                                     " x " + std::to_string(k2) + " x " + std::to_string(r) +
+                                     " about " + std::to_string(offset);
+            const ExactTable e = Exact(t);
+            const bool zero = e.ssInt == 0;
+            if (kind != 1) {
+              ASSERT_EQ(zero, kind == 0) << what;  // the tables are built so
+            }
+            const Anova with = RunTable(t, false);
+            ASSERT_EQ(with.error, "") << what;
+            EXPECT_EQ(with.table(3) == MissingValue, zero) << what;
+            pooled[kind] += zero;
+            if (zero) {
+              const Anova without = RunTable(t, true);
+              for (long c = 1; c <= 22; ++c)
+                EXPECT_EQ(with.table(c), without.table(c)) << what << ": cell " << c;
+            }
+            if (r < 2) continue;  // no error degrees of freedom for the limits
+            const double n = static_cast<double>(t.N()), dfE = k1 * k2 * (r - 1.0);
+            const double dfInt = (k1 - 1.0) * (k2 - 1.0);
+            const double mse = zero ? static_cast<double>(e.ssPooled) / (n - k1 - k2 + 1)
+                                    : static_cast<double>(e.ssWithin) / dfE;
+            const double p = k1 == 2 && k2 == 2 ? 0.05
+                             : k1 == 2          ? 1 - std::pow(0.95, 1.0 / k2)
+                             : k2 == 2          ? 1 - std::pow(0.95, 1.0 / k1)
+                                                : 1 - std::pow(0.95, 1.0 / (k1 * k2));
+            const double h =
+                boost::math::quantile(boost::math::complement(boost::math::students_t(dfE), p / 2));
+            const double w = h * std::sqrt(mse * dfInt / n);
+            EXPECT_NEAR(RunAnom2(t).U3(1), w, 1e-9 * w) << what;
+          }
+  // Both outcomes occur among the tables in decimals.
+  EXPECT_GT(pooled[1], 0);
+  EXPECT_LT(pooled[1], 500);
+}
+
+// Cells whose responses span more than a pair of doubles holds without
+// rounding (2^60, 1, 2^-60): the rounded sums of all four cells are equal,
+// so the interaction comes out exactly 0 whether it is or not; the exact
+// sums tell the two tables apart.
+TEST(TwoANOVAExactZero, CellsOfWideRange) {
+  for (double last : {std::ldexp(1.0, -60), std::ldexp(1.0, -59)}) {
+    Rows t;
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j)
+        for (double v : {std::ldexp(1.0, 60), 1.0, i + j == 2 ? last : std::ldexp(1.0, -60)})
+          t.Add(i, j, v);
+    const bool zero = Exact(t).ssInt == 0;
+    EXPECT_EQ(zero, last == std::ldexp(1.0, -60));
+    EXPECT_EQ(RunTable(t, false).table(3) == MissingValue, zero) << last;
+  }
+}
+
+// The case file: 12 integer rows, 2 x 3, exactly additive. It gave the
+// interaction table (SS int 1.1e-31, DF error 6, P of B 0.0599) and
+// ANOM2Output lost level b2's signal.
+TEST(TwoANOVAExactZero, CaseFileExactlyAdditive) {
+  const char file[] = "twoanova-exactly-additive.TwoANOVAOutput.json";
+  const testing::CaseAnswer a = testing::RunCase("kovex.yANOVA2", kFolder, file);
+  ASSERT_EQ(a.status, 0) << a.answer.dump().substr(0, 500);
+  const nlohmann::json& table = a.answer["args"]["TANVValue"];
+  ASSERT_EQ(table.size(), 22u);
+  EXPECT_EQ(table[2].get<double>(), MissingValue);  // DF int
+  EXPECT_EQ(table[3].get<double>(), 8);             // DF error
+  EXPECT_EQ(table[7].get<double>(), 0);             // SS int
+  EXPECT_NEAR(table[13].get<double>(), 1.5, 1e-14);
+  EXPECT_NEAR(table[17].get<double>(), 0.19501552810007572, 1e-13);
+  EXPECT_NEAR(table[18].get<double>(), 0.023445456527099319, 1e-13);
+
+  const Anom2 o = RunAnom2(FromCase(file));
+  EXPECT_NEAR(o.U1(1), 9.6984473147885026, 1e-12);
+  EXPECT_NEAR(o.U3(1), 1.6369243844995416, 1e-12);
+  EXPECT_EQ(o.X2(3), "b2");
+  EXPECT_GT(o.Y2(3), o.U2(3));  // level b2's signal
+}
+
+// Rows whose cells differ in size: the cell means with interaction, the
+// least-squares additive fit without, never level sums over the sizes of a
+// balanced level. The case files (warpbreaks less its first row; 3 x 3
+// about 1e8 with one extra row) gave 42.4528 for a cell mean of 46.875,
+// 38.0566 for 40.34, and 142,105,263 for data about 1e8.
+TEST(TwoANOVAUnbalanced, CaseFiles) {
+  struct Case {
+    const char* file;
+    bool interaction;
+    // The first row's fitted value and the error sum of squares: R, but
+    // about 1e8 exact (R's lm gives 19.571941741232333 there, 7e-9 off).
+    double first, sse;
+  };
+  for (const Case& c : {Case{"twoanova-residuals-unbalanced-interaction.TwoANOVAResOutput.json",
+                             true, 46.875, 5357.763888888886},
+                        Case{"twoanova-residuals-unbalanced-additive.TwoANOVAResOutput.json", false,
+                             40.34, 6557.4855555555541},
+                        Case{"twoanova-residuals-one-extra-row-near-1e8.TwoANOVAResOutput.json",
+                             true, 100000000.13033333, 19.571941604833803}}) {
+    const testing::CaseAnswer a = testing::RunCase("kovex.yANOVA2", kFolder, c.file);
+    ASSERT_EQ(a.status, 0) << c.file << ": " << a.answer.dump().substr(0, 500);
+    const auto fitted = a.answer["args"]["FittedV"].get<std::vector<double>>();
+    const auto residual = a.answer["args"]["Residual"].get<std::vector<double>>();
+    ExpectFit(FromCase(c.file), fitted, residual, c.interaction, c.file);
+    EXPECT_NEAR(fitted[0], c.first, 1e-12 * std::fabs(c.first)) << c.file;
+    double sse = 0;
+    for (double r : residual)
+      sse += r * r;
+    EXPECT_NEAR(sse, c.sse, 1e-11 * c.sse) << c.file;
+  }
+}
+
+// Tables of the sweep made unbalanced (a row left out, so that a cell of one
+// row is empty; a row added) and with a level of 1 row: both fits exact,
+// while the analysis-of-variance table refuses them.
+TEST(TwoANOVAUnbalanced, SweepOfTables) {
+  for (int kind = 0; kind < 2; ++kind)
+    for (double offset : {0.0, 1e6, 1e9})
+      for (int k1 = 2; k1 <= 6; k1 += 2)
+        for (int k2 = 2; k2 <= 5; ++k2)
+          for (int r : {1, 2, 5}) {
+            const Rows full = Additive(k1, k2, r, offset, kind);
+            Rows less, more = full;
+            for (long i = 1; i < full.N(); ++i)  // the first row left out
+              less.Add(full.a[i], full.b[i], full.y[i]);
+            less.k1 = k1;
+            less.k2 = k2;
+            more.Add(k1 - 1, 0, full.y[0] + 3.25);
+            Rows level = full;  // a level of factor 1 with one row
+            level.Add(k1, 1, offset + 17);
+            for (const Rows* t : {&less, &more, &level}) {
+              const std::string what = "kind " + std::to_string(kind) + ", " + std::to_string(k1) +
+                                       " x " + std::to_string(k2) + " x " + std::to_string(r) +
+                                       " about " + std::to_string(offset) + ", " +
+                                       std::to_string(t->N()) + " rows";
+              EXPECT_EQ(RunTable(*t, false).error, "Unbalanced design") << what;
+              std::vector<double> fitted, residual;
+              for (bool additive : {false, true}) {
+                RunFit(*t, additive, fitted, residual);
+                ExpectFit(*t, fitted, residual, !additive, what + (additive ? ", additive" : ""));
+              }
+            }
+          }
+}
+
+// Seven rows about 0 and 1e8 in a 2 x 2 table with cells of 2, 1, 1 and 3
+// rows: the residuals keep their digits far from 0.
+TEST(TwoANOVAUnbalanced, FarFromZero) {
+  const std::vector<double> dev = {0.1234, -0.5, 0.25, 0.0625, -0.125, 0.375, 0.5};
+  const std::vector<int> a = {0, 0, 0, 1, 1, 1, 1}, b = {0, 0, 1, 0, 1, 1, 1};
+  for (double mean : {0.0, 1e8}) {
+    Rows t;
+    for (size_t i = 0; i < dev.size(); ++i)
+      t.Add(a[i], b[i], mean + dev[i]);
+    std::vector<double> fitted, residual;
+    for (bool additive : {false, true}) {
+      RunFit(t, additive, fitted, residual);
+      ExpectFit(t, fitted, residual, !additive, "about " + std::to_string(mean));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kovex
