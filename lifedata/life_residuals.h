@@ -118,8 +118,8 @@ ResidualSets BuildResidualSetsWith(Host& host, const std::string& dist, double P
 // with "Cannot Find solution", as a fit of data without an estimate does.
 // Left-censored residual rows have no time where pMtd places points at their
 // starts (every method but "Turnbull"): their plot points stand at 1E+99, and
-// a warning counts them. A failure that ParaAnalysis passes on ends the
-// routine with its error.
+// where every point does, a warning says why the plots have none to draw. A
+// failure that ParaAnalysis passes on ends the routine with its error.
 // Returns which analyses made their summary.
 struct ResidualOutcome {
   bool standardized = true;

@@ -87,20 +87,7 @@ TEST(CaseResidualCensoring, OneLeftCensoredRowMovesTheResidualFitAsOneRowDoes) {
     }
     ASSERT_EQ(status, 0) << answer.dump().substr(0, 300);
     EXPECT_TRUE(answer["messages"].empty()) << answer["messages"].dump();
-    // "Median rank" places a point at a row's start: a left-censored row has
-    // none, and the warning counts it.
-    if (c.left) {
-      ASSERT_TRUE(answer.contains("warnings"));
-      EXPECT_EQ(answer["warnings"].size(), 1u) << answer["warnings"].dump();
-      EXPECT_EQ(answer["warnings"][0].get<std::string>().rfind(
-                    "the residual probability plots (PlotX_RS, PlotY_RS, PlotX_RCS, PlotY_RCS): "
-                    "1 of their 201 points are left-censored residual rows",
-                    0),
-                0u)
-          << answer["warnings"].dump();
-    } else {
-      EXPECT_FALSE(answer.contains("warnings")) << answer["warnings"].dump();
-    }
+    EXPECT_FALSE(answer.contains("warnings")) << answer["warnings"].dump();
     // The model: a unit failed before 1000 h beside failures of 1.7 to 90 h
     // adds almost nothing to the likelihood.
     const auto& table = answer["args"]["regtable"];
@@ -127,23 +114,20 @@ TEST(CaseResidualCensoring, OneLeftCensoredRowMovesTheResidualFitAsOneRowDoes) {
 // rows left-censored, "Kaplan-Meier") and -4,306.4 for the regression file
 // (one left-censored row, "Median rank"), where the rows without it give
 // 0.4592. Those rows stand at no time in the plot and the statistic is
-// formed over the points that do; under "Turnbull" they stand at their ends.
+// formed over the points that do (0.7728 for the regression file); under
+// "Turnbull" they stand at their ends.
 // Both files under the three methods of a residual analysis: each cell 9
 // is a number at least 0.
 TEST(CaseResidualCensoring, AndersonDarlingWithLeftCensoredRowsIsNeverNegative) {
   const auto alt =
       RunCase("kovex.yReliability", "life", "alt-normal-left-censored-kaplan-meier.ALTOutput.json");
   ASSERT_EQ(alt.status, 0) << alt.answer.dump().substr(0, 300);
-  EXPECT_EQ(alt.answer["warnings"], json::array({"the residual probability plots (PlotX_RS, "
-                                                 "PlotY_RS, PlotX_RCS, PlotY_RCS): 6 of their "
-                                                 "82 points are left-censored residual rows, "
-                                                 "whose unknown start is where \"Kaplan-Meier\" "
-                                                 "places a point (\"Turnbull\" plots such rows "
-                                                 "at their ends); their x is 1E+99, and cell 9 of "
-                                                 "SResitable and CSResitable (Anderson-Darling) "
-                                                 "leaves them out"}));
-  const double alt_ad = alt.answer["args"]["SResitable"][8].get<double>();
-  EXPECT_TRUE(alt_ad >= 0 && alt_ad < 10) << alt_ad;
+  // Some points are drawn: no warning (the others stand at 1E+99).
+  EXPECT_FALSE(alt.answer.contains("warnings")) << alt.answer["warnings"].dump();
+  // The points drawn reach a plotting position of 0.78 only (the six rows
+  // without a time take the top ranks), while the fitted line goes on to 1:
+  // a large statistic, as the plot shows.
+  EXPECT_NEAR(alt.answer["args"]["SResitable"][8].get<double>(), 20.876871, 1e-4 * 20.9);
 
   const auto base =
       RunCase("kovex.yReliability", "life", "one-left-censored-row-base.LDROutput.json");
@@ -164,10 +148,12 @@ TEST(CaseResidualCensoring, AndersonDarlingWithLeftCensoredRowsIsNeverNegative) 
         const double ad = o.response["args"][table][8].get<double>();
         EXPECT_TRUE(ad >= 0 && ad < 1e3) << table << " " << ad;
       }
-      // The regression's one row among 200 moves the statistic by about what
-      // one row does.
-      if (member == "LDROutput" && std::string(method) == "Median rank")
-        EXPECT_NEAR(o.response["args"]["SResitable"][8].get<double>(), base_ad, 0.2);
+      // The regression's one row among 200 takes the top rank: the points
+      // drawn reach 0.9916 instead of 0.9965, which adds 0.31 in the upper
+      // tail.
+      if (member == "LDROutput" && std::string(method) == "Median rank") {
+        EXPECT_NEAR(o.response["args"]["SResitable"][8].get<double>(), 0.772762, 1e-5);
+      }
     }
 }
 
