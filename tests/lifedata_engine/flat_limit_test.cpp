@@ -91,6 +91,7 @@ TEST(FlatLimit, EndPointCheck) {
 // 1E-8]], and so did the next three (each on the plateau, FM's diagonal the
 // placeholder); such a point is no maximum: each call fails with 5 or returns
 // the maximum. Starts that reach it, one with the shape held, fit as before.
+// Which of the two a start below the plateau gets may depend on the machine.
 TEST(FlatLimit, ParaMLNeverReturnsThePlateau) {
   struct Case {
     double eta, scale, shape, held_shape;
@@ -111,7 +112,11 @@ TEST(FlatLimit, ParaMLNeverReturnsThePlateau) {
     Array<double> hold = Array<double>::Of({MV, c.held_shape});
     const int error = ErrorOf([&] { r.Para_ML(d.SA, d.EA, d.FA, "Weibull", P, MLO, FM, hold); });
     if (error != 0) {
-      EXPECT_EQ(error, 5);
+      // Where on the plateau the minimiser stops is a matter of the last
+      // bits of the rows' sums, which differ between machines: at a point
+      // whose differenced gradient is exactly 0 it fails with its division
+      // by zero (11), elsewhere the end check fails it with 5.
+      EXPECT_TRUE(error == 5 || error == 11) << error;
       EXPECT_LT(c.scale, 100);  // only the starts below the plateau may fail
       continue;
     }
