@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -508,7 +509,14 @@ void Worksheet::SaveXlsx(const std::string& path) const {
   }
   lxw_workbook* raw = wb.release();
   const lxw_error closed = workbook_close(raw);
-  if (closed == LXW_ERROR_MEMORY_MALLOC_FAILED) Raise(err::kOutOfMemory);
+  if (closed == LXW_ERROR_MEMORY_MALLOC_FAILED) {
+    // The writer ran out of memory while writing the file (the count above
+    // has a margin, not the allocator's exact need): what it wrote is no
+    // workbook and goes.
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    Raise(err::kOutOfMemory);
+  }
   if (closed != LXW_NO_ERROR) throw Error(75, "Path/File access error");
   if (saving.placeholders) ExpandSavedPlaceholders(path);
 }
