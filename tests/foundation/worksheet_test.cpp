@@ -545,11 +545,17 @@ int SaveWithRoom(const Worksheet& ws, size_t room, const std::string& path) {
       ws.SaveXlsx(path);
       code = 0;
     } catch (const Error& e) {
-      if (e.number() == err::kOutOfMemory) code = 7;
+      if (e.number() == err::kOutOfMemory)
+        code = 7;
+      else
+        std::fprintf(stderr, "the save failed with %d: %s\n", e.number(), e.what());
     } catch (const std::bad_alloc&) {  // the command answers 7 for it
       code = 7;
     }
-    if (code == 7 && std::filesystem::exists(path)) code = 1;
+    if (code == 7 && std::filesystem::exists(path)) {
+      std::fprintf(stderr, "the save failed with 7 and left the file\n");
+      code = 1;
+    }
     std::_Exit(code);
   }
   int status = 0;
