@@ -96,16 +96,11 @@ TEST(FlatLimit, ParaMLNeverReturnsThePlateau) {
   struct Case {
     double eta, scale, shape, held_shape;
   } cases[] = {
-      {6430, 2, 2, MV},
-      {6430, 1, 5, MV},
-      {1000, 1, 1, MV},
-      {1E6, 10, 5, MV},
-      {6430, 3215, 2, MV},
-      {1000, 900, 1.5, kShape},
+      {6430, 2, 2, MV}, {6430, 1, 5, MV},    {1000, 1, 1, MV},
+      {1E6, 10, 5, MV}, {6430, 3215, 2, MV}, {1000, 900, 1.5, kShape},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message()
-                 << "eta " << c.eta << " start " << c.scale << " " << c.shape);
+    SCOPED_TRACE(::testing::Message() << "eta " << c.eta << " start " << c.scale << " " << c.shape);
     CurrentStatus d(c.eta);
     yReliability r;
     Array<double> P = Array<double>::Of({c.scale, c.shape}), MLO, FM;
