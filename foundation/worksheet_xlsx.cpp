@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -83,9 +84,18 @@ std::string CellName(int row, int col) {
   return Worksheet::ColumnName(col) + std::to_string(row);
 }
 
+// A file the save began but could not finish (the count before the save has
+// a margin, not the allocator's exact need, so the writer may still run out).
+void RemoveUnfinished(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
 // A value the writer refuses (one the file format cannot hold) fails the
-// save, naming the cell and the writer's account of the limit.
+// save, naming the cell and the writer's account of the limit. An
+// allocation the writer could not make is out of memory (7).
 void Check(lxw_error e, const std::string& where) {
+  if (e == LXW_ERROR_MEMORY_MALLOC_FAILED) Raise(err::kOutOfMemory);
   if (e != LXW_NO_ERROR) throw Error(75, where + ": " + lxw_strerror(e));
 }
 
@@ -414,10 +424,12 @@ void Worksheet::SaveXlsx(const std::string& path) const {
   Saving saving(*this);
   CellPlan plan;
   if (WriterBytes(*this, formats, saving, plan) > MemoryAvailable()) Raise(err::kOutOfMemory);
+  // Neither opens the file (that happens at the close): they fail only where
+  // an allocation does.
   std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new(path.c_str()));
-  if (!wb) throw Error(75, "Path/File access error");
+  if (!wb) Raise(err::kOutOfMemory);
   lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nullptr);
-  if (!ws) throw Error(75, "Path/File access error");
+  if (!ws) Raise(err::kOutOfMemory);
   formats.Use(wb.get());
   for (int c = 1; c <= kCols; ++c)
     if (col_width_[static_cast<size_t>(c)])
@@ -508,9 +520,21 @@ void Worksheet::SaveXlsx(const std::string& path) const {
   }
   lxw_workbook* raw = wb.release();
   const lxw_error closed = workbook_close(raw);
-  if (closed == LXW_ERROR_MEMORY_MALLOC_FAILED) Raise(err::kOutOfMemory);
+  if (closed == LXW_ERROR_MEMORY_MALLOC_FAILED) {
+    // The writer ran out of memory while writing the file: what it wrote is
+    // no workbook and goes.
+    RemoveUnfinished(path);
+    Raise(err::kOutOfMemory);
+  }
   if (closed != LXW_NO_ERROR) throw Error(75, "Path/File access error");
-  if (saving.placeholders) ExpandSavedPlaceholders(path);
+  if (!saving.placeholders) return;
+  try {
+    ExpandSavedPlaceholders(path);
+  } catch (...) {
+    // The file still holds the placeholders: no workbook of this sheet.
+    RemoveUnfinished(path);
+    throw;
+  }
 }
 
 }  // namespace kovex

@@ -10,6 +10,7 @@
 #include "foundation/matrix.h"
 #include "life_regression/ldr.h"
 #include "lifedata/fit_retry.h"
+#include "lifedata/life_distribution.h"
 
 namespace kovex {
 
@@ -90,16 +91,22 @@ void LdrCoefficientTable(LdrFitState& s, Host& host, double CLevel,
   long m = s.m;
   Array<double> table(1, m, 1, 6);
   Array<std::string> labels(1, m);
+  BeyondDouble beyond;
   for (long k = 1; k <= m; ++k) {
     double p = s.P(k), se = s.SE(k);
     table(k, 1) = p;
     table(k, 2) = se;
     if (k == 1) {
-      double w = Exp(Div(s.z * se, p));
+      // p / w and p w with w = exp(z se / p); a shape near 0 puts w or p w
+      // beyond a double, and the bounds are then formed as exp(ln p -/+ x):
+      // the lower one rounds towards 0, the upper one is written as 1E+99.
+      const double x = Div(s.z * se, p);
+      const double w = std::exp(x);
+      const bool finite = std::isfinite(w) && std::isfinite(p * w);
       table(k, 3) = MissingValue;
       table(k, 4) = MissingValue;
-      table(k, 5) = Div(p, w);
-      table(k, 6) = Mul(p, w);
+      table(k, 5) = finite ? Div(p, w) : std::exp(Log(p) - x);
+      table(k, 6) = finite ? p * w : beyond.Exp(Log(p) + x);
     } else {
       double Z = Div(p, se);
       table(k, 3) = Z;
@@ -114,6 +121,7 @@ void LdrCoefficientTable(LdrFitState& s, Host& host, double CLevel,
     labels(k) = XALabel(k);
   regtable = std::move(table);
   regtablelabel = std::move(labels);
+  beyond.Warn("regtable");
 }
 
 }  // namespace kovex

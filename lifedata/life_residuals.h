@@ -115,7 +115,10 @@ ResidualSets BuildResidualSetsWith(Host& host, const std::string& dist, double P
 // analysis skips its plot, its PlotHVLU and summary result keep what the
 // caller passed, and the other analysis goes on. A Cox-Snell set without an
 // estimate (cox_snell_without_estimate) is not fitted: it gives up at once
-// with "Cannot Find solution", as a fit of data without an estimate does. A
+// with "Cannot Find solution", as a fit of data without an estimate does.
+// Left-censored residual rows have no time where pMtd places points at their
+// starts (every method but "Turnbull"): their plot points stand at 1E+99, and
+// where every point does, a warning says why the plots have none to draw. A
 // failure that ParaAnalysis passes on ends the routine with its error.
 // Returns which analyses made their summary.
 struct ResidualOutcome {

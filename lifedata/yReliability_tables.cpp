@@ -1,6 +1,7 @@
 // yReliability: the fit summary, the parameter table and the survival table
 // of a fitted life distribution. Each cell is its own step: one that fails
 // keeps its preset and the rest go on.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -71,9 +72,11 @@ bool LogOf(double x, double& out) {
   return true;
 }
 
-// Integral from a to b of (c - u)^2 / (u (1 - u)) du in closed form, as
-// three groups; a group with a logarithm of a non-positive number adds
-// nothing.
+// Integral from a to b (a <= b) of (c - u)^2 / (u (1 - u)) du in closed
+// form, as three groups; a group with a logarithm of a non-positive number
+// adds nothing. The integrand is never negative: where a group is left out
+// (an end at 0 or 1, whose true integral is unbounded) the groups that remain
+// may sum below 0, and the segment then adds 0.
 double SegmentIntegral(double a, double b, double c, bool first) {
   double sum = 0, l1b, l1a, lb, la;
   const bool ok1 = LogOf(1 - b, l1b) && LogOf(1 - a, l1a);
@@ -81,9 +84,49 @@ double SegmentIntegral(double a, double b, double c, bool first) {
     sum += -b + a - l1b + l1a;
     sum += 2 * c * l1b - 2 * c * l1a;
   }
-  if (!first && ok1 && LogOf(b, lb) && LogOf(a, la))
-    sum += c * c * lb - c * c * l1b - c * c * la + c * c * l1a;
-  return sum;
+  // The third group of the first segment is 0 (c = 0) and always left out.
+  const bool ok3 = ok1 && LogOf(b, lb) && LogOf(a, la);
+  if (!first && ok3) sum += c * c * lb - c * c * l1b - c * c * la + c * c * l1a;
+  const bool whole = ok1 && (first || ok3);
+  return whole ? sum : std::max(sum, 0.0);
+}
+
+// The end of the last segment of the Anderson-Darling integral, in place of 1.
+constexpr double kLastSegmentEnd = 0.999999999999;
+
+// m times the integral over the segments of the fitted probability scale cut
+// at the fitted F of each plotting point (times t, positions F, in plotting
+// order), to kLastSegmentEnd. A point without a time (a left-censored row
+// where the points stand at their starts, whose start is MissingValue) has
+// no place on that scale and is left out, as it is of the plot's line; m
+// counts the points that remain (0: no statistic). The fitted F is
+// non-decreasing in t, so a point whose F cannot be formed (the 0 it keeps)
+// or falls below its predecessor's takes the predecessor's, and one beyond
+// the last segment's end is taken there: every segment runs upwards.
+void AndersonDarling(Host& host, LifeDist d, const Array<double>& t, const Array<double>& F,
+                     double para1, double para2, double& statistic) {
+  const long points = F.IsDimmed() ? F.size() : 0;
+  long m = 0;
+  for (long k = 1; k <= points; ++k)
+    if (t(k) != MissingValue) ++m;
+  if (m == 0) return;
+  double sum = 0, a = 0, c = 0;
+  bool first = true;
+  for (long k = 1; k <= points + 1; ++k) {
+    double b = kLastSegmentEnd;
+    if (k <= points) {
+      if (t(k) == MissingValue) continue;
+      b = 0;
+      if (d != LifeDist::None)
+        ResumeAssign(b, [&] { return FittedCdf(host, d, t(k), para1, para2); });
+      b = std::min(std::max(b, a), kLastSegmentEnd);
+    }
+    sum += SegmentIntegral(a, b, c, first);
+    first = false;
+    a = b;
+    if (k <= points) c = F(k);
+  }
+  ResumeAssign(statistic, [&] { return Mul(static_cast<double>(m), sum); });
 }
 
 double Gamma(Host& host, double x) {
@@ -219,21 +262,7 @@ void yReliability::CalPara(Array<double>& SA, Array<double>& EA, Array<double>& 
   }
 
   const LifeDist d = LifeDistOf(dist);
-  const long m = F.IsDimmed() ? F.size() : 0;
-  if (m > 0) {
-    double sum = 0, a = 0, c = 0;
-    for (long k = 1; k <= m + 1; ++k) {
-      double b = 0;
-      if (k > m)
-        b = 0.999999999999;
-      else if (d != LifeDist::None)
-        ResumeAssign(b, [&] { return FittedCdf(host, d, t(k), Para1, Para2); });
-      sum += SegmentIntegral(a, b, c, k == 1);
-      a = b;
-      if (k <= m) c = F(k);
-    }
-    ResumeAssign(Para(9), [&] { return Mul(static_cast<double>(m), sum); });
-  }
+  AndersonDarling(host, d, t, F, Para1, Para2, Para(9));
 
   if (d == LifeDist::None) return;
   for (int which = 1; which <= 4; ++which)

@@ -1,9 +1,12 @@
 // e^z, erfc(z), ln z and ln(1 + z) of many values at once, for the passes of the
 // likelihoods over their rows. On x86-64 with glibc every value goes through
 // glibc's two-lane vector routines (libmvec, accurate to a few units in the
-// last place), whatever the machine's vector width, so a sum of these values
-// is the same on every such machine; elsewhere through std::exp, std::erfc,
-// std::log and std::log1p.
+// last place), whatever the machine's vector width, so a value does not depend
+// on where it sits in the array or on how the rows are shared out; elsewhere
+// through std::exp, std::erfc, std::log and std::log1p. The last bits do
+// depend on the machine: glibc binds an SSE4.1 kernel or, without SSE4.1, the
+// scalar routines lane by lane, and those scalar routines (which the kernels
+// also call for special values) have variants by processor feature.
 #pragma once
 
 #include <cstddef>

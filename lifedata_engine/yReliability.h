@@ -139,7 +139,9 @@ class yReliability : public HostAttached {
 
   // 9. Fit summary Para (1 to 13): the two parameters, mean, standard
   // deviation, median, interquartile range, failures, suspensions, the
-  // Anderson-Darling statistic on the plotting positions of pMtd, and under
+  // Anderson-Darling statistic on the plotting positions of pMtd (over the
+  // points with a time: a left-censored row stands at none unless pMtd is
+  // "Turnbull"; 1E+99 without such a point), and under
   // "Turnbull" the exact, right-, interval- and left-censored units. Counts
   // are weighted by FA. Sorts SA, EA, FA in place. Never raises.
   void CalPara(Array<double>& SA, Array<double>& EA, Array<double>& FA, std::string pMtd,

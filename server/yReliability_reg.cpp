@@ -259,8 +259,13 @@ P CoxSnellResiduals() {
                        kResidualRows);
 }
 P PlotPoints(const char* name, const char* doc) {
-  return P(name).Out().Doc(doc).Layout(
-      "one cell per plotted row (rows with an end time), in time order");
+  return P(name)
+      .Out()
+      .Doc(doc)
+      .Layout("one cell per plotted row (rows with an end time), in time order")
+      .Missing(
+          "1E+99: the time of a left-censored row, except with \"Turnbull\" (which plots "
+          "the rows' ends)");
 }
 
 const bool registered =
@@ -1078,7 +1083,8 @@ const bool registered =
                        "from 2: intercept and predictor coefficients")
                  .Cols("1 coefficient, 2 standard error, 3 Z, 4 p-value, 5 lower bound, 6 "
                        "upper bound")
-                 .Missing("1E+99: Z and p-value of row 1"),
+                 .Missing("1E+99: Z and p-value of row 1, and its upper bound where that lies "
+                          "beyond the range of a double (a warning counts such cells)"),
              P("regtablelabel")
                  .Out()
                  .Doc("Labels of the rows of regtable")

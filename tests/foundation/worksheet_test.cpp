@@ -545,11 +545,17 @@ int SaveWithRoom(const Worksheet& ws, size_t room, const std::string& path) {
       ws.SaveXlsx(path);
       code = 0;
     } catch (const Error& e) {
-      if (e.number() == err::kOutOfMemory) code = 7;
+      if (e.number() == err::kOutOfMemory)
+        code = 7;
+      else
+        std::fprintf(stderr, "the save failed with %d: %s\n", e.number(), e.what());
     } catch (const std::bad_alloc&) {  // the command answers 7 for it
       code = 7;
     }
-    if (code == 7 && std::filesystem::exists(path)) code = 1;
+    if (code == 7 && std::filesystem::exists(path)) {
+      std::fprintf(stderr, "the save failed with 7 and left the file\n");
+      code = 1;
+    }
     std::_Exit(code);
   }
   int status = 0;
@@ -558,8 +564,9 @@ int SaveWithRoom(const Worksheet& ws, size_t room, const std::string& path) {
 }
 
 // The workbook writer ends the process on an allocation that fails: under
-// any limit the save is either made or refused with 7 before the writer
-// starts, and a limit with room enough saves the workbook.
+// any limit the save is either made or refused with 7 (before the writer
+// starts, or when it runs out writing the file), and a limit with room
+// enough saves the workbook.
 TEST(Worksheet, SaveUnderAddressSpaceLimitsNeverEndsTheProcess) {
   if (testing::UnderAddressSanitizer())
     GTEST_SKIP() << "the sanitizer reserves more address space than the limits allow";
@@ -574,6 +581,19 @@ TEST(Worksheet, SaveUnderAddressSpaceLimitsNeverEndsTheProcess) {
     outcomes += code == 0 ? 's' : code == 7 ? '7' : '?';
   }
   EXPECT_EQ(outcomes.back(), 's') << outcomes;
+  // Just above the count the writer may still run out while it writes the
+  // file (the count has a margin, the allocator's need varies with the
+  // process's heap): that save is refused with 7 too, and leaves no file.
+  // Before, the part it wrote stayed.
+  const size_t first_saved = outcomes.find('s');
+  ASSERT_NE(first_saved, std::string::npos);
+  if (first_saved > 0) {
+    for (size_t room = (first_saved - 1) << 20; room < first_saved << 20; room += size_t{1} << 14) {
+      std::filesystem::remove(path);
+      const int code = SaveWithRoom(ws, room, path.string());
+      EXPECT_TRUE(code == 0 || code == 7) << (room >> 10) << " KiB: " << code;
+    }
+  }
   std::filesystem::remove(path);
 }
 

@@ -27,8 +27,8 @@ constexpr double MV = MissingValue;
 
 // small_shape_ref.R: the maximum (shape, intercept, x1..x8), its standard
 // errors, and ln t_p with its standard error at the two new settings.
-const double kP[] = {0.0008682826271, 383.2253176,  -342.9055595, 260.4293048, -69.11087488,
-                     -321.0420257,    90.87700297,  -105.2320343, -171.3732383, 64.14471189};
+const double kP[] = {0.0008682826271, 383.2253176, -342.9055595, 260.4293048,  -69.11087488,
+                     -321.0420257,    90.87700297, -105.2320343, -171.3732383, 64.14471189};
 const double kSE[] = {0.02584655, 11270.955, 10206.27,  7751.8702, 2049.5607,
                       9557.9479,  2711.3178, 3136.7519, 5098.3389, 1915.2152};
 struct LogPercentile {
@@ -40,7 +40,8 @@ const LogPercentile kLogPercentiles[] = {{10, -2208.519878, 65878.923},
                                          {50, -429.6997744, 12910.088}};
 
 TEST(SmallShape, RegressionFitsOnceAndWritesEveryTable) {
-  const std::vector<std::vector<double>> rows = testing::ReadCsvRows("current_status_small_shape.csv");
+  const std::vector<std::vector<double>> rows =
+      testing::ReadCsvRows("current_status_small_shape.csv");
   const long n = static_cast<long>(rows.size());
   Array<double> SA(1, n), EA(1, n), FA(1, n), XA(1, n, 1, 10);
   for (long i = 1; i <= n; ++i) {
@@ -101,10 +102,17 @@ TEST(SmallShape, RegressionFitsOnceAndWritesEveryTable) {
       EXPECT_NEAR(std::log(ptiletable(r, 5)), want.y + z * want.se, 5e-3 * z * want.se);
     }
   }
-  ASSERT_EQ(MethodWarnings().size(), 1u);
-  EXPECT_EQ(MethodWarnings()[0].rfind("ptiletable: " + std::to_string(beyond) + " cell(s) beyond", 0),
-            0u)
+  // ... and, the rows being all found failed or running, that the residual
+  // plots of "Median rank" have no point to draw.
+  ASSERT_EQ(MethodWarnings().size(), 2u);
+  EXPECT_EQ(
+      MethodWarnings()[0].rfind("ptiletable: " + std::to_string(beyond) + " cell(s) beyond", 0), 0u)
       << MethodWarnings()[0];
+  EXPECT_EQ(MethodWarnings()[1].rfind("the residual probability plots (PlotX_RS, PlotY_RS, "
+                                      "PlotX_RCS, PlotY_RCS) have no point to draw",
+                                      0),
+            0u)
+      << MethodWarnings()[1];
 
   // The survival table and both residual analyses are written.
   ASSERT_EQ(timestable.UBound(1), 2);

@@ -467,14 +467,16 @@ TEST(AltOutput, SmallShapeFitsOnceAtTheMaximum) {
   EXPECT_EQ(a.RelA.UBound(1), 3);
   // The one message is the separate fit's of the stress 3.
   EXPECT_EQ(Messages(), std::vector<std::string>(1, "Cannot Find solution"));
-  const std::vector<std::string> starts = {"ptiletable: 2 cell(s) beyond the range of a double",
-                                           "modelf and LineXYm: ",
-                                           "RelA, RelACIL and RelACIU: ",
-                                           "stress level 3 (idvl row 3)"};
+  // The rows are all found failed or running: the residual plots of "Median
+  // rank" have no point to draw.
+  const std::vector<std::string> starts = {
+      "ptiletable: 2 cell(s) beyond the range of a double", "modelf and LineXYm: ",
+      "the residual probability plots (PlotX_RS, PlotY_RS, PlotX_RCS, PlotY_RCS) have no point",
+      "RelA, RelACIL and RelACIU: ", "stress level 3 (idvl row 3)"};
   ASSERT_EQ(MethodWarnings().size(), starts.size());
   for (size_t k = 0; k < starts.size(); ++k)
     EXPECT_EQ(MethodWarnings()[k].rfind(starts[k], 0), 0u) << MethodWarnings()[k];
-  EXPECT_NE(MethodWarnings()[3].find("the model is fitted from all the rows"), std::string::npos);
+  EXPECT_NE(MethodWarnings()[4].find("the model is fitted from all the rows"), std::string::npos);
 }
 
 // A plain fit that gives up: a level keeps its points and gets no line,
@@ -687,15 +689,27 @@ TEST(AltOutput, CurrentStatusAtCloseInspectionsReachesTheMaximum) {
     bool may_refuse;   // the maximum exists, but its fit may still give up
   };
   const Design designs[] = {
-      {150, {42, 89, 68, 121, 100, 143}, {2023618.567, 6.9077567327227944, -1.502782669e-08}, false},
+      {150,
+       {42, 89, 68, 121, 100, 143},
+       {2023618.567, 6.9077567327227944, -1.502782669e-08},
+       false},
       // may_refuse was true: the existence test took these rows for having no estimate.
-      {300, {93, 88, 191, 189, 280, 284}, {13689.23414, 6.9080560661117989, -3.760647738e-06}, false},
-      {200, {90, 89, 125, 130, 153, 156}, {73773.3157, 6.9077805373941787, -3.063746615e-07}, false},
+      {300,
+       {93, 88, 191, 189, 280, 284},
+       {13689.23414, 6.9080560661117989, -3.760647738e-06},
+       false},
+      {200,
+       {90, 89, 125, 130, 153, 156},
+       {73773.3157, 6.9077805373941787, -3.063746615e-07},
+       false},
       {300, {5, 8, 134, 249, 300, 300}, {2150252.494, 6.907762927471369, -9.263107295e-08}, false},
       // Refused before as well (the existence test's sum of the scores times the ends lost
       // its sign to rounding): every level's fraction rises with the time.
       {150, {10, 27, 49, 59, 100, 126}, {956280.3834, 6.9077613975667527, -6.238171397e-08}, false},
-      {300, {188, 209, 199, 207, 204, 228}, {326023.4806, 6.9077560744162323, -1.250050692e-08}, false},
+      {300,
+       {188, 209, 199, 207, 204, 228},
+       {326023.4806, 6.9077560744162323, -1.250050692e-08},
+       false},
       {200, {76, 80, 56, 60, 32, 40}, {219696.1527, 6.9077525732213783, 1.012268828e-07}, false},
   };
   for (const Design& d : designs) {

@@ -109,6 +109,54 @@ TEST(CaseResidualCensoring, OneLeftCensoredRowMovesTheResidualFitAsOneRowDoes) {
   }
 }
 
+// Cell 9 of SResitable (Anderson-Darling) with left-censored rows among the
+// residual rows: -1,767.3 for the accelerated-life file (Normal, 6 of 100
+// rows left-censored, "Kaplan-Meier") and -4,306.4 for the regression file
+// (one left-censored row, "Median rank"), where the rows without it give
+// 0.4592. Those rows stand at no time in the plot and the statistic is
+// formed over the points that do (0.7728 for the regression file); under
+// "Turnbull" they stand at their ends.
+// Both files under the three methods of a residual analysis: each cell 9
+// is a number at least 0.
+TEST(CaseResidualCensoring, AndersonDarlingWithLeftCensoredRowsIsNeverNegative) {
+  const auto alt =
+      RunCase("kovex.yReliability", "life", "alt-normal-left-censored-kaplan-meier.ALTOutput.json");
+  ASSERT_EQ(alt.status, 0) << alt.answer.dump().substr(0, 300);
+  // Some points are drawn: no warning (the others stand at 1E+99).
+  EXPECT_FALSE(alt.answer.contains("warnings")) << alt.answer["warnings"].dump();
+  // The points drawn reach a plotting position of 0.78 only (the six rows
+  // without a time take the top ranks), while the fitted line goes on to 1:
+  // a large statistic, as the plot shows.
+  EXPECT_NEAR(alt.answer["args"]["SResitable"][8].get<double>(), 20.876871, 1e-4 * 20.9);
+
+  const auto base =
+      RunCase("kovex.yReliability", "life", "one-left-censored-row-base.LDROutput.json");
+  ASSERT_EQ(base.status, 0);
+  const double base_ad = base.answer["args"]["SResitable"][8].get<double>();
+  EXPECT_NEAR(base_ad, 0.4592, 1e-4);
+
+  for (const char* file : {"alt-normal-left-censored-kaplan-meier.ALTOutput.json",
+                           "one-left-censored-row.LDROutput.json"})
+    for (const char* method : {"Median rank", "Kaplan-Meier", "Turnbull"}) {
+      SCOPED_TRACE(std::string(file) + ", " + method);
+      json request = ReadCase(file);
+      request["pMtd"] = method;
+      const std::string member = testing::CaseMethod(file);
+      const CallOutcome o = CallJson("kovex.yReliability", member, request);
+      ASSERT_EQ(o.status, 0) << o.response.dump().substr(0, 300);
+      for (const char* table : {"SResitable", "CSResitable"}) {
+        const double ad = o.response["args"][table][8].get<double>();
+        EXPECT_TRUE(ad >= 0 && ad < 1e3) << table << " " << ad;
+      }
+      // The regression's one row among 200 takes the top rank: the points
+      // drawn reach 0.9916 instead of 0.9965, which adds 0.31 in the upper
+      // tail.
+      if (member == "LDROutput" && std::string(method) == "Median rank") {
+        EXPECT_NEAR(o.response["args"]["SResitable"][8].get<double>(), 0.772762, 1e-5);
+      }
+    }
+}
+
 // A negative count in FA of the regression failed with a bare 5.
 TEST(CaseResidualCensoring, NegativeCountNamesItsColumnRowAndValue) {
   const auto a = RunCase("kovex.yReliability", "life", "negative-count.LDROutput.json");

@@ -80,6 +80,12 @@ json LdrRequest(const Cells& c, const std::string& dist) {
           {"hold", {MV, MV}}};
 }
 
+// Every residual row is found failed or running: under "Median rank" no
+// point of the residual plots can be drawn, and the first warning says so.
+constexpr const char* kNoPoints =
+    "the residual probability plots (PlotX_RS, PlotY_RS, PlotX_RCS, PlotY_RCS) have no point to "
+    "draw";
+
 TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
   struct Case {
     const char* what;
@@ -104,7 +110,7 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
        {140.437238681341, 105.299972255985, 66.5975499762904},
        1e-5,
        3,
-       {"stress level 1 (idvl row 1): its own fit found no solution",
+       {kNoPoints, "stress level 1 (idvl row 1): its own fit found no solution",
         "stress level 2 (idvl row 2): its own fit found no solution",
         "stress level 3 (idvl row 3): its own fit found no solution"}},
       // Before: error 6. survreg from a start near the answer; the closed
@@ -116,7 +122,7 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
        {2.69309908813299, 11.8856318739213, 0.49088004431706},
        1e-5,
        3,
-       {"stress level 100 (idvl row 1): its own fit found no solution",
+       {kNoPoints, "stress level 100 (idvl row 1): its own fit found no solution",
         "stress level 150 (idvl row 2): its own fit found no solution",
         "stress level 200 (idvl row 3): its own fit found no solution"}},
       // Before: the scale started at 1E+99 and the fit ended in "Cannot Find
@@ -136,7 +142,7 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
        {65.9320296289211, 115.670248618088, 61.1850940769341},
        1e-5,
        1,
-       {"the analysis of the standardized residuals found no solution"}},
+       {kNoPoints, "the analysis of the standardized residuals found no solution"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -157,6 +163,7 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
     for (size_t k = 0; k < warnings.size(); ++k) {
       const std::string w = warnings[k].get<std::string>();
       EXPECT_EQ(w.rfind(c.warnings[k], 0), 0u) << w;
+      if (k == 0) continue;  // why the residual plots have no point
       EXPECT_NE(
           w.find(w.find("residuals") == std::string::npos ? "the model is fitted"
                                                           : "the model and its tables are fitted"),

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,55 @@ TEST(FittedCurves, CalParaKaplanMeierLognormalTurnbullAndEdges) {
   EXPECT_EQ(para(9), MV);
   EXPECT_EQ(para(8), 8);
   EXPECT_NE(para(3), MV);
+}
+
+// The Anderson-Darling statistic is an integral of a square: never below 0,
+// whatever the rows and the fit. A sweep of sets of exact, right-censored,
+// left-censored and interval rows (a left-censored row stands at no time
+// where the points are plotted at their starts) in every family, at fits
+// near the rows and far from them on either side and with a tiny scale, under
+// the methods of the residual analyses. Before, a left-censored row's point
+// at 1E+99 kept F = 0 in the extreme-value family and the statistic fell to
+// -1,450 and below; a fitted F within 1E-12 of 1 made the last segment run
+// downwards.
+TEST(FittedCurves, CalParaAndersonDarlingIsNeverNegative) {
+  yReliability r;
+  std::mt19937 gen(86);
+  std::uniform_real_distribution<double> u01(0, 1);
+  long formed = 0;
+  for (int set = 0; set < 40; ++set) {
+    const long n = 3 + set % 17;
+    Array<double> SA(1, n), EA(1, n), FA(1, n);
+    for (long i = 1; i <= n; ++i) {
+      const double t = std::exp(6 * u01(gen) - 1), kind = u01(gen);
+      SA(i) = EA(i) = t;
+      if (kind < 0.25)
+        EA(i) = MV;  // right-censored
+      else if (kind < 0.5)
+        SA(i) = MV;  // left-censored
+      else if (kind < 0.65)
+        EA(i) = t * (1 + u01(gen));  // an interval
+      FA(i) = 1 + static_cast<double>(i % 3 == 0);
+    }
+    for (const char* dist : kDists) {
+      const std::string d = dist;
+      const bool log_location = d == "Lognormal" || d == "Loglogistic";
+      for (const char* method : {"Median rank", "Kaplan-Meier", "Turnbull"})
+        for (double at : {1e-3, 1.0, 30.0, 1e3})
+          for (double spread : {0.02, 1.5}) {
+            double p1 = log_location ? std::log(at) : at;
+            double p2 = d == "Weibull" ? 1 / spread : log_location ? spread : spread * at;
+            Array<double> sa = SA, ea = EA, fa = FA, para;
+            r.CalPara(sa, ea, fa, method, d, p1, p2, para);
+            if (para(9) == MV) continue;
+            ++formed;
+            EXPECT_TRUE(std::isfinite(para(9)) && para(9) >= 0)
+                << para(9) << ": set " << set << ", " << d << " at " << at << " spread " << spread
+                << ", " << method;
+          }
+    }
+  }
+  EXPECT_GT(formed, 2000);
 }
 
 TEST(FittedCurves, EstPara) {

@@ -91,27 +91,27 @@ TEST(FlatLimit, EndPointCheck) {
 // 1E-8]], and so did the next three (each on the plateau, FM's diagonal the
 // placeholder); such a point is no maximum: each call fails with 5 or returns
 // the maximum. Starts that reach it, one with the shape held, fit as before.
+// Which of the two a start below the plateau gets may depend on the machine.
 TEST(FlatLimit, ParaMLNeverReturnsThePlateau) {
   struct Case {
     double eta, scale, shape, held_shape;
   } cases[] = {
-      {6430, 2, 2, MV},
-      {6430, 1, 5, MV},
-      {1000, 1, 1, MV},
-      {1E6, 10, 5, MV},
-      {6430, 3215, 2, MV},
-      {1000, 900, 1.5, kShape},
+      {6430, 2, 2, MV}, {6430, 1, 5, MV},    {1000, 1, 1, MV},
+      {1E6, 10, 5, MV}, {6430, 3215, 2, MV}, {1000, 900, 1.5, kShape},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message()
-                 << "eta " << c.eta << " start " << c.scale << " " << c.shape);
+    SCOPED_TRACE(::testing::Message() << "eta " << c.eta << " start " << c.scale << " " << c.shape);
     CurrentStatus d(c.eta);
     yReliability r;
     Array<double> P = Array<double>::Of({c.scale, c.shape}), MLO, FM;
     Array<double> hold = Array<double>::Of({MV, c.held_shape});
     const int error = ErrorOf([&] { r.Para_ML(d.SA, d.EA, d.FA, "Weibull", P, MLO, FM, hold); });
     if (error != 0) {
-      EXPECT_EQ(error, 5);
+      // Where on the plateau the minimiser stops is a matter of the last
+      // bits of the rows' sums, which differ between machines: at a point
+      // whose differenced gradient is exactly 0 it fails with its division
+      // by zero (11), elsewhere the end check fails it with 5.
+      EXPECT_TRUE(error == 5 || error == 11) << error;
       EXPECT_LT(c.scale, 100);  // only the starts below the plateau may fail
       continue;
     }

@@ -216,9 +216,10 @@ TEST(LifeMinimiser, InvalidArgumentsAndLimit) {
   EXPECT_EQ(info, 5);
   // The Weibull terms take ln(t/eta) as ln t - ln eta (as the one pass
   // does); the iterate moved from (40.02563762134166, 1.5960100800993422)
-  // by 4E-10 and 2E-8 of its values.
-  EXPECT_EQ(x(1), 40.025637636134867);
-  EXPECT_EQ(x(2), 1.5960101171547456);
+  // by 4E-10 and 2E-8 of its values. To well below that, not to the bit (the
+  // host's exp and log differ in their last bits between machines).
+  EXPECT_NEAR(x(1), 40.025637636134867, 1E-12 * 40);
+  EXPECT_NEAR(x(2), 1.5960101171547456, 1E-11 * 1.6);
   // No parameters: nothing sized, one evaluation, invalid (a model that reads
   // P(1) fails in that evaluation).
   Array<double> none(1, 0);

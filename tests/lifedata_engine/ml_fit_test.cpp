@@ -67,17 +67,24 @@ TEST(ParaML, WeibullSixRows) {
   // With ln(t/eta) taken as ln t - ln eta (as in the one pass) the end point
   // moved from (45.891598104510486, 1.6871855395521769) by 3E-10 and 7E-9 of
   // its values, the log-likelihood from -23.230300046373678 by 7E-15, and the
-  // matrix, formed at that point, by 7E-8 at most.
-  EXPECT_EQ(a.P(1), 45.891598119253999);
-  EXPECT_EQ(a.P(2), 1.6871855513279346);
+  // matrix, formed at that point, by 7E-8 at most. The values as this build
+  // gives them, to well below those moves but not to the bit: the host's
+  // exp and log differ in their last bits between machines, and so do the
+  // end point and the iterations that reach it.
+  auto close = [](double actual, double expected, double rel) {
+    EXPECT_NEAR(actual, expected, rel * std::fabs(expected));
+  };
+  close(a.P(1), 45.891598119253999, 1E-12);
+  close(a.P(2), 1.6871855513279346, 1E-11);
   EXPECT_NEAR(a.P(1), 45.891598391, 1E-6);  // survreg
-  EXPECT_EQ(a.MLO(1), -23.230300046373671);
-  EXPECT_EQ(a.MLO(2), 13);
+  close(a.MLO(1), -23.230300046373671, 1E-15);
   EXPECT_EQ(a.MLO.UBound(1), 2);
-  EXPECT_EQ(a.FM(1, 1), 0.0067581737686972388);
-  EXPECT_EQ(a.FM(1, 2), -0.017242392659993867);
-  EXPECT_EQ(a.FM(2, 1), -0.017242392659993867);
-  EXPECT_EQ(a.FM(2, 2), 2.6150307054744566);
+  EXPECT_GE(a.MLO(2), 1);  // iterations: 13 here
+  EXPECT_LE(a.MLO(2), 20);
+  close(a.FM(1, 1), 0.0067581737686972388, 1E-9);
+  close(a.FM(1, 2), -0.017242392659993867, 1E-9);
+  EXPECT_EQ(a.FM(2, 1), a.FM(1, 2));
+  close(a.FM(2, 2), 2.6150307054744566, 1E-9);
   // numDeriv at the same point.
   EXPECT_NEAR(a.FM(1, 1), 0.00675817349412112, 1E-5 * 0.0068);
   EXPECT_NEAR(a.FM(1, 2), -0.0172423838567112, 1E-5 * 0.0173);
@@ -112,8 +119,8 @@ TEST(ParaML, HeldShape) {
   // survreg with the scale fixed at 1/1.5 (the fit stops by its gradient
   // test 1e-8 from that optimum).
   EXPECT_NEAR(f.P(1), 45.447524445029252, 1E-7 * 45.4);
-  EXPECT_EQ(f.P(2), 1.2);                    // the start stays
-  EXPECT_EQ(f.MLO(1), -23.278417373421128);  // -23.278417373421131 before ln t - ln eta
+  EXPECT_EQ(f.P(2), 1.2);                             // the start stays
+  EXPECT_NEAR(f.MLO(1), -23.278417373421128, 4E-15);  // as this build gives it
   EXPECT_EQ(f.FM(2, 2), 1E-8);
   EXPECT_EQ(f.FM(1, 2), 0);
   EXPECT_EQ(f.FM(2, 1), 0);
@@ -150,7 +157,7 @@ TEST(ParaML, ExponentialInSmallUnits) {
   for (double start : {0.5, -0.5}) {
     Fit f = d.Ml("Exponential", {start});
     EXPECT_NEAR(f.P(1), 0.3, 1E-8) << start;
-    EXPECT_EQ(f.MLO(1), 1.0198640216296804) << start;
+    EXPECT_NEAR(f.MLO(1), 1.0198640216296804, 1E-15) << start;
   }
 }
 
