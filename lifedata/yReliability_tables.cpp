@@ -41,6 +41,50 @@ double FittedCdf(Host& host, LifeDist d, double t, double para1, double para2) {
   Raise(err::kInvalidArgument);
 }
 
+// FittedCdf where it can be formed, without raising: false where FittedCdf
+// raises (a term beyond the range of a double, as at the 1E+99 plotted time
+// of a left-censored row). The same operations in the same order, so a value
+// formed is FittedCdf's to the bit; the normal families ask the host.
+bool QuietFittedCdf(Host& host, LifeDist d, double t, double para1, double para2, double& out) {
+  auto finite = [](double v, double& to) {
+    to = v;
+    return std::isfinite(v);
+  };
+  double z = 0, e = 0;
+  switch (d) {
+    case LifeDist::Weibull: {
+      double q = 0;
+      if (para1 == 0 || !finite(t / para1, q)) return false;
+      if ((q < 0 && para2 != std::trunc(para2)) || (q == 0 && para2 < 0)) return false;
+      if (!finite(std::pow(q, para2), z) || !finite(std::exp(-z), e)) return false;
+      out = 1 - e;
+      return true;
+    }
+    case LifeDist::SmallestExtremeValue:
+      if (para2 == 0 || !finite((t - para1) / para2, z) || !finite(std::exp(z), z) ||
+          !finite(std::exp(-z), e))
+        return false;
+      out = 1 - e;
+      return true;
+    case LifeDist::Exponential:
+      if (para1 == 0 || !finite(-t / para1, z) || !finite(std::exp(z), e)) return false;
+      out = 1 - e;
+      return true;
+    case LifeDist::Logistic:
+    case LifeDist::Loglogistic: {
+      double y = t;
+      if (d == LifeDist::Loglogistic && (!(t > 0) || !finite(std::log(t), y))) return false;
+      if (para2 == 0 || !finite((y - para1) / para2, z) || !finite(std::exp(-z), e) ||
+          !finite(1 / (1 + e), out))
+        return false;
+      return true;
+    }
+    default:
+      break;
+  }
+  return ResumeAssign(out, [&] { return FittedCdf(host, d, t, para1, para2); });
+}
+
 // Fitted survival probability at t: the extreme-value family in its own
 // form, the normal and logistic families from the upper tail at the
 // standardised value (1 - F would lose every digit beyond 1E-16, and give 0
@@ -227,7 +271,7 @@ void yReliability::CalPara(Array<double>& SA, Array<double>& EA, Array<double>& 
       if (k > m)
         b = 0.999999999999;
       else if (d != LifeDist::None)
-        ResumeAssign(b, [&] { return FittedCdf(host, d, t(k), Para1, Para2); });
+        QuietFittedCdf(host, d, t(k), Para1, Para2, b);
       sum += SegmentIntegral(a, b, c, k == 1);
       a = b;
       if (k <= m) c = F(k);
