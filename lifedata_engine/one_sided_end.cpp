@@ -455,7 +455,15 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
     std::vector<double> d(rows.p + 1);
     for (size_t j = 0; j <= rows.p; ++j)
       d[j] = start[j] - g[j];
-    if (Length(d, found.information) <= kStepInStandardErrors) return OneSidedEnd::AtMaximum;
+    if (Length(d, found.information) <= kStepInStandardErrors) {
+      // Kept: the information at P itself.
+      if (at) {
+        std::vector<double> grad;
+        BinaryDerivatives(rows.b, StandardFamily{rows.m.family}, start, grad, at->information);
+        at->jacobian = Jacobian(rows.m, rows.c, start, P);
+      }
+      return OneSidedEnd::AtMaximum;
+    }
   }
   if (!ToCaller(rows.m, rows.c, g, P)) return OneSidedEnd::NotOneSided;
   if (at) {

@@ -54,7 +54,8 @@ struct OneSidedMaximum {
 // Judges the end P (the caller's parameters of `dist`: a plain, "<family>|"
 // or "LDR<family>" name) of a fit to the rows SA, EA, FA with `hold`. With
 // `always_move` a P within the tolerance is moved to the maximum all the
-// same. `at`, where given, receives the maximum's information when P moved.
+// same. `at`, where given, receives the information at the point returned
+// (the maximum where P moved, P itself where it was kept).
 OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
                              const Array<double>& EA, const Array<double>& FA,
                              const Array<double>& hold, Array<double>& P, bool always_move = false,

@@ -1058,6 +1058,13 @@ bool OneSidedEndPoint(const std::string& dist, const Array<double>& SA, const Ar
                   "have failed before or to run beyond its inspection, and the likelihood is "
                   "highest at an infinite scale, where every row set's failed fraction is its "
                   "pooled one (no fit beats that plateau)");
+  if (end == OneSidedEnd::AtMaximum) {
+    // Kept as it is, with the information in closed form there: a matrix
+    // differenced on such rows is nearly singular.
+    Array<double> kept;
+    OneSidedPoint(objective, at, Q, kept, FM);
+    return false;
+  }
   if (end != OneSidedEnd::Moved) return false;
   OneSidedPoint(objective, at, Q, P, FM);
   return true;
