@@ -137,7 +137,7 @@ void BM_LDROutput(benchmark::State& state) {
   Data(state.range(0), SA, EA, FA, XA);
   RunLdr(state, SA, EA, FA, XA, Array<std::string>::Of({"w", "Intercept", "x1", "x2"}));
 }
-BENCHMARK(BM_LDROutput)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LDROutput)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 constexpr long kWidePredictors = 8;
 const double kWideSlopes[kWidePredictors] = {0.3, -0.2, 0.1, 0.25, -0.15, 0.05, 0.2, -0.1};

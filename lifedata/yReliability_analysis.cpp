@@ -15,10 +15,10 @@
 #include "lifedata/fit_retry.h"
 #include "lifedata/life_rows.h"
 #include "lifedata/ml_existence.h"
-#include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/life_options.h"
 #include "lifedata_engine/likelihood.h"
+#include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -298,6 +298,12 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
           if (hold(k) != MissingValue) P(k) = hold(k);
         for (long k = 1; k <= P.UBound(1); ++k)
           if (P(k) == MissingValue) P(k) = kDefaultStart;
+        // Rows all one-sided (current status): the first attempt starts at
+        // their maximum, which a few Newton passes find on their binary form.
+        // From a line drawn through the plotted points the minimiser creeps
+        // along the nearly flat ridge of such rows for hundreds of
+        // evaluations, and the end is judged against that maximum anyway.
+        if (attempt == 1) JudgeOneSidedEnd(dist, SA, EA, FA, hold, P, true);
         FitAttempt(SA, EA, FA, dist, P, MLO, FM, hold);
         // A point whose information matrix is not positive definite over the
         // free parameters is no estimate (its variances would be meaningless).

@@ -42,6 +42,50 @@ double FittedCdf(Host& host, LifeDist d, double t, double para1, double para2) {
   Raise(err::kInvalidArgument);
 }
 
+// FittedCdf where it can be formed, without raising: false where FittedCdf
+// raises (a term beyond the range of a double, as at the 1E+99 plotted time
+// of a left-censored row). The same operations in the same order, so a value
+// formed is FittedCdf's to the bit; the normal families ask the host.
+bool QuietFittedCdf(Host& host, LifeDist d, double t, double para1, double para2, double& out) {
+  auto finite = [](double v, double& to) {
+    to = v;
+    return std::isfinite(v);
+  };
+  double z = 0, e = 0;
+  switch (d) {
+    case LifeDist::Weibull: {
+      double q = 0;
+      if (para1 == 0 || !finite(t / para1, q)) return false;
+      if ((q < 0 && para2 != std::trunc(para2)) || (q == 0 && para2 < 0)) return false;
+      if (!finite(std::pow(q, para2), z) || !finite(std::exp(-z), e)) return false;
+      out = 1 - e;
+      return true;
+    }
+    case LifeDist::SmallestExtremeValue:
+      if (para2 == 0 || !finite((t - para1) / para2, z) || !finite(std::exp(z), z) ||
+          !finite(std::exp(-z), e))
+        return false;
+      out = 1 - e;
+      return true;
+    case LifeDist::Exponential:
+      if (para1 == 0 || !finite(-t / para1, z) || !finite(std::exp(z), e)) return false;
+      out = 1 - e;
+      return true;
+    case LifeDist::Logistic:
+    case LifeDist::Loglogistic: {
+      double y = t;
+      if (d == LifeDist::Loglogistic && (!(t > 0) || !finite(std::log(t), y))) return false;
+      if (para2 == 0 || !finite((y - para1) / para2, z) || !finite(std::exp(-z), e) ||
+          !finite(1 / (1 + e), out))
+        return false;
+      return true;
+    }
+    default:
+      break;
+  }
+  return ResumeAssign(out, [&] { return FittedCdf(host, d, t, para1, para2); });
+}
+
 // Fitted survival probability at t: the extreme-value family in its own
 // form, the normal and logistic families from the upper tail at the
 // standardised value (1 - F would lose every digit beyond 1E-16, and give 0
@@ -117,8 +161,7 @@ void AndersonDarling(Host& host, LifeDist d, const Array<double>& t, const Array
     if (k <= points) {
       if (t(k) == MissingValue) continue;
       b = 0;
-      if (d != LifeDist::None)
-        ResumeAssign(b, [&] { return FittedCdf(host, d, t(k), para1, para2); });
+      if (d != LifeDist::None) QuietFittedCdf(host, d, t(k), para1, para2, b);
       b = std::min(std::max(b, a), kLastSegmentEnd);
     }
     sum += SegmentIntegral(a, b, c, first);

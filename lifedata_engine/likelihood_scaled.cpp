@@ -228,7 +228,7 @@ std::shared_ptr<const ScaledRows> PrepareAcceleratedRows(const Array<double>& SA
 std::shared_ptr<const ScaledRows> PrepareRegressionRows(const Array<double>& SA,
                                                         const Array<double>& EA,
                                                         const Array<double>& FA,
-                                                        const std::string& dist) {
+                                                        const std::string& dist, bool with_pass) {
   auto r = NewRows(SA, dist);
   if (r->all_error) return r;
   if (FA.Rank() != 2) {
@@ -259,7 +259,7 @@ std::shared_ptr<const ScaledRows> PrepareRegressionRows(const Array<double>& SA,
     r->error[k] = ScaleRow(*r, k, SA(i), EA(i));
   }
   PassFamily family;
-  if (PassModel(dist, family)) LayOutPass(*r, true, family);
+  if (with_pass && PassModel(dist, family)) LayOutPass(*r, true, family);
   return r;
 }
 

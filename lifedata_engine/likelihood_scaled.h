@@ -68,7 +68,9 @@ bool LogTimeModel(const std::string& dist);
 // The rows of "<distribution>|<relationship>" (FA the stress column, or the
 // matrix of rows (weight, stress); a row of weight 0 adds 0, its term and
 // data still taken) and of
-// "LDR<distribution>" (FA the matrix of weight and covariates).
+// "LDR<distribution>" (FA the matrix of weight and covariates). Without
+// `with_pass` no one-pass layout is made (`ev` stays empty): rows read term
+// by term only, where a copy of the layout would be as large again.
 std::shared_ptr<const ScaledRows> PrepareAcceleratedRows(const Array<double>& SA,
                                                          const Array<double>& EA,
                                                          const Array<double>& FA,
@@ -76,7 +78,8 @@ std::shared_ptr<const ScaledRows> PrepareAcceleratedRows(const Array<double>& SA
 std::shared_ptr<const ScaledRows> PrepareRegressionRows(const Array<double>& SA,
                                                         const Array<double>& EA,
                                                         const Array<double>& FA,
-                                                        const std::string& dist);
+                                                        const std::string& dist,
+                                                        bool with_pass = true);
 
 // The log-likelihood L of the blocks on prepared rows.
 double AcceleratedLogLikelihood(LikelihoodModel model, Array<double>& P, const ScaledRows& rows,

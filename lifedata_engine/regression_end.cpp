@@ -334,7 +334,7 @@ bool StartAt(const std::string& dist, const Array<double>& SA, const Array<doubl
     return false;
   if (!P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1) return false;
   try {
-    st.rows = PrepareRegressionRows(SA, EA, FA, dist);
+    st.rows = PrepareRegressionRows(SA, EA, FA, dist, /*with_pass=*/false);
   } catch (const Error& e) {
     if (e.number() == err::kOutOfMemory) throw;
     return false;

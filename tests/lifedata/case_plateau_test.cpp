@@ -75,6 +75,33 @@ void LogLikelihoods(const std::string& dist, const json& P, const std::vector<In
   }
 }
 
+// The variances (var1, var2, covar12) at a maximum that sets F at each of
+// two inspections to its failed fraction: there the observed information is
+// J' diag(n / (p (1 - p))) J, J the derivatives of F(t_i) by the parameters.
+std::vector<long double> SaturatedVariances(const std::string& dist, const json& P,
+                                            const std::vector<Inspection>& rows) {
+  const long double p1 = P[0].get<double>(), p2 = P[1].get<double>();
+  long double I11 = 0, I12 = 0, I22 = 0;
+  for (const Inspection& r : rows) {
+    long double d1, d2;
+    if (dist == "Weibull") {
+      const long double z = std::pow(r.t / p1, p2), S = std::exp(-z);
+      d1 = -S * z * p2 / p1;
+      d2 = S * z * std::log(r.t / p1);
+    } else {  // Normal
+      const long double z = (r.t - p1) / p2, f = std::exp(-z * z / 2) / std::sqrt(2 * M_PIl);
+      d1 = -f / p2;
+      d2 = -f * z / p2;
+    }
+    const long double n = r.failed + r.running, p = r.failed / n, w = n / (p * (1 - p));
+    I11 += w * d1 * d1;
+    I12 += w * d1 * d2;
+    I22 += w * d2 * d2;
+  }
+  const long double det = I11 * I22 - I12 * I12;
+  return {I22 / det, I11 / det, -I12 / det};
+}
+
 json ReadRequest(const std::string& file) {
   std::ifstream in(CasePath("life", file));
   return json::parse(in);
@@ -94,6 +121,15 @@ TEST(CasePlateau, CloseInspectionsReachTheClosedForm) {
     long double at_p = 0, saturated = 0;
     LogLikelihoods(request["dist"], a.answer["args"]["P"], Inspections(request), at_p, saturated);
     EXPECT_NEAR(static_cast<double>(at_p), static_cast<double>(saturated), 1e-6);
+    // The standard errors are those of the information at that point (a
+    // differenced matrix there was 1.2 % off in the Weibull variances).
+    const json& args = a.answer["args"];
+    const std::vector<long double> v =
+        SaturatedVariances(request["dist"], args["P"], Inspections(request));
+    const double got[] = {args["var1"], args["var2"], args["covar12"]};
+    for (size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(got[k], static_cast<double>(v[k]), 1e-6 * std::fabs(static_cast<double>(v[k])))
+          << k;
   }
 }
 
