@@ -56,10 +56,16 @@ bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit,
         // The exponential's shape is fixed at 1: its row and column are the
         // placeholder.
         auto free = [&](long k) { return !(exponential && k == 1); };
-        if (!InformationPositiveDefinite(FM, free)) Raise(err::kMatSingular);
-        s.V = MatInverseBalanced(FM);
-        if (s.internal && SameValues(s.internal->P, Q))
-          s.cov = InternalCovariance::Of(*s.internal, free);
+        // The matrix is judged, and inverted, on the fit's own coordinates
+        // where it kept them: with predictors far from 0 the caller's J' FM J
+        // is a sum that cancels far below its terms, and its factor can fail
+        // by rounding alone beside a matrix well inside the positive definite
+        // ones there (V, not read then, is not formed from it).
+        const bool internal = s.internal && SameValues(s.internal->P, Q);
+        if (!InformationPositiveDefinite(internal ? s.internal->FM : FM, free))
+          Raise(err::kMatSingular);
+        if (internal) s.cov = InternalCovariance::Of(*s.internal, free);
+        s.V = s.cov ? Array<double>() : MatInverseBalanced(FM);
         s.SE = Array<double>(1, s.m);
         std::vector<double> e(static_cast<size_t>(s.m) + 1, 0.0);
         for (long k = exponential ? 2 : 1; k <= s.m; ++k) {

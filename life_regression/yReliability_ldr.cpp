@@ -17,7 +17,7 @@
 #include "lifedata/fit_retry.h"
 #include "lifedata/life_residuals.h"
 #include "lifedata/life_rows.h"
-#include "lifedata/ml_existence.h"
+#include "lifedata_engine/ml_existence.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/life_options.h"
 #include "lifedata_engine/yReliability.h"

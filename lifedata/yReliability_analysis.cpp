@@ -14,7 +14,7 @@
 #include "foundation/resume.h"
 #include "lifedata/fit_retry.h"
 #include "lifedata/life_rows.h"
-#include "lifedata/ml_existence.h"
+#include "lifedata_engine/ml_existence.h"
 #include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/life_options.h"

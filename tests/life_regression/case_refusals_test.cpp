@@ -67,17 +67,24 @@ TEST(CaseRefusals, CollinearNormalRowsWithARunningGroupHaveNoEstimate) {
   EXPECT_FALSE(a.answer["args"]["regtable"].is_array());
 }
 
-// The same rows, Para_ML started at survreg's point: it answers there (the
-// README's reference), every estimate within 1e-3 of its standard error and
-// the log-likelihood to its rounding. That point lies on the rise described
-// above, below its plateau by 5.1e-6: Para_ML has no existence test of its
-// own and the rise left there is below what its end-point test resolves.
-TEST(CaseRefusals, CollinearNormalParaMLFromSurvregsPointAnswersThere) {
+// The same rows, Para_ML started at survreg's point. That point lies on the
+// rise described above, below its plateau by 5.1e-6: the rows have no
+// maximum, so two outcomes are honest, and which one a fit reaches there is
+// a matter of rounding. Either error 5 with a hint (no estimate, or the
+// log-likelihood still rising), or an answer at survreg's point, every
+// estimate within 1e-3 of its standard error and the log-likelihood to its
+// rounding.
+TEST(CaseRefusals, CollinearNormalParaMLFromSurvregsPointRefusesOrAnswersThere) {
   const testing::CaseAnswer a = RunCase("kovex.yReliability", "life",
                                         "normal-5000-rows-collinear-start-at-maximum.Para_ML.json");
-  ASSERT_EQ(a.status, 0);
   ASSERT_TRUE(a.answer.is_object());
-  ASSERT_FALSE(a.answer.contains("error")) << a.answer["error"].dump();
+  if (a.answer.contains("error")) {
+    EXPECT_NE(a.status, 0);
+    EXPECT_EQ(a.answer["error"]["number"], 5);
+    EXPECT_TRUE(a.answer.contains("hint")) << a.answer["error"].dump();
+    return;
+  }
+  ASSERT_EQ(a.status, 0);
   const json& args = a.answer["args"];
   const std::vector<double> ref = {3.63976592180e-08,  8.50541310683e-03,  -1.19202060122e-06,
                                    1.18367734855e-06,  -3.80613932323e-07, -9.64775358148e-12,

@@ -1,7 +1,7 @@
 // The existence test of the maximum-likelihood fits: which data have an
 // estimate. The expectations follow from the likelihood itself (see
 // ml_existence_ref.R for the fits that show an estimate or its absence).
-#include "lifedata/ml_existence.h"
+#include "lifedata_engine/ml_existence.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // is a pass over the rows (a few per free column); only the one-predictor
 // line test groups the rows by predictor value (a hash table) and compares
 // candidate lines of at most 100 distinct values.
-#include "lifedata/ml_existence.h"
+#include "lifedata_engine/ml_existence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "foundation/error.h"
 #include "foundation/memory.h"
 #include "lifedata/binary_response.h"
-#include "lifedata/interval_feasibility.h"
+#include "lifedata_engine/interval_feasibility.h"
 
 namespace kovex {
 
@@ -571,9 +571,9 @@ ExistenceModel ExistenceModelOf(const std::string& dist) {
   return m;
 }
 
-bool PlainFitHasNoEstimate(const Array<double>& SA, const Array<double>& EA,
-                           const Array<double>& FA, const std::string& dist,
-                           const Array<double>& hold) {
+NoEstimateCause WhyPlainFitHasNoEstimate(const Array<double>& SA, const Array<double>& EA,
+                                         const Array<double>& FA, const std::string& dist,
+                                         const Array<double>& hold) {
   ExistenceModel m = ExistenceModelOf(dist);
   auto held = [&](long k) { return k <= hold.UBound(1) ? hold(k) : MissingValue; };
   // Most samples settle it at once: with the scale free, two exact rows at
@@ -584,41 +584,56 @@ bool PlainFitHasNoEstimate(const Array<double>& SA, const Array<double>& EA,
     double first = MissingValue;
     for (long i = 1; i <= SA.UBound(1); ++i) {
       if (!(FA(i) > 0) || SA(i) != EA(i) || SA(i) == MissingValue) continue;
-      if (scale_held || (first != MissingValue && SA(i) != first)) return false;
+      if (scale_held || (first != MissingValue && SA(i) != first)) return NoEstimateCause::kNone;
       first = SA(i);
     }
   } catch (const Error& e) {
     if (e.number() == err::kOutOfMemory) throw;
-    return false;
+    return NoEstimateCause::kNone;
   }
   if (dist != "Exponential") {
     // (location or Weibull scale, scale or Weibull shape)
     const double h1 = held(1);
     if (h1 != MissingValue) {
-      if (dist == "Weibull" && !(h1 > 0)) return false;  // the fit decides
+      if (dist == "Weibull" && !(h1 > 0)) return NoEstimateCause::kNone;  // the fit decides
       m.held[0] = dist == "Weibull" ? std::log(h1) : h1;
     }
     m.scale_free = held(2) == MissingValue;
   }
-  return NoMaximumLikelihood(
+  return WhyNoMaximumLikelihood(
       SA, EA, [&](long i) { return FA(i); }, [](long, long) { return 1.0; }, m);
+}
+
+bool PlainFitHasNoEstimate(const Array<double>& SA, const Array<double>& EA,
+                           const Array<double>& FA, const std::string& dist,
+                           const Array<double>& hold) {
+  return WhyPlainFitHasNoEstimate(SA, EA, FA, dist, hold) != NoEstimateCause::kNone;
+}
+
+NoEstimateCause WhyNoMaximumLikelihood(const Array<double>& SA, const Array<double>& EA,
+                                       const std::function<double(long)>& weight,
+                                       const std::function<double(long, long)>& x,
+                                       const ExistenceModel& m) {
+  using C = NoEstimateCause;
+  Rows r;
+  try {
+    if (!ReadRows(SA, EA, weight, x, m, r)) return C::kNone;
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return C::kNone;
+  }
+  if (r.n == 0) return C::kNoWeight;
+  const long constant = ConstantColumn(r);
+  if (Separated(r, constant) || SeparatedJointly(r)) return C::kUnbounded;
+  if (!m.scale_free) return C::kNone;
+  if (ScaleToZero(r, constant)) return C::kScaleToZero;
+  return ScaleToInfinity(r, constant, m.f0, m.family) ? C::kScaleToInfinity : C::kNone;
 }
 
 bool NoMaximumLikelihood(const Array<double>& SA, const Array<double>& EA,
                          const std::function<double(long)>& weight,
                          const std::function<double(long, long)>& x, const ExistenceModel& m) {
-  Rows r;
-  try {
-    if (!ReadRows(SA, EA, weight, x, m, r)) return false;
-  } catch (const Error& e) {
-    if (e.number() == err::kOutOfMemory) throw;
-    return false;
-  }
-  if (r.n == 0) return true;
-  const long constant = ConstantColumn(r);
-  if (Separated(r, constant) || SeparatedJointly(r)) return true;
-  if (!m.scale_free) return false;
-  return ScaleToZero(r, constant) || ScaleToInfinity(r, constant, m.f0, m.family);
+  return WhyNoMaximumLikelihood(SA, EA, weight, x, m) != NoEstimateCause::kNone;
 }
 
 }  // namespace kovex
