@@ -31,6 +31,9 @@ NoEstimateCause AcceleratedCause(const Array<double>& SA, const Array<double>& E
   m.scale_free = HeldAt(hold, 1) == MissingValue;
   m.held = {HeldAt(hold, 2), HeldAt(hold, 3)};
   const StressRelationship rel = StressRelationshipOfModel(dist);
+  // A name whose relationship is not found gives every row x = 0: P(3) is
+  // no parameter of the likelihood then, and no coefficient of the test.
+  if (rel == StressRelationship::None) m.held[1] = 0;
   const bool weighted = FA.IsDimmed() && FA.Rank() == 2;
   return WhyNoMaximumLikelihood(
       SA, EA, [&](long i) { return weighted ? FA(i, 1) : 1.0; },
@@ -52,9 +55,6 @@ NoEstimateCause RegressionCause(const Array<double>& SA, const Array<double>& EA
 
 const char* HintOf(NoEstimateCause cause) {
   switch (cause) {
-    case NoEstimateCause::kNoWeight:
-      return "these rows have no maximum-likelihood estimate: no row has a positive weight, so "
-             "the log-likelihood does not depend on the parameters; no fit was made";
     case NoEstimateCause::kUnbounded:
       return "these rows have no maximum-likelihood estimate: the running units and those "
              "failed before their times are parted by the location (all on one side of it, or "
@@ -93,7 +93,10 @@ void RequireEstimateExists(const Array<double>& SA, const Array<double>& EA,
     if (e.number() == err::kOutOfMemory) throw;
     return;
   }
-  if (cause != NoEstimateCause::kNone) RaiseWithHint(err::kInvalidArgument, HintOf(cause));
+  // Rows of no weight at all leave the objective flat: the minimiser meets
+  // that with its own error.
+  if (cause != NoEstimateCause::kNone && cause != NoEstimateCause::kNoWeight)
+    RaiseWithHint(err::kInvalidArgument, HintOf(cause));
 }
 
 }  // namespace kovex

@@ -12,11 +12,11 @@ namespace kovex {
 // Fails with 5, and a hint saying why no estimate exists, where the rows of
 // the plain, accelerated-life or regression model `dist` have no
 // maximum-likelihood estimate (ml_existence.h): a supremum at a coefficient
-// without bound, at a scale of 0 or an infinite scale, or no row of positive
-// weight. Such rows have no maximum from any start, so the answer does not
-// depend on where a fit would begin. Returns where an estimate exists, where
-// the test leaves the question to the fit (a row it cannot read, a negative
-// weight, the interval masses), and for any other name.
+// without bound, at a scale of 0 or at an infinite scale. Such rows have no
+// maximum from any start, so the answer does not depend on where a fit would
+// begin. Returns where an estimate exists, where the test leaves the
+// question to the fit (a row it cannot read, a negative weight, no row of
+// positive weight, the interval masses), and for any other name.
 void RequireEstimateExists(const Array<double>& SA, const Array<double>& EA,
                            const Array<double>& FA, const std::string& dist,
                            const Array<double>& hold);

@@ -161,18 +161,18 @@ TEST(FitExistence, EqualFractionsRefusedFromEveryStart) {
   }
 }
 
-// Rows the test cannot read, or that it leaves to the fit, are not refused
-// by it: a negative weight, and rows of weight 0 only beside a held
-// parameter that the fit meets with its own error.
+// Rows the test leaves to the fit are not refused by it: a negative weight
+// (a likelihood that may rise without bound beside a local maximum), and
+// rows of no weight at all (a flat objective, the minimiser's division by
+// zero, 11). A relationship name that is not found leaves P(3) out of the
+// likelihood, and out of the test: the rows have an estimate.
 TEST(FitExistence, RowsLeftToTheFit) {
   Array<double> SA = Array<double>::Of({1, 2, 3, 4}), EA = Array<double>::Of({1, 2, 3, MV});
-  Array<double> zero = Array<double>::Of({0, 0, 0, 0});
-  const Outcome none = FitFrom(SA, EA, zero, "Weibull", {2, 1});
-  ExpectNoEstimate(none, "no weight");
-  EXPECT_NE(none.hint.find("no row has a positive weight"), std::string::npos) << none.hint;
-  EXPECT_EQ(FitFrom(SA, EA, Array<double>::Of({1, 1, 1, 1}), "Weibull", {2, 1}).number, 0);
+  EXPECT_EQ(FitFrom(SA, EA, Array<double>::Of({0, 0, 0, 0}), "Weibull", {2, 1}).number, 11);
   const Outcome negative = FitFrom(SA, EA, Array<double>::Of({1, 1, 1, -0.5}), "Weibull", {2, 1});
   EXPECT_EQ(negative.hint.find(kNoEstimate), std::string::npos) << negative.hint;
+  EXPECT_EQ(
+      FitFrom(SA, EA, Array<double>::Of({1, 2, 1, 2}), "Weibull|arrhenius", {2, 1, 0.5}).number, 0);
 }
 
 // The request files, through the command.
