@@ -90,6 +90,66 @@ TEST(FarOffset, FitsWhereverTheCopyLessTheOffsetFits) {
   EchoMessages(true);
 }
 
+// Rows of a narrow design: two predictors of spread 1e-3 (x2 = sin of the
+// row, x1 half x2 and a cosine) about an offset c, times from the family's
+// quantiles at a staggered grid of probabilities, every fifth unit running
+// beyond its time. The start's least squares by the normal equations lost
+// every digit of such columns and failed the call (division by zero, or a
+// matrix without inverse); it now fits as the copy less c does.
+struct Narrow {
+  Array<double> SA, EA, XA;
+  Narrow(bool log_time, double c, bool less) : SA(1, 40), EA(1, 40), XA(1, 40, 1, 4) {
+    for (long i = 1; i <= 40; ++i) {
+      const double s = std::sin(1.7 * static_cast<double>(i)),
+                   x1 = 0.5 * s + std::cos(2.3 * static_cast<double>(i)), x2 = s;
+      const double p = (static_cast<double>((i * 17) % 40) + 0.5) / 40;
+      const double e = std::log(-std::log(1 - p));  // extreme-value quantile
+      const double y = (log_time ? 5 : 100) + 0.8 * x1 - 0.5 * x2 + (log_time ? 0.6 : 8) * e;
+      const double t = log_time ? std::exp(y) : y;
+      SA(i) = t;
+      EA(i) = i % 5 == 0 ? MissingValue : t;
+      XA(i, 1) = XA(i, 2) = 1;
+      const double g1 = 1e-3 * x1 + c, g2 = 1e-3 * x2 + c;
+      XA(i, 3) = less ? g1 - c : g1;
+      XA(i, 4) = less ? g2 - c : g2;
+    }
+  }
+};
+
+Array<double> NarrowTable(const std::string& dist, double c, bool less) {
+  const bool log_time = dist == "Weibull" || dist == "Lognormal" || dist == "Loglogistic";
+  Narrow r(log_time, c, less);
+  Array<double> FA(1, 40);
+  for (long i = 1; i <= 40; ++i)
+    FA(i) = 1;
+  Array<std::string> XALabel = Array<std::string>::Of({"w", "1", "x1", "x2"});
+  Array<double> Percent, times, XAnew, hold = Array<double>::Of({MissingValue, MissingValue});
+  Array<double> regtable, ptiletable, timestable, SRes, CSRes, X1, Y1, H1, L1, X2, Y2, H2, L2;
+  Array<std::string> labels;
+  yReliability rel;
+  rel.LDROutput(r.SA, r.EA, FA, r.XA, XALabel, 0.95, dist, "Kaplan-Meier", "Maximum likelihood",
+                Percent, times, XAnew, hold, regtable, labels, ptiletable, timestable, SRes, CSRes,
+                X1, Y1, H1, L1, X2, Y2, H2, L2);
+  return regtable;
+}
+
+TEST(FarOffset, NarrowDesignStartsAnywhere) {
+  EchoMessages(false);
+  for (const char* dist : {"Weibull", "Normal", "Loglogistic"})
+    for (const double c : {1e6, 1e7, 1e8, 1e9}) {
+      const std::string what = std::string(dist) + " offset " + std::to_string(c);
+      const Array<double> copy = NarrowTable(dist, c, true);
+      ASSERT_TRUE(copy.IsDimmed()) << what;
+      Array<double> given;
+      ASSERT_EQ(testing::ErrorOf([&] { given = NarrowTable(dist, c, false); }), 0) << what;
+      ASSERT_TRUE(given.IsDimmed()) << what;
+      for (long k : {1L, 3L, 4L})
+        EXPECT_NEAR(given(k, 1), copy(k, 1), 1e-6 * copy(k, 2)) << what << " row " << k;
+    }
+  ClearMessages();
+  EchoMessages(true);
+}
+
 // The request files through the command: both fit, with survreg's scale and
 // slopes (far_offset_ref.R; it fits the rows as given too).
 TEST(FarOffset, CaseFilesFitWithSurvregsSlopes) {
