@@ -167,6 +167,26 @@ long ConstantColumn(const Rows& r) {
   return -1;
 }
 
+// With the constant free, every test below is the same for a free column
+// less any value: the constant takes up the shift. A column whose values all
+// lie far from 0 beside their spread (a predictor near 1e9 that varies by
+// 1e-3) is measured from the middle of its range, which is exact for each
+// value, so that the rounding allowed for the location's terms on a row is
+// that of what the column varies by, not of where its values sit: the rows
+// as given and their copy less the offset are judged alike.
+void CentreFarColumns(Rows& r, long constant) {
+  if (constant < 0) return;
+  for (size_t k = 0; k < r.X.size(); ++k) {
+    if (static_cast<long>(k) == constant || r.X[k].empty()) continue;
+    std::vector<double>& c = r.X[k];
+    const auto [lo, hi] = std::minmax_element(c.begin(), c.end());
+    const double middle = *lo / 2 + *hi / 2;
+    if (!(std::fabs(middle) > *hi - *lo)) continue;
+    for (double& v : c)
+      v -= middle;
+  }
+}
+
 // (a): a free column alone, or with the constant, along which the
 // coefficient grows without bound.
 bool Separated(const Rows& r, long constant) {
@@ -624,6 +644,7 @@ NoEstimateCause WhyNoMaximumLikelihood(const Array<double>& SA, const Array<doub
   }
   if (r.n == 0) return C::kNoWeight;
   const long constant = ConstantColumn(r);
+  CentreFarColumns(r, constant);
   if (Separated(r, constant) || SeparatedJointly(r)) return C::kUnbounded;
   if (!m.scale_free) return C::kNone;
   if (ScaleToZero(r, constant)) return C::kScaleToZero;
