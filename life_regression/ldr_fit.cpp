@@ -25,20 +25,6 @@ double LdrRowTime(const Array<double>& SA, const Array<double>& EA, long i, bool
   return s;
 }
 
-namespace {
-
-// Whether two parameter vectors hold the same values at the same indices.
-bool SameValues(const Array<double>& a, const Array<double>& b) {
-  if (!a.IsDimmed() || !b.IsDimmed() || a.Rank() != 1 || b.Rank() != 1 ||
-      a.LBound(1) != b.LBound(1) || a.UBound(1) != b.UBound(1))
-    return false;
-  for (long k = a.LBound(1); k <= a.UBound(1); ++k)
-    if (!(a(k) == b(k))) return false;
-  return true;
-}
-
-}  // namespace
-
 bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit,
             const std::function<void()>& later) {
   Array<double> P = start;
@@ -61,7 +47,7 @@ bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit,
         // is a sum that cancels far below its terms, and its factor can fail
         // by rounding alone beside a matrix well inside the positive definite
         // ones there (V, not read then, is not formed from it).
-        const bool internal = s.internal && SameValues(s.internal->P, Q);
+        const bool internal = s.internal && s.internal->At(Q);
         if (!InformationPositiveDefinite(internal ? s.internal->FM : FM, free))
           Raise(err::kMatSingular);
         if (internal) s.cov = InternalCovariance::Of(*s.internal, free);

@@ -91,8 +91,8 @@ TEST(FarOffset, FitsWhereverTheCopyLessTheOffsetFits) {
 }
 
 // Rows of a narrow design: two predictors of spread 1e-3 (x2 = sin of the
-// row, x1 half x2 and a cosine) about an offset c, times from the family's
-// quantiles at a staggered grid of probabilities, every fifth unit running
+// row, x1 half x2 and a cosine) about an offset c, times with extreme-value
+// errors at a staggered grid of probabilities, every fifth unit running
 // beyond its time. The start's least squares by the normal equations lost
 // every digit of such columns and failed the call (division by zero, or a
 // matrix without inverse); it now fits as the copy less c does.
@@ -145,6 +145,61 @@ TEST(FarOffset, NarrowDesignStartsAnywhere) {
       ASSERT_TRUE(given.IsDimmed()) << what;
       for (long k : {1L, 3L, 4L})
         EXPECT_NEAR(given(k, 1), copy(k, 1), 1e-6 * copy(k, 2)) << what << " row " << k;
+    }
+  ClearMessages();
+  EchoMessages(true);
+}
+
+// The accelerated-life model on a linear stress at levels c + 0, 0.5, 1 and
+// 1.5 (the stress as given, and less c), 12 units a level with extreme-value
+// errors at staggered probabilities, stopped at one time: where the copy
+// fits, the stress as given fits with its shape or scale and slope to 1e-6
+// of their standard errors and the intercept less b1 c. Before, the
+// information in the caller's parameters failed its factor or its inverse
+// by rounding alone (15 of 112 random designs at 1e6 to 1e9, this one at
+// 1e9 for the Normal).
+Array<double> StressTable(const std::string& dist, double c, bool less) {
+  const bool log_time = dist == "Weibull" || dist == "Exponential" || dist == "Lognormal";
+  const long n = 48;
+  Array<double> SA(1, n), EA(1, n), FA(1, n), AA(1, n);
+  for (long i = 1; i <= n; ++i) {
+    const double level = 0.5 * static_cast<double>((i - 1) / 12);
+    const double p = (static_cast<double>((i * 7) % 12) + 0.5) / 12;
+    const double e = std::log(-std::log(1 - p));
+    const double y = (log_time ? 5 : 100) - 0.6 * level + (log_time ? 0.5 : 6) * e;
+    const double t = log_time ? std::exp(y) : y, stop = log_time ? std::exp(5.4) : 104;
+    SA(i) = std::min(t, stop);
+    EA(i) = t < stop ? t : MissingValue;
+    FA(i) = 1;
+    AA(i) = less ? (level + c) - c : level + c;
+  }
+  Array<double> Percent, relpercent, predictT, times,
+      hold = Array<double>::Of({MissingValue, MissingValue, MissingValue});
+  Array<double> idvl, regtable, modelf, SRes, CSRes, pt, tt, Xi, Yi, Hi, Vi, Li, Ui, Linei, LineXYm,
+      X1, Y1, H1, X2, Y2, H2, RelX, RelA, RelACIL, RelACIU;
+  yReliability rel;
+  rel.ALTOutput(SA, EA, FA, AA, 0.95, dist, "Kaplan-Meier", "Maximum likelihood", "Linear", Percent,
+                relpercent, predictT, times, hold, idvl, regtable, modelf, SRes, CSRes, pt, tt, Xi,
+                Yi, Hi, Vi, Li, Ui, Linei, LineXYm, X1, Y1, H1, X2, Y2, H2, RelX, RelA, RelACIL,
+                RelACIU);
+  return regtable;
+}
+
+TEST(FarOffset, AcceleratedLifeStressFarFromZero) {
+  EchoMessages(false);
+  for (const char* dist : {"Weibull", "Exponential", "Normal", "Lognormal"})
+    for (const double c : {1e6, 1e7, 1e8, 1e9}) {
+      const std::string what = std::string(dist) + " offset " + std::to_string(c);
+      const Array<double> copy = StressTable(dist, c, true);
+      if (!copy.IsDimmed()) continue;
+      const Array<double> given = StressTable(dist, c, false);
+      ASSERT_TRUE(given.IsDimmed()) << what;
+      for (long k : {1L, 3L}) {
+        if (!(copy(k, 2) > 0) || copy(k, 2) == MissingValue) continue;  // a held shape
+        EXPECT_NEAR(given(k, 1), copy(k, 1), 1e-6 * copy(k, 2)) << what << " row " << k;
+        EXPECT_NEAR(given(k, 2), copy(k, 2), 1e-6 * copy(k, 2)) << what << " row " << k;
+      }
+      EXPECT_NEAR(given(2, 1), copy(2, 1) - copy(3, 1) * c, 1e-6 * given(2, 2)) << what;
     }
   ClearMessages();
   EchoMessages(true);
