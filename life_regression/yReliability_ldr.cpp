@@ -19,6 +19,7 @@
 #include "lifedata/life_residuals.h"
 #include "lifedata/life_rows.h"
 #include "lifedata_engine/counts.h"
+#include "lifedata_engine/fit_existence.h"
 #include "lifedata_engine/life_options.h"
 #include "lifedata_engine/ml_existence.h"
 #include "lifedata_engine/yReliability.h"
@@ -286,6 +287,7 @@ void yReliability::LDROutput(
       [&](Array<double>& P, Array<double>& FM) {
         phases.Reset();
         Array<double> MLO;
+        const RowsJudged judged(SA, EA, XA);  // decided above
         FitAttempt(SA, EA, XA, s.model, P, MLO, FM, H);
         s.internal = LastInternalInformation();
       },

@@ -35,6 +35,7 @@
 #include "lifedata/life_rows.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/fit_coordinates.h"
+#include "lifedata_engine/fit_existence.h"
 #include "lifedata_engine/life_options.h"
 #include "lifedata_engine/ml_existence.h"
 #include "lifedata_engine/yReliability.h"
@@ -239,7 +240,10 @@ void yReliability::ALTOutput(
           if (m.held[k]) Q(k) = h(k);
         }
         Array<double> MLO, FM;
-        FitAttempt(SA, EA, W, model, Q, MLO, FM, h);
+        {
+          const RowsJudged judged(SA, EA, W);  // decided above
+          FitAttempt(SA, EA, W, model, Q, MLO, FM, h);
+        }
         // Judged on the fit's own coordinates where it kept them: a stress
         // far from 0 makes the caller's matrix a sum that cancels far below
         // its terms, whose factor can fail by rounding alone.

@@ -13,6 +13,9 @@ namespace kovex {
 
 namespace {
 
+// The rows of the innermost RowsJudged in scope on this thread.
+thread_local const Array<double>* judged[3] = {nullptr, nullptr, nullptr};
+
 // hold(k), MissingValue (free) where hold has no entry k.
 double HeldAt(const Array<double>& hold, long k) {
   if (!hold.IsDimmed() || hold.Rank() != 1 || k < hold.LBound(1) || k > hold.UBound(1))
@@ -75,9 +78,22 @@ const char* HintOf(NoEstimateCause cause) {
 
 }  // namespace
 
+RowsJudged::RowsJudged(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA)
+    : before_{judged[0], judged[1], judged[2]} {
+  judged[0] = &SA;
+  judged[1] = &EA;
+  judged[2] = &FA;
+}
+
+RowsJudged::~RowsJudged() {
+  for (int k = 0; k < 3; ++k)
+    judged[k] = before_[k];
+}
+
 void RequireEstimateExists(const Array<double>& SA, const Array<double>& EA,
                            const Array<double>& FA, const std::string& dist,
                            const Array<double>& hold) {
+  if (&SA == judged[0] && &EA == judged[1] && &FA == judged[2]) return;
   const LikelihoodModel model = ClassifyModel(dist);
   NoEstimateCause cause = NoEstimateCause::kNone;
   try {

@@ -21,4 +21,20 @@ void RequireEstimateExists(const Array<double>& SA, const Array<double>& EA,
                            const Array<double>& FA, const std::string& dist,
                            const Array<double>& hold);
 
+// An analysis that has run the existence test on its rows itself, with the
+// model it fits (LDROutput, ALTOutput), fits them with one of these in scope:
+// RequireEstimateExists on those very arrays then returns at once, so the
+// test runs once per analysis, not once more per attempt. Scopes nest; each
+// restores the one before it.
+class RowsJudged {
+ public:
+  RowsJudged(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA);
+  ~RowsJudged();
+  RowsJudged(const RowsJudged&) = delete;
+  RowsJudged& operator=(const RowsJudged&) = delete;
+
+ private:
+  const Array<double>* before_[3];
+};
+
 }  // namespace kovex

@@ -11,6 +11,7 @@
 
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/least_squares.h"
 #include "foundation/memory.h"
 #include "lifedata/binary_response.h"
 #include "lifedata_engine/interval_feasibility.h"
@@ -576,6 +577,88 @@ bool ScaleToInfinity(const Rows& r, long constant, double f0, int family) {
   return (1 - f0) * wl * ml <= f0 * wr * mr;
 }
 
+// The quick proof below reads at most this many rows, and takes at most
+// this many exact ones.
+constexpr long kQuickScan = 1024;
+constexpr long kQuickRows = 64;
+// Its plane's sum of squares must exceed the square of this many times the
+// sum of the rows' roundings.
+constexpr double kQuickMargin = 1048576;
+
+// A proof from a few exact rows of positive weight that the rows have an
+// estimate: where the free columns of those rows have full rank and no
+// location holds all of them within their rounding, every direction of (a)
+// is 0 on them and so 0, the scale cannot shrink to 0 (b), and (c) needs
+// rows without an exact one. "No location holds them" is shown by their
+// least-squares plane: its sum of squares is the least of any plane's, and a
+// plane within each row's rounding leaves less than the square of the sum of
+// those roundings (taken, as the full test takes them, from the ends and the
+// plane's terms), here exceeded by a wide margin. Ordinary data settle this
+// after a few dozen rows; anything else (no such rows among the first
+// kQuickScan, a weight that is not finite or not positive, a row the test
+// cannot read) goes on to the full test.
+bool ExactRowsShowAnEstimate(const Array<double>& SA, const Array<double>& EA,
+                             const std::function<double(long)>& weight,
+                             const std::function<double(long, long)>& x, const ExistenceModel& m) {
+  std::vector<size_t> free;
+  for (size_t j = 0; j < m.held.size(); ++j)
+    if (m.held[j] == MissingValue) free.push_back(j);
+  if (free.empty() || !SA.IsDimmed() || SA.Rank() != 1) return false;
+  const long p = static_cast<long>(free.size());
+  const size_t want = static_cast<size_t>(std::min(kQuickRows, 4 * p + 12));
+  std::vector<std::vector<double>> X(free.size());
+  std::vector<double> y, size;
+  const long scan = std::min(SA.UBound(1), kQuickScan);
+  for (long i = 1; i <= scan && y.size() < want; ++i) {
+    const double w = weight(i);
+    if (w == 0) continue;
+    if (!(w > 0) || !std::isfinite(w)) return false;
+    const double s = SA(i);
+    if (s != EA(i) || s == MissingValue) continue;
+    if (m.log_time && !(s > 0)) return false;
+    double v = m.log_time ? std::log(s) : s, largest = std::max(std::fabs(v), m.log_time ? 1.0 : 0);
+    for (size_t j = 0; j < m.held.size(); ++j)
+      if (m.held[j] != MissingValue) {
+        const double term = m.held[j] * x(i, static_cast<long>(j + 1));
+        v -= term;
+        largest = std::max(largest, std::fabs(term));
+      }
+    if (!std::isfinite(v)) return false;
+    for (size_t k = 0; k < free.size(); ++k) {
+      X[k].push_back(x(i, static_cast<long>(free[k] + 1)));
+      if (!std::isfinite(X[k].back())) return false;
+    }
+    y.push_back(v);
+    size.push_back(largest);
+  }
+  const long rows = static_cast<long>(y.size());
+  if (rows <= p) return false;
+  std::vector<const double*> columns;
+  for (const std::vector<double>& c : X)
+    columns.push_back(c.data());
+  LeastSquaresOptions options;
+  options.intercept = true;
+  options.covariance = options.effects = false;
+  LeastSquaresFit plane;
+  try {
+    plane = kovex::LeastSquares(columns, rows, y.data(), options);
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return false;  // a sum beyond a double: the full test decides
+  }
+  if (plane.AnyAliased()) return false;
+  double roundings = 0;
+  for (long i = 0; i < rows; ++i) {
+    double largest = size[static_cast<size_t>(i)];
+    for (long k = 0; k < p; ++k)
+      largest = std::max(largest, std::fabs(X[static_cast<size_t>(k)][static_cast<size_t>(i)] *
+                                            plane.coef[static_cast<size_t>(k)]));
+    roundings += RoundingOf(largest);
+  }
+  const double bound = kQuickMargin * roundings;
+  return std::isfinite(plane.sse) && plane.sse > bound * bound;
+}
+
 }  // namespace
 
 ExistenceModel ExistenceModelOf(const std::string& dist) {
@@ -637,6 +720,13 @@ NoEstimateCause WhyNoMaximumLikelihood(const Array<double>& SA, const Array<doub
   using C = NoEstimateCause;
   Rows r;
   try {
+    bool quick = false;
+    try {
+      quick = ExactRowsShowAnEstimate(SA, EA, weight, x, m);
+    } catch (const Error& e) {
+      if (e.number() == err::kOutOfMemory) throw;
+    }
+    if (quick) return C::kNone;
     if (!ReadRows(SA, EA, weight, x, m, r)) return C::kNone;
   } catch (const Error& e) {
     if (e.number() == err::kOutOfMemory) throw;
