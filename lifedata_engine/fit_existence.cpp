@@ -59,10 +59,11 @@ NoEstimateCause RegressionCause(const Array<double>& SA, const Array<double>& EA
 const char* HintOf(NoEstimateCause cause) {
   switch (cause) {
     case NoEstimateCause::kUnbounded:
-      return "these rows have no maximum-likelihood estimate: the running units and those "
-             "failed before their times are parted by the location (all on one side of it, or "
-             "split by the predictors), so the log-likelihood rises without end as a "
-             "coefficient grows without bound, from any start; no fit was made";
+      return "these rows have no maximum-likelihood estimate: the coefficients can move the "
+             "location of every unit still running up and of every unit found failed before "
+             "its time down, with every exact failure in place, so the log-likelihood rises "
+             "without end as a coefficient grows without bound, from any start; no fit was "
+             "made";
     case NoEstimateCause::kScaleToZero:
       return "these rows have no maximum-likelihood estimate: one location lies within every "
              "row's times (the exact failures on it), so the log-likelihood grows without "
