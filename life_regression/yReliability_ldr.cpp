@@ -2,6 +2,7 @@
 // and the residual phase; the fit and the coefficient table are in
 // ldr_fit.cpp, the percentile and survival tables in ldr_tables.cpp.
 #include <cmath>
+#include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
