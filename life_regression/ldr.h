@@ -33,7 +33,7 @@ struct LdrFitState {
   long n = 0;                // life-data rows
   long m = 0;                // model parameters (columns of XA)
   Array<double> P;           // (1 to m): shape or scale, intercept, coefficients
-  Array<double> V;           // (1 to m, 1 to m): inverse of the information matrix
+  Array<double> V;           // (1 to m, 1 to m): inverse of the information matrix (where no cov)
   Array<double> SE;          // (1 to m): standard errors; 0 for the fixed exponential shape
   double z = 0;              // two-sided normal quantile of CLevel
   // The fit's information on its internal coordinates (set by the fit step

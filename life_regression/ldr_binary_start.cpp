@@ -34,7 +34,7 @@
 #include "foundation/memory.h"
 #include "life_regression/ldr.h"
 #include "lifedata_engine/binary_response.h"
-#include "lifedata/ml_existence.h"
+#include "lifedata_engine/ml_existence.h"
 
 namespace kovex {
 

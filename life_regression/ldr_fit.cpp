@@ -26,20 +26,6 @@ double LdrRowTime(const Array<double>& SA, const Array<double>& EA, long i, bool
   return s;
 }
 
-namespace {
-
-// Whether two parameter vectors hold the same values at the same indices.
-bool SameValues(const Array<double>& a, const Array<double>& b) {
-  if (!a.IsDimmed() || !b.IsDimmed() || a.Rank() != 1 || b.Rank() != 1 ||
-      a.LBound(1) != b.LBound(1) || a.UBound(1) != b.UBound(1))
-    return false;
-  for (long k = a.LBound(1); k <= a.UBound(1); ++k)
-    if (!(a(k) == b(k))) return false;
-  return true;
-}
-
-}  // namespace
-
 bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit,
             const std::function<void()>& later) {
   Array<double> P = start;
@@ -57,10 +43,16 @@ bool LdrFit(LdrFitState& s, const Array<double>& start, const LdrFitStep& fit,
         // The exponential's shape is fixed at 1: its row and column are the
         // placeholder.
         auto free = [&](long k) { return !(exponential && k == 1); };
-        if (!InformationPositiveDefinite(FM, free)) Raise(err::kMatSingular);
-        s.V = MatInverseBalanced(FM);
-        if (s.internal && SameValues(s.internal->P, Q))
-          s.cov = InternalCovariance::Of(*s.internal, free);
+        // The matrix is judged, and inverted, on the fit's own coordinates
+        // where it kept them: with predictors far from 0 the caller's J' FM J
+        // is a sum that cancels far below its terms, and its factor can fail
+        // by rounding alone beside a matrix well inside the positive definite
+        // ones there (V, not read then, is not formed from it).
+        const bool internal = s.internal && s.internal->At(Q);
+        if (!InformationPositiveDefinite(internal ? s.internal->FM : FM, free))
+          Raise(err::kMatSingular);
+        if (internal) s.cov = InternalCovariance::Of(*s.internal, free);
+        s.V = s.cov ? Array<double>() : MatInverseBalanced(FM);
         s.SE = Array<double>(1, s.m);
         std::vector<double> e(static_cast<size_t>(s.m) + 1, 0.0);
         for (long k = exponential ? 2 : 1; k <= s.m; ++k) {

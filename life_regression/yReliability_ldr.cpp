@@ -2,6 +2,7 @@
 // and the residual phase; the fit and the coefficient table are in
 // ldr_fit.cpp, the percentile and survival tables in ldr_tables.cpp.
 #include <cmath>
+#include <vector>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
@@ -10,6 +11,7 @@
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
 #include "foundation/host.h"
+#include "foundation/least_squares.h"
 #include "foundation/level_index.h"
 #include "foundation/matrix.h"
 #include "foundation/text.h"
@@ -17,9 +19,10 @@
 #include "lifedata/fit_retry.h"
 #include "lifedata/life_residuals.h"
 #include "lifedata/life_rows.h"
-#include "lifedata/ml_existence.h"
 #include "lifedata_engine/counts.h"
+#include "lifedata_engine/fit_existence.h"
 #include "lifedata_engine/life_options.h"
+#include "lifedata_engine/ml_existence.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -84,18 +87,27 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
   if (take_log)
     for (long i = 1; i <= n; ++i)
       Y(i, 1) = Log(Y(i, 1));
+  // The coefficients b of X b ~ Y by an orthogonal decomposition of the
+  // design with its constant (least_squares.h): the normal equations on the
+  // raw columns lose every digit of predictors far from 0 (a value near 1e7
+  // beside a spread of 1e-2) and then find no inverse where the rows fix the
+  // line well. A design whose columns are dependent (a column aliased) has no
+  // such line: the call fails as the inverse of X'X failed for it.
   Array<double> X(1, n, 1, m - 1);
-  for (long j = 1; j <= m - 1; ++j)
+  std::vector<const double*> columns;
+  for (long j = 1; j <= m - 1; ++j) {
     for (long i = 1; i <= n; ++i)
       X(i, j) = XA(i, j + 1);
-  // The coefficients of the normal equations, b = (X'X)^-1 X'Y, as the
-  // regression class forms them; its summary statistics are not needed here
-  // and fail for a design of the constant column alone (no regression degrees
-  // of freedom).
-  Array<double> coef =
-      MatMultiplyByTransposeThen(MatInverseBalanced(MatTransposeMultiply(X, X)), X, Y);
+    columns.push_back(&X(1, j));
+  }
+  LeastSquaresOptions only_coefficients;
+  only_coefficients.intercept = true;
+  only_coefficients.residuals = only_coefficients.covariance = only_coefficients.effects =
+      only_coefficients.sse = false;
+  const LeastSquaresFit line = LeastSquares(columns, n, &Y(1, 1), only_coefficients);
+  if (line.AnyAliased()) Raise(err::kMatSingular, kMatTextSingular);
   for (long j = 1; j <= m - 1; ++j)
-    P(j + 1) = coef(j, 1);
+    P(j + 1) = line.coef[static_cast<size_t>(j - 1)];
 
   // Rows that are all one-sided (current status) start at their maximum,
   // which replaces the pooled fit's shape or scale. Under maximum likelihood
@@ -276,6 +288,7 @@ void yReliability::LDROutput(
       [&](Array<double>& P, Array<double>& FM) {
         phases.Reset();
         Array<double> MLO;
+        const RowsJudged judged(SA, EA, XA);  // decided above
         FitAttempt(SA, EA, XA, s.model, P, MLO, FM, H);
         s.internal = LastInternalInformation();
       },

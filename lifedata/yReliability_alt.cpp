@@ -33,9 +33,11 @@
 #include "lifedata/fit_retry.h"
 #include "lifedata/life_residuals.h"
 #include "lifedata/life_rows.h"
-#include "lifedata/ml_existence.h"
 #include "lifedata_engine/counts.h"
+#include "lifedata_engine/fit_coordinates.h"
+#include "lifedata_engine/fit_existence.h"
 #include "lifedata_engine/life_options.h"
+#include "lifedata_engine/ml_existence.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -238,8 +240,17 @@ void yReliability::ALTOutput(
           if (m.held[k]) Q(k) = h(k);
         }
         Array<double> MLO, FM;
-        FitAttempt(SA, EA, W, model, Q, MLO, FM, h);
-        if (!InformationPositiveDefinite(FM, [&](long k) { return !m.held[k]; }))
+        {
+          const RowsJudged judged(SA, EA, W);  // decided above
+          FitAttempt(SA, EA, W, model, Q, MLO, FM, h);
+        }
+        // Judged on the fit's own coordinates where it kept them: a stress
+        // far from 0 makes the caller's matrix a sum that cancels far below
+        // its terms, whose factor can fail by rounding alone.
+        const std::shared_ptr<const InternalInformation> internal = LastInternalInformation();
+        const bool on_internal = internal && internal->At(Q);
+        if (!InformationPositiveDefinite(on_internal ? internal->FM : FM,
+                                         [&](long k) { return !m.held[k]; }))
           Raise(err::kMatSingular);
         for (long k = 1; k <= 3; ++k)
           m.P[k] = Q(k);

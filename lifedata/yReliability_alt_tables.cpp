@@ -30,6 +30,27 @@ namespace {
 
 constexpr double MV = MissingValue;
 
+// The covariance matrix (1 to 3, 1 to 3) of the caller's parameters from
+// the one kept on the internal coordinates.
+Array<double> CovarianceOf(const InternalCovariance& cov) {
+  Array<double> V(1, 3, 1, 3);
+  for (long j = 1; j <= 3; ++j)
+    for (long k = 1; k <= j; ++k) {
+      std::vector<double> g(4, 0.0);
+      g[static_cast<size_t>(j)] = 1;
+      if (j == k) {
+        V(j, j) = cov.Variance(g);
+        continue;
+      }
+      // A quarter of the variance of the sum less that of the difference.
+      g[static_cast<size_t>(k)] = 1;
+      const double sum = cov.Variance(g);
+      g[static_cast<size_t>(k)] = -1;
+      V(j, k) = V(k, j) = Finite((sum - cov.Variance(g)) / 4);
+    }
+  return V;
+}
+
 }  // namespace
 
 double Model::Mu(double x) const {
@@ -46,9 +67,9 @@ double Model::Variance(double g1, double g2, double g3) const {
 void Covariance(Host& host, const Array<double>& FM, Model& m,
                 const InternalInformation* internal) {
   m.cov = nullptr;
-  if (internal && internal->P.IsDimmed() && internal->P.Rank() == 1 &&
-      internal->P.LBound(1) == 1 && internal->P.UBound(1) == 3 && internal->P(1) == m.P[1] &&
-      internal->P(2) == m.P[2] && internal->P(3) == m.P[3])
+  if (internal && internal->P.IsDimmed() && internal->P.Rank() == 1 && internal->P.LBound(1) == 1 &&
+      internal->P.UBound(1) == 3 && internal->P(1) == m.P[1] && internal->P(2) == m.P[2] &&
+      internal->P(3) == m.P[3])
     m.cov = InternalCovariance::Of(*internal, [&](long k) { return !m.held[k]; });
   // The standard error of P(k) on the internal coordinates, where there are.
   auto se = [&](long k, double v) {
@@ -57,7 +78,9 @@ void Covariance(Host& host, const Array<double>& FM, Model& m,
     e[static_cast<size_t>(k)] = 1;
     return Sqrt(Finite(m.cov->Variance(e)));
   };
-  m.V = MatInverseBalanced(FM);
+  // On those coordinates the caller's matrix is not inverted: with a stress
+  // far from 0 its rounding alone can leave it without an inverse.
+  m.V = m.cov ? CovarianceOf(*m.cov) : MatInverseBalanced(FM);
   Array<double>& V = m.V;
   // A held parameter is known: no variance, no covariance.
   for (long k = 1; k <= 3; ++k) {

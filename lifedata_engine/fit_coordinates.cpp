@@ -651,4 +651,13 @@ std::shared_ptr<const ScaledRows> InternalRows(std::shared_ptr<const ScaledRows>
   return out;
 }
 
+bool InternalInformation::At(const Array<double>& Q) const {
+  if (!P.IsDimmed() || !Q.IsDimmed() || P.Rank() != 1 || Q.Rank() != 1 ||
+      P.LBound(1) != Q.LBound(1) || P.UBound(1) != Q.UBound(1))
+    return false;
+  for (long k = P.LBound(1); k <= P.UBound(1); ++k)
+    if (!(P(k) == Q(k))) return false;
+  return true;
+}
+
 }  // namespace kovex

@@ -135,6 +135,9 @@ struct InternalInformation {
   Array<double> FM;          // (1 to n, 1 to n) in phi
   Array<double> P;           // the caller's estimates as returned
   std::vector<double> sign;  // by index: -1 where P(i) was returned without its sign
+  // Whether the matrix is that of the estimates Q (the same values at the
+  // same indices as P).
+  bool At(const Array<double>& Q) const;
 };
 
 // The covariance of a fit's estimates kept on its internal coordinates (the

@@ -11,6 +11,7 @@
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/fdiff.h"
 #include "lifedata_engine/fit_coordinates.h"
+#include "lifedata_engine/fit_existence.h"
 #include "lifedata_engine/held_location.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/one_sided_end.h"
@@ -65,6 +66,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   long n = P.UBound(1);
   if (n > kMaxParameters) Raise(err::kOutOfMemory);
   FM = Array<double>(1, n, 1, n);
+  RequireEstimateExists(SA, EA, FA, dist, hold);
   LikelihoodObjective objective(SA, EA, FA, dist, hold);
   // Accelerated-life and regression models are fitted on internal
   // coordinates and carried back to the caller's parameters (also where a

@@ -68,22 +68,20 @@ TEST(CaseRefusals, CollinearNormalRowsWithARunningGroupHaveNoEstimate) {
 }
 
 // The same rows, Para_ML started at survreg's point. That point lies on the
-// rise described above, below its plateau by 5.1e-6, so whether the end
-// test there resolves the rise is a matter of rounding: the last bits of the
-// likelihood's sums differ between machines (see CONTRIBUTING). Either
-// outcome is honest and accepted: the answer at that point (the README's
-// reference), every estimate within 1e-3 of its standard error and the
-// log-likelihood to its rounding, or error 5 with the hint that says why no
-// point is reported. Nothing else: a bare error, or an answer elsewhere.
-TEST(CaseRefusals, CollinearNormalParaMLFromSurvregsPointAnswersThereOrSaysItStillRises) {
+// rise described above, below its plateau by 5.1e-6: the rows have no
+// maximum, so two outcomes are honest, and which one a fit reaches there is
+// a matter of rounding. Either error 5 with a hint (no estimate, or the
+// log-likelihood still rising), or an answer at survreg's point, every
+// estimate within 1e-3 of its standard error and the log-likelihood to its
+// rounding.
+TEST(CaseRefusals, CollinearNormalParaMLFromSurvregsPointRefusesOrAnswersThere) {
   const testing::CaseAnswer a = RunCase("kovex.yReliability", "life",
                                         "normal-5000-rows-collinear-start-at-maximum.Para_ML.json");
   ASSERT_TRUE(a.answer.is_object());
   if (a.answer.contains("error")) {
-    EXPECT_EQ(a.status, 1);
-    EXPECT_EQ(a.answer["error"]["number"], 5) << a.answer["error"].dump();
-    const std::string hint = a.answer.value("hint", "");
-    EXPECT_NE(hint.find("likelihood"), std::string::npos) << hint;
+    EXPECT_NE(a.status, 0);
+    EXPECT_EQ(a.answer["error"]["number"], 5);
+    EXPECT_TRUE(a.answer.contains("hint")) << a.answer["error"].dump();
     return;
   }
   ASSERT_EQ(a.status, 0);

@@ -2,7 +2,7 @@
 // lo <= x'b <= hi on every row. Small cases by hand (each path of the
 // simplex: a violation unbounded below, an optimum at 0, one above the
 // tolerance; dependent and empty columns), then many rows with a planted b.
-#include "lifedata/interval_feasibility.h"
+#include "lifedata_engine/interval_feasibility.h"
 
 #include <gtest/gtest.h>
 

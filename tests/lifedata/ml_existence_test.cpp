@@ -1,7 +1,7 @@
 // The existence test of the maximum-likelihood fits: which data have an
 // estimate. The expectations follow from the likelihood itself (see
 // ml_existence_ref.R for the fits that show an estimate or its absence).
-#include "lifedata/ml_existence.h"
+#include "lifedata_engine/ml_existence.h"
 
 #include <gtest/gtest.h>
 
@@ -507,6 +507,37 @@ TEST(MlExistence, RowsFarFromZero) {
         m);
     EXPECT_EQ(none, c.none) << c.name;
   }
+}
+
+// A predictor near an offset c (1e6 to 1e9) that varies by 1e-2, as given and
+// as the copy less c (the same numbers): exact rows on the line in the
+// values as given (their times formed from them) have no estimate either
+// way; rows on the line in the values before they were rounded to c's units
+// in the last place lie off it by far more than their own rounding, and
+// have one either way. Before, the rows as given took the rounding of the
+// location's terms near 0.7 c / 1e-2 for theirs and were refused.
+TEST(MlExistence, PredictorFarFromZeroJudgedAsItsCopy) {
+  for (const double c : {1e6, 1e7, 1e8, 1e9})
+    for (const bool rounded_line : {true, false}) {
+      std::vector<double> given, copy, t;
+      for (int i = 1; i <= 20; ++i) {
+        const double x = 1e-2 * Scatter(i), g = x + c;
+        given.push_back(g);
+        copy.push_back(g - c);
+        t.push_back(std::exp(2 + 70 * (rounded_line ? g - c : x)));
+      }
+      Array<double> SA = Array<double>::From(t), EA = SA;
+      ExistenceModel m = ExistenceModelOf("Weibull");
+      m.held.assign(2, MV);
+      const auto none = [&](const std::vector<double>& x) {
+        return NoMaximumLikelihood(
+            SA, EA, [](long) { return 1.0; },
+            [&](long i, long j) { return j == 1 ? 1.0 : x[static_cast<size_t>(i - 1)]; }, m);
+      };
+      const std::string what = std::to_string(c) + (rounded_line ? " on" : " off");
+      EXPECT_EQ(none(copy), rounded_line) << what;
+      EXPECT_EQ(none(given), rounded_line) << what;
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // is a pass over the rows (a few per free column); only the one-predictor
 // line test groups the rows by predictor value (a hash table) and compares
 // candidate lines of at most 100 distinct values.
-#include "lifedata/ml_existence.h"
+#include "lifedata_engine/ml_existence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,10 @@
 
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/least_squares.h"
 #include "foundation/memory.h"
 #include "lifedata_engine/binary_response.h"
-#include "lifedata/interval_feasibility.h"
+#include "lifedata_engine/interval_feasibility.h"
 
 namespace kovex {
 
@@ -165,6 +166,26 @@ long ConstantColumn(const Rows& r) {
       return static_cast<long>(k);
   }
   return -1;
+}
+
+// With the constant free, every test below is the same for a free column
+// less any value: the constant takes up the shift. A column whose values all
+// lie far from 0 beside their spread (a predictor near 1e9 that varies by
+// 1e-3) is measured from the middle of its range, which is exact for each
+// value, so that the rounding allowed for the location's terms on a row is
+// that of what the column varies by, not of where its values sit: the rows
+// as given and their copy less the offset are judged alike.
+void CentreFarColumns(Rows& r, long constant) {
+  if (constant < 0) return;
+  for (size_t k = 0; k < r.X.size(); ++k) {
+    if (static_cast<long>(k) == constant || r.X[k].empty()) continue;
+    std::vector<double>& c = r.X[k];
+    const auto [lo, hi] = std::minmax_element(c.begin(), c.end());
+    const double middle = *lo / 2 + *hi / 2;
+    if (!(std::fabs(middle) > *hi - *lo)) continue;
+    for (double& v : c)
+      v -= middle;
+  }
 }
 
 // (a): a free column alone, or with the constant, along which the
@@ -556,6 +577,88 @@ bool ScaleToInfinity(const Rows& r, long constant, double f0, int family) {
   return (1 - f0) * wl * ml <= f0 * wr * mr;
 }
 
+// The quick proof below reads at most this many rows, and takes at most
+// this many exact ones.
+constexpr long kQuickScan = 1024;
+constexpr long kQuickRows = 64;
+// Its plane's sum of squares must exceed the square of this many times the
+// sum of the rows' roundings.
+constexpr double kQuickMargin = 1048576;
+
+// A proof from a few exact rows of positive weight that the rows have an
+// estimate: where the free columns of those rows have full rank and no
+// location holds all of them within their rounding, every direction of (a)
+// is 0 on them and so 0, the scale cannot shrink to 0 (b), and (c) needs
+// rows without an exact one. "No location holds them" is shown by their
+// least-squares plane: its sum of squares is the least of any plane's, and a
+// plane within each row's rounding leaves less than the square of the sum of
+// those roundings (taken, as the full test takes them, from the ends and the
+// plane's terms), here exceeded by a wide margin. Ordinary data settle this
+// after a few dozen rows; anything else (no such rows among the first
+// kQuickScan, a weight that is not finite or not positive, a row the test
+// cannot read) goes on to the full test.
+bool ExactRowsShowAnEstimate(const Array<double>& SA, const Array<double>& EA,
+                             const std::function<double(long)>& weight,
+                             const std::function<double(long, long)>& x, const ExistenceModel& m) {
+  std::vector<size_t> free;
+  for (size_t j = 0; j < m.held.size(); ++j)
+    if (m.held[j] == MissingValue) free.push_back(j);
+  if (free.empty() || !SA.IsDimmed() || SA.Rank() != 1) return false;
+  const long p = static_cast<long>(free.size());
+  const size_t want = static_cast<size_t>(std::min(kQuickRows, 4 * p + 12));
+  std::vector<std::vector<double>> X(free.size());
+  std::vector<double> y, size;
+  const long scan = std::min(SA.UBound(1), kQuickScan);
+  for (long i = 1; i <= scan && y.size() < want; ++i) {
+    const double w = weight(i);
+    if (w == 0) continue;
+    if (!(w > 0) || !std::isfinite(w)) return false;
+    const double s = SA(i);
+    if (s != EA(i) || s == MissingValue) continue;
+    if (m.log_time && !(s > 0)) return false;
+    double v = m.log_time ? std::log(s) : s, largest = std::max(std::fabs(v), m.log_time ? 1.0 : 0);
+    for (size_t j = 0; j < m.held.size(); ++j)
+      if (m.held[j] != MissingValue) {
+        const double term = m.held[j] * x(i, static_cast<long>(j + 1));
+        v -= term;
+        largest = std::max(largest, std::fabs(term));
+      }
+    if (!std::isfinite(v)) return false;
+    for (size_t k = 0; k < free.size(); ++k) {
+      X[k].push_back(x(i, static_cast<long>(free[k] + 1)));
+      if (!std::isfinite(X[k].back())) return false;
+    }
+    y.push_back(v);
+    size.push_back(largest);
+  }
+  const long rows = static_cast<long>(y.size());
+  if (rows <= p) return false;
+  std::vector<const double*> columns;
+  for (const std::vector<double>& c : X)
+    columns.push_back(c.data());
+  LeastSquaresOptions options;
+  options.intercept = true;
+  options.covariance = options.effects = false;
+  LeastSquaresFit plane;
+  try {
+    plane = kovex::LeastSquares(columns, rows, y.data(), options);
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return false;  // a sum beyond a double: the full test decides
+  }
+  if (plane.AnyAliased()) return false;
+  double roundings = 0;
+  for (long i = 0; i < rows; ++i) {
+    double largest = size[static_cast<size_t>(i)];
+    for (long k = 0; k < p; ++k)
+      largest = std::max(largest, std::fabs(X[static_cast<size_t>(k)][static_cast<size_t>(i)] *
+                                            plane.coef[static_cast<size_t>(k)]));
+    roundings += RoundingOf(largest);
+  }
+  const double bound = kQuickMargin * roundings;
+  return std::isfinite(plane.sse) && plane.sse > bound * bound;
+}
+
 }  // namespace
 
 ExistenceModel ExistenceModelOf(const std::string& dist) {
@@ -571,9 +674,9 @@ ExistenceModel ExistenceModelOf(const std::string& dist) {
   return m;
 }
 
-bool PlainFitHasNoEstimate(const Array<double>& SA, const Array<double>& EA,
-                           const Array<double>& FA, const std::string& dist,
-                           const Array<double>& hold) {
+NoEstimateCause WhyPlainFitHasNoEstimate(const Array<double>& SA, const Array<double>& EA,
+                                         const Array<double>& FA, const std::string& dist,
+                                         const Array<double>& hold) {
   ExistenceModel m = ExistenceModelOf(dist);
   auto held = [&](long k) { return k <= hold.UBound(1) ? hold(k) : MissingValue; };
   // Most samples settle it at once: with the scale free, two exact rows at
@@ -584,41 +687,64 @@ bool PlainFitHasNoEstimate(const Array<double>& SA, const Array<double>& EA,
     double first = MissingValue;
     for (long i = 1; i <= SA.UBound(1); ++i) {
       if (!(FA(i) > 0) || SA(i) != EA(i) || SA(i) == MissingValue) continue;
-      if (scale_held || (first != MissingValue && SA(i) != first)) return false;
+      if (scale_held || (first != MissingValue && SA(i) != first)) return NoEstimateCause::kNone;
       first = SA(i);
     }
   } catch (const Error& e) {
     if (e.number() == err::kOutOfMemory) throw;
-    return false;
+    return NoEstimateCause::kNone;
   }
   if (dist != "Exponential") {
     // (location or Weibull scale, scale or Weibull shape)
     const double h1 = held(1);
     if (h1 != MissingValue) {
-      if (dist == "Weibull" && !(h1 > 0)) return false;  // the fit decides
+      if (dist == "Weibull" && !(h1 > 0)) return NoEstimateCause::kNone;  // the fit decides
       m.held[0] = dist == "Weibull" ? std::log(h1) : h1;
     }
     m.scale_free = held(2) == MissingValue;
   }
-  return NoMaximumLikelihood(
+  return WhyNoMaximumLikelihood(
       SA, EA, [&](long i) { return FA(i); }, [](long, long) { return 1.0; }, m);
+}
+
+bool PlainFitHasNoEstimate(const Array<double>& SA, const Array<double>& EA,
+                           const Array<double>& FA, const std::string& dist,
+                           const Array<double>& hold) {
+  return WhyPlainFitHasNoEstimate(SA, EA, FA, dist, hold) != NoEstimateCause::kNone;
+}
+
+NoEstimateCause WhyNoMaximumLikelihood(const Array<double>& SA, const Array<double>& EA,
+                                       const std::function<double(long)>& weight,
+                                       const std::function<double(long, long)>& x,
+                                       const ExistenceModel& m) {
+  using C = NoEstimateCause;
+  Rows r;
+  try {
+    bool quick = false;
+    try {
+      quick = ExactRowsShowAnEstimate(SA, EA, weight, x, m);
+    } catch (const Error& e) {
+      if (e.number() == err::kOutOfMemory) throw;
+    }
+    if (quick) return C::kNone;
+    if (!ReadRows(SA, EA, weight, x, m, r)) return C::kNone;
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
+    return C::kNone;
+  }
+  if (r.n == 0) return C::kNoWeight;
+  const long constant = ConstantColumn(r);
+  CentreFarColumns(r, constant);
+  if (Separated(r, constant) || SeparatedJointly(r)) return C::kUnbounded;
+  if (!m.scale_free) return C::kNone;
+  if (ScaleToZero(r, constant)) return C::kScaleToZero;
+  return ScaleToInfinity(r, constant, m.f0, m.family) ? C::kScaleToInfinity : C::kNone;
 }
 
 bool NoMaximumLikelihood(const Array<double>& SA, const Array<double>& EA,
                          const std::function<double(long)>& weight,
                          const std::function<double(long, long)>& x, const ExistenceModel& m) {
-  Rows r;
-  try {
-    if (!ReadRows(SA, EA, weight, x, m, r)) return false;
-  } catch (const Error& e) {
-    if (e.number() == err::kOutOfMemory) throw;
-    return false;
-  }
-  if (r.n == 0) return true;
-  const long constant = ConstantColumn(r);
-  if (Separated(r, constant) || SeparatedJointly(r)) return true;
-  if (!m.scale_free) return false;
-  return ScaleToZero(r, constant) || ScaleToInfinity(r, constant, m.f0, m.family);
+  return WhyNoMaximumLikelihood(SA, EA, weight, x, m) != NoEstimateCause::kNone;
 }
 
 }  // namespace kovex

@@ -82,8 +82,16 @@ struct ExistenceModel {
 // F(0); the scale free unless the family is the Exponential; one free column.
 ExistenceModel ExistenceModelOf(const std::string& dist);
 
+// Why the rows have no estimate: none of the cases above (an estimate, or
+// the question left to the fit), no row of positive weight, (a), (b), (c).
+enum class NoEstimateCause { kNone, kNoWeight, kUnbounded, kScaleToZero, kScaleToInfinity };
+
 // Rows i = 1 .. UBound(SA) of weight weight(i) (rows of weight 0 ignored),
 // column j (1 .. held.size()) of row i at x(i, j).
+NoEstimateCause WhyNoMaximumLikelihood(const Array<double>& SA, const Array<double>& EA,
+                                       const std::function<double(long)>& weight,
+                                       const std::function<double(long, long)>& x,
+                                       const ExistenceModel& m);
 bool NoMaximumLikelihood(const Array<double>& SA, const Array<double>& EA,
                          const std::function<double(long)>& weight,
                          const std::function<double(long, long)>& x, const ExistenceModel& m);
@@ -91,6 +99,9 @@ bool NoMaximumLikelihood(const Array<double>& SA, const Array<double>& EA,
 // The plain fit of `dist` (ParaAnalysis) to rows weighted by FA, with the
 // held values of its parameter vector (hold(1): location, Weibull scale;
 // hold(2): scale, Weibull shape; an Exponential holds no scale).
+NoEstimateCause WhyPlainFitHasNoEstimate(const Array<double>& SA, const Array<double>& EA,
+                                         const Array<double>& FA, const std::string& dist,
+                                         const Array<double>& hold);
 bool PlainFitHasNoEstimate(const Array<double>& SA, const Array<double>& EA,
                            const Array<double>& FA, const std::string& dist,
                            const Array<double>& hold);

@@ -1,7 +1,7 @@
 // The revised simplex of interval_feasibility.h. Each column is scaled to a
 // largest magnitude of 1 and the bounds to a largest finite magnitude of 1,
 // so the simplex's own tolerances are absolute.
-#include "lifedata/interval_feasibility.h"
+#include "lifedata_engine/interval_feasibility.h"
 
 #include <algorithm>
 #include <cmath>
