@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/arith.h"
@@ -346,25 +347,25 @@ void yANOVA2::TwoANOVAResOutput(Array<double>& dy, Array<std::string>& dx1, Arra
     const int32_t *la = f1.row_level.data(), *lb = f2.row_level.data();
     double *m1 = M1.data(), *m2 = M2.data();
     int32_t* in = cellRows.data();
-    if (Additive) {
+    // One loop for each model, the cells' sums only where they are wanted.
+    auto sum = [&](auto cellSums) {
       for (long j = 0; j < rows; ++j) {
         const double d = y[j] - c;
         const int32_t a = la[j], b = lb[j];
         m1[a] += d;
         m2[b] += d;
         ++in[a * k2 + b];
+        if constexpr (decltype(cellSums)::value) {
+          CM[static_cast<size_t>(a * k2 + b)] += d;
+          spread = std::max(spread, std::fabs(d));
+        }
       }
+    };
+    if (Additive) {
+      sum(std::false_type{});
     } else {
       CM.assign(cells, 0);
-      for (long j = 0; j < rows; ++j) {
-        const double d = y[j] - c;
-        const int32_t a = la[j], b = lb[j];
-        m1[a] += d;
-        m2[b] += d;
-        ++in[a * k2 + b];
-        CM[static_cast<size_t>(a * k2 + b)] += d;
-        spread = std::max(spread, std::fabs(d));
-      }
+      sum(std::true_type{});
     }
     balanced =
         std::all_of(cellRows.begin(), cellRows.end(), [&](int32_t m) { return m == cellRows[0]; });
