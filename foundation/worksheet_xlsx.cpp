@@ -86,7 +86,9 @@ std::string CellName(int row, int col) {
 
 // A file the save began but could not finish (the count before the save has
 // a margin, not the allocator's exact need, so the writer may still run out).
-void RemoveUnfinished(const std::string& path) {
+// The path is formed before the writer starts: where the writer ran out,
+// forming it then could fail too.
+void RemoveUnfinished(const std::filesystem::path& path) noexcept {
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
 }
@@ -420,6 +422,7 @@ size_t WriterBytes(const Worksheet& sheet, FormatCache& formats, Saving& saving,
 }  // namespace
 
 void Worksheet::SaveXlsx(const std::string& path) const {
+  const std::filesystem::path file(path);
   FormatCache formats;
   Saving saving(*this);
   CellPlan plan;
@@ -523,7 +526,7 @@ void Worksheet::SaveXlsx(const std::string& path) const {
   if (closed == LXW_ERROR_MEMORY_MALLOC_FAILED) {
     // The writer ran out of memory while writing the file: what it wrote is
     // no workbook and goes.
-    RemoveUnfinished(path);
+    RemoveUnfinished(file);
     Raise(err::kOutOfMemory);
   }
   if (closed != LXW_NO_ERROR) throw Error(75, "Path/File access error");
@@ -532,7 +535,7 @@ void Worksheet::SaveXlsx(const std::string& path) const {
     ExpandSavedPlaceholders(path);
   } catch (...) {
     // The file still holds the placeholders: no workbook of this sheet.
-    RemoveUnfinished(path);
+    RemoveUnfinished(file);
     throw;
   }
 }

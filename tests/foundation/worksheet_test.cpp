@@ -550,6 +550,7 @@ int SaveWithRoom(const Worksheet& ws, size_t room, const std::string& path) {
       else
         std::fprintf(stderr, "the save failed with %d: %s\n", e.number(), e.what());
     } catch (const std::bad_alloc&) {  // the command answers 7 for it
+      std::fprintf(stderr, "the save ran out of memory (std::bad_alloc)\n");
       code = 7;
     }
     if (code == 7 && std::filesystem::exists(path)) {
