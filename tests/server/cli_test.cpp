@@ -145,7 +145,8 @@ TEST(Cli, EndlessOrOversizedInputStopsAtOnce) {
   CliRun bom = Kovex("call kovex.yDStat DesStatOutput " +
                      TempFile("bom", "\xEF\xBB\xBF{\"dy\": [1, 2, 3]}\n\n"));
   EXPECT_EQ(bom.status, 0) << bom.out;
-  auto big = std::filesystem::temp_directory_path() / "kovex_cli_sparse";
+  auto big =
+      std::filesystem::temp_directory_path() / ("kovex_cli_sparse_" + std::to_string(getpid()));
   std::filesystem::remove(big);
   std::FILE* f = std::fopen(big.c_str(), "wb");
   std::fclose(f);
@@ -157,7 +158,8 @@ TEST(Cli, EndlessOrOversizedInputStopsAtOnce) {
 TEST(Cli, WorkbookOptionIsCheckedBeforeTheCall) {
   std::string req = TempFile("dstat.json", "{\"dy\": [1, 2, 3]}");
   ExpectError(Kovex("call kovex.yDStat DesStatOutput " + req + " --xlsx ''"), 2, 75, "empty");
-  auto out = std::filesystem::temp_directory_path() / "kovex_cli_none.xlsx";
+  auto out = std::filesystem::temp_directory_path() /
+             ("kovex_cli_none_" + std::to_string(getpid()) + ".xlsx");
   std::filesystem::remove(out);
   ExpectError(Kovex("call kovex.yDStat DesStatOutput " + req + " --xlsx " + out.string()), 2, 5,
               "no worksheet");
@@ -219,7 +221,8 @@ TEST(Cli, WorkbookLimitsAreAnsweredNotCrashedOn) {
        R"({"tcell": "B2", "stext": "a\u0002b\u001Bc\uFFFEd\uFFFF", "dwidth": 96, "dheight": 40})",
        nullptr},
   };
-  const auto out = std::filesystem::temp_directory_path() / "kovex_cli_limits.xlsx";
+  const auto out = std::filesystem::temp_directory_path() /
+                   ("kovex_cli_limits_" + std::to_string(getpid()) + ".xlsx");
   for (const auto& c : cases) {
     std::filesystem::remove(out);
     CliRun r = Kovex(std::string("call kovex.yTemplate ") + c.method + " " +
@@ -275,7 +278,8 @@ TEST(Cli, WorkbookReadsBackAsWritten) {
        "B2",
        std::string(32767, '\x01')},
   };
-  const auto out = std::filesystem::temp_directory_path() / "kovex_cli_readback.xlsx";
+  const auto out = std::filesystem::temp_directory_path() /
+                   ("kovex_cli_readback_" + std::to_string(getpid()) + ".xlsx");
   for (const auto& c : cases) {
     std::filesystem::remove(out);
     CliRun r = Kovex(std::string("call kovex.yTemplate ") + c.method + " " +
@@ -361,7 +365,8 @@ TEST(Cli, RequestCapAndItsOption) {
 // An endless request stops at the cap, the command's memory staying within
 // a quarter above it (the peak resident size of the command and its pipe).
 TEST(Cli, EndlessRequestStopsAtTheCap) {
-  const auto out = std::filesystem::temp_directory_path() / "kovex_cli_endless.json";
+  const auto out = std::filesystem::temp_directory_path() /
+                   ("kovex_cli_endless_" + std::to_string(getpid()) + ".json");
   const std::string cmd = std::string("(echo '{\"dy\": ['; yes 1,) | ") +
                           kovex::testing::CliPath() +
                           " call kovex.yDStat DesStatOutput --max-request 64M > " + out.string();
