@@ -47,8 +47,12 @@ TEST(CaseCurrentStatus, CoefficientBoundBeyondADoubleKeepsTheTable) {
   // standard error there.
   const double ref[] = {0.000150735718703, 1029.4823467, 0.37088612551};
   const double ref_se[] = {6.70962815702, 46030183.1941, 539.785823393};
-  for (size_t k = 0; k < 3; ++k)
+  for (size_t k = 0; k < 3; ++k) {
     EXPECT_NEAR(table[k][0].get<double>(), ref[k], 1e-3 * ref_se[k]) << "row " << k + 1;
+    // The observed information at the maximum: every standard error within
+    // 1e-3 of the exact one.
+    EXPECT_NEAR(table[k][1].get<double>(), ref_se[k], 1e-3 * ref_se[k]) << "row " << k + 1;
+  }
   EXPECT_EQ(table[0][5].get<double>(), kMiss);
   EXPECT_GE(table[0][4].get<double>(), 0);
   EXPECT_LT(table[0][4].get<double>(), ref[0]);
