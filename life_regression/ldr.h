@@ -20,6 +20,7 @@
 #include "foundation/array.h"
 #include "foundation/host.h"
 #include "lifedata/life_residuals.h"
+#include "lifedata_engine/centred_location.h"
 #include "lifedata_engine/fit_coordinates.h"
 
 namespace kovex {
@@ -49,6 +50,17 @@ struct LdrFitState {
 // D (by index, entry 0 unused): from the internal covariance where the state
 // has one, else from V.
 double LdrVariance(const LdrFitState& s, const std::vector<double>& D, long k0);
+
+// The location of the fitted model at a setting in its centred form
+// (centred_location.h), where the fit kept its internal point at the
+// estimates in P; nullptr otherwise.
+std::shared_ptr<const CentredLocation> LdrCentre(const LdrFitState& s);
+
+// The location sum over j = 2 to m of P(j) x(j) with x(2) = 1 (the
+// intercept enters without a factor), x by index (entries 0 and 1 not
+// read): from `centre` where given, else the caller's sum.
+double LdrLocation(const LdrFitState& s, const CentredLocation* centre,
+                   const std::vector<double>& x);
 
 // Whether the family's model takes the logarithm of the times.
 bool LdrLogFamily(const std::string& Distribution);

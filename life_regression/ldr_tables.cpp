@@ -11,6 +11,7 @@
 #include "foundation/error.h"
 #include "life_regression/ldr.h"
 #include "lifedata/life_distribution.h"
+#include "lifedata_engine/centred_location.h"
 
 namespace kovex {
 
@@ -30,14 +31,31 @@ Family FamilyOf(const std::string& d) {
 }
 
 // The linear predictor of new row i: P(2) + P(3) x_3 + ... + P(m) x_m.
-double Location(const LdrFitState& s, const Array<double>& XAnew, long i) {
-  double mu = s.P(2);
+double Location(const LdrFitState& s, const CentredLocation* centre, const Array<double>& XAnew,
+                long i) {
+  std::vector<double> x(static_cast<size_t>(s.m) + 1, 0.0);
+  x[2] = 1;
   for (long k = 3; k <= s.m; ++k)
-    mu = Add(mu, Mul(s.P(k), XAnew(i, k - 2)));
-  return mu;
+    x[static_cast<size_t>(k)] = XAnew(i, k - 2);
+  return LdrLocation(s, centre, x);
 }
 
 }  // namespace
+
+std::shared_ptr<const CentredLocation> LdrCentre(const LdrFitState& s) {
+  // The covariance on the internal coordinates is formed only where the
+  // information kept is that of the estimates in P.
+  return s.cov && s.internal ? CentredLocation::Of(*s.internal) : nullptr;
+}
+
+double LdrLocation(const LdrFitState& s, const CentredLocation* centre,
+                   const std::vector<double>& x) {
+  if (centre) return centre->At(x);
+  double mu = s.P(2);
+  for (long k = 3; k <= s.m; ++k)
+    mu = Add(mu, Mul(s.P(k), x[static_cast<size_t>(k)]));
+  return mu;
+}
 
 double LdrVariance(const LdrFitState& s, const std::vector<double>& D, long k0) {
   if (s.cov) return Finite(s.cov->Variance(D));
@@ -108,12 +126,13 @@ void LdrPercentileTable(const LdrFitState& s, Host& host, const Array<double>& P
   bool log_scale = f == Family::Weibull || f == Family::Exponential || f == Family::Lognormal ||
                    f == Family::Loglogistic;
   BeyondDouble beyond;
+  const std::shared_ptr<const CentredLocation> centre = LdrCentre(s);
   for (long i = 1; i <= nX; ++i) {
     for (long j = 1; j <= nP; ++j) {
       long r = (i - 1) * nP + j;
       double p = Percent(j) / 100;
       ptiletable(r, 1) = Percent(j);
-      double mu = Location(s, XAnew, i);
+      double mu = Location(s, centre.get(), XAnew, i);
       double y = Percentile(s, host, f, p, mu, XAnew, i, D);
       double se = Sqrt(LdrVariance(s, D, k0));
       if (log_scale) {
@@ -140,37 +159,39 @@ void LdrPercentileTable(const LdrFitState& s, Host& host, const Array<double>& P
 
 namespace {
 
-// The gradient D(1..m) of the standardised value u of t with respect to the
-// parameters; returns u.
+// The gradient of the standardised value u of t with respect to the
+// parameters is f D, D(1..m) = (d1, 1, x_3, ..., x_m): the location's part
+// is kept as the setting itself, whose distance from the centre of the rows
+// the variance then forms exactly (f x_k less f times the centre cancels
+// for a predictor far from 0). Returns u; f in `factor`.
 double Standardised(const LdrFitState& s, Family f, double t, double mu, const Array<double>& XAnew,
-                    long i, std::vector<double>& D) {
+                    long i, std::vector<double>& D, double& factor) {
   double p1 = s.P(1);
+  D[2] = 1;
+  for (long k = 3; k <= s.m; ++k)
+    D[static_cast<size_t>(k)] = XAnew(i, k - 2);
   switch (f) {
     case Family::Weibull: {
-      D[1] = Log(t) - mu;
-      D[2] = -p1;
-      for (long k = 3; k <= s.m; ++k)
-        D[static_cast<size_t>(k)] = Mul(-p1, XAnew(i, k - 2));
+      // u = p1 (ln t - mu): d1 = ln t - mu, the location's -p1.
+      factor = -p1;
+      D[1] = Div(-(Log(t) - mu), p1);
       // ln t - mu, not ln t - ln(exp(mu)): a location beyond exp's range
       // still gives its survival.
       return Div(Log(t) - mu, Div(1, p1));
     }
     case Family::Exponential: {
+      factor = 1;
       D[1] = Log(t) - mu;  // formed; the fixed shape takes no part
-      D[2] = 1;
-      for (long k = 3; k <= s.m; ++k)
-        D[static_cast<size_t>(k)] = XAnew(i, k - 2);
       return Log(t) - mu;
     }
     default:
       break;
   }
+  // u = (y - mu) / p1: d1 = -(y - mu) / p1^2, the location's -1 / p1.
   bool log_time = f == Family::Lognormal || f == Family::Loglogistic;
   double y = log_time ? Log(t) : t;
-  D[1] = Div(-(y - mu), Pow(p1, 2));
-  D[2] = Div(-1, p1);
-  for (long k = 3; k <= s.m; ++k)
-    D[static_cast<size_t>(k)] = Div(-XAnew(i, k - 2), p1);
+  factor = Div(-1, p1);
+  D[1] = Div(y - mu, p1);
   return Div(y - mu, p1);
 }
 
@@ -195,16 +216,18 @@ void LdrSurvivalTable(const LdrFitState& s, Host& host, const Array<double>& tim
   Family f = FamilyOf(s.Distribution);
   if (f == Family::None) return;  // the rows stay 0
   long k0 = f == Family::Exponential ? 2 : 1;
+  const std::shared_ptr<const CentredLocation> centre = LdrCentre(s);
   for (long i = 1; i <= nX; ++i) {
     for (long j = 1; j <= nT; ++j) {
       long r = (i - 1) * nT + j;
       double t = times(j);
       timestable(r, 1) = t;
       timestable(r, 2) = MissingValue;
-      double mu = Location(s, XAnew, i);
-      double u = Standardised(s, f, t, mu, XAnew, i, D);
+      double mu = Location(s, centre.get(), XAnew, i);
+      double factor = 1;
+      double u = Standardised(s, f, t, mu, XAnew, i, D, factor);
       timestable(r, 3) = Bound(host, f, u);
-      double se = Sqrt(LdrVariance(s, D, k0));
+      double se = Mul(std::fabs(factor), Sqrt(LdrVariance(s, D, k0)));
       double half = Mul(s.z, se);
       timestable(r, 4) = Bound(host, f, Add(u, -half));
       timestable(r, 5) = Bound(host, f, Add(u, half));

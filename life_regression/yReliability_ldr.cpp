@@ -178,11 +178,12 @@ ResidualOutcome LdrResiduals(yReliability& rel, const LdrFitState& s, Array<doub
                              Array<double>& PlotHVLU_RCS) {
   long n = SA.UBound(1);
   Array<double> mu(1, n);
+  const std::shared_ptr<const CentredLocation> centre = LdrCentre(s);
+  std::vector<double> x(static_cast<size_t>(s.m) + 1, 1.0);
   for (long i = 1; i <= n; ++i) {
-    double v = s.P(2);
     for (long j = 3; j <= s.m; ++j)
-      v = Add(v, Mul(XA(i, j), s.P(j)));
-    mu(i) = v;
+      x[static_cast<size_t>(j)] = XA(i, j);
+    mu(i) = LdrLocation(s, centre.get(), x);
   }
   // Every row counts once (neither FA nor the weights of XA column 1).
   ResidualSets sets = BuildResidualSets(*rel.ExcelApp, s.Distribution, s.P(1), mu, SA, EA, {});

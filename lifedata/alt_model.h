@@ -19,6 +19,7 @@
 #include "foundation/host.h"
 #include "lifedata/life_distribution.h"
 #include "lifedata/life_residuals.h"
+#include "lifedata_engine/centred_location.h"
 #include "lifedata_engine/fit_coordinates.h"
 #include "lifedata_engine/stress_relationship.h"
 
@@ -59,6 +60,9 @@ struct Model {
   // them (Covariance): the standard errors and the tables' variances come
   // from it, the variance terms above only where there is none.
   std::shared_ptr<const InternalCovariance> cov;
+  // The location in its centred form (centred_location.h), set beside cov:
+  // b0 + b1 x of a stress far from 0 cancels far below its terms.
+  std::shared_ptr<const CentredLocation> centre;
 
   // x = g(s) by the relationship (0 for none).
   double X(double s) const { return TransformStress(rel, s); }

@@ -54,6 +54,7 @@ Array<double> CovarianceOf(const InternalCovariance& cov) {
 }  // namespace
 
 double Model::Mu(double x) const {
+  if (centre) return centre->At({0, 0, 1, x});
   return Add(P[2], Mul(P[3], x));
 }
 
@@ -67,10 +68,13 @@ double Model::Variance(double g1, double g2, double g3) const {
 void Covariance(Host& host, const Array<double>& FM, Model& m,
                 const InternalInformation* internal) {
   m.cov = nullptr;
+  m.centre = nullptr;
   if (internal && internal->P.IsDimmed() && internal->P.Rank() == 1 && internal->P.LBound(1) == 1 &&
       internal->P.UBound(1) == 3 && internal->P(1) == m.P[1] && internal->P(2) == m.P[2] &&
-      internal->P(3) == m.P[3])
+      internal->P(3) == m.P[3]) {
     m.cov = InternalCovariance::Of(*internal, [&](long k) { return !m.held[k]; });
+    if (m.cov) m.centre = CentredLocation::Of(*internal);
+  }
   // The standard error of P(k) on the internal coordinates, where there are.
   auto se = [&](long k, double v) {
     if (!m.cov) return Sqrt(v);
@@ -226,32 +230,32 @@ void ProbabilityTable(Host& host, const Model& m, Array<double>& predictT, Array
       // The survival and its bounds from the standardised value u through
       // the log tails; ln t - mu rather than ln t - ln(exp(mu)), so that a
       // location beyond exp's range still gives its survival.
-      double u = 0, d1 = 0, d2 = 0, d3 = 0;
+      // The gradient of u in (P1, b0, b1) is f (d1, 1, x): the location's
+      // part kept as the stress itself, whose distance from the centre of
+      // the rows the variance forms exactly (f x less f times the centre
+      // cancels for a stress far from 0).
+      double u = 0, d1 = 0, f = -1;
       switch (m.d) {
         case LifeDist::Weibull:
           u = Mul(P1, Log(t) - mu);
-          d1 = Log(t) - mu;
-          d2 = -P1;
-          d3 = -Mul(P1, x);
+          f = -P1;
+          d1 = -Div(Log(t) - mu, P1);
           break;
         case LifeDist::Exponential:
           u = Log(t) - mu;
-          d2 = -1;
-          d3 = -x;
           break;
         default: {
           const bool log_time = m.d == LifeDist::Lognormal || m.d == LifeDist::Loglogistic;
           const double y = log_time ? Log(t) : t;
           u = Div(Add(y, -mu), P1);
-          d1 = -Div(Add(y, -mu), Mul(P1, P1));
-          d2 = -Div(1, P1);
-          d3 = -Div(x, P1);
+          f = -Div(1, P1);
+          d1 = Div(Add(y, -mu), P1);
           break;
         }
       }
       const double R = g(u);
       T(r, 3) = R;
-      const double se = Sqrt(m.Variance(d1, d2, d3));
+      const double se = Mul(std::fabs(f), Sqrt(m.Variance(d1, 1, x)));
       T(r, 4) = g(Add(u, -Mul(m.z, se)));
       T(r, 5) = g(Add(u, Mul(m.z, se)));
       if (T(r, 4) > T(r, 5)) std::swap(T(r, 4), T(r, 5));

@@ -135,6 +135,10 @@ struct InternalInformation {
   Array<double> FM;          // (1 to n, 1 to n) in phi
   Array<double> P;           // the caller's estimates as returned
   std::vector<double> sign;  // by index: -1 where P(i) was returned without its sign
+  // The estimates on the internal coordinates as the fit reached them: the
+  // location at the centre of the rows is read from them (centred_location.h),
+  // where the caller's intercept of predictors far from 0 has lost its digits.
+  Array<double> phi;
   // Whether the matrix is that of the estimates Q (the same values at the
   // same indices as P).
   bool At(const Array<double>& Q) const;

@@ -145,13 +145,14 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     if (!RecoverFailedFit(e, named, dist, SA, EA, FA, hold, objective, caller, iter, P, MLO, FM))
       throw;
   }
+  const Array<double> phi = P;
   coords.FromInternal(P, caller);
   // The matrix as formed on the internal coordinates is kept beside the
   // caller's (variances of functions of the estimates are formed there).
   std::shared_ptr<InternalInformation> internal;
   if (coords.Active())
-    internal =
-        std::make_shared<InternalInformation>(InternalInformation{coords, FM, Array<double>(), {}});
+    internal = std::make_shared<InternalInformation>(
+        InternalInformation{coords, FM, Array<double>(), {}, phi});
   coords.InformationFromInternal(FM);
   Array<double> signed_P = P;
   PositiveScales(dist, P);
