@@ -99,3 +99,39 @@ for (k in 1:5) {
 }
 lines <- apply(out, 1, function(r) paste(sprintf("%.17g", r), collapse = ","))
 writeLines(c("table,dist,i,j,v1,v2,v3", lines), "tests/data/far_settings_ref.csv")
+
+# The request files whose four predictors lie near 1e7 (as given, and less
+# 1e7): survreg on the rows less 1e7, its percentiles (ln t) and survival
+# values at XAnew (1e7 less 1e7: 0), printed for the test's table.
+case <- function(name) {
+  text <- paste(readLines(file.path("tests/data/cases/life", name), warn = FALSE), collapse = "")
+  field <- function(key) {
+    m <- regmatches(text, regexpr(paste0('"', key, '": \\[[^]]*\\]'), text))
+    as.numeric(strsplit(gsub(".*\\[|\\]", "", m), ",")[[1]])
+  }
+  xa <- regmatches(text, regexpr('"XA": \\[\\[.*?\\]\\]', text))
+  rows <- regmatches(xa, gregexpr("\\[[^][]*\\]", xa))[[1]]
+  X <- t(sapply(rows, function(r) as.numeric(strsplit(gsub("\\[|\\]", "", r), ",")[[1]])))
+  list(SA = field("SA"), EA = field("EA"), X = unname(X[, 3:6]))
+}
+d <- case("lognormal-regression-predictors-near-1e7-less-1e7.LDROutput.json")
+open <- function(v) ifelse(v == 1e99, NA, v)
+fit <- survreg(Surv(open(d$SA), open(d$EA), type = "interval2") ~ d$X, dist = "lognormal",
+               control = ctl)
+b <- coef(fit)
+sigma <- fit$scale
+V <- vcov(fit)
+for (p in c(0.1, 0.5)) {  # x = 0: ln t = b0 + sigma qnorm(p)
+  y <- b[1] + sigma * qnorm(p)
+  g <- c(1, 0, 0, 0, 0, sigma * qnorm(p))
+  se <- sqrt(drop(t(g) %*% V %*% g))
+  cat(sprintf("percentile %g: t %.12g se(t) %.12g bounds %.12g %.12g\n", 100 * p, exp(y),
+              exp(y) * se, exp(y - z * se), exp(y + z * se)))
+}
+for (t in c(50000, 1e5)) {
+  u <- (log(t) - b[1]) / sigma
+  g <- c(-1 / sigma, 0, 0, 0, 0, -u)
+  se <- sqrt(drop(t(g) %*% V %*% g))
+  cat(sprintf("survival %g: %.12g bounds %.12g %.12g\n", t, pnorm(-u), pnorm(-(u + z * se)),
+              pnorm(-(u - z * se))))
+}

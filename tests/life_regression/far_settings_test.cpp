@@ -8,7 +8,8 @@
 // copy's to 1e-9 of the data's scale (the fitted scale of the model's time
 // axis; standardised values and probabilities as they are), and the near
 // copy's is survreg's (far_settings_ref.R: predict with se.fit, the survival
-// values by the delta method on vcov).
+// values by the delta method on vcov). The request files whose predictors
+// lie near 1e7 go through the command the same way.
 //
 // The rows: the regression 36 rows on two predictors in quarters and eighths,
 // the accelerated-life model 48 rows at stresses 0 to 1.5 (both exact in any
@@ -26,6 +27,7 @@
 #include "foundation/constants.h"
 #include "foundation/host.h"
 #include "lifedata_engine/yReliability.h"
+#include "tests/case_requests.h"
 #include "tests/test_support.h"
 
 namespace kovex {
@@ -415,6 +417,55 @@ TEST_F(FarSettings, AcceleratedResiduals) {
         EXPECT_NEAR(far[i], plotted[i], kFarTol) << Name(k, c) << " point " << i;
     }
   }
+}
+
+// The request files with four predictors near 1e7 (as given, and less 1e7),
+// their tables at XAnew (1e7, and 0): each the other's and survreg's
+// (far_settings_ref.R prints them). ln t and se(ln t) for the percentiles,
+// on the fitted scale of ln t.
+TEST_F(FarSettings, CaseFilesTablesAgainstSurvreg) {
+  using nlohmann::json;
+  const double sigma = 0.625125531182;
+  // Percent, t, se(t), lower, upper; then time, survival, lower, upper.
+  const double ptile[2][5] = {{10, 50832.0758395, 5564.2486118, 41016.8670159, 62996.0336353},
+                              {50, 113256.841444, 9929.44778447, 95375.7462871, 134490.29374}};
+  const double surv[2][4] = {{50000, 0.904555470233, 0.831887709357, 0.95096218551},
+                             {100000, 0.578923689389, 0.470794934112, 0.681377172514}};
+  std::vector<json> answers;
+  for (const char* file : {"lognormal-regression-predictors-near-1e7-less-1e7.LDROutput.json",
+                           "lognormal-regression-predictors-near-1e7.LDROutput.json"}) {
+    const testing::CaseAnswer a = testing::RunCase("kovex.yReliability", "life", file);
+    ASSERT_EQ(a.status, 0) << file;
+    ASSERT_TRUE(a.answer["args"]["ptiletable"].is_array()) << file;
+    ASSERT_TRUE(a.answer["args"]["timestable"].is_array()) << file;
+    answers.push_back(a.answer["args"]);
+    const json& pt = answers.back()["ptiletable"];
+    const json& tt = answers.back()["timestable"];
+    for (size_t r = 0; r < 2; ++r) {
+      auto cell = [&](size_t c) { return pt[r][c].get<double>(); };
+      const Cell got = OnAxis(true, cell(1), cell(2), cell(3), cell(4));
+      const Cell ref = OnAxis(true, ptile[r][1], ptile[r][2], ptile[r][3], ptile[r][4]);
+      EXPECT_EQ(cell(0), ptile[r][0]) << file;
+      ExpectCell(got, ref, 1e-8 * sigma, kRefTol * sigma, std::string(file) + " percentile");
+      EXPECT_EQ(tt[r][0].get<double>(), surv[r][0]) << file;
+      EXPECT_NEAR(tt[r][2].get<double>(), surv[r][1], 1e-8) << file << " survival";
+      for (size_t c = 3; c <= 4; ++c)
+        EXPECT_NEAR(tt[r][c].get<double>(), surv[r][c - 1], kRefTol) << file << " bound";
+    }
+  }
+  for (size_t r = 0; r < 2; ++r)
+    for (size_t c = 1; c <= 4; ++c) {
+      const double near = answers[0]["ptiletable"][r][c].get<double>(),
+                   far = answers[1]["ptiletable"][r][c].get<double>();
+      EXPECT_NEAR(std::log(far), std::log(near), (c == 1 ? kFarTol : kFarInfoTol) * sigma)
+          << "percentile row " << r << " column " << c;
+      const double s_near = answers[0]["timestable"][r][c].get<double>(),
+                   s_far = answers[1]["timestable"][r][c].get<double>();
+      if (c >= 2) {
+        EXPECT_NEAR(s_far, s_near, c == 2 ? kFarTol : kFarInfoTol)
+            << "survival row " << r << " column " << c;
+      }
+    }
 }
 
 }  // namespace
