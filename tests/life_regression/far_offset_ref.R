@@ -2,17 +2,7 @@
 # near 1e7, as given and less 1e7 (far_offset_test.cpp). Run from the
 # repository root.
 library(survival)
-case <- function(name) {
-  text <- paste(readLines(file.path("tests/data/cases/life", name), warn = FALSE), collapse = "")
-  field <- function(key) {
-    m <- regmatches(text, regexpr(paste0('"', key, '": \\[[^]]*\\]'), text))
-    as.numeric(strsplit(gsub(".*\\[|\\]", "", m), ",")[[1]])
-  }
-  xa <- regmatches(text, regexpr('"XA": \\[\\[.*?\\]\\]', text))
-  rows <- regmatches(xa, gregexpr("\\[[^][]*\\]", xa))[[1]]
-  X <- t(sapply(rows, function(r) as.numeric(strsplit(gsub("\\[|\\]", "", r), ",")[[1]])))
-  list(SA = field("SA"), EA = field("EA"), X = unname(X[, 3:6]))
-}
+source("tests/life_regression/case_rows.R")
 for (f in c("lognormal-regression-predictors-near-1e7-less-1e7.LDROutput.json",
             "lognormal-regression-predictors-near-1e7.LDROutput.json")) {
   d <- case(f)

@@ -103,17 +103,7 @@ writeLines(c("table,dist,i,j,v1,v2,v3", lines), "tests/data/far_settings_ref.csv
 # The request files whose four predictors lie near 1e7 (as given, and less
 # 1e7): survreg on the rows less 1e7, its percentiles (ln t) and survival
 # values at XAnew (1e7 less 1e7: 0), printed for the test's table.
-case <- function(name) {
-  text <- paste(readLines(file.path("tests/data/cases/life", name), warn = FALSE), collapse = "")
-  field <- function(key) {
-    m <- regmatches(text, regexpr(paste0('"', key, '": \\[[^]]*\\]'), text))
-    as.numeric(strsplit(gsub(".*\\[|\\]", "", m), ",")[[1]])
-  }
-  xa <- regmatches(text, regexpr('"XA": \\[\\[.*?\\]\\]', text))
-  rows <- regmatches(xa, gregexpr("\\[[^][]*\\]", xa))[[1]]
-  X <- t(sapply(rows, function(r) as.numeric(strsplit(gsub("\\[|\\]", "", r), ",")[[1]])))
-  list(SA = field("SA"), EA = field("EA"), X = unname(X[, 3:6]))
-}
+source("tests/life_regression/case_rows.R")
 d <- case("lognormal-regression-predictors-near-1e7-less-1e7.LDROutput.json")
 open <- function(v) ifelse(v == 1e99, NA, v)
 fit <- survreg(Surv(open(d$SA), open(d$EA), type = "interval2") ~ d$X, dist = "lognormal",

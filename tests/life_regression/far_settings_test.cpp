@@ -222,47 +222,59 @@ class FarSettings : public ::testing::Test {
   void TearDown() override { EchoMessages(true); }
 };
 
-TEST_F(FarSettings, RegressionPercentiles) {
-  for (int k = 0; k < 7; ++k) {
-    const Ldr& near = LdrFit(k, kNear);
+template <class Fit>
+using FitOf = const Fit& (*)(int, const Copy&);
+
+// A percentile table (columns first to first + 3: t, se(t), lower, upper;
+// `per` percentages a setting) of the first `dists` families: the near copy
+// against survreg's table `ref`, each far copy against the near one.
+template <class Fit>
+void ExpectPercentiles(int dists, FitOf<Fit> fit, long first, int ref, long per) {
+  for (int k = 0; k < dists; ++k) {
+    const Fit& near = fit(k, kNear);
     ASSERT_TRUE(near.ptiletable.IsDimmed()) << kDists[k];
     const double sigma = near.scale;
-    auto cell = [&](const Ldr& f, long r) {
+    auto cell = [&](const Fit& f, long r) {
       const Array<double>& T = f.ptiletable;
-      return OnAxis(LogTime(k), T(r, 2), T(r, 3), T(r, 4), T(r, 5));
+      return OnAxis(LogTime(k), T(r, first), T(r, first + 1), T(r, first + 2), T(r, first + 3));
     };
-    for (long r = 1; r <= 6; ++r)
+    const long rows = near.ptiletable.UBound(1);
+    for (long r = 1; r <= rows; ++r)
       ExpectCell(
           cell(near, r),
-          RefCell(1, k, static_cast<int>((r - 1) / 3 + 1), static_cast<int>((r - 1) % 3 + 1)),
+          RefCell(ref, k, static_cast<int>((r - 1) / per + 1), static_cast<int>((r - 1) % per + 1)),
           kRefTol * sigma, kRefTol * sigma,
           std::string(kDists[k]) + " against survreg, row " + std::to_string(r));
     for (const Copy& c : kFar) {
-      const Ldr& far = LdrFit(k, c);
+      const Fit& far = fit(k, c);
       EXPECT_TRUE(far.messages.empty()) << Name(k, c);
       ASSERT_TRUE(far.ptiletable.IsDimmed()) << Name(k, c);
-      for (long r = 1; r <= 6; ++r)
+      for (long r = 1; r <= rows; ++r)
         ExpectCell(cell(far, r), cell(near, r), kFarTol * sigma, kFarInfoTol * sigma,
                    Name(k, c) + " row " + std::to_string(r));
     }
   }
 }
 
-TEST_F(FarSettings, RegressionSurvival) {
-  for (int k = 0; k < 7; ++k) {
-    const Ldr& near = LdrFit(k, kNear);
+// A survival table (columns 3 to 5: survival, lower, upper; `per` times a
+// setting), as ExpectPercentiles.
+template <class Fit>
+void ExpectSurvival(int dists, FitOf<Fit> fit, int ref, long per) {
+  for (int k = 0; k < dists; ++k) {
+    const Fit& near = fit(k, kNear);
     ASSERT_TRUE(near.timestable.IsDimmed()) << kDists[k];
-    for (long r = 1; r <= 4; ++r) {
-      const std::vector<double>& ref =
-          R(2, k, static_cast<int>((r - 1) / 2 + 1), static_cast<int>((r - 1) % 2 + 1));
+    const long rows = near.timestable.UBound(1);
+    for (long r = 1; r <= rows; ++r) {
+      const std::vector<double>& values =
+          R(ref, k, static_cast<int>((r - 1) / per + 1), static_cast<int>((r - 1) % per + 1));
       for (long col = 3; col <= 5; ++col)
-        EXPECT_NEAR(near.timestable(r, col), ref[static_cast<size_t>(col - 3)], kRefTol)
+        EXPECT_NEAR(near.timestable(r, col), values[static_cast<size_t>(col - 3)], kRefTol)
             << kDists[k] << " against survreg, row " << r << " column " << col;
     }
     for (const Copy& c : kFar) {
-      const Ldr& far = LdrFit(k, c);
+      const Fit& far = fit(k, c);
       ASSERT_TRUE(far.timestable.IsDimmed()) << Name(k, c);
-      for (long r = 1; r <= 4; ++r)
+      for (long r = 1; r <= rows; ++r)
         for (long col = 3; col <= 5; ++col)
           EXPECT_NEAR(far.timestable(r, col), near.timestable(r, col),
                       col == 3 ? kFarTol : kFarInfoTol)
@@ -272,7 +284,7 @@ TEST_F(FarSettings, RegressionSurvival) {
 }
 
 // The standardised residuals of the failures, as the residual plot takes
-// them (ascending), against survreg's.
+// them (ascending).
 std::vector<double> Plotted(const Array<double>& PlotX) {
   std::vector<double> v;
   for (long i = PlotX.LBound(1); i <= PlotX.UBound(1); ++i)
@@ -281,20 +293,22 @@ std::vector<double> Plotted(const Array<double>& PlotX) {
   return v;
 }
 
-TEST_F(FarSettings, RegressionResiduals) {
-  for (int k = 0; k < 7; ++k) {
-    const Ldr& near = LdrFit(k, kNear);
+// The residual plot's points: each of the near copy's one of survreg's
+// residuals of the `n` rows (table `ref`), each far copy's the near one's.
+template <class Fit>
+void ExpectResiduals(int dists, FitOf<Fit> fit, int ref, int n) {
+  for (int k = 0; k < dists; ++k) {
+    const Fit& near = fit(k, kNear);
     ASSERT_TRUE(near.PlotX_RS.IsDimmed()) << kDists[k];
     const std::vector<double> plotted = Plotted(near.PlotX_RS);
-    // survreg's residuals of the same rows: every plotted point is one.
     for (double v : plotted) {
       double best = 1e300;
-      for (int i = 1; i <= 36; ++i)
-        best = std::min(best, std::fabs(v - R(4, k, i, 0)[0]));
+      for (int i = 1; i <= n; ++i)
+        best = std::min(best, std::fabs(v - R(ref, k, i, 0)[0]));
       EXPECT_LT(best, kRefTol) << kDists[k] << " point " << v;
     }
     for (const Copy& c : kFar) {
-      const std::vector<double> far = Plotted(LdrFit(k, c).PlotX_RS);
+      const std::vector<double> far = Plotted(fit(k, c).PlotX_RS);
       ASSERT_EQ(far.size(), plotted.size()) << Name(k, c);
       for (size_t i = 0; i < far.size(); ++i)
         EXPECT_NEAR(far[i], plotted[i], kFarTol) << Name(k, c) << " point " << i;
@@ -306,53 +320,23 @@ TEST_F(FarSettings, RegressionResiduals) {
 // exponential and three of the others).
 constexpr int kAltDists = 5;
 
-TEST_F(FarSettings, AcceleratedPercentiles) {
-  for (int k = 0; k < kAltDists; ++k) {
-    const Alt& near = AltFit(k, kNear);
-    ASSERT_TRUE(near.ptiletable.IsDimmed()) << kDists[k];
-    const double sigma = near.scale;
-    auto cell = [&](const Alt& f, long r) {
-      const Array<double>& T = f.ptiletable;
-      return OnAxis(LogTime(k), T(r, 3), T(r, 4), T(r, 5), T(r, 6));
-    };
-    for (long r = 1; r <= 9; ++r)
-      ExpectCell(
-          cell(near, r),
-          RefCell(11, k, static_cast<int>((r - 1) / 3 + 1), static_cast<int>((r - 1) % 3 + 1)),
-          kRefTol * sigma, kRefTol * sigma,
-          std::string(kDists[k]) + " against survreg, row " + std::to_string(r));
-    for (const Copy& c : kFar) {
-      const Alt& far = AltFit(k, c);
-      EXPECT_TRUE(far.messages.empty()) << Name(k, c);
-      ASSERT_TRUE(far.ptiletable.IsDimmed()) << Name(k, c);
-      for (long r = 1; r <= 9; ++r)
-        ExpectCell(cell(far, r), cell(near, r), kFarTol * sigma, kFarInfoTol * sigma,
-                   Name(k, c) + " row " + std::to_string(r));
-    }
-  }
+TEST_F(FarSettings, RegressionPercentiles) {
+  ExpectPercentiles<Ldr>(7, LdrFit, 2, 1, 3);
 }
-
+TEST_F(FarSettings, RegressionSurvival) {
+  ExpectSurvival<Ldr>(7, LdrFit, 2, 2);
+}
+TEST_F(FarSettings, RegressionResiduals) {
+  ExpectResiduals<Ldr>(7, LdrFit, 4, 36);
+}
+TEST_F(FarSettings, AcceleratedPercentiles) {
+  ExpectPercentiles<Alt>(kAltDists, AltFit, 3, 11, 3);
+}
 TEST_F(FarSettings, AcceleratedProbabilities) {
-  for (int k = 0; k < kAltDists; ++k) {
-    const Alt& near = AltFit(k, kNear);
-    ASSERT_TRUE(near.timestable.IsDimmed()) << kDists[k];
-    for (long r = 1; r <= 6; ++r) {
-      const std::vector<double>& ref =
-          R(12, k, static_cast<int>((r - 1) / 2 + 1), static_cast<int>((r - 1) % 2 + 1));
-      for (long col = 3; col <= 5; ++col)
-        EXPECT_NEAR(near.timestable(r, col), ref[static_cast<size_t>(col - 3)], kRefTol)
-            << kDists[k] << " against survreg, row " << r << " column " << col;
-    }
-    for (const Copy& c : kFar) {
-      const Alt& far = AltFit(k, c);
-      ASSERT_TRUE(far.timestable.IsDimmed()) << Name(k, c);
-      for (long r = 1; r <= 6; ++r)
-        for (long col = 3; col <= 5; ++col)
-          EXPECT_NEAR(far.timestable(r, col), near.timestable(r, col),
-                      col == 3 ? kFarTol : kFarInfoTol)
-              << Name(k, c) << " row " << r << " column " << col;
-    }
-  }
+  ExpectSurvival<Alt>(kAltDists, AltFit, 12, 2);
+}
+TEST_F(FarSettings, AcceleratedResiduals) {
+  ExpectResiduals<Alt>(kAltDists, AltFit, 14, 48);
 }
 
 // The model values (the location, or its exponential, at the levels and the
@@ -395,26 +379,6 @@ TEST_F(FarSettings, AcceleratedModelValuesAndRelationPlot) {
         for (long j = 1; j <= 3; ++j)
           ExpectCell(rel(far, i, j), rel(near, i, j), kFarTol * sigma, kFarInfoTol * sigma,
                      Name(k, c) + " relation plot " + std::to_string(i) + ", " + std::to_string(j));
-    }
-  }
-}
-
-TEST_F(FarSettings, AcceleratedResiduals) {
-  for (int k = 0; k < kAltDists; ++k) {
-    const Alt& near = AltFit(k, kNear);
-    ASSERT_TRUE(near.PlotX_RS.IsDimmed()) << kDists[k];
-    const std::vector<double> plotted = Plotted(near.PlotX_RS);
-    for (double v : plotted) {
-      double best = 1e300;
-      for (int i = 1; i <= 48; ++i)
-        best = std::min(best, std::fabs(v - R(14, k, i, 0)[0]));
-      EXPECT_LT(best, kRefTol) << kDists[k] << " point " << v;
-    }
-    for (const Copy& c : kFar) {
-      const std::vector<double> far = Plotted(AltFit(k, c).PlotX_RS);
-      ASSERT_EQ(far.size(), plotted.size()) << Name(k, c);
-      for (size_t i = 0; i < far.size(); ++i)
-        EXPECT_NEAR(far[i], plotted[i], kFarTol) << Name(k, c) << " point " << i;
     }
   }
 }
