@@ -167,19 +167,19 @@ struct Alt {
 };
 
 // The fits, once each.
-const Ldr& LdrFit(int k, const Copy& c) {
-  static std::map<std::tuple<int, double, double>, Ldr> fits;
+template <class Fit>
+const Fit& Fitted(int k, const Copy& c) {
+  static std::map<std::tuple<int, double, double>, Fit> fits;
   const auto key = std::make_tuple(k, c.shift, c.unit);
   auto it = fits.find(key);
-  if (it == fits.end()) it = fits.emplace(key, Ldr(k, c)).first;
+  if (it == fits.end()) it = fits.emplace(key, Fit(k, c)).first;
   return it->second;
 }
+const Ldr& LdrFit(int k, const Copy& c) {
+  return Fitted<Ldr>(k, c);
+}
 const Alt& AltFit(int k, const Copy& c) {
-  static std::map<std::tuple<int, double, double>, Alt> fits;
-  const auto key = std::make_tuple(k, c.shift, c.unit);
-  auto it = fits.find(key);
-  if (it == fits.end()) it = fits.emplace(key, Alt(k, c)).first;
-  return it->second;
+  return Fitted<Alt>(k, c);
 }
 
 constexpr Copy kNear{0, 1};
