@@ -15,6 +15,7 @@
 #include "foundation/constants.h"
 #include "foundation/host.h"
 #include "server/json_bridge.h"
+#include "tests/call_outcome.h"
 #include "tests/case_requests.h"
 #include "tests/foundation/regression_fixture.h"
 
@@ -25,17 +26,9 @@ using json = nlohmann::ordered_json;
 using testing::kDist;
 using testing::kSpeed;
 using testing::RunCase;
+using testing::WarningList;
 
 const char kFolder[] = "least-squares";
-
-template <class J>
-std::vector<std::string> WarningsOf(const J& answer) {
-  std::vector<std::string> all;
-  if (answer.contains("warnings"))
-    for (const auto& w : answer["warnings"])
-      all.push_back(w.template get<std::string>());
-  return all;
-}
 
 const std::string kTwos =
     "M_X column 1, the constant, holds 2 in every row: with FitIntercept true M_X holds the "
@@ -57,7 +50,7 @@ TEST(ColumnOneCases, ResidualsOnAColumnOf2s) {
   // rounding of the coefficients as kept (7 digits, times speeds up to 25).
   EXPECT_NEAR(fit[0].get<double>() + b1, -1.84945985401, 2e-5);
   EXPECT_NEAR(fit[25].get<double>() + b1, 41.4070364964, 2e-5);
-  EXPECT_EQ(WarningsOf(a.answer),
+  EXPECT_EQ(WarningList(a.answer),
             std::vector<std::string>{
                 kTwos +
                 "the fitted values and residuals take coef(1) alone for column 1 (it is not read), "
@@ -81,7 +74,7 @@ TEST(ColumnOneCases, PredictionsOnAColumnOf2s) {
     EXPECT_NEAR(args["NewSEFit"][i].get<double>(), se[i], 1e-10 * se[i]);
   }
   EXPECT_EQ(
-      WarningsOf(a.answer),
+      WarningList(a.answer),
       std::vector<std::string>{
           kTwos + "the predictions and their limits take coef(1) alone for column 1 (M_X_new's is "
                   "not read), as for a column of ones, where RegOutput's fit of this design adds "
@@ -99,7 +92,7 @@ TEST(ColumnOneCases, SequentialSumsOnAColumnOf2s) {
   ASSERT_EQ(a.answer["args"]["SSSeq"].size(), 1u);
   EXPECT_NEAR(a.answer["args"]["SSSeq"][0].get<double>(), 21185.4589489051, 1e-12 * 21185);
   EXPECT_EQ(
-      WarningsOf(a.answer),
+      WarningList(a.answer),
       std::vector<std::string>{
           kTwos + "the sub-models are fitted as given, so their sums of squares are those with an "
                   "intercept, as with a column of ones (give a first column of ones)"});
@@ -135,7 +128,7 @@ TEST(ColumnOneCases, AVaryingFirstColumnIsAFitThrough0) {
     EXPECT_NEAR(args["coef"][j].get<double>(), coef[j], 1e-11 * std::fabs(coef[j]));
     EXPECT_NEAR(args["SECoef"][j].get<double>(), se[j], 1e-10 * se[j]);
   }
-  EXPECT_EQ(WarningsOf(a.answer),
+  EXPECT_EQ(WarningList(a.answer),
             std::vector<std::string>{
                 "M_X column 1, the constant, is not constant (row 1 4, row 3 7): with FitIntercept "
                 "true M_X holds the constant 1 in column 1, then the predictors (none is added); "
@@ -160,7 +153,7 @@ TEST(ColumnOneCases, BinaryFitOnAColumnOf2s) {
     for (int k = 0; k < 4; ++k)
       EXPECT_NEAR(reg[i][k].get<double>(), r[i][k], 1e-7 * std::fabs(r[i][k])) << i << k;
   EXPECT_NEAR(a.answer["args"]["loglikelihood"].get<double>(), -14.8375838241, 1e-9);
-  EXPECT_EQ(WarningsOf(a.answer),
+  EXPECT_EQ(WarningList(a.answer),
             std::vector<std::string>{
                 "x column 1, the constant, holds 2 in every row: x holds the constant 1 in column "
                 "1, then the predictors (none is added); the model is fitted as given, so its "
@@ -175,7 +168,7 @@ TEST(ColumnOneCases, VarianceInflationOfTheConstantAlone) {
       RunCase("kovex.yRegression", kFolder, "vif-constant-alone.GetVIF.json");
   ASSERT_EQ(a.status, 0);
   EXPECT_EQ(a.answer["args"]["VIF"], nlohmann::json::array());
-  EXPECT_TRUE(WarningsOf(a.answer).empty());
+  EXPECT_TRUE(WarningList(a.answer).empty());
 }
 
 // ------------------------------------------------ every service, every slip
@@ -223,7 +216,7 @@ Services RunServices(const json& X, bool intercept) {
   auto call = [&](const char* method, const json& r) {
     const CallOutcome o = CallJson("kovex.yRegression", method, r);
     EXPECT_EQ(o.status, 0) << method;
-    s.warnings.push_back(WarningsOf(o.response));
+    s.warnings.push_back(WarningList(o.response));
     return o.response;
   };
   const json Y = Response();
@@ -394,7 +387,7 @@ TEST(ColumnOneCases, NewPointsWithoutTheirOnes) {
   const auto& se = o.response["args"]["NewSEFit"];
   EXPECT_EQ(fit[0], fit[1]);
   EXPECT_NE(se[0], se[1]);
-  EXPECT_EQ(WarningsOf(o.response),
+  EXPECT_EQ(WarningList(o.response),
             std::vector<std::string>{
                 "M_X_new column 1, the constant, is not constant (row 1 1, row 2 2): with "
                 "FitIntercept true M_X_new holds the constant 1 in column 1, then the predictors "
