@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -228,12 +227,10 @@ void yANOVA2::TwoANOVAOutput(Array<double>& dy, Array<std::string>& dx1, Array<s
   // small: within what that rounding can make of 0, the cells' exact sums
   // decide.
   bool noInteraction = ssInteraction == 0;
-  if (!plain ||
-      ssInteraction <= anova2::InteractionRounding(n, 2 * (std::sqrt(ssTotal) + std::fabs(md)))) {
-    std::optional<bool> exact;
-    Resume([&] { exact = anova2::InteractionExactlyZero(dy, f1, f2); });
-    if (exact) noInteraction = *exact;
-  }
+  Resume([&] {
+    noInteraction = anova2::InteractionIsZero(
+        ssInteraction, n, 2 * (std::sqrt(ssTotal) + std::fabs(md)), !plain, dy, f1, f2);
+  });
   if (noInteraction) ssInteraction = 0;
   bool additive = Additive || noInteraction;
   if (!additive) ssInt = ssInteraction;
@@ -400,11 +397,7 @@ void yANOVA2::TwoANOVAResOutput(Array<double>& dy, Array<std::string>& dx1, Arra
         cm = Div(Finite(cm), r);
         sumE += InteractionTerm(cm, M1[a], M2[b], md);
       }
-    interaction = sumE != 0;
-    if (!(r * sumE > anova2::InteractionRounding(n, spread))) {
-      const std::optional<bool> exact = anova2::InteractionExactlyZero(dy, f1, f2);
-      if (exact) interaction = !*exact;
-    }
+    interaction = !anova2::InteractionIsZero(r * sumE, n, spread, false, dy, f1, f2);
   }
 
   for (long i = 0; i < rows; ++i) {
