@@ -17,8 +17,8 @@ using kovex::Array;
 constexpr long kRows = 1000000;
 
 // Balanced layout of k1 x k2 cells over `rows` rows (kRows by default),
-// rows in random order. Exactly additive: whole numbers, each cell's
-// scatter summing to 0 (pairs +-u), so the interaction is exactly 0.
+// rows in random order. With additive, exactly additive: whole numbers, each
+// cell's scatter summing to 0 (pairs +-u), so the interaction is exactly 0.
 struct Data {
   Array<double> y;
   Array<std::string> f1, f2;

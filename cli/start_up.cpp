@@ -28,6 +28,13 @@ namespace {
 bool g_printing = false;
 std::terminate_handler g_terminate = nullptr;  // the runtime's own, for any other cause
 
+// The fixed answer of 7, and the end of the process.
+[[noreturn]] void AnswerOutOfMemory() {
+  kovex::PrintOutOfMemory(stdout);
+  std::fflush(stdout);
+  std::_Exit(1);
+}
+
 // The last resort of a process whose memory ran out where the answer could
 // not be kept whole (a value freed while memory had run out): the fixed
 // answer of 7 instead of an abort, where nothing of an answer was printed yet.
@@ -52,8 +59,8 @@ std::terminate_handler g_terminate = nullptr;  // the runtime's own, for any oth
     if (g_terminate != nullptr) g_terminate();
     std::abort();
   }
-  if (!g_printing) kovex::PrintOutOfMemory(stdout);
-  std::fflush(stdout);
+  if (!g_printing) AnswerOutOfMemory();
+  std::fflush(stdout);  // the answer begun, cut short
   std::_Exit(1);
 }
 
@@ -189,12 +196,6 @@ size_t StackLimit(size_t used) {
     if (setrlimit(RLIMIT_STACK, &raised) == 0) r = raised;
   }
   return static_cast<size_t>(r.rlim_cur);
-}
-
-[[noreturn]] void AnswerOutOfMemory() {
-  kovex::PrintOutOfMemory(stdout);
-  std::fflush(stdout);
-  std::_Exit(1);
 }
 
 struct BeforeAll {

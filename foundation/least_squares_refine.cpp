@@ -28,6 +28,99 @@ size_t At(long i, long j, long n) {
   return static_cast<size_t>(j) * static_cast<size_t>(n) + static_cast<size_t>(i);
 }
 
+// The kept columns of a fit, as the refinement reads them: the columns'
+// values x, their centres c and the power-of-two exponents of their scales
+// (the fit's R is that of the centred columns times those powers).
+struct KeptColumns {
+  std::vector<const double*> x;
+  std::vector<Wide> c;
+  std::vector<int> exponent;
+};
+
+// The rounding of the data as stored (see LeastSquaresRefine): the sums over
+// the rows of (eps T_i)^2 and of sqrt(1 - h_i) eps T_i, with 1 - h_i padded
+// by the rounding of h. stored: the caller's coefficients of the stored
+// values' terms.
+struct StoredRounding {
+  double squares = 0, weighed = 0;
+};
+StoredRounding RoundingOfStored(const KeptColumns& k, const std::vector<double>& stored,
+                                const std::vector<double>& h, long n, const double* y) {
+  StoredRounding out;
+  for (long i = 0; i < n; ++i) {
+    double st = std::fabs(y[i]);
+    for (size_t l = 0; l < stored.size(); ++l)
+      st += std::fabs(stored[l] * k.x[l][i]);
+    st *= kEps;
+    out.squares += st * st;
+    out.weighed += std::sqrt(std::max(1 - h[static_cast<size_t>(i)], 0.0) + 64 * kEps) * st;
+  }
+  return out;
+}
+
+// One pass over the rows at the coefficients b (of the centred columns; cy
+// the response's centre): the gradient W'e into g, the residuals and fitted
+// values into res and fitted where they are kept (non-empty); returns SSE,
+// and in own the sum of (k u t_i)^2, this precision's own rounding (u its
+// epsilon, k r + 3).
+Wide ResidualPass(const KeptColumns& k, const std::vector<Wide>& b, Wide cy, long n,
+                  const double* y, std::vector<Wide>& g, std::vector<double>& res,
+                  std::vector<double>& fitted, Wide& own) {
+  const size_t rs = b.size();
+  const Wide ownUlps = static_cast<Wide>(rs + 3) * std::numeric_limits<Wide>::epsilon();
+  std::fill(g.begin(), g.end(), Wide(0));
+  Wide sse = 0;
+  own = 0;
+  for (long i = 0; i < n; ++i) {
+    Wide f = 0, t = 0;
+    for (size_t l = 0; l < rs; ++l) {
+      const Wide term = b[l] * (static_cast<Wide>(k.x[l][i]) - k.c[l]);
+      f += term;
+      t += std::fabs(term);
+    }
+    const Wide yc = static_cast<Wide>(y[i]) - cy, e = yc - f;
+    t = ownUlps * (t + std::fabs(yc));
+    own += t * t;
+    sse += e * e;
+    for (size_t l = 0; l < rs; ++l)
+      g[l] += (static_cast<Wide>(k.x[l][i]) - k.c[l]) * e;
+    if (!res.empty()) {
+      res[static_cast<size_t>(i)] = static_cast<double>(e);
+      fitted[static_cast<size_t>(i)] = static_cast<double>(cy + f);
+    }
+  }
+  return sse;
+}
+
+// z = R^-T S g (S the columns' powers of two): |z|^2 is what the step on g
+// would take off SSE.
+void ForwardOnR(const LeastSquaresFit& fit, const KeptColumns& k, const std::vector<Wide>& g,
+                std::vector<Wide>& z) {
+  const long r = static_cast<long>(g.size());
+  for (long l = 0; l < r; ++l) {
+    Wide s = std::ldexp(g[static_cast<size_t>(l)], k.exponent[static_cast<size_t>(l)]);
+    for (long q = 0; q < l; ++q)
+      s -= static_cast<Wide>(fit.r[At(q, l, r)]) * z[static_cast<size_t>(q)];
+    z[static_cast<size_t>(l)] = s / static_cast<Wide>(fit.r[At(l, l, r)]);
+  }
+}
+
+// b += S R^-1 z: the step of the coefficients.
+void StepOnR(const LeastSquaresFit& fit, const KeptColumns& k, const std::vector<Wide>& z,
+             std::vector<Wide>& b) {
+  const long r = static_cast<long>(z.size());
+  std::vector<Wide> d(z.size());
+  for (long l = r - 1; l >= 0; --l) {
+    Wide s = z[static_cast<size_t>(l)];
+    for (long q = l + 1; q < r; ++q)
+      s -= static_cast<Wide>(fit.r[At(l, q, r)]) * d[static_cast<size_t>(q)];
+    d[static_cast<size_t>(l)] = s / static_cast<Wide>(fit.r[At(l, l, r)]);
+  }
+  for (long l = 0; l < r; ++l)
+    b[static_cast<size_t>(l)] +=
+        std::ldexp(d[static_cast<size_t>(l)], k.exponent[static_cast<size_t>(l)]);
+}
+
 }  // namespace
 
 double LeastSquaresRefine(LeastSquaresFit& fit, const std::vector<const double*>& columns, long n,
@@ -43,20 +136,21 @@ double LeastSquaresRefine(LeastSquaresFit& fit, const std::vector<const double*>
   // centres: coef_1 = b_1 + (c_y - sum_j c_j b_j) / k0.
   const bool centred = fit.centred && r > 0 && kept[0] == 0;
   const Wide cy = fit.ycentre;
-  std::vector<const double*> x(rs);
-  std::vector<Wide> c(rs), b(rs);
+  KeptColumns k{std::vector<const double*>(rs), std::vector<Wide>(rs), std::vector<int>(rs)};
+  std::vector<Wide> b(rs);
   std::vector<double> stored(rs);  // the caller's coefficients of the stored values' terms
-  for (long l = 0; l < r; ++l) {
-    const size_t j = static_cast<size_t>(kept[static_cast<size_t>(l)]);
-    x[static_cast<size_t>(l)] = columns[j];
-    c[static_cast<size_t>(l)] = fit.centre[j];
-    b[static_cast<size_t>(l)] = fit.coef[j];
-    stored[static_cast<size_t>(l)] = centred && l == 0 ? 0.0 : fit.coef[j];
+  for (size_t l = 0; l < rs; ++l) {
+    const size_t j = static_cast<size_t>(kept[l]);
+    k.x[l] = columns[j];
+    k.c[l] = fit.centre[j];
+    k.exponent[l] = fit.exponent[j];
+    b[l] = fit.coef[j];
+    stored[l] = centred && l == 0 ? 0.0 : fit.coef[j];
   }
   auto lead = [&] {  // the constant's share of the centres, over k0
     Wide s = cy;
     for (size_t l = 1; l < rs; ++l)
-      s -= c[l] * b[l];
+      s -= k.c[l] * b[l];
     return s / static_cast<Wide>(fit.constant);
   };
   if (centred) b[0] -= lead();
@@ -69,82 +163,36 @@ double LeastSquaresRefine(LeastSquaresFit& fit, const std::vector<const double*>
     res.resize(static_cast<size_t>(n));
     fitted.resize(static_cast<size_t>(n));
   }
-  // The leverages weigh each row's rounding by what the fit leaves of it
-  // (1 - h_i, padded by the rounding of h).
+  // The leverages weigh each row's rounding by what the fit leaves of it.
   GuardMemory(static_cast<size_t>(n), sizeof(double));
-  const std::vector<double> h = LeastSquaresLeverages(fit, columns, n);
-  std::vector<Wide> g(rs), z(rs), d(rs);
-  double squares = 0, weighed = 0;  // sum of (eps T_i)^2, sum of sqrt(1 - h_i) eps T_i
-  Wide own = 0;                     // sum of (k u t_i)^2: this precision's own rounding
-  const Wide ownUlps = static_cast<Wide>(r + 3) * std::numeric_limits<Wide>::epsilon();
-  Wide sse = 0;
+  const StoredRounding rounding =
+      RoundingOfStored(k, stored, LeastSquaresLeverages(fit, columns, n), n, y);
+  std::vector<Wide> g(rs), z(rs);
+  Wide sse = 0, own = 0;
   double floor = 0;
   bool settled = false;
   for (int step = 0; step < kSteps && !settled; ++step) {
-    // The residuals of this precision, SSE and the gradient W'e.
-    std::fill(g.begin(), g.end(), Wide(0));
-    sse = own = 0;
-    for (long i = 0; i < n; ++i) {
-      Wide f = 0, t = 0;
-      for (size_t l = 0; l < rs; ++l) {
-        const Wide term = b[l] * (static_cast<Wide>(x[l][i]) - c[l]);
-        f += term;
-        t += std::fabs(term);
-      }
-      const Wide yc = static_cast<Wide>(y[i]) - cy, e = yc - f;
-      t = ownUlps * (t + std::fabs(yc));
-      own += t * t;
-      sse += e * e;
-      for (size_t l = 0; l < rs; ++l)
-        g[l] += (static_cast<Wide>(x[l][i]) - c[l]) * e;
-      if (keep) {
-        res[static_cast<size_t>(i)] = static_cast<double>(e);
-        fitted[static_cast<size_t>(i)] = static_cast<double>(cy + f);
-      }
-      if (step == 0) {
-        double st = std::fabs(y[i]);
-        for (size_t l = 0; l < rs; ++l)
-          st += std::fabs(stored[l] * x[l][i]);
-        st *= kEps;
-        squares += st * st;
-        weighed += std::sqrt(std::max(1 - h[static_cast<size_t>(i)], 0.0) + 64 * kEps) * st;
-      }
-    }
-    // The step d solves W'W d = W'e on R'R = S W'W S (S the columns' powers
-    // of two): z = R^-T S g, d = S R^-1 z, and |W d|^2 = |z|^2 is what the
-    // step would take off SSE. Where that is far below the data's rounding
-    // the coefficients have settled.
-    for (long l = 0; l < r; ++l) {
-      Wide s = std::ldexp(g[static_cast<size_t>(l)],
-                          fit.exponent[static_cast<size_t>(kept[static_cast<size_t>(l)])]);
-      for (long k = 0; k < l; ++k)
-        s -= static_cast<Wide>(fit.r[At(k, l, r)]) * z[static_cast<size_t>(k)];
-      z[static_cast<size_t>(l)] = s / static_cast<Wide>(fit.r[At(l, l, r)]);
-    }
+    sse = ResidualPass(k, b, cy, n, y, g, res, fitted, own);
+    // The step d solves W'W d = W'e on R'R = S W'W S: z = R^-T S g,
+    // d = S R^-1 z, and |W d|^2 = |z|^2 is what the step would take off SSE.
+    // Where that is far below the data's rounding the coefficients have
+    // settled.
+    ForwardOnR(fit, k, g, z);
     Wide moved = 0;
     for (size_t l = 0; l < rs; ++l)
       moved += z[l] * z[l];
-    floor = std::min(squares, weighed * weighed) + static_cast<double>(own);
+    floor =
+        std::min(rounding.squares, rounding.weighed * rounding.weighed) + static_cast<double>(own);
     if (moved <= static_cast<Wide>(floor / 64)) {
       settled = true;
       break;
     }
-    for (long l = r - 1; l >= 0; --l) {
-      Wide s = z[static_cast<size_t>(l)];
-      for (long q = l + 1; q < r; ++q)
-        s -= static_cast<Wide>(fit.r[At(l, q, r)]) * d[static_cast<size_t>(q)];
-      d[static_cast<size_t>(l)] = s / static_cast<Wide>(fit.r[At(l, l, r)]);
-    }
-    for (long l = 0; l < r; ++l)
-      b[static_cast<size_t>(l)] +=
-          std::ldexp(d[static_cast<size_t>(l)],
-                     fit.exponent[static_cast<size_t>(kept[static_cast<size_t>(l)])]);
+    StepOnR(fit, k, z, b);
   }
   if (!settled || !std::isfinite(floor)) return -1;
 
-  for (long l = 0; l < r; ++l)
-    fit.coef[static_cast<size_t>(kept[static_cast<size_t>(l)])] =
-        Finite(static_cast<double>(b[static_cast<size_t>(l)]));
+  for (size_t l = 0; l < rs; ++l)
+    fit.coef[static_cast<size_t>(kept[l])] = Finite(static_cast<double>(b[l]));
   if (centred) fit.coef[0] = Finite(static_cast<double>(b[0] + lead()));
   fit.sse = Finite(static_cast<double>(sse));
   if (keep) {

@@ -412,7 +412,7 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
   double floorScale = RegFloorScale(fit, n);
   if (n >= 1 && fit.sse <= RegLeastSquaresFloor(floorScale)) {
     const double stored = LeastSquaresRefine(fit, RegDesignColumns(M_X, cols, n), n, y);
-    if (stored >= 0) floorScale = std::ldexp(stored, 88);
+    if (stored >= 0) floorScale = std::ldexp(stored, 88);  // whose floor is stored
   }
   Array<double> lcoef(1, p), lse, lt, lpv, lmain;
   Array<double> C(1, p, 1, p);
@@ -432,10 +432,9 @@ void yRegression::RegFromFit(Array<double>& M_Y, const Array<double>& M_X,
   const bool centred = FitIntercept && fit.centred;
   Array<double> lfit, lres;
   const double sse = fit.sse;
-  double squares = 0;
+  double ssr = 0;
   for (long k = centred ? 1 : 0; k < fit.rank; ++k)
-    squares += fit.qty[static_cast<size_t>(k)] * fit.qty[static_cast<size_t>(k)];
-  const double ssr = squares;
+    ssr += fit.qty[static_cast<size_t>(k)] * fit.qty[static_cast<size_t>(k)];
   if (CalculateResidual) {
     // rows = n (RegLeastSquares checked it): the fit's vectors are taken over.
     lfit = Array<double>::From(std::move(fit.fitted));

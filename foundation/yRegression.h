@@ -107,11 +107,13 @@ class yRegression : public HostAttached {
                   bool CalculateResidual);
   // The coefficient table and RegMain of a fit of p coefficients on n rows from
   // C = (X'X)^-1, the coefficients lcoef (1 to p), the finite error and
-  // regression sums of squares and yy, the response's sum of squares about 0
-  // or a larger size of the residuals' terms (which sets the floor of the
-  // perfect-fit test, RegLeastSquaresFloor).
-  // centredSS gives the response's sum of squares about its mean; it is asked
-  // for only with an intercept and an imperfect fit.
+  // regression sums of squares and yy, the scale that sets the floor of the
+  // perfect-fit test (RegLeastSquaresFloor): the response's sum of squares
+  // about 0 or a larger size of the residuals' terms, or for a fit formed
+  // again (LeastSquaresRefine) the scale whose floor is the rounding of its
+  // values as stored. FitIntercept: the model has a constant (sums of squares
+  // about the mean). centredSS gives the response's sum of squares about its
+  // mean; it is asked for only with an intercept and an imperfect fit.
   void RegSummary(long p, long n, bool FitIntercept, const Array<double>& C,
                   const Array<double>& lcoef, double sse, double ssr, double yy,
                   const std::function<double()>& centredSS, Array<double>& lse, Array<double>& lt,
@@ -189,9 +191,11 @@ double RegPerfectFitFloor(double yy);
 // per column); a fit whose residuals are merely small next to a response far
 // from 0 keeps its error term. RegOutput passes the larger of yy and the
 // squared size of the terms its residuals are formed from (LeastSquaresFit::
-// terms, which near copies that cancel make larger than the response): a row
-// of leverage near 1 far out, whose own square dominates yy, leaves the
-// scatter of the other rows an error term.
+// terms, which near copies that cancel make larger than the response). A row
+// of leverage near 1 far out, whose own square dominates yy, sets that floor
+// for all rows: a fit under it is formed again (LeastSquaresRefine) and judged
+// against the rounding of its values as stored instead, so that the scatter
+// of the other rows stays an error term.
 double RegLeastSquaresFloor(double yy);
 // A difference of regression sums of squares of n rows (the larger ssr) is 0
 // at or below RegDifferenceFloor: 2 x n x 16 units in the last place of

@@ -98,6 +98,13 @@ std::optional<bool> InteractionExactlyZero(const Array<double>& dy, const LevelI
   return true;
 }
 
+bool InteractionIsZero(double ss, double n, double d, bool exact, const Array<double>& dy,
+                       const LevelIndex& f1, const LevelIndex& f2) {
+  if (exact || ss <= InteractionRounding(n, d))
+    if (const std::optional<bool> zero = InteractionExactlyZero(dy, f1, f2)) return *zero;
+  return ss == 0;
+}
+
 namespace {
 
 // The cell means: each row's fit is the mean of its cell.
@@ -114,6 +121,24 @@ void CellMeans(const std::vector<double>& dev, const LevelIndex& f1, const Level
   for (long i = 0; i < n; ++i)
     res[i] = dev[i] - mean[static_cast<size_t>(cells.row_cell[i])];
 }
+
+// The cells of a table listed by level of its first factor: those of level
+// g are list[first[g]] to list[first[g + 1] - 1].
+struct CellsByLevel {
+  CellsByLevel(const CellIndex& cells, long levels)
+      : first(static_cast<size_t>(levels) + 1, 0), list(cells.cell_a.size()) {
+    const long m = cells.Observed();
+    for (long q = 0; q < m; ++q)
+      ++first[static_cast<size_t>(cells.cell_a[q]) + 1];
+    for (long g = 0; g < levels; ++g)
+      first[g + 1] += first[g];
+    std::vector<long> at(first.begin(), first.end() - 1);
+    for (long q = 0; q < m; ++q)
+      list[static_cast<size_t>(at[static_cast<size_t>(cells.cell_a[q])]++)] = q;
+  }
+  long Count(long g) const { return first[g + 1] - first[g]; }
+  std::vector<long> first, list;
+};
 
 // The least-squares fit of the additive model. The factor with more levels
 // is absorbed: the response and the indicators of the other factor's levels
@@ -151,14 +176,7 @@ void AdditiveFit(const std::vector<double>& dev, const LevelIndex& f1, const Lev
   std::vector<double> cellMean(static_cast<size_t>(m), 0.0);
   for (long i = 0; i < n; ++i)
     cellMean[static_cast<size_t>(cells.row_cell[i])] += res[i];
-  std::vector<long> first(static_cast<size_t>(kb) + 1, 0), list(static_cast<size_t>(m));
-  for (long q = 0; q < m; ++q)
-    ++first[static_cast<size_t>(cells.cell_a[q]) + 1];
-  for (long g = 0; g < kb; ++g)
-    first[g + 1] += first[g];
-  std::vector<long> at(first.begin(), first.end() - 1);
-  for (long q = 0; q < m; ++q)
-    list[static_cast<size_t>(at[static_cast<size_t>(cells.cell_a[q])]++)] = q;
+  const CellsByLevel byLevel(cells, kb);
   // Columns: the levels of the other factor met in levels of more than one
   // cell, numbered as met, but for the first (the columns of all of them
   // sum to 0).
@@ -166,30 +184,32 @@ void AdditiveFit(const std::vector<double>& dev, const LevelIndex& f1, const Lev
   std::vector<long> column(static_cast<size_t>(ks), kUnmet), row(static_cast<size_t>(m), -1);
   long cols = 0, rows = 0;
   for (long q = 0; q < m; ++q) {
-    const long g = cells.cell_a[q];
-    if (first[g + 1] - first[g] < 2) continue;
+    if (byLevel.Count(cells.cell_a[q]) < 2) continue;
     row[q] = rows++;
     long& c = column[static_cast<size_t>(cells.cell_b[q])];
     if (c == kUnmet) c = rows == 1 ? kFirst : cols++;
   }
   if (cols == 0) return;
-  auto coef = [&](long c, const std::vector<double>& b) { return c < 0 ? 0.0 : b[c]; };
+  // f(c, share) for each cell of level g: c its column, share its part of
+  // the level's rows (the weight of its column in the level's mean).
+  auto eachCell = [&](long g, auto&& f) {
+    for (long p = byLevel.first[g]; p < byLevel.first[g + 1]; ++p) {
+      const long o = byLevel.list[p];
+      f(column[cells.cell_b[o]], static_cast<double>(count[o]) / size[g]);
+    }
+  };
 
   GuardMemory(static_cast<size_t>(rows) * static_cast<size_t>(cols + 1), sizeof(double));
   std::vector<double> x(static_cast<size_t>(rows * cols), 0.0), z(static_cast<size_t>(rows));
   for (long q = 0; q < m; ++q) {
     if (row[q] < 0) continue;
-    const long g = cells.cell_a[q];
     const double w = std::sqrt(static_cast<double>(count[q]));
     z[row[q]] = w * (cellMean[q] / static_cast<double>(count[q]));
     auto add = [&](long c, double v) {
       if (c >= 0) x[static_cast<size_t>(c * rows + row[q])] += v;
     };
     add(column[cells.cell_b[q]], w);
-    for (long p = first[g]; p < first[g + 1]; ++p) {
-      const long o = list[p];
-      add(column[cells.cell_b[o]], -w * (static_cast<double>(count[o]) / size[g]));
-    }
+    eachCell(cells.cell_a[q], [&](long c, double share) { add(c, -w * share); });
   }
   std::vector<const double*> columns;
   for (long k = 0; k < cols; ++k)
@@ -199,15 +219,12 @@ void AdditiveFit(const std::vector<double>& dev, const LevelIndex& f1, const Lev
   const LeastSquaresFit fit = LeastSquares(columns, rows, z.data(), options);
 
   // Each cell's fit beyond its level's mean, taken off its rows.
+  auto coef = [&](long c) { return c < 0 ? 0.0 : fit.coef[c]; };
   std::vector<double> beyond(static_cast<size_t>(m), 0.0);
   for (long q = 0; q < m; ++q) {
     if (row[q] < 0) continue;
-    const long g = cells.cell_a[q];
-    double s = coef(column[cells.cell_b[q]], fit.coef);
-    for (long p = first[g]; p < first[g + 1]; ++p) {
-      const long o = list[p];
-      s -= coef(column[cells.cell_b[o]], fit.coef) * (static_cast<double>(count[o]) / size[g]);
-    }
+    double s = coef(column[cells.cell_b[q]]);
+    eachCell(cells.cell_a[q], [&](long c, double share) { s -= coef(c) * share; });
     beyond[q] = s;
   }
   for (long i = 0; i < n; ++i)

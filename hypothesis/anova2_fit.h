@@ -50,6 +50,15 @@ double InteractionRounding(double n, double d);
 std::optional<bool> InteractionExactlyZero(const Array<double>& dy, const LevelIndex& f1,
                                            const LevelIndex& f2);
 
+// Whether the interaction of a balanced table of n rows is 0, given its sum
+// of squares ss as the level and cell means (of responses within d of the
+// value they are taken from) make it: where ss is within what their rounding
+// can make of 0, or wherever exact is set, the exact sums decide
+// (InteractionExactlyZero); otherwise, or where those overflow, whether ss
+// is 0.
+bool InteractionIsZero(double ss, double n, double d, bool exact, const Array<double>& dy,
+                       const LevelIndex& f1, const LevelIndex& f2);
+
 // Fitted values and residuals of the rows y[0..n) of a table whose cells
 // differ in size (empty cells included): with interaction the cell means,
 // otherwise the least-squares fit of the additive model. Each is formed from

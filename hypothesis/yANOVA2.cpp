@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "foundation/arith.h"
@@ -38,73 +38,32 @@ double InteractionTerm(double cm, double m1, double m2, double m) {
   return Mul(x, x);
 }
 
-}  // namespace
+// The level, cell and grand means of a balanced table (steps 4 to 6), each
+// less c, from the cells' sums of the rows' distances from c (sc, a row
+// without a response in dy adding nothing) and their numbers of rows
+// (rowsIn). everyResponse: dy holds a response for every row (its bounds
+// ylo..yhi cover them); allRows: and no more. The divisors are those of a
+// balanced level and cell.
+struct TableMeans {
+  std::vector<double> M1, M2, CM;
+  double md = 0;
+  bool plain = false;  // taken in one pass over the cells
+};
 
-void yANOVA2::TwoANOVAOutput(Array<double>& dy, Array<std::string>& dx1, Array<std::string>& dx2,
-                             bool Additive, double dCLevel, Array<double>& TANVValue,
-                             Array<double>& TANVValue_I1, Array<double>& TANVValue_I2,
-                             Array<std::string>& UniX1, Array<std::string>& UniX2,
-                             std::string& ErrorCode) {
-  // 1. Balance check; a failure inside it counts as an unbalanced design.
-  LevelIndex f1, f2;
-  bool balanced = false;
-  Resume([&] {
-    f1 = IndexLevels(dx1);
-    f2 = IndexLevels(dx2);
-    balanced = CheckCrossedDesign(static_cast<double>(dy.UBound()), f1, f2, true, false);
-  });
-  if (!balanced) {
-    ErrorCode = "Unbalanced design";
-    return;
-  }
-
-  // 2, 3. Sizes and grand mean.
-  const int32_t count = GetCount(dy);
-  const double n = count;
-  const long k1 = f1.Count(), k2 = f2.Count();
+TableMeans MeansOf(const std::vector<double>& sc, const std::vector<double>& rowsIn,
+                   const LevelIndex& f1, const LevelIndex& f2, long ylo, long yhi,
+                   bool everyResponse, bool allRows, double n, double c) {
+  const long k1 = f1.Count(), k2 = f2.Count(), rows = f1.Rows();
   const double K1 = static_cast<double>(k1), K2 = static_cast<double>(k2);
   const double r = n / (K1 * K2);
-  double m = 0;
-  ResumeAssign(m, [&] { return GetMean(dy); });
-  if (k1 == 1 || k2 == 1) {
-    ErrorCode = "Factors must have more than 1 distinct value";
-    return;
-  }
-
-  // 4 to 6. Level and cell means. The sums are of the responses less the
-  // grand mean as first formed, c (each cell's sum in row order): every mean
-  // below is kept as its distance from c, so that the sums of squares are
-  // sums of squared deviations, never the small difference of totals of the
-  // responses themselves (a response about 1E+6 lost the digits of its spread
-  // there), and the sums of the deviations stay near 0. The divisors are
-  // those of a balanced level and cell.
-  const long rows = f1.Rows();
-  const long ylo = dy.LBound(), yhi = dy.UBound();
-  const double* y = dy.data();
-  const double c = m;
-  const size_t cellCount = static_cast<size_t>(k1 * k2);
-  // Rows per cell, and the sums of the cells' deviations.
-  std::vector<double> rowsIn(cellCount, 0), sc(cellCount, 0);
-  const bool everyResponse = ylo <= 1 && yhi >= rows;
-  for (long j = 1; j <= rows; ++j) {
-    const size_t q = static_cast<size_t>(f1.row_level[j - 1] * k2 + f2.row_level[j - 1]);
-    rowsIn[q] += 1;
-    if (everyResponse || (j >= ylo && j <= yhi)) ResumeAdd(sc[q], y[j - ylo] - c);
-  }
-  // Rows per level.
-  std::vector<double> c1(k1, 0), c2(k2, 0);
-  for (long a = 0; a < k1; ++a)
-    for (long b = 0; b < k2; ++b) {
-      c1[a] += rowsIn[a * k2 + b];
-      c2[b] += rowsIn[a * k2 + b];
-    }
+  const size_t cellCount = sc.size();
   std::vector<double> M1(k1, 0), M2(k2, 0), CM(cellCount, 0);
   double md = 0;
   // With a response on every row (and so, balanced, r of them in each cell)
   // the means are the sums over the sizes, taken in one plain pass over the
   // cells; otherwise, or where a sum overflows, step by step, a row without a
   // response adding nothing to its sum (its mean then counts it as 0).
-  bool plain = everyResponse && count == rows && r >= 1;
+  bool plain = everyResponse && allRows && r >= 1;
   if (plain) {
     std::vector<double> s2(k2, 0);
     double all = 0;
@@ -167,6 +126,75 @@ void yANOVA2::TwoANOVAOutput(Array<double>& dy, Array<std::string>& dx1, Array<s
     for (size_t q = 0; q < cellCount; ++q)
       CM[q] = centredMean(sc[q], withY[q], r);
   }
+  return {std::move(M1), std::move(M2), std::move(CM), md, plain};
+}
+
+}  // namespace
+
+void yANOVA2::TwoANOVAOutput(Array<double>& dy, Array<std::string>& dx1, Array<std::string>& dx2,
+                             bool Additive, double dCLevel, Array<double>& TANVValue,
+                             Array<double>& TANVValue_I1, Array<double>& TANVValue_I2,
+                             Array<std::string>& UniX1, Array<std::string>& UniX2,
+                             std::string& ErrorCode) {
+  // 1. Balance check; a failure inside it counts as an unbalanced design.
+  LevelIndex f1, f2;
+  bool balanced = false;
+  Resume([&] {
+    f1 = IndexLevels(dx1);
+    f2 = IndexLevels(dx2);
+    balanced = CheckCrossedDesign(static_cast<double>(dy.UBound()), f1, f2, true, false);
+  });
+  if (!balanced) {
+    ErrorCode = "Unbalanced design";
+    return;
+  }
+
+  // 2, 3. Sizes and grand mean.
+  const int32_t count = GetCount(dy);
+  const double n = count;
+  const long k1 = f1.Count(), k2 = f2.Count();
+  const double K1 = static_cast<double>(k1), K2 = static_cast<double>(k2);
+  const double r = n / (K1 * K2);
+  double m = 0;
+  ResumeAssign(m, [&] { return GetMean(dy); });
+  if (k1 == 1 || k2 == 1) {
+    ErrorCode = "Factors must have more than 1 distinct value";
+    return;
+  }
+
+  // 4 to 6. Level and cell means. The sums are of the responses less the
+  // grand mean as first formed, c (each cell's sum in row order): every mean
+  // below is kept as its distance from c, so that the sums of squares are
+  // sums of squared deviations, never the small difference of totals of the
+  // responses themselves (a response about 1E+6 lost the digits of its spread
+  // there), and the sums of the deviations stay near 0. The divisors are
+  // those of a balanced level and cell.
+  const long rows = f1.Rows();
+  const long ylo = dy.LBound(), yhi = dy.UBound();
+  const double* y = dy.data();
+  const double c = m;
+  const size_t cellCount = static_cast<size_t>(k1 * k2);
+  // Rows per cell, and the sums of the cells' deviations.
+  std::vector<double> rowsIn(cellCount, 0), sc(cellCount, 0);
+  const bool everyResponse = ylo <= 1 && yhi >= rows;
+  for (long j = 1; j <= rows; ++j) {
+    const size_t q = static_cast<size_t>(f1.row_level[j - 1] * k2 + f2.row_level[j - 1]);
+    rowsIn[q] += 1;
+    if (everyResponse || (j >= ylo && j <= yhi)) ResumeAdd(sc[q], y[j - ylo] - c);
+  }
+  // Rows per level.
+  std::vector<double> c1(k1, 0), c2(k2, 0);
+  for (long a = 0; a < k1; ++a)
+    for (long b = 0; b < k2; ++b) {
+      c1[a] += rowsIn[a * k2 + b];
+      c2[b] += rowsIn[a * k2 + b];
+    }
+  TableMeans means = MeansOf(sc, rowsIn, f1, f2, ylo, yhi, everyResponse, count == rows, n, c);
+  std::vector<double>& M1 = means.M1;
+  std::vector<double>& M2 = means.M2;
+  const std::vector<double>& CM = means.CM;
+  const double md = means.md;
+  const bool plain = means.plain;
   double sumD1 = 0, sumD2 = 0, sumE = 0;
   auto squaredDeviations = [&](const std::vector<double>& M, double& sumD) {
     for (double v : M) {
@@ -228,12 +256,10 @@ void yANOVA2::TwoANOVAOutput(Array<double>& dy, Array<std::string>& dx1, Array<s
   // small: within what that rounding can make of 0, the cells' exact sums
   // decide.
   bool noInteraction = ssInteraction == 0;
-  if (!plain ||
-      ssInteraction <= anova2::InteractionRounding(n, 2 * (std::sqrt(ssTotal) + std::fabs(md)))) {
-    std::optional<bool> exact;
-    Resume([&] { exact = anova2::InteractionExactlyZero(dy, f1, f2); });
-    if (exact) noInteraction = *exact;
-  }
+  Resume([&] {
+    noInteraction = anova2::InteractionIsZero(
+        ssInteraction, n, 2 * (std::sqrt(ssTotal) + std::fabs(md)), !plain, dy, f1, f2);
+  });
   if (noInteraction) ssInteraction = 0;
   bool additive = Additive || noInteraction;
   if (!additive) ssInt = ssInteraction;
@@ -400,11 +426,7 @@ void yANOVA2::TwoANOVAResOutput(Array<double>& dy, Array<std::string>& dx1, Arra
         cm = Div(Finite(cm), r);
         sumE += InteractionTerm(cm, M1[a], M2[b], md);
       }
-    interaction = sumE != 0;
-    if (!(r * sumE > anova2::InteractionRounding(n, spread))) {
-      const std::optional<bool> exact = anova2::InteractionExactlyZero(dy, f1, f2);
-      if (exact) interaction = !*exact;
-    }
+    interaction = !anova2::InteractionIsZero(r * sumE, n, spread, false, dy, f1, f2);
   }
 
   for (long i = 0; i < rows; ++i) {

@@ -78,7 +78,7 @@ struct P {
   P& operator=(const P& o) { return *this = P(o); }
   P& operator=(P&&) noexcept = default;
   ~P() = default;
-  P Rank(int r) const& { return P(*this).Rank(std::move(r)); }
+  P Rank(int r) const& { return P(*this).Rank(r); }
   P&& Rank(int r) && {
     if (r < 0 || r > 3) throw std::logic_error("rank of parameter " + name);
     rank = r;
@@ -102,7 +102,7 @@ struct P {
   // does not fail the call (the method answers with some other choice).
   P Texts(std::vector<std::string> texts, TextMatch match = TextMatch::Exact,
           bool fallback = false) const& {
-    return P(*this).Texts(std::move(texts), std::move(match), std::move(fallback));
+    return P(*this).Texts(std::move(texts), match, fallback);
   }
   P&& Texts(std::vector<std::string> texts, TextMatch match = TextMatch::Exact,
             bool fallback = false) && {
@@ -189,12 +189,11 @@ struct P {
   }
   P MayLeaveOut() const& { return P(*this).MayLeaveOut(); }
   P&& MayLeaveOut() && {
-    Needs().left_out = ParamNeeds::LeftOut::Empty;
-    return std::move(*this);
+    return std::move(*this).Need(&ParamNeeds::left_out, ParamNeeds::LeftOut::Empty);
   }
   // A number strictly between low and high; words name the scale.
   P Within(double low, double high, std::string words) const& {
-    return P(*this).Within(std::move(low), std::move(high), std::move(words));
+    return P(*this).Within(low, high, std::move(words));
   }
   P&& Within(double low, double high, std::string words) && {
     Needs().ranged = true;
@@ -207,22 +206,22 @@ struct P {
   // (AtLeast(1, "a count, 1 or more")) or a span.
   P AtLeast(double low, std::string words,
             double high = std::numeric_limits<double>::infinity()) const& {
-    return P(*this).AtLeast(std::move(low), std::move(words), std::move(high));
+    return P(*this).AtLeast(low, std::move(words), high);
   }
   P&& AtLeast(double low, std::string words,
               double high = std::numeric_limits<double>::infinity()) && {
-    std::move(*this).Within(low, high, std::move(words));
-    Needs().low_included = true;
-    return std::move(*this);
+    return std::move(*this)
+        .Within(low, high, std::move(words))
+        .Need(&ParamNeeds::low_included, true);
   }
   // A number above low and at most high (an EWMA weight in (0, 1]).
   P AtMost(double low, double high, std::string words) const& {
-    return P(*this).AtMost(std::move(low), std::move(high), std::move(words));
+    return P(*this).AtMost(low, high, std::move(words));
   }
   P&& AtMost(double low, double high, std::string words) && {
-    std::move(*this).Within(low, high, std::move(words));
-    Needs().high_included = true;
-    return std::move(*this);
+    return std::move(*this)
+        .Within(low, high, std::move(words))
+        .Need(&ParamNeeds::high_included, true);
   }
   // A number above 0, such as a standard deviation.
   P Positive(std::string words) const& { return P(*this).Positive(std::move(words)); }
@@ -231,7 +230,7 @@ struct P {
   }
   // A fraction strictly between 0 and 1, such as a confidence or
   // significance level; example is a usual value (0.95).
-  P Fraction(double example) const& { return P(*this).Fraction(std::move(example)); }
+  P Fraction(double example) const& { return P(*this).Fraction(example); }
   P&& Fraction(double example) &&;
   // After Within or Fraction, for a method that goes on with a number
   // outside the range: what it does then ("the bounds equal the estimates").
@@ -240,43 +239,33 @@ struct P {
   // range as its hint.
   P Outside(std::string does) const& { return P(*this).Outside(std::move(does)); }
   P&& Outside(std::string does) && {
-    Needs().outside = std::move(does);
-    return std::move(*this);
+    return std::move(*this).Need(&ParamNeeds::outside, std::move(does));
   }
   // A text the method converts to a number (blanks trimmed), or to several
   // separated by "," ("3" or "1,2,3"); the empty text keeps its own meaning.
   P Number() const& { return P(*this).Number(); }
   P&& Number() && {
-    Needs().number_text = ParamNeeds::NumberText::One;
-    return std::move(*this);
+    return std::move(*this).Need(&ParamNeeds::number_text, ParamNeeds::NumberText::One);
   }
   // After Number: a text the method reads as a number whatever it holds,
   // so that the empty text (or blanks) fails the conversion too.
   P NoEmptyText() const& { return P(*this).NoEmptyText(); }
-  P&& NoEmptyText() && {
-    Needs().empty_fails = true;
-    return std::move(*this);
-  }
+  P&& NoEmptyText() && { return std::move(*this).Need(&ParamNeeds::empty_fails, true); }
   // After Number: a text the method reads untrimmed where it is given, so
   // that blanks alone fail with 13 (the method's hint names it) while ""
   // leaves it out.
   P BlanksGiven() const& { return P(*this).BlanksGiven(); }
-  P&& BlanksGiven() && {
-    Needs().blanks_given = true;
-    return std::move(*this);
-  }
+  P&& BlanksGiven() && { return std::move(*this).Need(&ParamNeeds::blanks_given, true); }
   P NumberList() const& { return P(*this).NumberList(); }
   P&& NumberList() && {
-    Needs().number_text = ParamNeeds::NumberText::List;
-    return std::move(*this);
+    return std::move(*this).Need(&ParamNeeds::number_text, ParamNeeds::NumberText::List);
   }
   // A number that must lie below the number of another parameter
   // (P("LSL").Below("USL")): a call that fails with the two the other way
   // round gets a hint naming both, one that succeeds a warning.
   P Below(std::string other) const& { return P(*this).Below(std::move(other)); }
   P&& Below(std::string other) && {
-    Needs().below = std::move(other);
-    return std::move(*this);
+    return std::move(*this).Need(&ParamNeeds::below, std::move(other));
   }
 
   std::string name;
@@ -297,9 +286,16 @@ struct P {
   };
   std::unique_ptr<Described> described_ = std::make_unique<Described>();
 
+  // Sets one field of the reference's words, or of what the parameter must
+  // hold.
   template <class F, class V>
   P&& With(F ParamDoc::*field, V value) && {
     Help().*field = std::move(value);
+    return std::move(*this);
+  }
+  template <class F, class V>
+  P&& Need(F ParamNeeds::*field, V value) && {
+    Needs().*field = std::move(value);
     return std::move(*this);
   }
 };

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "server/json_bridge.h"
 
@@ -18,13 +19,29 @@ inline std::string Hint(const CallOutcome& o) {
   return o.response.value("hint", "");
 }
 
+// The warnings of an answer (a call's response, or what the command printed
+// for a case file), in order.
+template <class J>
+std::vector<std::string> WarningList(const J& answer) {
+  std::vector<std::string> all;
+  if (answer.contains("warnings"))
+    for (const auto& w : answer["warnings"])
+      all.push_back(w.template get<std::string>());
+  return all;
+}
+
+// The same, one a line.
+template <class J>
+std::string WarningLines(const J& answer) {
+  std::string all;
+  for (const std::string& w : WarningList(answer))
+    all += w + "\n";
+  return all;
+}
+
 // The warnings of a call, one a line.
 inline std::string Warnings(const CallOutcome& o) {
-  std::string all;
-  if (o.response.contains("warnings"))
-    for (const auto& w : o.response["warnings"])
-      all += w.get<std::string>() + "\n";
-  return all;
+  return WarningLines(o.response);
 }
 
 }  // namespace kovex::testing

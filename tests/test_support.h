@@ -73,10 +73,10 @@ inline std::vector<std::vector<double>> ReadCsvRows(const std::string& name) {
   return rows;
 }
 
-// Runs the kovex command with the arguments (a shell text, standard error
-// dropped); its standard output, and its exit status in status.
-inline std::string RunKovex(const std::string& args, int& status) {
-  FILE* p = popen((std::string(CliPath()) + " " + args + " 2>/dev/null").c_str(), "r");
+// Runs a shell command; its standard output, and in status its exit status
+// (the shell's: 128 + n for a signal n; -1 where it did not exit).
+inline std::string RunShell(const std::string& cmd, int& status) {
+  FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];
   for (size_t n; p != nullptr && (n = fread(buf, 1, sizeof buf, p)) > 0;)
@@ -84,6 +84,12 @@ inline std::string RunKovex(const std::string& args, int& status) {
   const int st = p != nullptr ? pclose(p) : -1;
   status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return out;
+}
+
+// Runs the kovex command with the arguments (a shell text, standard error
+// dropped); its standard output, and its exit status in status.
+inline std::string RunKovex(const std::string& args, int& status) {
+  return RunShell(std::string(CliPath()) + " " + args + " 2>/dev/null", status);
 }
 
 }  // namespace kovex::testing

@@ -15,6 +15,7 @@
 #include "foundation/constants.h"
 #include "foundation/host.h"
 #include "server/json_bridge.h"
+#include "tests/call_outcome.h"
 #include "tests/case_requests.h"
 #include "tests/foundation/regression_fixture.h"
 
@@ -25,16 +26,14 @@ using json = nlohmann::ordered_json;
 using testing::kDist;
 using testing::kSpeed;
 using testing::RunCase;
+using testing::WarningList;
 
 const char kFolder[] = "least-squares";
 
+// The answer's warnings are the one text.
 template <class J>
-std::vector<std::string> WarningsOf(const J& answer) {
-  std::vector<std::string> all;
-  if (answer.contains("warnings"))
-    for (const auto& w : answer["warnings"])
-      all.push_back(w.template get<std::string>());
-  return all;
+void ExpectOneWarning(const J& answer, const std::string& text) {
+  EXPECT_EQ(WarningList(answer), std::vector<std::string>{text});
 }
 
 const std::string kTwos =
@@ -57,13 +56,13 @@ TEST(ColumnOneCases, ResidualsOnAColumnOf2s) {
   // rounding of the coefficients as kept (7 digits, times speeds up to 25).
   EXPECT_NEAR(fit[0].get<double>() + b1, -1.84945985401, 2e-5);
   EXPECT_NEAR(fit[25].get<double>() + b1, 41.4070364964, 2e-5);
-  EXPECT_EQ(WarningsOf(a.answer),
-            std::vector<std::string>{
-                kTwos +
-                "the fitted values and residuals take coef(1) alone for column 1 (it is not read), "
-                "as for a column of ones, where RegOutput's fit of this design adds coef(1) x 2: "
-                "with RegOutput's coefficients they are not that fit's (give a first column of "
-                "ones)"});
+  ExpectOneWarning(
+      a.answer,
+      kTwos +
+          "the fitted values and residuals take coef(1) alone for column 1 (it is not read), "
+          "as for a column of ones, where RegOutput's fit of this design adds coef(1) x 2: "
+          "with RegOutput's coefficients they are not that fit's (give a first column of "
+          "ones)");
 }
 
 // Predictions from the same slip: coef(1) alone (598.20 where R's fit gives
@@ -80,14 +79,14 @@ TEST(ColumnOneCases, PredictionsOnAColumnOf2s) {
     EXPECT_NEAR(args["NewFit"][i].get<double>() + b1, full[i], 1e-11 * full[i]);
     EXPECT_NEAR(args["NewSEFit"][i].get<double>(), se[i], 1e-10 * se[i]);
   }
-  EXPECT_EQ(
-      WarningsOf(a.answer),
-      std::vector<std::string>{
-          kTwos + "the predictions and their limits take coef(1) alone for column 1 (M_X_new's is "
-                  "not read), as for a column of ones, where RegOutput's fit of this design adds "
-                  "coef(1) x 2: with RegOutput's coefficients they are not that fit's, while the "
-                  "standard errors read column 1 of M_X and M_X_new as given (give a first column "
-                  "of ones)"});
+  ExpectOneWarning(
+      a.answer,
+      kTwos +
+          "the predictions and their limits take coef(1) alone for column 1 (M_X_new's is "
+          "not read), as for a column of ones, where RegOutput's fit of this design adds "
+          "coef(1) x 2: with RegOutput's coefficients they are not that fit's, while the "
+          "standard errors read column 1 of M_X and M_X_new as given (give a first column "
+          "of ones)");
 }
 
 // The sequential sum of squares with a column of 2s: R's with the ones.
@@ -98,11 +97,11 @@ TEST(ColumnOneCases, SequentialSumsOnAColumnOf2s) {
   ASSERT_EQ(a.status, 0);
   ASSERT_EQ(a.answer["args"]["SSSeq"].size(), 1u);
   EXPECT_NEAR(a.answer["args"]["SSSeq"][0].get<double>(), 21185.4589489051, 1e-12 * 21185);
-  EXPECT_EQ(
-      WarningsOf(a.answer),
-      std::vector<std::string>{
-          kTwos + "the sub-models are fitted as given, so their sums of squares are those with an "
-                  "intercept, as with a column of ones (give a first column of ones)"});
+  ExpectOneWarning(
+      a.answer,
+      kTwos +
+          "the sub-models are fitted as given, so their sums of squares are those with an "
+          "intercept, as with a column of ones (give a first column of ones)");
 }
 
 // A first column that varies (speed, beside speed^2; the response dist +
@@ -135,14 +134,14 @@ TEST(ColumnOneCases, AVaryingFirstColumnIsAFitThrough0) {
     EXPECT_NEAR(args["coef"][j].get<double>(), coef[j], 1e-11 * std::fabs(coef[j]));
     EXPECT_NEAR(args["SECoef"][j].get<double>(), se[j], 1e-10 * se[j]);
   }
-  EXPECT_EQ(WarningsOf(a.answer),
-            std::vector<std::string>{
-                "M_X column 1, the constant, is not constant (row 1 4, row 3 7): with FitIntercept "
-                "true M_X holds the constant 1 in column 1, then the predictors (none is added); "
-                "the model is fitted as given, column 1 in the constant's place, so it has no "
-                "intercept: its sums of squares, degrees of freedom and F are those of a fit "
-                "through 0, as with FitIntercept false, and R-sq is missing (give a first column "
-                "of ones, or FitIntercept false for a fit through 0)"});
+  ExpectOneWarning(
+      a.answer,
+      "M_X column 1, the constant, is not constant (row 1 4, row 3 7): with FitIntercept "
+      "true M_X holds the constant 1 in column 1, then the predictors (none is added); "
+      "the model is fitted as given, column 1 in the constant's place, so it has no "
+      "intercept: its sums of squares, degrees of freedom and F are those of a fit "
+      "through 0, as with FitIntercept false, and R-sq is missing (give a first column "
+      "of ones, or FitIntercept false for a fit through 0)");
 }
 
 // The binary fit with a column of 2s: R's fit with its ones, the constant's
@@ -160,13 +159,13 @@ TEST(ColumnOneCases, BinaryFitOnAColumnOf2s) {
     for (int k = 0; k < 4; ++k)
       EXPECT_NEAR(reg[i][k].get<double>(), r[i][k], 1e-7 * std::fabs(r[i][k])) << i << k;
   EXPECT_NEAR(a.answer["args"]["loglikelihood"].get<double>(), -14.8375838241, 1e-9);
-  EXPECT_EQ(WarningsOf(a.answer),
-            std::vector<std::string>{
-                "x column 1, the constant, holds 2 in every row: x holds the constant 1 in column "
-                "1, then the predictors (none is added); the model is fitted as given, so its "
-                "probabilities, log-likelihood, tests and the predictors' rows of regtable are "
-                "those with an intercept, while row 1, the constant's, holds the intercept and "
-                "its standard error divided by 2 (give a first column of ones)"});
+  ExpectOneWarning(
+      a.answer,
+      "x column 1, the constant, holds 2 in every row: x holds the constant 1 in column "
+      "1, then the predictors (none is added); the model is fitted as given, so its "
+      "probabilities, log-likelihood, tests and the predictors' rows of regtable are "
+      "those with an intercept, while row 1, the constant's, holds the intercept and "
+      "its standard error divided by 2 (give a first column of ones)");
 }
 
 // The constant alone has no predictor: no cell. Before: [1E+99].
@@ -175,7 +174,7 @@ TEST(ColumnOneCases, VarianceInflationOfTheConstantAlone) {
       RunCase("kovex.yRegression", kFolder, "vif-constant-alone.GetVIF.json");
   ASSERT_EQ(a.status, 0);
   EXPECT_EQ(a.answer["args"]["VIF"], nlohmann::json::array());
-  EXPECT_TRUE(WarningsOf(a.answer).empty());
+  EXPECT_TRUE(WarningList(a.answer).empty());
 }
 
 // ------------------------------------------------ every service, every slip
@@ -223,7 +222,7 @@ Services RunServices(const json& X, bool intercept) {
   auto call = [&](const char* method, const json& r) {
     const CallOutcome o = CallJson("kovex.yRegression", method, r);
     EXPECT_EQ(o.status, 0) << method;
-    s.warnings.push_back(WarningsOf(o.response));
+    s.warnings.push_back(WarningList(o.response));
     return o.response;
   };
   const json Y = Response();
@@ -394,13 +393,13 @@ TEST(ColumnOneCases, NewPointsWithoutTheirOnes) {
   const auto& se = o.response["args"]["NewSEFit"];
   EXPECT_EQ(fit[0], fit[1]);
   EXPECT_NE(se[0], se[1]);
-  EXPECT_EQ(WarningsOf(o.response),
-            std::vector<std::string>{
-                "M_X_new column 1, the constant, is not constant (row 1 1, row 2 2): with "
-                "FitIntercept true M_X_new holds the constant 1 in column 1, then the predictors "
-                "(none is added); the predictions take coef(1) alone for it (it is not read), "
-                "while their standard errors and limits read it as given, so they are not those "
-                "of the fit's constant (give a first column of ones)"});
+  ExpectOneWarning(
+      o.response,
+      "M_X_new column 1, the constant, is not constant (row 1 1, row 2 2): with "
+      "FitIntercept true M_X_new holds the constant 1 in column 1, then the predictors "
+      "(none is added); the predictions take coef(1) alone for it (it is not read), "
+      "while their standard errors and limits read it as given, so they are not those "
+      "of the fit's constant (give a first column of ones)");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "foundation/host.h"
 #include "foundation/matrix.h"
 #include "server/json_bridge.h"
+#include "tests/call_outcome.h"
 #include "tests/case_requests.h"
 #include "tests/example_requests.h"
 
@@ -24,19 +25,11 @@ using json = nlohmann::ordered_json;
 using testing::CasePath;
 using testing::LoadExample;
 using testing::RunCase;
+using testing::WarningLines;
 
 const char kFolder[] = "least-squares";
 const char kShortDesign[] = "predict-new-design-one-row-short.GetPredictNew.json";
 const char kBinaryNoOnes[] = "binary-design-without-ones.Binary_regression.json";
-
-template <class J>
-std::string Warnings(const J& answer) {
-  std::string all;
-  if (answer.contains("warnings"))
-    for (const auto& w : answer["warnings"])
-      all += w.template get<std::string>() + "\n";
-  return all;
-}
 
 json CaseRequest(const std::string& file) {
   std::ifstream in(CasePath(kFolder, file));
@@ -59,7 +52,7 @@ TEST(LeastSquaresCases, PredictionOnADesignARowShortOfItsFitIsNamed) {
     EXPECT_NEAR(args["NewFit"][i].get<double>(), fit[i], 1e-11 * fit[i]);
     EXPECT_NEAR(args["NewSEFit"][i].get<double>(), se[i], 1e-10 * se[i]);
   }
-  EXPECT_EQ(Warnings(a.answer),
+  EXPECT_EQ(WarningLines(a.answer),
             "M_X has 19 rows where dDoFT 19 stands for a fit of 20 (dDoFT + 1 with FitIntercept "
             "true)" +
                 kShortWords);
@@ -92,7 +85,7 @@ TEST(LeastSquaresCases, PredictionRowsAgainstTheTotalDegreesOfFreedom) {
     q["dDoFR"] = c.intercept ? 3 : 4;
     const CallOutcome o = CallJson("kovex.yRegression", "GetPredictNew", q);
     ASSERT_EQ(o.status, 0) << c.dDoFT;
-    const std::string w = Warnings(o.response);
+    const std::string w = WarningLines(o.response);
     if (*c.words == 0)
       EXPECT_EQ(w, "") << c.dDoFT;
     else
@@ -110,7 +103,7 @@ TEST(LeastSquaresCases, BinaryFitOfADesignWithoutItsOnesWarns) {
   EXPECT_NEAR(row[0].get<double>(), -0.00123920716494, 1e-9 * 0.00123920716494);
   EXPECT_NEAR(row[1].get<double>(), 0.0168795378599, 1e-8 * 0.0168795378599);
   EXPECT_NEAR(a.answer["args"]["loglikelihood"].get<double>(), -22.1780146054, 1e-9);
-  EXPECT_EQ(Warnings(a.answer),
+  EXPECT_EQ(WarningLines(a.answer),
             "x column 1, the constant, is not constant (row 1 21, row 3 22.8): x holds the "
             "constant 1 in column 1, then the predictors (none is added); the model is fitted as "
             "given, column 1 in the constant's place, so it has no intercept (a fit through 0) "
@@ -133,7 +126,7 @@ TEST(LeastSquaresCases, BinaryFitWithItsOnes) {
   first["X_nom"] = behind["X_nom"] = {"Constant", "mpg"};
   const CallOutcome o = CallJson("kovex.yLogistic", "Binary_regression", first);
   ASSERT_EQ(o.status, 0);
-  EXPECT_EQ(Warnings(o.response), "");
+  EXPECT_EQ(WarningLines(o.response), "");
   const json& reg = o.response["args"]["regtable"];
   EXPECT_NEAR(reg[0][0].get<double>(), -6.60352671278, 1e-8 * 6.6);
   EXPECT_NEAR(reg[1][0].get<double>(), 0.307028189952, 1e-8 * 0.307);
@@ -141,7 +134,7 @@ TEST(LeastSquaresCases, BinaryFitWithItsOnes) {
   const CallOutcome b = CallJson("kovex.yLogistic", "Binary_regression", behind);
   ASSERT_EQ(b.status, 0);
   EXPECT_NEAR(b.response["args"]["regtable"][0][0].get<double>(), 0.307028189952, 1e-8 * 0.307);
-  EXPECT_EQ(Warnings(b.response),
+  EXPECT_EQ(WarningLines(b.response),
             "x column 1, the constant, is not constant (row 1 21, row 3 22.8): x holds the "
             "constant 1 in column 1, then the predictors (none is added); the model is fitted as "
             "given, column 1 in the constant's place, so row 1 of regtable, the constant's row, "

@@ -164,10 +164,7 @@ TEST(NearPerfectFit, PressForLeveragesNearOne) {
     }
     x.push_back(c.far);
     r.push_back(std::ldexp(1.0, -20));
-    Array<double> X = Design({x}, true), R = Column(r);
-    Array<double> res(1, 10);
-    for (long i = 1; i <= 10; ++i)
-      res(i) = R(i, 1);
+    Array<double> X = Design({x}, true), res = Array<double>::From(r);
     ExpectRelative(reg.GetPRESS(res, X, true), c.press, 1e-6, "far " + std::to_string(c.far));
   }
   // Row 4 alone holds the indicator column: left out; the others as without it.

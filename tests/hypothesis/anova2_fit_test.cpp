@@ -247,6 +247,12 @@ Rows Additive(int k1, int k2, int r, double offset, int kind) {
   return t;
 }
 
+// The name of a table of Additive in a failure's message.
+std::string TableName(int kind, int k1, int k2, int r, double offset) {
+  return "kind " + std::to_string(kind) + ", " + std::to_string(k1) + " x " + std::to_string(k2) +
+         " x " + std::to_string(r) + " about " + std::to_string(offset);
+}
+
 // The interaction is pooled exactly where it is exactly 0 on the stored
 // values: the table then equals the additive one and ANOM2Output takes the
 // pooled MS error; a table off additive by one unit in the last place of a
@@ -260,9 +266,7 @@ TEST(TwoANOVAExactZero, SweepOfAdditiveTables) {
         for (int k2 = 2; k2 <= 6; ++k2)
           for (int r = 1; r <= 5; ++r) {
             const Rows t = Additive(k1, k2, r, offset, kind);
-            const std::string what = "kind " + std::to_string(kind) + ", " + std::to_string(k1) +
-                                     " x " + std::to_string(k2) + " x " + std::to_string(r) +
-                                     " about " + std::to_string(offset);
+            const std::string what = TableName(kind, k1, k2, r, offset);
             const ExactTable e = Exact(t);
             const bool zero = e.ssInt == 0;
             if (kind != 1) {
@@ -387,10 +391,8 @@ TEST(TwoANOVAUnbalanced, SweepOfTables) {
             Rows level = full;  // a level of factor 1 with one row
             level.Add(k1, 1, offset + 17);
             for (const Rows* t : {&less, &more, &level}) {
-              const std::string what = "kind " + std::to_string(kind) + ", " + std::to_string(k1) +
-                                       " x " + std::to_string(k2) + " x " + std::to_string(r) +
-                                       " about " + std::to_string(offset) + ", " +
-                                       std::to_string(t->N()) + " rows";
+              const std::string what =
+                  TableName(kind, k1, k2, r, offset) + ", " + std::to_string(t->N()) + " rows";
               EXPECT_EQ(RunTable(*t, false).error, "Unbalanced design") << what;
               std::vector<double> fitted, residual;
               for (bool additive : {false, true}) {

@@ -1,10 +1,7 @@
 // yHTest and yDStat at the automation boundary: slots and dispatch ids, and
 // the example requests of examples/ through the kovex command.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -55,15 +52,7 @@ TEST(HTestInterface, CallByDispatchIdWritesTheResultBack) {
 nlohmann::json RunExample(const std::string& call, const std::string& file, int& status) {
   std::string cmd = std::string(kovex::testing::CliPath()) + " call " + call + " " +
                     KOVEX_SOURCE_DIR + "/examples/" + file;
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-    out.append(buf.data(), n);
-  int st = pclose(p);
-  status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return nlohmann::json::parse(out);
+  return nlohmann::json::parse(testing::RunShell(cmd, status));
 }
 
 TEST(Examples, SleepDataRequestsAnswer) {

@@ -10,6 +10,7 @@
 
 #include "foundation/host.h"
 #include "server/json_bridge.h"
+#include "tests/call_outcome.h"
 #include "tests/example_requests.h"
 
 namespace kovex {
@@ -17,14 +18,7 @@ namespace {
 
 using json = nlohmann::ordered_json;
 using testing::LoadExample;
-
-std::string Joined(const CallOutcome& o) {
-  std::string all;
-  if (o.response.contains("warnings"))
-    for (const json& w : o.response["warnings"])
-      all += w.get<std::string>() + "\n";
-  return all;
-}
+using testing::Warnings;
 
 json UChart(const std::string& size3) {
   return {{"ChartType", "UChart"},
@@ -142,7 +136,7 @@ TEST(NamedCauses, DesignWithoutItsConstantWarns) {
   EchoMessages(false);
   const CallOutcome o = CallJson("kovex.yRegression", "RegOutput", CarsWithoutConstant());
   ASSERT_EQ(o.status, 0);
-  EXPECT_EQ(Joined(o),
+  EXPECT_EQ(Warnings(o),
             "M_X column 1, the constant, is not constant (row 1 4, row 3 7): with FitIntercept "
             "true M_X holds the constant 1 in column 1, then the predictors (none is added); the "
             "model is fitted as given, column 1 in the constant's place, so it has no "
@@ -151,11 +145,11 @@ TEST(NamedCauses, DesignWithoutItsConstantWarns) {
             "ones, or FitIntercept false for a fit through 0)\n");
   // The same design without an intercept, and the example with its column
   // of ones, fit in silence.
-  EXPECT_EQ(Joined(CallJson("kovex.yRegression", "RegOutput",
-                            With(CarsWithoutConstant(), "FitIntercept", false))),
+  EXPECT_EQ(Warnings(CallJson("kovex.yRegression", "RegOutput",
+                              With(CarsWithoutConstant(), "FitIntercept", false))),
             "");
-  EXPECT_EQ(Joined(CallJson("kovex.yRegression", "RegOutput",
-                            LoadExample("yRegression.RegOutput.cars.json"))),
+  EXPECT_EQ(Warnings(CallJson("kovex.yRegression", "RegOutput",
+                              LoadExample("yRegression.RegOutput.cars.json"))),
             "");
 }
 
@@ -174,7 +168,7 @@ TEST(NamedCauses, AFallbackEndingInAFailureIsSaidOnce) {
             "estimate1 \"average range\" is not one of \"Average Moving Range\", \"Median Moving "
             "Range\" (compared without regard to case); that estimate is 0 (on individual values "
             "the call then fails with 11 when a limit is given)");
-  EXPECT_EQ(Joined(o), "");
+  EXPECT_EQ(Warnings(o), "");
 }
 
 }  // namespace

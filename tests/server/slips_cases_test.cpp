@@ -6,9 +6,7 @@
 // in the last place from 1.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -38,13 +36,9 @@ struct ShellRun {
 };
 
 ShellRun Shell(const std::string& cmd) {
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  for (size_t n; p != nullptr && (n = fread(buf, 1, sizeof buf, p)) > 0;)
-    out.append(buf, n);
-  const int st = p != nullptr ? pclose(p) : -1;
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+  ShellRun r{};
+  r.out = testing::RunShell(cmd, r.status);
+  return r;
 }
 
 // Under every stack limit a shell sets (hard and soft, or the soft one
