@@ -77,7 +77,8 @@ const bool registered =
                      .Missing("1E+99 (a perfect fit, SSE 0 up to rounding relative to the "
                               "response's sum of squares and to the terms each residual is "
                               "formed from, and within the rounding of the values as stored "
-                              "(half a unit in the last place of each y and each term b x), "
+                              "(half a unit in the last place of each y and each term b x, "
+                              "allowed twice over), "
                               "has SSE 0 and cells 8 to 13 missing; without an intercept "
                               "(FitIntercept false, or a column 1 that varies) both R-sq cells "
                               "are missing)"),
@@ -131,7 +132,7 @@ const bool registered =
                              "predictor gives 1; the constant column alone, none: []); a "
                              "failing auxiliary fit ends the list there")
                      .Missing("1E+99 (auxiliary fit without R-sq: no intercept, or a column 1 "
-                              "that varies)")})
+                              "that varies or holds 0 in every row)")})
         .Summary("Variance inflation factors of the predictors; never fails.")
         .Method("GetDurbinWatson", &yRegression::GetDurbinWatson,
                 {P("Residual")

@@ -177,6 +177,21 @@ TEST(ColumnOneCases, VarianceInflationOfTheConstantAlone) {
   EXPECT_TRUE(WarningList(a.answer).empty());
 }
 
+// A column 1 of zeros leaves every auxiliary fit singular: every factor
+// missing, and the call says so (before: 1E+99 without a word). With one
+// predictor the factor is 1 whatever column 1 holds.
+TEST(ColumnOneCases, VarianceInflationOverAColumnOfZerosSaysWhy) {
+  const json X = {{0, 1, 2}, {0, 2, 1}, {0, 3, 5}, {0, 4, 3}, {0, 5, 8}};
+  const CallOutcome o =
+      CallJson("kovex.yRegression", "GetVIF", {{"M_X", X}, {"FitIntercept", true}});
+  ASSERT_EQ(o.status, 0);
+  EXPECT_EQ(o.response["args"]["VIF"], json::array({1E+99, 1E+99}));
+  const std::vector<std::string> w = WarningList(o.response);
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_NE(w[0].find("holds 0 in every row"), std::string::npos) << w[0];
+  EXPECT_NE(w[0].find("every factor is missing"), std::string::npos) << w[0];
+}
+
 // ------------------------------------------------ every service, every slip
 
 json Rows(const std::vector<std::vector<double>>& rows) {
