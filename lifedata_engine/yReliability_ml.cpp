@@ -82,7 +82,18 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     bool scaled =
         n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown;
     bool settled = false;
-    if (scaled) have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
+    // A regression whose derivatives are in closed form goes from the
+    // minimiser's end to its maximum by Newton steps on them where they
+    // certify it: the differenced steps creep along a ridge for thousands of
+    // evaluations and may stop short of it. `exact` the information there.
+    Array<double> exact;
+    int certified_steps = 0;
+    if (scaled &&
+        CertifiedRegressionTop(dist, SA, EA, FA, hold, coords, caller, P, exact, certified_steps)) {
+      settled = true;
+      iterations = Add32(iterations, certified_steps);
+    }
+    if (scaled && !settled) have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
     // A fit on internal coordinates is at the top or fails.
     if (scaled && coords.Active() && !settled)
       have_hessian = ReachInternalMaximum(objective, hold, P, FM, iterations);
@@ -115,7 +126,6 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
       ReachPlainMaximum(model, SA, EA, FA, hold, P, FM, iterations);
     // The end judged on the rows; `exact` the information in closed form at
     // the point it leaves, where the rows have one.
-    Array<double> exact;
     // On one-sided rows the end is judged against their maximum, found on
     // their binary form, and the plateau of an infinite scale.
     if (OneSidedEndPoint(dist, SA, EA, FA, hold, objective, caller, P, exact)) {
