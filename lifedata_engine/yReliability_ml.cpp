@@ -75,21 +75,28 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   const FitCoordinates& coords = objective.UseInternalCoordinates(P);
   int32_t info = 0, iter = 0;
   try {
-    MinimiseFromStart(objective, named, dist, SA, EA, FA, hold, P, coords, info, iter);
+    // A regression whose derivatives are in closed form goes to its maximum
+    // by Newton steps on them where they certify it (from the start where it
+    // lies within their reach, else from the minimiser's end): the
+    // differenced steps creep along a ridge for thousands of evaluations and
+    // may stop short of it. `exact` the information there.
+    Array<double> exact;
+    int certified_steps = 0;
+    bool certified =
+        !NegativeRowWeight(dist, FA) &&
+        CertifiedRegressionTop(dist, SA, EA, FA, hold, coords, caller, P, exact, certified_steps);
+    if (!certified) {
+      MinimiseFromStart(objective, named, dist, SA, EA, FA, hold, P, coords, info, iter);
+      certified =
+          CertifiedRegressionTop(dist, SA, EA, FA, hold, coords, caller, P, exact, certified_steps);
+    }
     int32_t iterations = iter;
     bool have_hessian = false;
     LikelihoodModel model = objective.Model();
     bool scaled =
         n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown;
     bool settled = false;
-    // A regression whose derivatives are in closed form goes from the
-    // minimiser's end to its maximum by Newton steps on them where they
-    // certify it: the differenced steps creep along a ridge for thousands of
-    // evaluations and may stop short of it. `exact` the information there.
-    Array<double> exact;
-    int certified_steps = 0;
-    if (scaled &&
-        CertifiedRegressionTop(dist, SA, EA, FA, hold, coords, caller, P, exact, certified_steps)) {
+    if (certified) {
       settled = true;
       iterations = Add32(iterations, certified_steps);
     }

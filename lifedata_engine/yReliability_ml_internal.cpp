@@ -94,6 +94,13 @@ bool MinimizeOrStay(LikelihoodObjective& objective, Array<double>& P, int32_t& i
   }
 }
 
+bool NegativeRowWeight(const std::string& dist, const Array<double>& FA) {
+  if (!StartsWith(dist, "LDR") || !FA.IsDimmed() || FA.Rank() != 2) return false;
+  for (long i = FA.LBound(1); i <= FA.UBound(1); ++i)
+    if (FA(i, FA.LBound(2)) < 0) return true;
+  return false;
+}
+
 bool CertifiedRegressionTop(const std::string& dist, const Array<double>& SA,
                             const Array<double>& EA, const Array<double>& FA,
                             const Array<double>& hold, const FitCoordinates& coords,

@@ -115,6 +115,10 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
 bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,
                           Array<double>& FM, int32_t& iterations);
 
+// Whether a regression has a row of negative weight (a likelihood not
+// bounded, whose local maxima a start keeps to).
+bool NegativeRowWeight(const std::string& dist, const Array<double>& FA);
+
 // A regression (every parameter free) carried from P (on the internal
 // coordinates) to its maximum by Newton steps in closed form, where they
 // certify it (CertifyRegressionMaximum, regression_end.h): true with P
