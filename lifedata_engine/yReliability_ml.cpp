@@ -138,11 +138,13 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     if (OneSidedEndPoint(dist, SA, EA, FA, hold, objective, caller, P, exact)) {
       iterations = Add32(iterations, 1);
       have_hessian = false;
+      certified = false;
     }
     // A regression is judged once more by its derivatives in closed form: a
     // ridge far flatter than a differenced matrix can see hides the last
-    // steps to its maximum from every differenced test.
-    if (coords.Active()) {
+    // steps to its maximum from every differenced test. A point certified so
+    // that has not moved since was judged there, its information with it.
+    if (coords.Active() && !certified) {
       Array<double> closed;
       if (RegressionEndPoint(dist, SA, EA, FA, coords, caller, have_hessian ? &FM : nullptr, P,
                              closed)) {
