@@ -75,14 +75,32 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   const FitCoordinates& coords = objective.UseInternalCoordinates(P);
   int32_t info = 0, iter = 0;
   try {
-    MinimiseFromStart(objective, named, dist, SA, EA, FA, hold, P, coords, info, iter);
+    // A regression whose derivatives are in closed form goes to its maximum
+    // by Newton steps on them where they certify it (from the start where it
+    // lies within their reach, else from the minimiser's end): the
+    // differenced steps creep along a ridge for thousands of evaluations and
+    // may stop short of it. `exact` the information there.
+    Array<double> exact;
+    int certified_steps = 0;
+    bool certified =
+        !NegativeRowWeight(dist, FA) &&
+        CertifiedRegressionTop(dist, SA, EA, FA, hold, coords, caller, P, exact, certified_steps);
+    if (!certified) {
+      MinimiseFromStart(objective, named, dist, SA, EA, FA, hold, P, coords, info, iter);
+      certified =
+          CertifiedRegressionTop(dist, SA, EA, FA, hold, coords, caller, P, exact, certified_steps);
+    }
     int32_t iterations = iter;
     bool have_hessian = false;
     LikelihoodModel model = objective.Model();
     bool scaled =
         n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown;
     bool settled = false;
-    if (scaled) have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
+    if (certified) {
+      settled = true;
+      iterations = Add32(iterations, certified_steps);
+    }
+    if (scaled && !settled) have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
     // A fit on internal coordinates is at the top or fails.
     if (scaled && coords.Active() && !settled)
       have_hessian = ReachInternalMaximum(objective, hold, P, FM, iterations);
@@ -115,17 +133,18 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
       ReachPlainMaximum(model, SA, EA, FA, hold, P, FM, iterations);
     // The end judged on the rows; `exact` the information in closed form at
     // the point it leaves, where the rows have one.
-    Array<double> exact;
     // On one-sided rows the end is judged against their maximum, found on
     // their binary form, and the plateau of an infinite scale.
     if (OneSidedEndPoint(dist, SA, EA, FA, hold, objective, caller, P, exact)) {
       iterations = Add32(iterations, 1);
       have_hessian = false;
+      certified = false;
     }
     // A regression is judged once more by its derivatives in closed form: a
     // ridge far flatter than a differenced matrix can see hides the last
-    // steps to its maximum from every differenced test.
-    if (coords.Active()) {
+    // steps to its maximum from every differenced test. A point certified so
+    // that has not moved since was judged there, its information with it.
+    if (coords.Active() && !certified) {
       Array<double> closed;
       if (RegressionEndPoint(dist, SA, EA, FA, coords, caller, have_hessian ? &FM : nullptr, P,
                              closed)) {

@@ -10,6 +10,7 @@
 #include "foundation/fault_hint.h"
 #include "lifedata_engine/fdiff.h"
 #include "lifedata_engine/lbfgs.h"
+#include "lifedata_engine/regression_end.h"
 
 namespace kovex::ml_fit {
 
@@ -91,6 +92,33 @@ bool MinimizeOrStay(LikelihoodObjective& objective, Array<double>& P, int32_t& i
     P = from;
     return false;
   }
+}
+
+bool NegativeRowWeight(const std::string& dist, const Array<double>& FA) {
+  if (!StartsWith(dist, "LDR") || !FA.IsDimmed() || FA.Rank() != 2) return false;
+  for (long i = FA.LBound(1); i <= FA.UBound(1); ++i)
+    if (FA(i, FA.LBound(2)) < 0) return true;
+  return false;
+}
+
+bool CertifiedRegressionTop(const std::string& dist, const Array<double>& SA,
+                            const Array<double>& EA, const Array<double>& FA,
+                            const Array<double>& hold, const FitCoordinates& coords,
+                            const Array<double>& caller, Array<double>& P, Array<double>& exact,
+                            int& steps) {
+  steps = 0;
+  if (!coords.Active()) return false;
+  for (long i = 1; i <= P.UBound(1); ++i)
+    if (IsHeld(hold, i)) return false;  // the steps move every parameter
+  Array<double> Q = P, information;
+  coords.FromInternal(Q, caller);
+  if (!FalseOnError(
+          [&] { return CertifyRegressionMaximum(dist, SA, EA, FA, Q, information, steps); }))
+    return false;
+  coords.ToInternal(Q);
+  P = Q;
+  exact = information.IsDimmed() ? InformationToInternal(coords, information) : Array<double>();
+  return true;
 }
 
 bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,

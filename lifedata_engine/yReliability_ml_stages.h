@@ -115,6 +115,22 @@ bool FollowUnit(const LikelihoodObjective& objective, Array<double>& hold, Array
 bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,
                           Array<double>& FM, int32_t& iterations);
 
+// Whether a regression has a row of negative weight (a likelihood not
+// bounded, whose local maxima a start keeps to).
+bool NegativeRowWeight(const std::string& dist, const Array<double>& FA);
+
+// A regression (every parameter free) carried from P (on the internal
+// coordinates) to its maximum by Newton steps in closed form, where they
+// certify it (CertifyRegressionMaximum, regression_end.h): true with P
+// there, `steps` the steps taken and `exact` the information in closed form
+// on the internal coordinates (not dimmed where it is not to be trusted);
+// false with P as it was.
+bool CertifiedRegressionTop(const std::string& dist, const Array<double>& SA,
+                            const Array<double>& EA, const Array<double>& FA,
+                            const Array<double>& hold, const FitCoordinates& coords,
+                            const Array<double>& caller, Array<double>& P, Array<double>& exact,
+                            int& steps);
+
 // --- the end judged on the rows (yReliability_ml_end.cpp)
 
 // Where every row of a fit is one-sided, its end P (on the objective's

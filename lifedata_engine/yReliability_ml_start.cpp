@@ -131,11 +131,9 @@ struct RowScaledObjective {
 // current-status rows) a first trial a whole unit away can land on the
 // rising ground beyond it and run off from there.
 double RegressionFirstStep(const std::string& dist, const Array<double>& FA) {
-  if (!StartsWith(dist, "LDR") || !FA.IsDimmed() || FA.Rank() != 2) return 1;
+  if (!NegativeRowWeight(dist, FA)) return 1;
   const long rows = FA.UBound(1) - FA.LBound(1) + 1;
-  for (long i = FA.LBound(1); i <= FA.UBound(1); ++i)
-    if (FA(i, FA.LBound(2)) < 0) return std::min(1.0, 1 / std::sqrt(static_cast<double>(rows)));
-  return 1;
+  return std::min(1.0, 1 / std::sqrt(static_cast<double>(rows)));
 }
 
 }  // namespace

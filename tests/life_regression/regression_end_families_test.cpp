@@ -9,6 +9,7 @@
 // standard errors, or fails saying why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -16,7 +17,9 @@
 #include "foundation/array.h"
 #include "foundation/constants.h"
 #include "foundation/matrix.h"
+#include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/regression_end.h"
+#include "lifedata_engine/yReliability.h"
 #include "server/json_bridge.h"
 #include "tests/case_requests.h"
 
@@ -208,6 +211,44 @@ TEST(RegressionEndFamilies, RidgeRowsRefittedEndAtTheMaximumOrFail) {
         EXPECT_NEAR(std::sqrt(V(k, k)), ridge.se[j], 1e-3 * ridge.se[j]) << "parameter " << k;
       }
     }
+  }
+}
+
+// The same rows fitted in-process from starts along the ridge: the Newton
+// steps in closed form certify the maximum from the start, so that the fit
+// takes a handful of likelihood evaluations. Before, the minimiser and the
+// differenced continuation crept along the ridge for 2,400 to 10,800 of them
+// (4 s a fit); the answer is the same maximum.
+TEST(RegressionEndFamilies, RidgeStartsReachTheMaximumWithoutCreeping) {
+  std::ifstream in(testing::CasePath(
+      "life", "regression-10000-rows-8-predictors-start-slopes-x1.01.Para_ML.json"));
+  const nlohmann::json request = nlohmann::json::parse(in);
+  const long rows = static_cast<long>(request["SA"].size());
+  Array<double> SA(1, rows), EA(1, rows), FA(1, rows, 1, 10), hold(1, 10);
+  for (long i = 1; i <= rows; ++i) {
+    const size_t k = static_cast<size_t>(i - 1);
+    SA(i) = request["SA"][k].get<double>();
+    EA(i) = request["EA"][k].get<double>();
+    for (long j = 1; j <= 10; ++j)
+      FA(i, j) = request["FA"][k][static_cast<size_t>(j - 1)].get<double>();
+  }
+  for (long j = 1; j <= 10; ++j)
+    hold(j) = MV;
+  const double top[10] = {2.499406334082278, 2.9895624738387303,  460.44754290112024,
+                          460.4454974370332, -230.21960969550665, -690.6616192080681,
+                          460.4432721808504, 460.4471531912862,   230.21950344226602,
+                          230.2211790887216};
+  const double top_loglik = -671.6735625760716;
+  for (double factor : {0.8, 1.0, 1.01, 1.2}) {
+    SCOPED_TRACE(factor);
+    Array<double> P(1, 10), MLO, FM;
+    for (long k = 1; k <= 10; ++k)
+      P(k) = k <= 2 ? top[k - 1] : top[k - 1] * factor;
+    yReliability rel;
+    const long long before = LikelihoodEvaluations();
+    rel.Para_ML(SA, EA, FA, "LDRWeibull", P, MLO, FM, hold);
+    EXPECT_LT(LikelihoodEvaluations() - before, 100);
+    EXPECT_LE(std::sqrt(2 * std::max(0.0, top_loglik - MLO(1))), 1e-3);
   }
 }
 
