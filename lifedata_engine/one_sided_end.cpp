@@ -109,6 +109,11 @@ bool ReadRows(const Model& m, const Array<double>& SA, const Array<double>& EA,
   const size_t rows = static_cast<size_t>(hi - lo + 1);
   GuardMemory(rows, (static_cast<size_t>(columns) + 3) * sizeof(double));
   r.x.assign(static_cast<size_t>(columns), {});
+  r.side.reserve(rows);
+  r.y.reserve(rows);
+  r.w.reserve(rows);
+  for (std::vector<double>& c : r.x)
+    c.reserve(rows);
   std::vector<double> xi(static_cast<size_t>(columns));
   for (long i = lo; i <= hi; ++i) {
     const double w = m.layout == Layout::Plain || (m.layout == Layout::Accelerated && !matrix)
@@ -165,26 +170,31 @@ bool ReadRows(const Model& m, const Array<double>& SA, const Array<double>& EA,
   // Runs of equal rows (side, time and design) merged into one of their
   // total weight: one row per unit, units of one inspection side by side,
   // gives a few rows (no sort: rows at times of their own stay as they are).
-  Rows merged;
-  merged.x.assign(r.x.size(), {});
+  // The rows kept move up in place.
   auto same = [&](size_t a, size_t b) {
     if (r.side[a] != r.side[b] || r.y[a] != r.y[b]) return false;
     for (const std::vector<double>& c : r.x)
       if (c[a] != c[b]) return false;
     return true;
   };
+  size_t kept = 0;
   for (size_t i = 0; i < r.side.size(); ++i) {
-    if (i > 0 && same(i - 1, i)) {
-      merged.w.back() += r.w[i];
+    if (kept > 0 && same(kept - 1, i)) {
+      r.w[kept - 1] += r.w[i];
       continue;
     }
-    merged.side.push_back(r.side[i]);
-    merged.y.push_back(r.y[i]);
-    merged.w.push_back(r.w[i]);
-    for (size_t j = 0; j < r.x.size(); ++j)
-      merged.x[j].push_back(r.x[j][i]);
+    r.side[kept] = r.side[i];
+    r.y[kept] = r.y[i];
+    r.w[kept] = r.w[i];
+    for (std::vector<double>& c : r.x)
+      c[kept] = c[i];
+    ++kept;
   }
-  r = std::move(merged);
+  r.side.resize(kept);
+  r.y.resize(kept);
+  r.w.resize(kept);
+  for (std::vector<double>& c : r.x)
+    c.resize(kept);
   return true;
 }
 
@@ -198,7 +208,8 @@ struct Columns {
   std::vector<double> m, u;
 };
 
-bool FormColumns(const Rows& r, BinaryRows& b, Columns& c) {
+// (The rows' columns become the binary form's, rewritten in place.)
+bool FormColumns(Rows&& r, BinaryRows& b, Columns& c) {
   const size_t n = r.side.size(), p = r.x.size();
   for (size_t j = 0; j < p && c.constant < 0; ++j) {
     const double v = r.x[j][0];
@@ -223,20 +234,26 @@ bool FormColumns(const Rows& r, BinaryRows& b, Columns& c) {
   if (!centre_and_unit(r.y, c.y0, c.uy)) return false;
   c.m.assign(p, 0.0);
   c.u.assign(p, 1.0);
-  b.X.assign(p + 1, std::vector<double>(n));
-  for (size_t i = 0; i < n; ++i)
-    b.X[0][i] = (r.y[i] - c.y0) / c.uy;
+  for (size_t j = 0; j < p; ++j)
+    if (static_cast<long>(j) != c.constant && !centre_and_unit(r.x[j], c.m[j], c.u[j]))
+      return false;
+  for (double& y : r.y)
+    y = (y - c.y0) / c.uy;
   for (size_t j = 0; j < p; ++j) {
     if (static_cast<long>(j) == c.constant) {
-      std::fill(b.X[j + 1].begin(), b.X[j + 1].end(), 1.0);
+      std::fill(r.x[j].begin(), r.x[j].end(), 1.0);
       continue;
     }
-    if (!centre_and_unit(r.x[j], c.m[j], c.u[j])) return false;
-    for (size_t i = 0; i < n; ++i)
-      b.X[j + 1][i] = (r.x[j][i] - c.m[j]) / c.u[j];
+    for (double& x : r.x[j])
+      x = (x - c.m[j]) / c.u[j];
   }
-  b.w = r.w;
-  b.side = r.side;
+  b.X.clear();
+  b.X.reserve(p + 1);
+  b.X.push_back(std::move(r.y));
+  for (std::vector<double>& col : r.x)
+    b.X.push_back(std::move(col));
+  b.w = std::move(r.w);
+  b.side = std::move(r.side);
   return true;
 }
 
@@ -380,8 +397,9 @@ struct OneSidedRows {
   bool Read(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
             const Array<double>& FA, const Array<double>& hold) {
     Rows r;
-    if (!ModelOf(dist, m) || !ReadRows(m, SA, EA, FA, r) || !FormColumns(r, b, c)) return false;
+    if (!ModelOf(dist, m) || !ReadRows(m, SA, EA, FA, r)) return false;
     p = r.x.size();
+    if (!FormColumns(std::move(r), b, c)) return false;
     n = Parameters(m, p);
     return !AnyHeld(m, hold, n);
   }
@@ -392,7 +410,7 @@ struct OneSidedRows {
   // (`found` receives its log-likelihood and information; `from_start`
   // whether it was reached from `start`.)
   OneSidedEnd Maximum(const std::vector<double>* start, std::vector<double>& g,
-                      BinaryMaximumAt& found, bool& from_start) const {
+                      BinaryMaximumAt& found, bool& from_start) {
     const StandardFamily family{m.family};
     g = start ? *start : std::vector<double>(p + 1, 0.0);
     from_start = start != nullptr;
@@ -414,14 +432,23 @@ struct OneSidedRows {
       plateau = (failed > 0 ? failed * std::log(failed / total) : 0) +
                 (running > 0 ? running * std::log(running / total) : 0);
     } else {
-      BinaryRows flat = b;
-      flat.X.erase(flat.X.begin());
+      // The rows without their time: its column is set aside (and put back)
+      // rather than the rows copied.
+      struct SetAside {
+        BinaryRows& rows;
+        std::vector<double> time;
+        explicit SetAside(BinaryRows& r) : rows(r), time(std::move(r.X.front())) {
+          rows.X.erase(rows.X.begin());
+        }
+        ~SetAside() { rows.X.insert(rows.X.begin(), std::move(time)); }
+      } flat(b);
       std::vector<double> h(g.begin() + 1, g.end());
-      if (!BinaryResponseMaximum(flat, family, h)) {
+      BinaryMaximumAt flat_top;
+      if (!BinaryResponseMaximum(b, family, h, false, &flat_top)) {
         h.assign(p, 0.0);
-        if (!BinaryResponseMaximum(flat, family, h)) return OneSidedEnd::NotOneSided;
+        if (!BinaryResponseMaximum(b, family, h, false, &flat_top)) return OneSidedEnd::NotOneSided;
       }
-      plateau = BinaryLogLikelihood(flat, family, h);
+      plateau = flat_top.value;
     }
     double weight = 0;
     for (double w : b.w)
