@@ -15,7 +15,6 @@
 #include "lifedata/fit_retry.h"
 #include "lifedata/life_rows.h"
 #include "lifedata_engine/counts.h"
-#include "lifedata_engine/exponential_maximum.h"
 #include "lifedata_engine/life_options.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/ml_existence.h"
@@ -304,13 +303,8 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
         // From a line drawn through the plotted points the minimiser creeps
         // along the nearly flat ridge of such rows for hundreds of
         // evaluations, and the end is judged against that maximum anyway.
-        // The exponential's maximum on such rows is the root of its score,
-        // found in a few passes the same way.
+        // (The exponential's fit starts at its own maximum, Para_ML's.)
         if (attempt == 1) JudgeOneSidedEnd(dist, SA, EA, FA, hold, P, true);
-        if (attempt == 1 && exponential && !held(1)) {
-          const double theta = OneSidedExponentialStart(SA, EA, FA);
-          if (theta > 0) P(1) = theta;
-        }
         FitAttempt(SA, EA, FA, dist, P, MLO, FM, hold);
         // A point whose information matrix is not positive definite over the
         // free parameters is no estimate (its variances would be meaningless).

@@ -27,7 +27,7 @@ double ExponentialMaximum(const Array<double>& SA, const Array<double>& EA,
 
 // Where every row of weight other than 0 is one-sided (found failed before
 // its inspection, or running beyond it), the exponential's maximum on them
-// (ExponentialMaximum): the start of a fit, which from a line through the
+// (ExponentialMaximum): where a fit starts, which from a line through the
 // plotted points takes tens of passes over the rows to get there. 0 for
 // other rows.
 double OneSidedExponentialStart(const Array<double>& SA, const Array<double>& EA,

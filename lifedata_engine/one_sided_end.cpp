@@ -2,9 +2,13 @@
 #include "lifedata_engine/one_sided_end.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -469,13 +473,96 @@ struct OneSidedRows {
 
 }  // namespace
 
+namespace {
+
+// The rows a judgement read, told apart by their names, bounds and the bits
+// of every value (two independent 64-bit mixes of them).
+struct RowsKey {
+  std::string dist;
+  std::vector<long> bounds;
+  uint64_t h1 = 0xcbf29ce484222325ULL, h2 = 0x84222325cbf29ce4ULL;
+  bool operator==(const RowsKey&) const = default;
+};
+
+// The key's names and bounds; the values are mixed in by Mix.
+RowsKey Outline(const std::string& dist, std::initializer_list<const Array<double>*> arrays) {
+  RowsKey k;
+  k.dist = dist;
+  for (const Array<double>* a : arrays) {
+    if (!a->IsDimmed()) {
+      k.bounds.push_back(-1);
+      continue;
+    }
+    k.bounds.push_back(a->Rank());
+    for (int d = 1; d <= a->Rank(); ++d) {
+      k.bounds.push_back(a->LBound(d));
+      k.bounds.push_back(a->UBound(d));
+    }
+  }
+  return k;
+}
+
+void Mix(RowsKey& k, std::initializer_list<const Array<double>*> arrays) {
+  for (const Array<double>* a : arrays) {
+    if (!a->IsDimmed()) continue;
+    const double* v = a->data();
+    for (long i = 0; i < a->size(); ++i) {
+      uint64_t b;
+      std::memcpy(&b, v + i, sizeof b);
+      k.h1 = (k.h1 ^ b) * 0x100000001b3ULL;
+      k.h2 = std::rotl((k.h2 ^ b) * 0x9e3779b97f4a7c15ULL, 29) + 0xbf58476d1ce4e5b9ULL;
+    }
+  }
+}
+
+// The last rows judged on this thread and what their maximum was, so that a
+// fit started at that maximum (ParaAnalysis, a retry) is judged at its end
+// without a second search: no rows are kept, only their columns' centres
+// and units, the maximum and its information.
+struct Judged {
+  RowsKey key;
+  Model m;
+  Columns c;
+  size_t p = 0;
+  long n = 0;
+  OneSidedEnd end = OneSidedEnd::NotOneSided;
+  std::vector<double> g;
+  BinaryMaximumAt found;
+};
+thread_local std::unique_ptr<Judged> last_judged;
+
+// The last judgement's, where it was of these rows.
+const Judged* JudgedBefore(const std::string& dist, const Array<double>& SA,
+                           const Array<double>& EA, const Array<double>& FA,
+                           const Array<double>& hold, RowsKey& key, bool& mixed) {
+  key = Outline(dist, {&SA, &EA, &FA, &hold});
+  mixed = false;
+  if (!last_judged || last_judged->key.dist != key.dist || last_judged->key.bounds != key.bounds)
+    return nullptr;
+  Mix(key, {&SA, &EA, &FA, &hold});
+  mixed = true;
+  return last_judged->key == key ? last_judged.get() : nullptr;
+}
+
+}  // namespace
+
 OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
                              const Array<double>& EA, const Array<double>& FA,
                              const Array<double>& hold, Array<double>& P, bool always_move,
                              OneSidedMaximum* at) {
   OneSidedRows rows;
-  if (!rows.Read(dist, SA, EA, FA, hold) || !P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1 ||
-      P.UBound(1) != rows.n)
+  RowsKey key;
+  bool mixed = false;
+  const Judged* known = JudgedBefore(dist, SA, EA, FA, hold, key, mixed);
+  if (known) {
+    rows.m = known->m;
+    rows.c = known->c;
+    rows.p = known->p;
+    rows.n = known->n;
+  } else if (!rows.Read(dist, SA, EA, FA, hold)) {
+    return OneSidedEnd::NotOneSided;
+  }
+  if (!P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1 || P.UBound(1) != rows.n)
     return OneSidedEnd::NotOneSided;
   double sigma = 0;
   std::vector<double> beta, start, g;
@@ -483,7 +570,21 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
   if (have_start) start = ToBinary(rows.c, sigma, beta);
   BinaryMaximumAt found;
   bool from_start = false;
-  const OneSidedEnd end = rows.Maximum(have_start ? &start : nullptr, g, found, from_start);
+  OneSidedEnd end;
+  if (known) {
+    // The maximum of these rows, found before: P is measured from it.
+    end = known->end;
+    g = known->g;
+    found = known->found;
+    from_start = have_start;
+  } else {
+    end = rows.Maximum(have_start ? &start : nullptr, g, found, from_start);
+    if (end == OneSidedEnd::Moved || end == OneSidedEnd::NoEstimate) {
+      if (!mixed) Mix(key, {&SA, &EA, &FA, &hold});
+      last_judged =
+          std::make_unique<Judged>(Judged{key, rows.m, rows.c, rows.p, rows.n, end, g, found});
+    }
+  }
   if (end != OneSidedEnd::Moved) return end;
   if (from_start && !always_move) {
     std::vector<double> d(rows.p + 1);
@@ -508,7 +609,11 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
     }
   }
   if (!ToCaller(rows.m, rows.c, g, P)) return OneSidedEnd::NotOneSided;
-  if (at) rows.InformationAt(g, P, *at);
+  if (at) {
+    // The information at the maximum itself, formed on the rows.
+    if (known && !rows.Read(dist, SA, EA, FA, hold)) return OneSidedEnd::NotOneSided;
+    rows.InformationAt(g, P, *at);
+  }
   return OneSidedEnd::Moved;
 }
 
