@@ -159,8 +159,16 @@ void MinimiseFromStart(LikelihoodObjective& objective, LikelihoodModel named,
         named == LikelihoodModel::Exponential && n == 1 && P.LBound(1) == 1 && !IsHeld(hold, 1)
             ? OneSidedExponentialStart(SA, EA, FA)
             : 0;
+    // Likewise a plain fit on one-sided rows started at their maximum
+    // (ParaAnalysis starts it there; one_sided_end.h): the minimiser would
+    // only wander about it, on many rows for hundreds of evaluations, before
+    // the end is judged against that maximum.
+    Array<double> at_start = P;
     if (theta > 0) {
       P(1) = theta;
+      iter = 0;
+    } else if (IsPlainModel(named) && n == 2 && P.LBound(1) == 1 &&
+               JudgeOneSidedEnd(dist, SA, EA, FA, hold, at_start) == OneSidedEnd::AtMaximum) {
       iter = 0;
     } else if (IsPlainModel(named) && n >= 1 && P.LBound(1) == 1) {
       // A plain fit: the minimiser on parameters in the rows' own unit.
