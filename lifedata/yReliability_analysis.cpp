@@ -14,11 +14,10 @@
 #include "foundation/resume.h"
 #include "lifedata/fit_retry.h"
 #include "lifedata/life_rows.h"
-#include "lifedata_engine/ml_existence.h"
-#include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/life_options.h"
 #include "lifedata_engine/likelihood.h"
+#include "lifedata_engine/ml_existence.h"
 #include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/yReliability.h"
 
@@ -304,6 +303,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
         // From a line drawn through the plotted points the minimiser creeps
         // along the nearly flat ridge of such rows for hundreds of
         // evaluations, and the end is judged against that maximum anyway.
+        // (The exponential's fit starts at its own maximum, Para_ML's.)
         if (attempt == 1) JudgeOneSidedEnd(dist, SA, EA, FA, hold, P, true);
         FitAttempt(SA, EA, FA, dist, P, MLO, FM, hold);
         // A point whose information matrix is not positive definite over the

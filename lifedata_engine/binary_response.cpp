@@ -2,6 +2,7 @@
 #include "lifedata_engine/binary_response.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "lifedata_engine/tails.h"
@@ -57,55 +58,166 @@ double BinaryScore(const StandardFamily& d, int8_t side, double z) {
   return side > 0 ? ratio : -ratio;
 }
 
-double BinaryLogLikelihood(const BinaryRows& r, const StandardFamily& d,
-                           const std::vector<double>& g) {
-  const size_t p = r.X.size(), n = r.side.size();
+namespace {
+
+// A row's ln P at z and, with `derivatives`, its d ln P / dz (`first`) and
+// d2 ln P / dz2 (`second`; 0 where the score is 0 and far_rows_flat).
+struct RowTerms {
+  double value = 0, first = 0, second = 0;
+};
+
+// The extreme value from u = e^z alone: a unit found running has ln S = -u,
+// whose two derivatives are -u; one found failed has ln F = ln(1 - e^-u)
+// (from expm1(u) = e^u - 1 where u <= 1, where 1 - e^-u = e^-u (e^u - 1),
+// else from its log1p; z - u / 2 far below), the score h = u / (e^u - 1)
+// and the curvature h (1 - u - h) (1 - h from its series below
+// kSeriesBelowZ). One exp and one expm1 a row, where the general route forms
+// the density, the tail and f'/f each from its own.
+inline void ExtremeValueRow(int8_t side, double z, bool derivatives, bool far_rows_flat,
+                            RowTerms& t) {
+  const double u = std::exp(z);
+  if (side < 0) {
+    t.value = t.first = t.second = -u;
+    return;
+  }
+  // e^u - 1 beyond a double: F is 1 to the doubles, and the score u e^-u
+  // (0 once u e^-u underflows).
+  const bool far = !(u < 709);
+  const double em = far ? INFINITY : std::expm1(u);
+  if (z < -18)
+    t.value = z - 0.5 * u;
+  else
+    t.value = u <= 1 ? std::log(em) - u : std::log1p(-1 / (1 + em));
+  if (!derivatives) return;
+  t.first = far ? (std::isfinite(u) ? u * std::exp(-u) : 0) : u / em;
+  if (t.first == 0 && far_rows_flat) {
+    t.second = 0;
+  } else if (z < kSeriesBelowZ) {
+    t.second = t.first * (u * u * (0.5 + u * (1.0 / 6 + u / 24)) / em - u);
+  } else {
+    t.second = t.first * (1 - u - t.first);
+  }
+}
+
+inline void GeneralRow(const StandardFamily& d, int8_t side, double z, bool derivatives,
+                       bool far_rows_flat, RowTerms& t) {
+  t.value = side > 0 ? d.LogF(z) : d.LogS(z);
+  if (!derivatives) return;
+  t.first = BinaryScore(d, side, z);
+  t.second = t.first == 0 && far_rows_flat ? 0 : BinaryCurvature(d, side, z, t.first);
+}
+
+// The columns and sums of a pass: a fixed number kP of them held locally
+// (the loops over them unrolled, the sums in registers), or any number (0).
+template <size_t kP>
+struct PassState {
+  std::array<const double*, kP> col{};
+  std::array<double, kP> g{}, grad{};
+  std::array<double, kP * kP> H{};
+  void Size(size_t) {}
+};
+template <>
+struct PassState<0> {
+  std::vector<const double*> col;
+  std::vector<double> g, grad, H;
+  void Size(size_t p) {
+    col.resize(p);
+    g.resize(p);
+    grad.assign(p, 0.0);
+    H.assign(p * p, 0.0);
+  }
+};
+
+// sum(w ln P) at g, and with grad (and H) the gradient and the information
+// there (lower triangle), in one pass over the rows.
+template <size_t kP>
+double PassOf(const BinaryRows& r, const StandardFamily& d, const std::vector<double>& g,
+              std::vector<double>* grad, std::vector<double>* H, bool far_rows_flat) {
+  const size_t p = kP > 0 ? kP : r.X.size(), n = r.side.size();
+  const bool derivatives = grad != nullptr;
+  PassState<kP> s;
+  s.Size(p);
+  for (size_t j = 0; j < p; ++j) {
+    s.col[j] = r.X[j].data();
+    s.g[j] = g[j];
+  }
   double sum = 0;
+  RowTerms t;
   for (size_t i = 0; i < n; ++i) {
-    if (r.side[i] == 0) continue;
+    const int8_t side = r.side[i];
+    if (side == 0) continue;
     double z = 0;
     for (size_t j = 0; j < p; ++j)
-      z += r.X[j][i] * g[j];
-    sum += r.w[i] * (r.side[i] > 0 ? d.LogF(z) : d.LogS(z));
+      z += s.col[j][i] * s.g[j];
+    if (d.family == 0)
+      ExtremeValueRow(side, z, derivatives, far_rows_flat, t);
+    else
+      GeneralRow(d, side, z, derivatives, far_rows_flat, t);
+    const double w = r.w[i];
+    sum += w * t.value;
+    if (!derivatives) continue;
+    // A row whose score is 0 (a unit found failed far above its location,
+    // where the extreme value's f'/f = 1 - e^z overflows) has no curvature
+    // either where far_rows_flat: 0 times an infinite slope is not formed.
+    // (With negative weights the damped ascent still stops there, no maximum
+    // found: on rows that a predictor parts it would otherwise run its
+    // hundred damped steps before it says so.)
+    const double a = w * t.first, b = w * t.second;
+    for (size_t j = 0; j < p; ++j) {
+      const double xj = s.col[j][i], c = b * xj;
+      s.grad[j] += a * xj;
+      for (size_t k = 0; k <= j; ++k)
+        s.H[j * p + k] -= c * s.col[k][i];
+    }
+  }
+  if (derivatives) {
+    grad->assign(s.grad.begin(), s.grad.end());
+    H->assign(s.H.begin(), s.H.end());
   }
   return sum;
 }
 
+double BinaryPass(const BinaryRows& r, const StandardFamily& d, const std::vector<double>& g,
+                  std::vector<double>* grad, std::vector<double>* H, bool far_rows_flat) {
+  switch (r.X.size()) {
+    case 1:
+      return PassOf<1>(r, d, g, grad, H, far_rows_flat);
+    case 2:
+      return PassOf<2>(r, d, g, grad, H, far_rows_flat);
+    case 3:
+      return PassOf<3>(r, d, g, grad, H, far_rows_flat);
+    case 4:
+      return PassOf<4>(r, d, g, grad, H, far_rows_flat);
+    case 5:
+      return PassOf<5>(r, d, g, grad, H, far_rows_flat);
+    default:
+      return PassOf<0>(r, d, g, grad, H, far_rows_flat);
+  }
+}
+
+}  // namespace
+
+double BinaryLogLikelihood(const BinaryRows& r, const StandardFamily& d,
+                           const std::vector<double>& g) {
+  return BinaryPass(r, d, g, nullptr, nullptr, true);
+}
+
 void BinaryDerivatives(const BinaryRows& r, const StandardFamily& d, const std::vector<double>& g,
                        std::vector<double>& grad, std::vector<double>& H, bool far_rows_flat) {
-  const size_t p = r.X.size(), n = r.side.size();
-  grad.assign(p, 0.0);
-  H.assign(p * p, 0.0);
-  std::vector<double> x(p);
-  for (size_t i = 0; i < n; ++i) {
-    if (r.side[i] == 0) continue;
-    double z = 0;
-    for (size_t j = 0; j < p; ++j)
-      z += r.X[j][i] * g[j];
-    // d ln P / dz and d2 ln P / dz2 of the row's probability P. A row
-    // whose score is 0 (a unit found failed far above its location, where
-    // the extreme value's f'/f = 1 - e^z overflows) has no curvature either
-    // where far_rows_flat: 0 times an infinite slope is not formed. (With
-    // negative weights the damped ascent still stops there, no maximum found:
-    // on rows that a predictor parts it would otherwise run its hundred
-    // damped steps before it says so.)
-    const double first = BinaryScore(d, r.side[i], z);
-    const double second = first == 0 && far_rows_flat ? 0 : BinaryCurvature(d, r.side[i], z, first);
-    for (size_t j = 0; j < p; ++j) {
-      x[j] = r.X[j][i];
-      grad[j] += r.w[i] * first * x[j];
-      for (size_t k = 0; k <= j; ++k)
-        H[j * p + k] -= r.w[i] * second * x[j] * x[k];
-    }
-  }
+  BinaryPass(r, d, g, &grad, &H, far_rows_flat);
 }
 
 bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::vector<double>& g,
                            bool damped, BinaryMaximumAt* at, double radius) {
   const size_t p = r.X.size();
-  std::vector<double> grad(p), H(p * p), next(p), H0, grad0;
+  std::vector<double> grad(p), H(p * p), next(p), H0, grad0, grad_next, H_next;
   auto loglik = [&](const std::vector<double>& c) { return BinaryLogLikelihood(r, d, c); };
-  double current = loglik(g);
+  // The derivatives come with the value in one pass: at the start, and at
+  // each full step (the one taken but for the first few), so that the next
+  // Newton step has them without another pass over the rows. (`have`: grad
+  // and H hold them at g.)
+  double current = BinaryPass(r, d, g, &grad, &H, !damped);
+  bool have = true;
   // The log-likelihood at the point returned, on every return.
   struct Report {
     BinaryMaximumAt* to;
@@ -115,7 +227,8 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
     }
   } report{at, current};
   for (int iter = 0; iter < kNewtonSteps && std::isfinite(current); ++iter) {
-    BinaryDerivatives(r, d, g, grad, H, /*far_rows_flat=*/!damped);
+    if (!have) BinaryDerivatives(r, d, g, grad, H, /*far_rows_flat=*/!damped);
+    have = false;
     if (at) at->information = H;
     if (damped) {
       H0 = H;
@@ -154,7 +267,8 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
     for (int half = 0; half < kHalvings; ++half, t /= 2) {
       for (size_t j = 0; j < p; ++j)
         next[j] = g[j] + t * grad[j];
-      value = loglik(next);
+      value =
+          half == 0 && !last ? BinaryPass(r, d, next, &grad_next, &H_next, !damped) : loglik(next);
       if (value >= current || last) break;
     }
     if (last) {
@@ -169,6 +283,11 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
     if (!(value >= current)) return false;
     g = next;
     current = value;
+    if (t == 1) {
+      grad.swap(grad_next);
+      H.swap(H_next);
+      have = true;
+    }
   }
   return false;
 }

@@ -2,9 +2,13 @@
 #include "lifedata_engine/one_sided_end.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -109,6 +113,11 @@ bool ReadRows(const Model& m, const Array<double>& SA, const Array<double>& EA,
   const size_t rows = static_cast<size_t>(hi - lo + 1);
   GuardMemory(rows, (static_cast<size_t>(columns) + 3) * sizeof(double));
   r.x.assign(static_cast<size_t>(columns), {});
+  r.side.reserve(rows);
+  r.y.reserve(rows);
+  r.w.reserve(rows);
+  for (std::vector<double>& c : r.x)
+    c.reserve(rows);
   std::vector<double> xi(static_cast<size_t>(columns));
   for (long i = lo; i <= hi; ++i) {
     const double w = m.layout == Layout::Plain || (m.layout == Layout::Accelerated && !matrix)
@@ -165,26 +174,31 @@ bool ReadRows(const Model& m, const Array<double>& SA, const Array<double>& EA,
   // Runs of equal rows (side, time and design) merged into one of their
   // total weight: one row per unit, units of one inspection side by side,
   // gives a few rows (no sort: rows at times of their own stay as they are).
-  Rows merged;
-  merged.x.assign(r.x.size(), {});
+  // The rows kept move up in place.
   auto same = [&](size_t a, size_t b) {
     if (r.side[a] != r.side[b] || r.y[a] != r.y[b]) return false;
     for (const std::vector<double>& c : r.x)
       if (c[a] != c[b]) return false;
     return true;
   };
+  size_t kept = 0;
   for (size_t i = 0; i < r.side.size(); ++i) {
-    if (i > 0 && same(i - 1, i)) {
-      merged.w.back() += r.w[i];
+    if (kept > 0 && same(kept - 1, i)) {
+      r.w[kept - 1] += r.w[i];
       continue;
     }
-    merged.side.push_back(r.side[i]);
-    merged.y.push_back(r.y[i]);
-    merged.w.push_back(r.w[i]);
-    for (size_t j = 0; j < r.x.size(); ++j)
-      merged.x[j].push_back(r.x[j][i]);
+    r.side[kept] = r.side[i];
+    r.y[kept] = r.y[i];
+    r.w[kept] = r.w[i];
+    for (std::vector<double>& c : r.x)
+      c[kept] = c[i];
+    ++kept;
   }
-  r = std::move(merged);
+  r.side.resize(kept);
+  r.y.resize(kept);
+  r.w.resize(kept);
+  for (std::vector<double>& c : r.x)
+    c.resize(kept);
   return true;
 }
 
@@ -198,7 +212,8 @@ struct Columns {
   std::vector<double> m, u;
 };
 
-bool FormColumns(const Rows& r, BinaryRows& b, Columns& c) {
+// (The rows' columns become the binary form's, rewritten in place.)
+bool FormColumns(Rows&& r, BinaryRows& b, Columns& c) {
   const size_t n = r.side.size(), p = r.x.size();
   for (size_t j = 0; j < p && c.constant < 0; ++j) {
     const double v = r.x[j][0];
@@ -223,20 +238,26 @@ bool FormColumns(const Rows& r, BinaryRows& b, Columns& c) {
   if (!centre_and_unit(r.y, c.y0, c.uy)) return false;
   c.m.assign(p, 0.0);
   c.u.assign(p, 1.0);
-  b.X.assign(p + 1, std::vector<double>(n));
-  for (size_t i = 0; i < n; ++i)
-    b.X[0][i] = (r.y[i] - c.y0) / c.uy;
+  for (size_t j = 0; j < p; ++j)
+    if (static_cast<long>(j) != c.constant && !centre_and_unit(r.x[j], c.m[j], c.u[j]))
+      return false;
+  for (double& y : r.y)
+    y = (y - c.y0) / c.uy;
   for (size_t j = 0; j < p; ++j) {
     if (static_cast<long>(j) == c.constant) {
-      std::fill(b.X[j + 1].begin(), b.X[j + 1].end(), 1.0);
+      std::fill(r.x[j].begin(), r.x[j].end(), 1.0);
       continue;
     }
-    if (!centre_and_unit(r.x[j], c.m[j], c.u[j])) return false;
-    for (size_t i = 0; i < n; ++i)
-      b.X[j + 1][i] = (r.x[j][i] - c.m[j]) / c.u[j];
+    for (double& x : r.x[j])
+      x = (x - c.m[j]) / c.u[j];
   }
-  b.w = r.w;
-  b.side = r.side;
+  b.X.clear();
+  b.X.reserve(p + 1);
+  b.X.push_back(std::move(r.y));
+  for (std::vector<double>& col : r.x)
+    b.X.push_back(std::move(col));
+  b.w = std::move(r.w);
+  b.side = std::move(r.side);
   return true;
 }
 
@@ -380,8 +401,9 @@ struct OneSidedRows {
   bool Read(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
             const Array<double>& FA, const Array<double>& hold) {
     Rows r;
-    if (!ModelOf(dist, m) || !ReadRows(m, SA, EA, FA, r) || !FormColumns(r, b, c)) return false;
+    if (!ModelOf(dist, m) || !ReadRows(m, SA, EA, FA, r)) return false;
     p = r.x.size();
+    if (!FormColumns(std::move(r), b, c)) return false;
     n = Parameters(m, p);
     return !AnyHeld(m, hold, n);
   }
@@ -392,7 +414,7 @@ struct OneSidedRows {
   // (`found` receives its log-likelihood and information; `from_start`
   // whether it was reached from `start`.)
   OneSidedEnd Maximum(const std::vector<double>* start, std::vector<double>& g,
-                      BinaryMaximumAt& found, bool& from_start) const {
+                      BinaryMaximumAt& found, bool& from_start) {
     const StandardFamily family{m.family};
     g = start ? *start : std::vector<double>(p + 1, 0.0);
     from_start = start != nullptr;
@@ -414,14 +436,23 @@ struct OneSidedRows {
       plateau = (failed > 0 ? failed * std::log(failed / total) : 0) +
                 (running > 0 ? running * std::log(running / total) : 0);
     } else {
-      BinaryRows flat = b;
-      flat.X.erase(flat.X.begin());
+      // The rows without their time: its column is set aside (and put back)
+      // rather than the rows copied.
+      struct SetAside {
+        BinaryRows& rows;
+        std::vector<double> time;
+        explicit SetAside(BinaryRows& r) : rows(r), time(std::move(r.X.front())) {
+          rows.X.erase(rows.X.begin());
+        }
+        ~SetAside() { rows.X.insert(rows.X.begin(), std::move(time)); }
+      } flat(b);
       std::vector<double> h(g.begin() + 1, g.end());
-      if (!BinaryResponseMaximum(flat, family, h)) {
+      BinaryMaximumAt flat_top;
+      if (!BinaryResponseMaximum(b, family, h, false, &flat_top)) {
         h.assign(p, 0.0);
-        if (!BinaryResponseMaximum(flat, family, h)) return OneSidedEnd::NotOneSided;
+        if (!BinaryResponseMaximum(b, family, h, false, &flat_top)) return OneSidedEnd::NotOneSided;
       }
-      plateau = BinaryLogLikelihood(flat, family, h);
+      plateau = flat_top.value;
     }
     double weight = 0;
     for (double w : b.w)
@@ -442,13 +473,96 @@ struct OneSidedRows {
 
 }  // namespace
 
+namespace {
+
+// The rows a judgement read, told apart by their names, bounds and the bits
+// of every value (two independent 64-bit mixes of them).
+struct RowsKey {
+  std::string dist;
+  std::vector<long> bounds;
+  uint64_t h1 = 0xcbf29ce484222325ULL, h2 = 0x84222325cbf29ce4ULL;
+  bool operator==(const RowsKey&) const = default;
+};
+
+// The key's names and bounds; the values are mixed in by Mix.
+RowsKey Outline(const std::string& dist, std::initializer_list<const Array<double>*> arrays) {
+  RowsKey k;
+  k.dist = dist;
+  for (const Array<double>* a : arrays) {
+    if (!a->IsDimmed()) {
+      k.bounds.push_back(-1);
+      continue;
+    }
+    k.bounds.push_back(a->Rank());
+    for (int d = 1; d <= a->Rank(); ++d) {
+      k.bounds.push_back(a->LBound(d));
+      k.bounds.push_back(a->UBound(d));
+    }
+  }
+  return k;
+}
+
+void Mix(RowsKey& k, std::initializer_list<const Array<double>*> arrays) {
+  for (const Array<double>* a : arrays) {
+    if (!a->IsDimmed()) continue;
+    const double* v = a->data();
+    for (long i = 0; i < a->size(); ++i) {
+      uint64_t b;
+      std::memcpy(&b, v + i, sizeof b);
+      k.h1 = (k.h1 ^ b) * 0x100000001b3ULL;
+      k.h2 = std::rotl((k.h2 ^ b) * 0x9e3779b97f4a7c15ULL, 29) + 0xbf58476d1ce4e5b9ULL;
+    }
+  }
+}
+
+// The last rows judged on this thread and what their maximum was, so that a
+// fit started at that maximum (ParaAnalysis, a retry) is judged at its end
+// without a second search: no rows are kept, only their columns' centres
+// and units, the maximum and its information.
+struct Judged {
+  RowsKey key;
+  Model m;
+  Columns c;
+  size_t p = 0;
+  long n = 0;
+  OneSidedEnd end = OneSidedEnd::NotOneSided;
+  std::vector<double> g;
+  BinaryMaximumAt found;
+};
+thread_local std::unique_ptr<Judged> last_judged;
+
+// The last judgement's, where it was of these rows.
+const Judged* JudgedBefore(const std::string& dist, const Array<double>& SA,
+                           const Array<double>& EA, const Array<double>& FA,
+                           const Array<double>& hold, RowsKey& key, bool& mixed) {
+  key = Outline(dist, {&SA, &EA, &FA, &hold});
+  mixed = false;
+  if (!last_judged || last_judged->key.dist != key.dist || last_judged->key.bounds != key.bounds)
+    return nullptr;
+  Mix(key, {&SA, &EA, &FA, &hold});
+  mixed = true;
+  return last_judged->key == key ? last_judged.get() : nullptr;
+}
+
+}  // namespace
+
 OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
                              const Array<double>& EA, const Array<double>& FA,
                              const Array<double>& hold, Array<double>& P, bool always_move,
                              OneSidedMaximum* at) {
   OneSidedRows rows;
-  if (!rows.Read(dist, SA, EA, FA, hold) || !P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1 ||
-      P.UBound(1) != rows.n)
+  RowsKey key;
+  bool mixed = false;
+  const Judged* known = JudgedBefore(dist, SA, EA, FA, hold, key, mixed);
+  if (known) {
+    rows.m = known->m;
+    rows.c = known->c;
+    rows.p = known->p;
+    rows.n = known->n;
+  } else if (!rows.Read(dist, SA, EA, FA, hold)) {
+    return OneSidedEnd::NotOneSided;
+  }
+  if (!P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1 || P.UBound(1) != rows.n)
     return OneSidedEnd::NotOneSided;
   double sigma = 0;
   std::vector<double> beta, start, g;
@@ -456,7 +570,21 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
   if (have_start) start = ToBinary(rows.c, sigma, beta);
   BinaryMaximumAt found;
   bool from_start = false;
-  const OneSidedEnd end = rows.Maximum(have_start ? &start : nullptr, g, found, from_start);
+  OneSidedEnd end;
+  if (known) {
+    // The maximum of these rows, found before: P is measured from it.
+    end = known->end;
+    g = known->g;
+    found = known->found;
+    from_start = have_start;
+  } else {
+    end = rows.Maximum(have_start ? &start : nullptr, g, found, from_start);
+    if (end == OneSidedEnd::Moved || end == OneSidedEnd::NoEstimate) {
+      if (!mixed) Mix(key, {&SA, &EA, &FA, &hold});
+      last_judged =
+          std::make_unique<Judged>(Judged{key, rows.m, rows.c, rows.p, rows.n, end, g, found});
+    }
+  }
   if (end != OneSidedEnd::Moved) return end;
   if (from_start && !always_move) {
     std::vector<double> d(rows.p + 1);
@@ -481,7 +609,11 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
     }
   }
   if (!ToCaller(rows.m, rows.c, g, P)) return OneSidedEnd::NotOneSided;
-  if (at) rows.InformationAt(g, P, *at);
+  if (at) {
+    // The information at the maximum itself, formed on the rows.
+    if (known && !rows.Read(dist, SA, EA, FA, hold)) return OneSidedEnd::NotOneSided;
+    rows.InformationAt(g, P, *at);
+  }
   return OneSidedEnd::Moved;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/memory.h"
 #include "lifedata_engine/binary_response.h"
@@ -169,9 +170,65 @@ bool RowTerms(EndFamily family, uint8_t kind, double z, double& l, double& l1, d
   }
 }
 
+// The rows judged: each row's kind and the end its term is taken at (on the
+// time scale: ln t for the log-time families), the weights (FA column 1)
+// and covariates (FA columns 2 to m) read where the caller keeps them, a
+// column at a time. A copy of them would double the rows a regression holds
+// while its objective keeps its own.
+struct EndRows {
+  size_t total = 0, nc = 0;
+  std::vector<uint8_t> kind;
+  std::vector<double> y;
+  const double* w = nullptr;
+  std::vector<const double*> cov;
+};
+
+// The rows 1 to UBound(SA) of a regression with n parameters (FA columns 1
+// to n), classified as the likelihood classifies them: false where a row
+// lies outside one of the arrays, is an interval, or has an end its scale
+// cannot take (a time of 0 or below on ln t).
+bool ReadEndRows(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA,
+                 bool log_time, long n, EndRows& r) {
+  if (!SA.IsDimmed() || SA.Rank() != 1 || !EA.IsDimmed() || EA.Rank() != 1 || !FA.IsDimmed() ||
+      FA.Rank() != 2 || FA.LBound(2) > 1 || FA.UBound(2) != n)
+    return false;
+  const long total = SA.UBound(1);
+  if (total < 1 || SA.LBound(1) > 1 || EA.LBound(1) > 1 || EA.UBound(1) < total ||
+      FA.LBound(1) > 1 || FA.UBound(1) < total)
+    return false;
+  const size_t rows = static_cast<size_t>(total);
+  GuardMemory(rows, sizeof(double) + 1);
+  r.total = rows;
+  r.nc = static_cast<size_t>(n - 1);
+  r.kind.resize(rows);
+  r.y.resize(rows);
+  r.w = &FA(1, 1);
+  r.cov.resize(r.nc);
+  for (size_t j = 0; j < r.nc; ++j)
+    r.cov[j] = &FA(1, static_cast<long>(j) + 2);
+  for (long i = 1; i <= total; ++i) {
+    const double s = SA(i), e = EA(i);
+    uint8_t k = s == e              ? kRowExact
+                : e == MissingValue ? kRowRight
+                : s == MissingValue ? kRowLeft
+                                    : kRowInterval;
+    if (log_time && k == kRowInterval && s == 0) k = kRowLeft;
+    if (log_time && k == kRowRight && s == 0) k = kRowNoTerm;
+    if (k == kRowInterval) return false;
+    double y = k == kRowLeft ? e : s;
+    if (log_time && k != kRowNoTerm) {
+      if (!(y > 0) || !std::isfinite(std::log(y))) return false;
+      y = std::log(y);
+    }
+    r.kind[static_cast<size_t>(i - 1)] = k;
+    r.y[static_cast<size_t>(i - 1)] = y;
+  }
+  return true;
+}
+
 // The log-likelihood at a and b, with its derivatives where asked; false
 // where a term cannot be formed.
-bool Evaluate(const ScaledRows& r, EndFamily family, double a, const std::vector<double>& b,
+bool Evaluate(const EndRows& r, EndFamily family, double a, const std::vector<double>& b,
               bool with_derivatives, Derivatives& out) {
   const size_t nc = b.size(), n = nc + 1;
   out.L = 0;
@@ -182,16 +239,18 @@ bool Evaluate(const ScaledRows& r, EndFamily family, double a, const std::vector
   }
   std::vector<double> dz(n);
   const long double ln_a = std::log(a);
-  for (size_t k = 0; k < static_cast<size_t>(r.total); ++k) {
+  std::vector<double> xr(nc);
+  for (size_t k = 0; k < r.total; ++k) {
     if (r.kind[k] == kRowNoTerm) continue;
-    const double w = r.w.empty() ? 1.0 : r.w[k];
-    const double* xr = r.cov.data() + k * nc;
+    const double w = r.w[k];
+    for (size_t j = 0; j < nc; ++j)
+      xr[j] = r.cov[j][k];
     long double mu = 0, size = 0;
     for (size_t j = 0; j < nc; ++j) {
       mu += static_cast<long double>(b[j]) * xr[j];
       size += std::fabs(b[j] * xr[j]);
     }
-    const double y = r.kind[k] == kRowLeft ? r.ye[k] : r.ys[k];
+    const double y = r.y[k];
     const double res = static_cast<double>(y - mu), z = res * a;
     double l = 0, l1 = 0, l2 = 0;
     if (!std::isfinite(z) || !RowTerms(family, r.kind[k], z, l, l1, l2)) return false;
@@ -282,7 +341,7 @@ Array<double> CallerInformation(const Derivatives& d, bool weibull, double a, lo
 constexpr double kCheckStepInSE = 0.1;
 constexpr double kInformationCheck = 1E-2;
 
-bool InformationHolds(const ScaledRows& r, EndFamily family, double a, const std::vector<double>& b,
+bool InformationHolds(const EndRows& r, EndFamily family, double a, const std::vector<double>& b,
                       const Derivatives& d) {
   const size_t n = d.g.size();
   std::vector<long double> factor = d.I, unit(n, 0.0L);
@@ -306,7 +365,7 @@ bool InformationHolds(const ScaledRows& r, EndFamily family, double a, const std
 struct EndStart {
   EndFamily family = EndFamily::ExtremeValue;
   bool weibull = false;  // the scale parameter is a itself, not 1 / a
-  std::shared_ptr<const ScaledRows> rows;
+  EndRows rows;
   double a = 0;
   std::vector<double> b;
   // The derivatives at (a, b), the Newton step and its length in standard
@@ -333,17 +392,9 @@ bool StartAt(const std::string& dist, const Array<double>& SA, const Array<doubl
   else
     return false;
   if (!P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1) return false;
-  try {
-    st.rows = PrepareRegressionRows(SA, EA, FA, dist, /*with_pass=*/false);
-  } catch (const Error& e) {
-    if (e.number() == err::kOutOfMemory) throw;
-    return false;
-  }
-  const ScaledRows& r = *st.rows;
   const long n = P.UBound(1);
-  if (r.all_error || r.valid != r.total || r.total < 1 || r.m != n) return false;
-  for (size_t k = 0; k < static_cast<size_t>(r.total); ++k)
-    if (r.error[k] || r.kind[k] == kRowInterval || r.kind[k] == kRowExactNoLog) return false;
+  if (!ReadEndRows(SA, EA, FA, LogTimeModel(dist), n, st.rows)) return false;
+  const EndRows& r = st.rows;
   // On the inverse scale a: the Weibull shape, or 1 / sigma.
   const size_t nc = static_cast<size_t>(n - 1);
   GuardMemory(static_cast<size_t>(n) * static_cast<size_t>(n), 4 * sizeof(long double));
@@ -377,7 +428,7 @@ bool CertifyRegressionMaximum(const std::string& dist, const Array<double>& SA,
   steps = 0;
   EndStart st;
   if (!StartAt(dist, SA, EA, FA, P, st)) return false;
-  const ScaledRows& r = *st.rows;
+  const EndRows& r = st.rows;
   const EndFamily family = st.family;
   const long n = P.UBound(1);
   const size_t nc = static_cast<size_t>(n - 1);
@@ -471,7 +522,7 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
                                  Array<double>& information, const RegressionAgreement* agrees) {
   EndStart st;
   if (!StartAt(dist, SA, EA, FA, P, st)) return RegressionEnd::NotCovered;
-  const ScaledRows& r = *st.rows;
+  const EndRows& r = st.rows;
   const EndFamily family = st.family;
   const long n = P.UBound(1);
   const size_t nc = static_cast<size_t>(n - 1);

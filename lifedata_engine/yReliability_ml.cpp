@@ -9,6 +9,7 @@
 #include "foundation/arith.h"
 #include "foundation/error.h"
 #include "lifedata_engine/counts.h"
+#include "lifedata_engine/exponential_maximum.h"
 #include "lifedata_engine/fdiff.h"
 #include "lifedata_engine/fit_coordinates.h"
 #include "lifedata_engine/fit_existence.h"

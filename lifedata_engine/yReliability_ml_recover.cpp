@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/arith.h"
+#include "lifedata_engine/exponential_maximum.h"
 #include "lifedata_engine/held_location.h"
 #include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/plain_maximum.h"
@@ -175,103 +176,6 @@ bool HeldLocationFromScore(LikelihoodModel model, const Array<double>& SA, const
 }
 
 }  // namespace
-
-// The maximum of the plain exponential, found without the minimiser: 0
-// where it is not found. Rows that are all exact (start equal to end, 1E+99
-// included) or running (no end) at times of 0 or more have the closed form,
-// the weighted total time over the weighted failures. With left-censored or
-// interval rows the score in the rate l = 1/theta,
-//   exact t: 1/l - t;  running s: -s;  (s, e]: -s + w/expm1(l w), w = e - s;
-//   before e: e/expm1(l e),
-// falls as l rises (every term is concave in l for weights of 0 or more), so
-// its root is bracketed by doubling and halving l and then halved on ln l to
-// the last digits of l. Rows of weight 0 add nothing and are left out. Rows
-// with a time below 0 or an end not above its start, a negative weight
-// beside a censored row, and rows whose score keeps its sign (no failure, or
-// nothing but failures at 0) have no such maximum here.
-double ExponentialMaximum(const Array<double>& SA, const Array<double>& EA,
-                          const Array<double>& FA) {
-  if (!(SA.IsDimmed() && EA.IsDimmed() && FA.IsDimmed() && SA.Rank() == 1 && EA.Rank() == 1 &&
-        FA.Rank() == 1))
-    return 0;
-  const long lo = SA.LBound(1), hi = SA.UBound(1);
-  if (EA.LBound(1) != lo || EA.UBound(1) != hi || FA.LBound(1) != lo || FA.UBound(1) != hi)
-    return 0;
-  double total = 0, failures = 0;
-  bool closed = true, negative = false;
-  for (long i = lo; i <= hi; ++i) {
-    const double s = SA(i), e = EA(i), w = FA(i);
-    if (!std::isfinite(w)) return 0;
-    if (w == 0) continue;  // adds nothing, wherever it lies
-    negative = negative || w < 0;
-    if (s == e) {
-      if (!(s >= 0)) return 0;
-      failures += w;
-      total += w * s;
-    } else if (e == MissingValue) {
-      if (!(s >= 0)) return 0;
-      total += w * s;
-    } else {
-      if (!(e > 0) || (s != MissingValue && !(s >= 0 && s < e))) return 0;
-      closed = false;
-    }
-  }
-  if (closed) {
-    const double theta = total / failures;
-    return failures > 0 && total > 0 && std::isfinite(theta) ? theta : 0;
-  }
-  if (negative) return 0;
-  auto score = [&](double l) {
-    double sum = 0;
-    for (long i = lo; i <= hi; ++i) {
-      const double s = SA(i), e = EA(i), w = FA(i);
-      if (w == 0) continue;
-      if (s == e) {
-        sum += w * (1 / l - s);
-      } else if (e == MissingValue) {
-        sum -= w * s;
-      } else if (s == MissingValue || s == 0) {
-        sum += w * e / std::expm1(l * e);
-      } else {
-        sum += w * ((e - s) / std::expm1(l * (e - s)) - s);
-      }
-    }
-    return sum;
-  };
-  // The bracket: from the rate of the failures over the total time (or of
-  // one failure over it), outwards by factors of 2.
-  double l = failures > 0 && total > 0 ? failures / total : total > 0 ? 1 / total : 1;
-  if (!(l > 0) || !std::isfinite(l)) l = 1;
-  double below = l, above = l;
-  const double first = score(l);
-  if (!std::isfinite(first)) return 0;
-  if (first > 0) {
-    for (double v = first; v > 0;) {  // the root lies above l
-      below = above;
-      above *= 2;
-      v = score(above);
-      if (!std::isfinite(v) || !std::isfinite(above)) return 0;
-    }
-  } else {
-    for (double v = first; v <= 0;) {  // at or below l
-      if (v == 0) return 1 / below;
-      above = below;
-      below *= 0.5;
-      v = score(below);
-      if (!std::isfinite(v) || !(below > 0)) return 0;
-    }
-  }
-  // score(below) > 0 >= score(above): halve on ln l.
-  while (above > std::nextafter(below, INFINITY)) {
-    const double mid = std::sqrt(below) * std::sqrt(above);
-    if (!(mid > below && mid < above)) break;
-    const double v = score(mid);
-    if (!std::isfinite(v)) return 0;
-    (v > 0 ? below : above) = mid;
-  }
-  const double theta = 2 / (below + above);
-  return std::isfinite(theta) && theta > 0 ? theta : 0;
-}
 
 bool RecoverFailedFit(const Error& failure, LikelihoodModel named, const std::string& dist,
                       const Array<double>& SA, const Array<double>& EA, const Array<double>& FA,

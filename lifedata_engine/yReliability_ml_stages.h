@@ -183,11 +183,6 @@ bool RecoverFailedFit(const Error& failure, LikelihoodModel named, const std::st
                       const Array<double>& caller, int32_t iter, Array<double>& P,
                       Array<double>& MLO, Array<double>& FM);
 
-// The maximum of the plain exponential, found without the minimiser: 0
-// where it is not found.
-double ExponentialMaximum(const Array<double>& SA, const Array<double>& EA,
-                          const Array<double>& FA);
-
 // --- the information (yReliability_ml_information.cpp)
 
 // The information matrix reported with the point P (on the objective's

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/arith.h"
+#include "lifedata_engine/exponential_maximum.h"
 #include "lifedata_engine/fdiff.h"
 #include "lifedata_engine/lbfgs.h"
 #include "lifedata_engine/plain_maximum.h"
@@ -147,7 +148,27 @@ void MinimiseFromStart(LikelihoodObjective& objective, LikelihoodModel named,
   // The termination code is not examined: a fit stopped by the iteration
   // limit or by the line search is returned like a converged one.
   try {
-    if (IsPlainModel(named) && n >= 1 && P.LBound(1) == 1) {
+    // A plain exponential on rows that are all one-sided starts at its
+    // maximum, the root of its score, found in a few passes
+    // (exponential_maximum.h): from anywhere else the minimiser takes tens of
+    // evaluations of the rows one by one (their terms have no pass) to get
+    // near it. The end point's test goes on from there.
+    const double theta =
+        named == LikelihoodModel::Exponential && n == 1 && P.LBound(1) == 1 && !IsHeld(hold, 1)
+            ? OneSidedExponentialStart(SA, EA, FA)
+            : 0;
+    // Likewise a plain fit on one-sided rows started at their maximum
+    // (ParaAnalysis starts it there; one_sided_end.h): the minimiser would
+    // only wander about it, on many rows for hundreds of evaluations, before
+    // the end is judged against that maximum.
+    Array<double> at_start = P;
+    if (theta > 0) {
+      P(1) = theta;
+      iter = 0;
+    } else if (IsPlainModel(named) && n == 2 && P.LBound(1) == 1 &&
+               JudgeOneSidedEnd(dist, SA, EA, FA, hold, at_start) == OneSidedEnd::AtMaximum) {
+      iter = 0;
+    } else if (IsPlainModel(named) && n >= 1 && P.LBound(1) == 1) {
       // A plain fit: the minimiser on parameters in the rows' own unit.
       const std::vector<double> d = PlainRowScales(named, SA, EA, n);
       RowScaledObjective row_scaled{objective, d, {}};
