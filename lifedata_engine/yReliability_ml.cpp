@@ -50,6 +50,40 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
   }
 }
 
+// A plain exponential whose mean is free has its maximum on its score
+// (ExponentialMaximum; in closed form on exact and running rows): where that
+// point passes the end point's test, the fit is that point and the minimiser
+// is not run. From a start near the maximum (the least-squares line of
+// Cox-Snell residuals, a mean near 1) the minimiser spends line search after
+// line search in the rounding of the sum, for some tens of evaluations that
+// turn on its last bits. True with P, FM (where `have_hessian`) and
+// `iterations` of that point; false, with them as they were, where the
+// model or rows have no such point or it does not settle.
+bool AtExponentialMaximum(LikelihoodModel named, const Array<double>& SA, const Array<double>& EA,
+                          const Array<double>& FA, Array<double>& hold,
+                          const LikelihoodObjective& objective, Array<double>& P, Array<double>& FM,
+                          int32_t& iterations, bool& have_hessian) {
+  if (named != LikelihoodModel::Exponential || P.LBound(1) != 1 || P.UBound(1) < 1 ||
+      IsHeld(hold, 1) || objective.Coordinates())
+    return false;
+  const double theta = ExponentialMaximum(SA, EA, FA);
+  if (!(theta > 0)) return false;
+  Array<double> Q = P, FQ = FM;
+  Q(1) = theta;
+  int32_t steps = 0;
+  bool settled = false, formed = false;
+  if (!FalseOnError([&] {
+        formed = FollowUnit(objective, hold, Q, FQ, steps, &settled);
+        return settled;
+      }))
+    return false;
+  P = Q;
+  FM = FQ;
+  iterations = steps;
+  have_hessian = formed;
+  return true;
+}
+
 }  // namespace
 
 void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,
@@ -75,14 +109,20 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   const FitCoordinates& coords = objective.UseInternalCoordinates(P);
   int32_t info = 0, iter = 0;
   try {
-    MinimiseFromStart(objective, named, dist, SA, EA, FA, hold, P, coords, info, iter);
-    int32_t iterations = iter;
+    int32_t iterations = 0;
     bool have_hessian = false;
     LikelihoodModel model = objective.Model();
     bool scaled =
         n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown;
     bool settled = false;
-    if (scaled) have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
+    if (!AtExponentialMaximum(named, SA, EA, FA, hold, objective, P, FM, iterations,
+                              have_hessian)) {
+      MinimiseFromStart(objective, named, dist, SA, EA, FA, hold, P, coords, info, iter);
+      iterations = iter;
+      if (scaled) have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
+    } else {
+      settled = true;
+    }
     // A fit on internal coordinates is at the top or fails.
     if (scaled && coords.Active() && !settled)
       have_hessian = ReachInternalMaximum(objective, hold, P, FM, iterations);
