@@ -50,26 +50,42 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
   }
 }
 
-// A plain exponential whose mean is free has its maximum on its score
-// (ExponentialMaximum; in closed form on exact and running rows): where that
-// point passes the end point's test, the fit is that point and the minimiser
-// is not run. From a start near the maximum (the least-squares line of
-// Cox-Snell residuals, a mean near 1) the minimiser spends line search after
+// A point where the plain fit's maximum may already stand: for the
+// exponential with its mean free, its maximum on its score
+// (ExponentialMaximum; in closed form on exact and running rows), else the
+// MaximumHint's point for `dist` where every parameter is free; not dimmed
+// where there is none.
+Array<double> KnownPoint(LikelihoodModel named, const std::string& dist, const Array<double>& SA,
+                         const Array<double>& EA, const Array<double>& FA,
+                         const Array<double>& hold, const Array<double>& P,
+                         const std::string& hint_dist, const Array<double>& hint_at) {
+  if (!IsPlainModel(named) || P.LBound(1) != 1 || P.UBound(1) < 1) return {};
+  for (long i = 1; i <= P.UBound(1); ++i)
+    if (IsHeld(hold, i)) return {};
+  Array<double> Q = P;
+  if (named == LikelihoodModel::Exponential) {
+    const double theta = ExponentialMaximum(SA, EA, FA);
+    if (!(theta > 0)) return {};
+    Q(1) = theta;
+    return Q;
+  }
+  if (dist != hint_dist || !hint_at.IsDimmed() || hint_at.Rank() != 1 || hint_at.LBound(1) != 1 ||
+      hint_at.UBound(1) != P.UBound(1))
+    return {};
+  return hint_at;
+}
+
+// Where the point Q (KnownPoint) passes the end point's test, the fit is
+// that point and the minimiser is not run: from a start near the maximum
+// (the least-squares line of a residual set) it spends line search after
 // line search in the rounding of the sum, for some tens of evaluations that
 // turn on its last bits. True with P, FM (where `have_hessian`) and
-// `iterations` of that point; false, with them as they were, where the
-// model or rows have no such point or it does not settle.
-bool AtExponentialMaximum(LikelihoodModel named, const Array<double>& SA, const Array<double>& EA,
-                          const Array<double>& FA, Array<double>& hold,
-                          const LikelihoodObjective& objective, Array<double>& P, Array<double>& FM,
-                          int32_t& iterations, bool& have_hessian) {
-  if (named != LikelihoodModel::Exponential || P.LBound(1) != 1 || P.UBound(1) < 1 ||
-      IsHeld(hold, 1) || objective.Coordinates())
-    return false;
-  const double theta = ExponentialMaximum(SA, EA, FA);
-  if (!(theta > 0)) return false;
-  Array<double> Q = P, FQ = FM;
-  Q(1) = theta;
+// `iterations` of that point; false, with them as they were, where it does
+// not settle.
+bool SettlesAt(const LikelihoodObjective& objective, Array<double>& hold, Array<double> Q,
+               Array<double>& P, Array<double>& FM, int32_t& iterations, bool& have_hessian) {
+  if (!Q.IsDimmed()) return false;
+  Array<double> FQ = FM;
   int32_t steps = 0;
   bool settled = false, formed = false;
   if (!FalseOnError([&] {
@@ -115,8 +131,9 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     bool scaled =
         n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown;
     bool settled = false;
-    if (!AtExponentialMaximum(named, SA, EA, FA, hold, objective, P, FM, iterations,
-                              have_hessian)) {
+    if (!SettlesAt(objective, hold,
+                   KnownPoint(named, dist, SA, EA, FA, hold, P, hint_dist_, hint_at_), P, FM,
+                   iterations, have_hessian)) {
       MinimiseFromStart(objective, named, dist, SA, EA, FA, hold, P, coords, info, iter);
       iterations = iter;
       if (scaled) have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
@@ -204,6 +221,18 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
       if (signed_P(i) != P(i)) internal->sign[static_cast<size_t>(i)] = -1;
     last_internal_ = std::move(internal);
   }
+}
+
+yReliability::MaximumHint::MaximumHint(yReliability& rel, const std::string& dist,
+                                       const Array<double>& at)
+    : rel_(rel), dist_(rel.hint_dist_), at_(rel.hint_at_) {
+  rel.hint_dist_ = dist;
+  rel.hint_at_ = at;
+}
+
+yReliability::MaximumHint::~MaximumHint() {
+  rel_.hint_dist_ = std::move(dist_);
+  rel_.hint_at_ = std::move(at_);
 }
 
 }  // namespace kovex
