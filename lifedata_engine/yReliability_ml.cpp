@@ -51,8 +51,8 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
 }
 
 // A point where the plain fit's maximum may already stand: for the
-// exponential with its mean free, its maximum on its score
-// (ExponentialMaximum; in closed form on exact and running rows), else the
+// exponential with its mean free on exact and running rows, its maximum in
+// closed form (ExponentialMaximum), else the
 // MaximumHint's point for `dist` where every parameter is free; not dimmed
 // where there is none.
 Array<double> KnownPoint(LikelihoodModel named, const std::string& dist, const Array<double>& SA,
@@ -64,7 +64,7 @@ Array<double> KnownPoint(LikelihoodModel named, const std::string& dist, const A
     if (IsHeld(hold, i)) return {};
   Array<double> Q = P;
   if (named == LikelihoodModel::Exponential) {
-    const double theta = ExponentialMaximum(SA, EA, FA);
+    const double theta = ExponentialMaximum(SA, EA, FA, /*closed_only=*/true);
     if (!(theta > 0)) return {};
     Q(1) = theta;
     return Q;
