@@ -155,9 +155,6 @@ class LikelihoodObjective {
   const FitCoordinates& UseInternalCoordinates(Array<double>& P);
   // The internal coordinates in use, nullptr when none.
   const FitCoordinates* Coordinates() const { return coords_.get(); }
-  // The accelerated-life or regression rows evaluated (rewritten for the
-  // internal coordinates where they are in use); empty for the other models.
-  const std::shared_ptr<const ScaledRows>& Rows() const { return scaled_; }
   // Measures the internal location coefficients afresh in the scale at P
   // where it has moved more than `factor` from the one they are measured in
   // (FitCoordinates::Remeasure); P is rewritten for the new origin. Whether

@@ -316,8 +316,13 @@ struct EndStart {
   double in_se = 0, rounding_in_se = 0;
 };
 
-// The family of dist; false where it is not judged.
-bool FamilyOf(const std::string& dist, EndStart& st) {
+// The start of a judgement of P (the caller's parameters of dist) on the
+// rows, with the derivatives and the Newton step there; false where the
+// model or the rows are not covered (another model, interval rows, rows that
+// cannot be formed, a point not finite, a matrix not negative definite, a
+// gradient whose rounding swamps the steps judged).
+bool StartAt(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
+             const Array<double>& FA, const Array<double>& P, EndStart& st) {
   st.weibull = dist == "LDRWeibull";
   if (st.weibull || dist == "LDRSmallest Extreme Value")
     st.family = EndFamily::ExtremeValue;
@@ -327,19 +332,13 @@ bool FamilyOf(const std::string& dist, EndStart& st) {
     st.family = EndFamily::Logistic;
   else
     return false;
-  return true;
-}
-
-// The start of a judgement of P (the parameters of dist on the rows: the caller's, or the
-// row-level ones of a fit's internal rows), with the derivatives and the Newton step there; false
-// where the model or the rows are not covered (another model, interval rows, rows that cannot be
-// formed, a point not finite, a matrix not negative definite, a gradient whose rounding swamps the
-// steps judged).
-bool StartOn(const std::string& dist, const std::shared_ptr<const ScaledRows>& rows,
-             const Array<double>& P, EndStart& st) {
-  if (!rows || !FamilyOf(dist, st) || !P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1)
+  if (!P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1) return false;
+  try {
+    st.rows = PrepareRegressionRows(SA, EA, FA, dist, /*with_pass=*/false);
+  } catch (const Error& e) {
+    if (e.number() == err::kOutOfMemory) throw;
     return false;
-  st.rows = rows;
+  }
   const ScaledRows& r = *st.rows;
   const long n = P.UBound(1);
   if (r.all_error || r.valid != r.total || r.total < 1 || r.m != n) return false;
@@ -361,21 +360,6 @@ bool StartOn(const std::string& dist, const std::shared_ptr<const ScaledRows>& r
   // A judgement holds only where the gradient's rounding is far below the
   // step it judges.
   return st.rounding_in_se <= kRoundingShare * kNegligibleStepInSE;
-}
-
-// The same on the caller's arrays, the rows prepared for it (without the
-// one-pass layout, which the derivatives never read).
-bool StartAt(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
-             const Array<double>& FA, const Array<double>& P, EndStart& st) {
-  if (!FamilyOf(dist, st) || !P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1) return false;
-  std::shared_ptr<const ScaledRows> rows;
-  try {
-    rows = PrepareRegressionRows(SA, EA, FA, dist, /*with_pass=*/false);
-  } catch (const Error& e) {
-    if (e.number() == err::kOutOfMemory) throw;
-    return false;
-  }
-  return StartOn(dist, rows, P, st);
 }
 
 // P from a and b.
@@ -482,10 +466,11 @@ bool CertifyRegressionMaximum(const std::string& dist, const Array<double>& SA,
   return true;
 }
 
-namespace {
-
-RegressionEnd JudgeFrom(EndStart& st, Array<double>& P, Array<double>& information,
-                        const RegressionAgreement* agrees) {
+RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& SA,
+                                 const Array<double>& EA, const Array<double>& FA, Array<double>& P,
+                                 Array<double>& information, const RegressionAgreement* agrees) {
+  EndStart st;
+  if (!StartAt(dist, SA, EA, FA, P, st)) return RegressionEnd::NotCovered;
   const ScaledRows& r = *st.rows;
   const EndFamily family = st.family;
   const long n = P.UBound(1);
@@ -523,24 +508,6 @@ RegressionEnd JudgeFrom(EndStart& st, Array<double>& P, Array<double>& informati
   if (!moved_any) return RegressionEnd::AtMaximum;
   WriteBack(st, P);
   return RegressionEnd::Moved;
-}
-
-}  // namespace
-
-RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& SA,
-                                 const Array<double>& EA, const Array<double>& FA, Array<double>& P,
-                                 Array<double>& information, const RegressionAgreement* agrees) {
-  EndStart st;
-  if (!StartAt(dist, SA, EA, FA, P, st)) return RegressionEnd::NotCovered;
-  return JudgeFrom(st, P, information, agrees);
-}
-
-RegressionEnd JudgeRegressionEnd(const std::string& dist,
-                                 const std::shared_ptr<const ScaledRows>& rows, Array<double>& P,
-                                 Array<double>& information, const RegressionAgreement* agrees) {
-  EndStart st;
-  if (!StartOn(dist, rows, P, st)) return RegressionEnd::NotCovered;
-  return JudgeFrom(st, P, information, agrees);
 }
 
 }  // namespace kovex

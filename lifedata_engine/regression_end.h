@@ -16,14 +16,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "foundation/array.h"
 
 namespace kovex {
-
-struct ScaledRows;
 
 enum class RegressionEnd : uint8_t {
   NotCovered,  // another model, interval rows, a matrix not negative definite: P as it was
@@ -45,14 +42,6 @@ using RegressionAgreement = std::function<bool(const Array<double>&)>;
 // row shows there); elsewhere it is left not dimmed.
 RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& SA,
                                  const Array<double>& EA, const Array<double>& FA, Array<double>& P,
-                                 Array<double>& information,
-                                 const RegressionAgreement* agrees = nullptr);
-
-// The same on rows already prepared, read where they are (no copy): a fit's
-// own rows on its internal coordinates (likelihood_scaled.h, fit_coordinates.h),
-// P then its row-level parameters and `information` in those.
-RegressionEnd JudgeRegressionEnd(const std::string& dist,
-                                 const std::shared_ptr<const ScaledRows>& rows, Array<double>& P,
                                  Array<double>& information,
                                  const RegressionAgreement* agrees = nullptr);
 

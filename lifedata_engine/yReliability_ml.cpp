@@ -184,7 +184,8 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // steps to its maximum from every differenced test.
     if (coords.Active()) {
       Array<double> closed;
-      if (RegressionEndPoint(dist, objective, have_hessian ? &FM : nullptr, P, closed)) {
+      if (RegressionEndPoint(dist, SA, EA, FA, coords, caller, have_hessian ? &FM : nullptr, P,
+                             closed)) {
         iterations = Add32(iterations, 1);
         exact = closed;
         have_hessian = false;

@@ -60,35 +60,23 @@ bool OneSidedEndPoint(const std::string& dist, const Array<double>& SA, const Ar
 // it there. `exact` receives the information in closed form at the point
 // returned, on the internal coordinates (not dimmed where the rows are not
 // covered). True where P moved.
-bool RegressionEndPoint(const std::string& dist, const LikelihoodObjective& objective,
-                        const Array<double>* differenced, Array<double>& P, Array<double>& exact) {
-  // Judged on the fit's own rows at its row-level parameters theta, where
-  // they lie (a copy of the rows in the caller's coordinates would be a
-  // second layout of them beside the fit's); phi = theta / s + off, so the
-  // information on phi is S I S.
-  const FitCoordinates& coords = *objective.Coordinates();
-  Array<double> theta = coords.RowParameters(P), information;
-  const auto on_phi = [&](const Array<double>& on_theta) {
-    Array<double> m = on_theta;
-    for (long i = 1; i <= m.UBound(1); ++i)
-      for (long j = 1; j <= m.UBound(2); ++j)
-        m(i, j) = coords.s[static_cast<size_t>(i - 1)] * on_theta(i, j) *
-                  coords.s[static_cast<size_t>(j - 1)];
-    return m;
-  };
+bool RegressionEndPoint(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
+                        const Array<double>& FA, const FitCoordinates& coords,
+                        const Array<double>& caller, const Array<double>* differenced,
+                        Array<double>& P, Array<double>& exact) {
+  Array<double> Q = P, information;
+  coords.FromInternal(Q, caller);
   // The differenced matrix vouches for the closed form where they agree.
   const RegressionAgreement agrees = [&](const Array<double>& closed) {
-    return differenced && StandardErrorsAgree(*differenced, on_phi(closed));
+    return differenced && StandardErrorsAgree(*differenced, InformationToInternal(coords, closed));
   };
-  const RegressionEnd end = JudgeRegressionEnd(dist, objective.Rows(), theta, information, &agrees);
+  const RegressionEnd end = JudgeRegressionEnd(dist, SA, EA, FA, Q, information, &agrees);
   if (end == RegressionEnd::Short) RaiseWithHint(err::kInvalidArgument, kShortOfMaximum);
   if (end == RegressionEnd::NotCovered) return false;
-  if (information.IsDimmed()) exact = on_phi(information);
+  if (information.IsDimmed()) exact = InformationToInternal(coords, information);
   if (end != RegressionEnd::Moved) return false;
-  for (long i = 1; i <= P.UBound(1); ++i) {
-    const size_t q = static_cast<size_t>(i - 1);
-    P(i) = theta(i) / coords.s[q] + coords.off[q];
-  }
+  coords.ToInternal(Q);
+  P = Q;
   return true;
 }
 

@@ -129,15 +129,16 @@ bool OneSidedEndPoint(const std::string& dist, const Array<double>& SA, const Ar
                       const LikelihoodObjective& objective, const Array<double>& caller,
                       Array<double>& P, Array<double>& exact);
 
-// The end P of a regression (on the objective's internal coordinates, which
-// are active) judged by its derivatives in closed form on the objective's
-// own rows: true where P moved; `exact` the information in closed form at
-// the point returned (not dimmed where the rows are not covered, or where
-// it is not to be trusted). `differenced`, where given, is the differenced
-// matrix at P: the closed form is trusted where P stays and they agree, else
-// where it agrees with its own gradient differenced (regression_end.h).
-bool RegressionEndPoint(const std::string& dist, const LikelihoodObjective& objective,
-                        const Array<double>* differenced, Array<double>& P, Array<double>& exact);
+// The end P of a regression judged by its derivatives in closed form: true
+// where P moved; `exact` the information in closed form at the point
+// returned (not dimmed where the rows are not covered, or where it is not
+// to be trusted). `differenced`, where given, is the differenced matrix at
+// P: the closed form is trusted where P stays and they agree, else where it
+// agrees with its own gradient differenced (regression_end.h).
+bool RegressionEndPoint(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
+                        const Array<double>& FA, const FitCoordinates& coords,
+                        const Array<double>& caller, const Array<double>* differenced,
+                        Array<double>& P, Array<double>& exact);
 
 // The information of one-sided rows at their maximum `at`, on the
 // objective's coordinates.
