@@ -50,6 +50,19 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
   }
 }
 
+// Whether every row is exact (start equal to end) or running (no end): the
+// rows on which the exponential's maximum has its closed form. On others
+// ExponentialMaximum seeks the root of the score, which costs passes over
+// all the rows.
+bool ExactOrRunning(const Array<double>& SA, const Array<double>& EA) {
+  if (!SA.IsDimmed() || !EA.IsDimmed() || SA.Rank() != 1 || EA.Rank() != 1 ||
+      EA.LBound(1) > SA.LBound(1) || EA.UBound(1) < SA.UBound(1))
+    return false;
+  for (long i = SA.LBound(1); i <= SA.UBound(1); ++i)
+    if (SA(i) != EA(i) && EA(i) != MissingValue) return false;
+  return true;
+}
+
 // A point where the plain fit's maximum may already stand: for the
 // exponential with its mean free on exact and running rows, its maximum in
 // closed form (ExponentialMaximum), else the
@@ -64,7 +77,7 @@ Array<double> KnownPoint(LikelihoodModel named, const std::string& dist, const A
     if (IsHeld(hold, i)) return {};
   Array<double> Q = P;
   if (named == LikelihoodModel::Exponential) {
-    const double theta = ExponentialMaximum(SA, EA, FA, /*closed_only=*/true);
+    const double theta = ExactOrRunning(SA, EA) ? ExponentialMaximum(SA, EA, FA) : 0;
     if (!(theta > 0)) return {};
     Q(1) = theta;
     return Q;

@@ -189,8 +189,8 @@ bool HeldLocationFromScore(LikelihoodModel model, const Array<double>& SA, const
 // with a time below 0 or an end not above its start, a negative weight
 // beside a censored row, and rows whose score keeps its sign (no failure, or
 // nothing but failures at 0) have no such maximum here.
-double ExponentialMaximum(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA,
-                          bool closed_only) {
+double ExponentialMaximum(const Array<double>& SA, const Array<double>& EA,
+                          const Array<double>& FA) {
   if (!(SA.IsDimmed() && EA.IsDimmed() && FA.IsDimmed() && SA.Rank() == 1 && EA.Rank() == 1 &&
         FA.Rank() == 1))
     return 0;
@@ -212,7 +212,7 @@ double ExponentialMaximum(const Array<double>& SA, const Array<double>& EA, cons
       if (!(s >= 0)) return 0;
       total += w * s;
     } else {
-      if (closed_only || !(e > 0) || (s != MissingValue && !(s >= 0 && s < e))) return 0;
+      if (!(e > 0) || (s != MissingValue && !(s >= 0 && s < e))) return 0;
       closed = false;
     }
   }

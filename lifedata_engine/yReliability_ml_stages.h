@@ -168,11 +168,9 @@ bool RecoverFailedFit(const Error& failure, LikelihoodModel named, const std::st
                       Array<double>& MLO, Array<double>& FM);
 
 // The maximum of the plain exponential, found without the minimiser: 0
-// where it is not found, and with `closed_only` where it has no closed form
-// (a row censored on the left or an interval, whose score's root is sought
-// by halving over all the rows some sixty times).
-double ExponentialMaximum(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA,
-                          bool closed_only = false);
+// where it is not found.
+double ExponentialMaximum(const Array<double>& SA, const Array<double>& EA,
+                          const Array<double>& FA);
 
 // --- the information (yReliability_ml_information.cpp)
 
