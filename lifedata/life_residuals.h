@@ -75,6 +75,11 @@ struct ResidualSets {
   // double: no mean of the exponential is finite, so that set has no
   // estimate.
   bool cox_snell_without_estimate = false;
+  // The model an extreme-value one ("Weibull", "Smallest Extreme Value")
+  // and every row exact or running: at the model's maximum the standardized
+  // set's own maximum is (0, 1), where its location's and scale's scores are
+  // those of the model's intercept and scale (rows weighed alike).
+  bool standardized_at_unit = false;
 };
 
 // The residual sets of rows 1 to n = UBound(SA), the location of row i being
@@ -167,13 +172,16 @@ ResidualSets BuildResidualSetsWith(Host& host, const std::string& dist, double P
   sets.FA = Array<double>(1, n);
   const bool log_time = d::LogTimeFamily(dist);
   const bool weighted = opt.FA && opt.FA->IsDimmed();
+  bool ordinary = dist == "Weibull" || dist == "Smallest Extreme Value";
   for (long i = 1; i <= n; ++i) {
     const d::RowTimes row = d::TimesOf(SA, EA, i, log_time);
+    ordinary = ordinary && (row.kind == d::RowKind::kRight || SA(i) == EA(i));
     double M = 0, e = 0;
     model(i, row.time, M, e);
     const RowResiduals r = ResidualsFrom(host, dist, P1, M, e, row.time);
     d::StoreRow(sets, i, row.kind, r, weighted ? (*opt.FA)(i) : 1.0);
   }
+  sets.standardized_at_unit = ordinary;
   return sets;
 }
 

@@ -17,11 +17,12 @@ bool AnalyseSet(yReliability& rel, Array<double>& SA0, Array<double>& EA0, Array
                 const std::string& dist, const std::string& pMtd, const std::string& estimate,
                 Array<double>& Percent, const Array<double>& hold, double CLevel,
                 Array<double>& PlotX, Array<double>& PlotY, Array<double>& PlotHVLU,
-                Array<double>& summary) {
+                Array<double>& summary, const Array<double>& maximum_hint = Array<double>()) {
   Array<double> times, P, PM, PMM, Para, ParaEst, SurvTable;
   Array<std::string> PMS;
   Array<double> H = hold;  // a fresh copy: the fit resizes it
   double corr = 0, var1 = 0, var2 = 0, var3 = 0, covar12 = 0, covar13 = 0, covar23 = 0;
+  const yReliability::MaximumHint hint(rel, maximum_hint.IsDimmed() ? dist : "", maximum_hint);
   rel.ParaAnalysis(SA0, EA0, FA0, dist, pMtd, estimate, Percent, times, P, PM, PMS, PMM, Para, corr,
                    PlotX, PlotY, ParaEst, SurvTable, H, var1, var2, var3, covar12, covar13, covar23,
                    false, true, false, false, CLevel);
@@ -64,8 +65,12 @@ ResidualOutcome AnalyseResiduals(yReliability& rel, ResidualSets& sets, const st
                                  Array<double>& PlotHVLU_RS, Array<double>& PlotX_RCS,
                                  Array<double>& PlotY_RCS, Array<double>& PlotHVLU_RCS) {
   Array<double> rs, rcs;
-  bool have_rs = AnalyseSet(rel, sets.RS_SA, sets.RS_EA, sets.FA, "Smallest Extreme Value", pMtd,
-                            estimate, Percent, hold, CLevel, PlotX_RS, PlotY_RS, PlotHVLU_RS, rs);
+  // The standardized set of an extreme-value model at its maximum has its
+  // own at (0, 1), which its fit tries first.
+  bool have_rs =
+      AnalyseSet(rel, sets.RS_SA, sets.RS_EA, sets.FA, "Smallest Extreme Value", pMtd, estimate,
+                 Percent, hold, CLevel, PlotX_RS, PlotY_RS, PlotHVLU_RS, rs,
+                 sets.standardized_at_unit ? Array<double>::Of({0, 1}) : Array<double>());
   // A Cox-Snell row of a failure or a running unit beyond the range of a
   // double: no mean of the exponential is finite, and the analysis gives up
   // as ParaAnalysis does where no estimate exists.

@@ -237,6 +237,27 @@ class yReliability : public HostAttached {
     return last_internal_;
   }
 
+  // While one is in scope, the plain fits of `dist` by Para_ML on `rel` try
+  // the point `at` first, where the rows' maximum may already stand (the
+  // standardized residuals of an extreme-value model at its own maximum
+  // have theirs at (0, 1)): judged by the end point's test, a point that
+  // settles there is the fit, without the minimiser (which from a start that
+  // near spends its line searches in the rounding of the sum); elsewhere the
+  // fit goes on from its own start. Scopes nest; each restores the one
+  // before it.
+  class MaximumHint {
+   public:
+    MaximumHint(yReliability& rel, const std::string& dist, const Array<double>& at);
+    ~MaximumHint();
+    MaximumHint(const MaximumHint&) = delete;
+    MaximumHint& operator=(const MaximumHint&) = delete;
+
+   private:
+    yReliability& rel_;
+    std::string dist_;
+    Array<double> at_;
+  };
+
  protected:
   // One maximum-likelihood attempt of ParaAnalysis, of ALTOutput's model fit
   // and of LDROutput's fit: Para_ML. A test derives from the class and
@@ -247,6 +268,9 @@ class yReliability : public HostAttached {
 
  private:
   std::shared_ptr<const InternalInformation> last_internal_;
+  // The point of the MaximumHint in scope and its model (empty: none).
+  std::string hint_dist_;
+  Array<double> hint_at_;
 };
 
 }  // namespace kovex

@@ -51,6 +51,69 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
   }
 }
 
+// Whether every row is exact (start equal to end) or running (no end): the
+// rows on which the exponential's maximum has its closed form. On others
+// ExponentialMaximum seeks the root of the score, which costs passes over
+// all the rows.
+bool ExactOrRunning(const Array<double>& SA, const Array<double>& EA) {
+  if (!SA.IsDimmed() || !EA.IsDimmed() || SA.Rank() != 1 || EA.Rank() != 1 ||
+      EA.LBound(1) > SA.LBound(1) || EA.UBound(1) < SA.UBound(1))
+    return false;
+  for (long i = SA.LBound(1); i <= SA.UBound(1); ++i)
+    if (SA(i) != EA(i) && EA(i) != MissingValue) return false;
+  return true;
+}
+
+// A point where the plain fit's maximum may already stand: for the
+// exponential with its mean free on exact and running rows, its maximum in
+// closed form (ExponentialMaximum), else the
+// MaximumHint's point for `dist` where every parameter is free; not dimmed
+// where there is none.
+Array<double> KnownPoint(LikelihoodModel named, const std::string& dist, const Array<double>& SA,
+                         const Array<double>& EA, const Array<double>& FA,
+                         const Array<double>& hold, const Array<double>& P,
+                         const std::string& hint_dist, const Array<double>& hint_at) {
+  if (!IsPlainModel(named) || P.LBound(1) != 1 || P.UBound(1) < 1) return {};
+  for (long i = 1; i <= P.UBound(1); ++i)
+    if (IsHeld(hold, i)) return {};
+  Array<double> Q = P;
+  if (named == LikelihoodModel::Exponential) {
+    const double theta = ExactOrRunning(SA, EA) ? ExponentialMaximum(SA, EA, FA) : 0;
+    if (!(theta > 0)) return {};
+    Q(1) = theta;
+    return Q;
+  }
+  if (dist != hint_dist || !hint_at.IsDimmed() || hint_at.Rank() != 1 || hint_at.LBound(1) != 1 ||
+      hint_at.UBound(1) != P.UBound(1))
+    return {};
+  return hint_at;
+}
+
+// Where the point Q (KnownPoint) passes the end point's test, the fit is
+// that point and the minimiser is not run: from a start near the maximum
+// (the least-squares line of a residual set) it spends line search after
+// line search in the rounding of the sum, for some tens of evaluations that
+// turn on its last bits. True with P, FM (where `have_hessian`) and
+// `iterations` of that point; false, with them as they were, where it does
+// not settle.
+bool SettlesAt(const LikelihoodObjective& objective, Array<double>& hold, Array<double> Q,
+               Array<double>& P, Array<double>& FM, int32_t& iterations, bool& have_hessian) {
+  if (!Q.IsDimmed()) return false;
+  Array<double> FQ = FM;
+  int32_t steps = 0;
+  bool settled = false, formed = false;
+  if (!FalseOnError([&] {
+        formed = FollowUnit(objective, hold, Q, FQ, steps, &settled);
+        return settled;
+      }))
+    return false;
+  P = Q;
+  FM = FQ;
+  iterations = steps;
+  have_hessian = formed;
+  return true;
+}
+
 }  // namespace
 
 void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,
@@ -86,22 +149,33 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     bool certified =
         !NegativeRowWeight(dist, FA) &&
         CertifiedRegressionTop(dist, SA, EA, FA, hold, coords, caller, P, exact, certified_steps);
-    if (!certified) {
-      MinimiseFromStart(objective, named, dist, SA, EA, FA, hold, P, coords, info, iter);
-      certified =
-          CertifiedRegressionTop(dist, SA, EA, FA, hold, coords, caller, P, exact, certified_steps);
-    }
-    int32_t iterations = iter;
+    int32_t iterations = 0;
     bool have_hessian = false;
     LikelihoodModel model = objective.Model();
     bool scaled =
         n >= 1 && model != LikelihoodModel::ArbTurnbull && model != LikelihoodModel::Unknown;
     bool settled = false;
+    // A plain fit whose maximum is known before it starts is judged there
+    // first (KnownPoint); the minimiser runs where it does not settle.
     if (certified) {
       settled = true;
-      iterations = Add32(iterations, certified_steps);
+      iterations = certified_steps;
+    } else if (SettlesAt(objective, hold,
+                         KnownPoint(named, dist, SA, EA, FA, hold, P, hint_dist_, hint_at_), P, FM,
+                         iterations, have_hessian)) {
+      settled = true;
+    } else {
+      MinimiseFromStart(objective, named, dist, SA, EA, FA, hold, P, coords, info, iter);
+      certified =
+          CertifiedRegressionTop(dist, SA, EA, FA, hold, coords, caller, P, exact, certified_steps);
+      iterations = iter;
+      if (certified) {
+        settled = true;
+        iterations = Add32(iterations, certified_steps);
+      } else if (scaled) {
+        have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
+      }
     }
-    if (scaled && !settled) have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);
     // A fit on internal coordinates is at the top or fails.
     if (scaled && coords.Active() && !settled)
       have_hessian = ReachInternalMaximum(objective, hold, P, FM, iterations);
@@ -186,6 +260,18 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
       if (signed_P(i) != P(i)) internal->sign[static_cast<size_t>(i)] = -1;
     last_internal_ = std::move(internal);
   }
+}
+
+yReliability::MaximumHint::MaximumHint(yReliability& rel, const std::string& dist,
+                                       const Array<double>& at)
+    : rel_(rel), dist_(rel.hint_dist_), at_(rel.hint_at_) {
+  rel.hint_dist_ = dist;
+  rel.hint_at_ = at;
+}
+
+yReliability::MaximumHint::~MaximumHint() {
+  rel_.hint_dist_ = std::move(dist_);
+  rel_.hint_at_ = std::move(at_);
 }
 
 }  // namespace kovex
