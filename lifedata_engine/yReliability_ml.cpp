@@ -51,69 +51,6 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
   }
 }
 
-// Whether every row is exact (start equal to end) or running (no end): the
-// rows on which the exponential's maximum has its closed form. On others
-// ExponentialMaximum seeks the root of the score, which costs passes over
-// all the rows.
-bool ExactOrRunning(const Array<double>& SA, const Array<double>& EA) {
-  if (!SA.IsDimmed() || !EA.IsDimmed() || SA.Rank() != 1 || EA.Rank() != 1 ||
-      EA.LBound(1) > SA.LBound(1) || EA.UBound(1) < SA.UBound(1))
-    return false;
-  for (long i = SA.LBound(1); i <= SA.UBound(1); ++i)
-    if (SA(i) != EA(i) && EA(i) != MissingValue) return false;
-  return true;
-}
-
-// A point where the plain fit's maximum may already stand: for the
-// exponential with its mean free on exact and running rows, its maximum in
-// closed form (ExponentialMaximum), else the
-// MaximumHint's point for `dist` where every parameter is free; not dimmed
-// where there is none.
-Array<double> KnownPoint(LikelihoodModel named, const std::string& dist, const Array<double>& SA,
-                         const Array<double>& EA, const Array<double>& FA,
-                         const Array<double>& hold, const Array<double>& P,
-                         const std::string& hint_dist, const Array<double>& hint_at) {
-  if (!IsPlainModel(named) || P.LBound(1) != 1 || P.UBound(1) < 1) return {};
-  for (long i = 1; i <= P.UBound(1); ++i)
-    if (IsHeld(hold, i)) return {};
-  Array<double> Q = P;
-  if (named == LikelihoodModel::Exponential) {
-    const double theta = ExactOrRunning(SA, EA) ? ExponentialMaximum(SA, EA, FA) : 0;
-    if (!(theta > 0)) return {};
-    Q(1) = theta;
-    return Q;
-  }
-  if (dist != hint_dist || !hint_at.IsDimmed() || hint_at.Rank() != 1 || hint_at.LBound(1) != 1 ||
-      hint_at.UBound(1) != P.UBound(1))
-    return {};
-  return hint_at;
-}
-
-// Where the point Q (KnownPoint) passes the end point's test, the fit is
-// that point and the minimiser is not run: from a start near the maximum
-// (the least-squares line of a residual set) it spends line search after
-// line search in the rounding of the sum, for some tens of evaluations that
-// turn on its last bits. True with P, FM (where `have_hessian`) and
-// `iterations` of that point; false, with them as they were, where it does
-// not settle.
-bool SettlesAt(const LikelihoodObjective& objective, Array<double>& hold, Array<double> Q,
-               Array<double>& P, Array<double>& FM, int32_t& iterations, bool& have_hessian) {
-  if (!Q.IsDimmed()) return false;
-  Array<double> FQ = FM;
-  int32_t steps = 0;
-  bool settled = false, formed = false;
-  if (!FalseOnError([&] {
-        formed = FollowUnit(objective, hold, Q, FQ, steps, &settled);
-        return settled;
-      }))
-    return false;
-  P = Q;
-  FM = FQ;
-  iterations = steps;
-  have_hessian = formed;
-  return true;
-}
-
 }  // namespace
 
 void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,

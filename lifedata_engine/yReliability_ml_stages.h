@@ -67,6 +67,23 @@ void MinimiseFromStart(LikelihoodObjective& objective, LikelihoodModel named,
                        const Array<double>& FA, Array<double>& hold, Array<double>& P,
                        const FitCoordinates& coords, int32_t& info, int32_t& iter);
 
+// A point where the plain fit's maximum may already stand: for the
+// exponential with its mean free on exact and running rows, its maximum in
+// closed form (ExponentialMaximum), else the MaximumHint's point (hint_at,
+// for hint_dist) where every parameter is free; not dimmed where there is
+// none.
+Array<double> KnownPoint(LikelihoodModel named, const std::string& dist, const Array<double>& SA,
+                         const Array<double>& EA, const Array<double>& FA,
+                         const Array<double>& hold, const Array<double>& P,
+                         const std::string& hint_dist, const Array<double>& hint_at);
+
+// Where the point Q (KnownPoint) passes the end point's test, the fit is
+// that point and the minimiser is not run. True with P, FM (where
+// `have_hessian`) and `iterations` of that point; false, with them as they
+// were, where it does not settle.
+bool SettlesAt(const LikelihoodObjective& objective, Array<double>& hold, Array<double> Q,
+               Array<double>& P, Array<double>& FM, int32_t& iterations, bool& have_hessian);
+
 // The minimiser from P on the objective; where it fails (a trial point that
 // cannot be evaluated, a gradient of exactly 0) P is left where it was and
 // false returned. Memory that runs out is passed on.
