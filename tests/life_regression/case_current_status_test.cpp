@@ -8,6 +8,7 @@
 #include <string>
 
 #include "server/json_bridge.h"
+#include "tests/call_outcome.h"
 #include "tests/case_requests.h"
 
 namespace kovex {
@@ -15,14 +16,14 @@ namespace {
 
 using nlohmann::json;
 using testing::RunCase;
+using testing::WarningList;
 
 constexpr double kMiss = 1e99;
 
 // Whether one of the answer's warnings starts with `start`.
 bool HasWarning(const json& answer, const std::string& start) {
-  if (!answer.contains("warnings")) return false;
-  for (const json& w : answer["warnings"])
-    if (w.get<std::string>().rfind(start, 0) == 0) return true;
+  for (const std::string& w : WarningList(answer))
+    if (w.rfind(start, 0) == 0) return true;
   return false;
 }
 
