@@ -15,8 +15,8 @@ namespace {
 constexpr double kDecrement = 1e-12;
 constexpr int kNewtonSteps = 100;
 constexpr int kHalvings = 60;
-// Below this z (e^z below 1E-3) an extreme-value row found failed takes its
-// curvature from a series.
+// Below this z (e^z below kExtremeSeriesBelow, 1E-3) an extreme-value row
+// found failed takes its curvature from a series.
 constexpr double kSeriesBelowZ = -6.907755278982137;
 
 }  // namespace
@@ -39,18 +39,6 @@ double StandardFamily::Slope(double z) const {
   if (family == 0) return 1 - std::exp(z);
   if (family == 1) return -z;
   return std::exp(LogS(z)) - std::exp(LogF(z));
-}
-
-double BinaryCurvature(const StandardFamily& d, int8_t side, double z, double first) {
-  // A unit found failed far below the extreme value's location: the score
-  // h = u / (e^u - 1), u = e^z, is 1 less u / 2, and h (1 - u - h) takes
-  // 1 - h = (e^u - 1 - u) / (e^u - 1) from its series (the difference
-  // cancels).
-  if (d.family == 0 && side > 0 && z < kSeriesBelowZ) {
-    const double u = std::exp(z), em = std::expm1(u);
-    return first * (u * u * (0.5 + u * (1.0 / 6 + u / 24)) / em - u);
-  }
-  return first * d.Slope(z) - first * first;
 }
 
 double BinaryScore(const StandardFamily& d, int8_t side, double z) {
@@ -93,7 +81,7 @@ inline void ExtremeValueRow(int8_t side, double z, bool derivatives, bool far_ro
   if (t.first == 0 && far_rows_flat) {
     t.second = 0;
   } else if (z < kSeriesBelowZ) {
-    t.second = t.first * (u * u * (0.5 + u * (1.0 / 6 + u / 24)) / em - u);
+    t.second = t.first * (ExtremeOneLessScore(u, em) - u);
   } else {
     t.second = t.first * (1 - u - t.first);
   }
@@ -104,7 +92,8 @@ inline void GeneralRow(const StandardFamily& d, int8_t side, double z, bool deri
   t.value = side > 0 ? d.LogF(z) : d.LogS(z);
   if (!derivatives) return;
   t.first = BinaryScore(d, side, z);
-  t.second = t.first == 0 && far_rows_flat ? 0 : BinaryCurvature(d, side, z, t.first);
+  // (The extreme value takes ExtremeValueRow.)
+  t.second = t.first == 0 && far_rows_flat ? 0 : t.first * d.Slope(z) - t.first * t.first;
 }
 
 // The columns and sums of a pass: a fixed number kP of them held locally

@@ -75,7 +75,4 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
 // The d ln P / dz of row i at z (f/F found failed, -f/(1 - F) running).
 double BinaryScore(const StandardFamily& d, int8_t side, double z);
 
-// The d2 ln P / dz2 of row i at z, `first` its BinaryScore there.
-double BinaryCurvature(const StandardFamily& d, int8_t side, double z, double first);
-
 }  // namespace kovex

@@ -42,20 +42,11 @@ void SetWidth(ScaledRows& r, size_t i, double w) {
 // Classifies row i (s, e its start and end) and puts its ends on the time
 // scale; returns the error of the row's data (0 when none).
 int ScaleRow(ScaledRows& r, size_t i, double s, double e) {
-  uint8_t k;
-  if (s == e)
-    k = kRowExact;
-  else if (e == MissingValue)
-    k = kRowRight;
-  else if (s == MissingValue)
-    k = kRowLeft;
-  else
-    k = kRowInterval;
+  // On the log scale a start of 0 is open (RowKindOf); an open end
+  // (MissingValue) is never used.
+  const uint8_t k = RowKindOf(s, e, r.log_time);
   double ys = s, ye = e;
   if (r.log_time) {
-    // An open end (MissingValue) is never used; a start of 0 is open.
-    if (k == kRowInterval && s == 0) k = kRowLeft;
-    if (k == kRowRight && s == 0) k = kRowNoTerm;
     int err = 0;
     if (k == kRowExact || k == kRowRight || k == kRowInterval)
       err = ErrorOfStep([&] { ys = Log(s); });

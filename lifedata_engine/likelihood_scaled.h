@@ -20,6 +20,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/array.h"
+#include "foundation/constants.h"
 #include "lifedata_engine/ev_rows.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/scalar.h"
@@ -29,6 +30,19 @@ namespace kovex {
 
 // Row kinds beyond those of PlainRows: a row that adds no term.
 enum : uint8_t { kRowNoTerm = 5 };
+
+// The kind of a row from its start s and end e (MissingValue an open end):
+// exact, running, found failed or an interval; on the log scale an interval
+// from 0 is found failed, and a unit running from 0 adds no term.
+inline uint8_t RowKindOf(double s, double e, bool log_time) {
+  uint8_t k = s == e              ? kRowExact
+              : e == MissingValue ? kRowRight
+              : s == MissingValue ? kRowLeft
+                                  : kRowInterval;
+  if (log_time && k == kRowInterval && s == 0) k = kRowLeft;
+  if (log_time && k == kRowRight && s == 0) k = kRowNoTerm;
+  return k;
+}
 
 struct ScaledRows {
   long total = 0;     // rows visited (the upper bound of SA)

@@ -8,12 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/cholesky.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/memory.h"
-#include "lifedata_engine/binary_response.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/likelihood_scaled.h"
+#include "lifedata_engine/tails.h"
 
 namespace kovex {
 
@@ -26,9 +27,6 @@ constexpr double kRoundingShare = 1E-2;
 // Newton steps from the end point, and the halvings of each.
 constexpr int kNewtonSteps = 16;
 constexpr int kHalvings = 20;
-// Below this u = e^z, 1 - u / (e^u - 1) by its series (the difference
-// cancels).
-constexpr double kSeriesBelow = 1E-3;
 
 // The log-likelihood, its gradient and the information (minus the matrix of
 // second derivatives, lower triangle, row-major n x n) by the inverse scale
@@ -72,9 +70,9 @@ bool ExtremeValueTerms(uint8_t kind, double z, double& l, double& l1, double& l2
       }
       l = std::log(-std::expm1(-u));
       double one_less_h;  // 1 - h = (e^u - 1 - u) / (e^u - 1)
-      if (u < kSeriesBelow) {
+      if (u < kExtremeSeriesBelow) {
         const double em = std::expm1(u);
-        one_less_h = u * u * (0.5 + u * (1.0 / 6 + u / 24)) / em;
+        one_less_h = ExtremeOneLessScore(u, em);
         l1 = u / em;
       } else {
         l1 = u * std::exp(-u) / -std::expm1(-u);
@@ -208,12 +206,7 @@ bool ReadEndRows(const Array<double>& SA, const Array<double>& EA, const Array<d
     r.cov[j] = &FA(1, static_cast<long>(j) + 2);
   for (long i = 1; i <= total; ++i) {
     const double s = SA(i), e = EA(i);
-    uint8_t k = s == e              ? kRowExact
-                : e == MissingValue ? kRowRight
-                : s == MissingValue ? kRowLeft
-                                    : kRowInterval;
-    if (log_time && k == kRowInterval && s == 0) k = kRowLeft;
-    if (log_time && k == kRowRight && s == 0) k = kRowNoTerm;
+    const uint8_t k = RowKindOf(s, e, log_time);
     if (k == kRowInterval) return false;
     double y = k == kRowLeft ? e : s;
     if (log_time && k != kRowNoTerm) {

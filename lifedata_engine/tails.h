@@ -140,6 +140,14 @@ inline double LogExtremeLower(double z) {
   if (z < -18) return z - 0.5 * std::exp(z);
   return std::log(-std::expm1(-std::exp(z)));
 }
+// A unit found failed far below the location (u = e^z below
+// kExtremeSeriesBelow): the score h = u / (e^u - 1) is 1 less about u / 2,
+// and 1 - h = (e^u - 1 - u) / (e^u - 1) is taken from its series, em =
+// e^u - 1 (the difference cancels).
+inline constexpr double kExtremeSeriesBelow = 1E-3;
+inline double ExtremeOneLessScore(double u, double em) {
+  return u * u * (0.5 + u * (1.0 / 6 + u / 24)) / em;
+}
 // Upper side from a start above the median (S(zs) < 1/2, e^zs > ln 2), the
 // lower side otherwise.
 // Narrow intervals as above, the log density z - e^z, whose derivatives stay
