@@ -19,33 +19,9 @@ namespace kovex {
 
 namespace {
 
-// Fitted cumulative probability at t.
-double FittedCdf(Host& host, LifeDist d, double t, double para1, double para2) {
-  switch (d) {
-    case LifeDist::Weibull:
-      return 1 - Exp(-Pow(Div(t, para1), para2));
-    case LifeDist::SmallestExtremeValue:
-      return 1 - Exp(-Exp(Div(t - para1, para2)));
-    case LifeDist::Exponential:
-      return 1 - Exp(Div(-t, para1));
-    case LifeDist::Normal:
-      return host.NormDist(t, para1, para2, true);
-    case LifeDist::Lognormal:
-      return host.LogNormDist(t, para1, para2);
-    case LifeDist::Logistic:
-      return Div(1, 1 + Exp(-Div(t - para1, para2)));
-    case LifeDist::Loglogistic:
-      return Div(1, 1 + Exp(-Div(Log(t) - para1, para2)));
-    case LifeDist::None:
-      break;
-  }
-  Raise(err::kInvalidArgument);
-}
-
-// FittedCdf where it can be formed, without raising: false where FittedCdf
-// raises (a term beyond the range of a double, as at the 1E+99 plotted time
-// of a left-censored row). The same operations in the same order, so a value
-// formed is FittedCdf's to the bit; the normal families ask the host.
+// The fitted cumulative probability at t where it can be formed, without
+// raising: false where a term lies beyond the range of a double (or the
+// family is none); the normal families ask the host.
 bool QuietFittedCdf(Host& host, LifeDist d, double t, double para1, double para2, double& out) {
   auto finite = [](double v, double& to) {
     to = v;
@@ -80,10 +56,14 @@ bool QuietFittedCdf(Host& host, LifeDist d, double t, double para1, double para2
         return false;
       return true;
     }
-    default:
+    case LifeDist::Normal:
+      return ResumeAssign(out, [&] { return host.NormDist(t, para1, para2, true); });
+    case LifeDist::Lognormal:
+      return ResumeAssign(out, [&] { return host.LogNormDist(t, para1, para2); });
+    case LifeDist::None:
       break;
   }
-  return ResumeAssign(out, [&] { return FittedCdf(host, d, t, para1, para2); });
+  return false;
 }
 
 // Fitted survival probability at t: the extreme-value family in its own

@@ -599,8 +599,8 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
       // at the maximum has 0.26 there.)
       // That of the last Newton step to it, formed already, is the
       // maximum's to within the step's stopping rule.
-      Array<double> Q = P;
       if (at) {
+        Array<double> Q = P;
         if (!ToCaller(rows.m, rows.c, g, Q)) return OneSidedEnd::NotOneSided;
         at->information = found.information;
         at->jacobian = Jacobian(rows.m, rows.c, g, Q);

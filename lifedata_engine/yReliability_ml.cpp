@@ -94,12 +94,12 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     bool settled = false;
     // A plain fit whose maximum is known before it starts is judged there
     // first (KnownPoint); the minimiser runs where it does not settle.
+    Array<double> known;
+    if (!certified) known = KnownPoint(named, dist, SA, EA, FA, hold, P, hint_dist_, hint_at_);
     if (certified) {
       settled = true;
       iterations = certified_steps;
-    } else if (SettlesAt(objective, hold,
-                         KnownPoint(named, dist, SA, EA, FA, hold, P, hint_dist_, hint_at_), P, FM,
-                         iterations, have_hessian)) {
+    } else if (SettlesAt(objective, hold, known, P, FM, iterations, have_hessian)) {
       settled = true;
     } else {
       MinimiseFromStart(objective, named, dist, SA, EA, FA, hold, P, coords, info, iter);
@@ -122,7 +122,8 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // where there is one), and fails where none is found.
     if (named == LikelihoodModel::Exponential && !settled && n >= 1 && P.LBound(1) == 1 &&
         !IsHeld(hold, 1)) {
-      const double theta = ExponentialMaximum(SA, EA, FA);
+      // (KnownPoint's where it found the closed form.)
+      const double theta = known.IsDimmed() ? known(1) : ExponentialMaximum(SA, EA, FA);
       if (!(theta > 0)) Raise(err::kInvalidArgument);
       P(1) = theta;
       have_hessian = FollowUnit(objective, hold, P, FM, iterations, &settled);

@@ -45,9 +45,6 @@ double StepInStandardErrors(const Array<double>& g, const RelativeNewtonStep& ne
   return std::sqrt(std::max(0.0, -slope));
 }
 
-// The minimiser from P on the objective; where it fails (a trial point that
-// cannot be evaluated, a gradient of exactly 0) P is left where it was and
-
 // How far, in standard errors (the metric of H), the rounding of the
 // objective can move the Newton step at x: the gradient differenced with
 // twice the step against g. On rows far from their fitted location in units

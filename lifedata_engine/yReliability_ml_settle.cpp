@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/arith.h"
+#include "foundation/cholesky.h"
 #include "lifedata_engine/fdiff.h"
 #include "lifedata_engine/lbfgs.h"
 
@@ -187,16 +188,7 @@ RelativeNewtonStep NewtonStep(const std::vector<double>& mags, double noise, con
     }
   }
   auto solve = [&](std::vector<double> v) {
-    for (size_t a = 0; a < k; ++a) {
-      for (size_t c = 0; c < a; ++c)
-        v[a] -= L[a * k + c] * v[c];
-      v[a] /= L[a * k + a];
-    }
-    for (size_t a = k; a-- > 0;) {
-      for (size_t c = a + 1; c < k; ++c)
-        v[a] -= L[c * k + a] * v[c];
-      v[a] /= L[a * k + a];
-    }
+    CholeskySubstitute(L, v, k);
     return v;
   };
   for (size_t a = 0; a < k; ++a)

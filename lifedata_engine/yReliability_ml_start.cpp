@@ -275,10 +275,10 @@ Array<double> KnownPoint(LikelihoodModel named, const std::string& dist, const A
   if (!IsPlainModel(named) || P.LBound(1) != 1 || P.UBound(1) < 1) return {};
   for (long i = 1; i <= P.UBound(1); ++i)
     if (IsHeld(hold, i)) return {};
-  Array<double> Q = P;
   if (named == LikelihoodModel::Exponential) {
     const double theta = ExactOrRunning(SA, EA) ? ExponentialMaximum(SA, EA, FA) : 0;
     if (!(theta > 0)) return {};
+    Array<double> Q = P;
     Q(1) = theta;
     return Q;
   }
