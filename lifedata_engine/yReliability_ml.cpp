@@ -131,10 +131,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // The differenced matrix at P where the plain end check reads it (the
     // held scale's too).
     if (!have_hessian && !coords.Active()) {
-      if (scaled)
-        InformationAt(objective, hold, P, FM);
-      else
-        EvalHessian(objective, P, FM);
+      DifferencedInformation(objective, hold, P, FM);
       have_hessian = true;
     }
     // A plain location-scale fit whose own test did not pass at its end

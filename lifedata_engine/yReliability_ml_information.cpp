@@ -162,21 +162,26 @@ void ReportedInformation(const LikelihoodObjective& objective, Array<double>& ho
     FM = exact;
     return;
   }
+  if (!formed) DifferencedInformation(objective, hold, P, FM);
+  const FitCoordinates* coords = objective.Coordinates();
+  if (coords && coords->Active()) InformationAboveRounding(objective, P, FM);
+}
+
+void DifferencedInformation(const LikelihoodObjective& objective, Array<double>& hold,
+                            Array<double>& P, Array<double>& FM) {
   const FitCoordinates* coords = objective.Coordinates();
   const LikelihoodModel model = objective.Model();
-  if (!formed && coords && coords->Active()) {
+  if (coords && coords->Active()) {
     // On internal coordinates the matrix is differenced with steps of the
     // natural scale (the location coefficients lie near their offset).
     std::vector<double> mags = coords->StepMagnitudes(P);
     EvalHessian(objective, P, FM, &mags);
-  } else if (!formed) {
-    if (P.UBound(1) >= 1 && model != LikelihoodModel::ArbTurnbull &&
-        model != LikelihoodModel::Unknown)
-      InformationAt(objective, hold, P, FM);
-    else
-      EvalHessian(objective, P, FM);
+  } else if (P.UBound(1) >= 1 && model != LikelihoodModel::ArbTurnbull &&
+             model != LikelihoodModel::Unknown) {
+    InformationAt(objective, hold, P, FM);
+  } else {
+    EvalHessian(objective, P, FM);
   }
-  if (coords && coords->Active()) InformationAboveRounding(objective, P, FM);
 }
 
 }  // namespace kovex::ml_fit

@@ -202,6 +202,12 @@ bool RecoverFailedFit(const Error& failure, LikelihoodModel named, const std::st
 
 // --- the information (yReliability_ml_information.cpp)
 
+// The differenced information at P: on internal coordinates with steps of
+// the natural scale, where the end point's test covers the model with its
+// steps (InformationAt), else with the plain steps.
+void DifferencedInformation(const LikelihoodObjective& objective, Array<double>& hold,
+                            Array<double>& P, Array<double>& FM);
+
 // The information matrix reported with the point P (on the objective's
 // coordinates), formed once there, by one rule for every path: the observed
 // information at P. Where the rows have it in closed form (`exact`: every
