@@ -29,7 +29,10 @@ void ExactSum::Add(double x) {
 
 void ExactSum::Add(const ExactSum& s, bool negate) {
   if (!s.finite_) finite_ = false;
-  const std::vector<double> parts = s.parts_;  // s may be this sum
+  // s may be this sum: then its parts are read from a copy, as they were.
+  std::vector<double> copy;
+  if (&s == this) copy = s.parts_;
+  const std::vector<double>& parts = &s == this ? copy : s.parts_;
   for (double p : parts)
     Add(negate ? -p : p);
 }

@@ -8,6 +8,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/error.h"
+#include "foundation/least_squares_internal.h"
 
 namespace kovex {
 
@@ -42,9 +43,7 @@ constexpr double kEps = std::numeric_limits<double>::epsilon();
 // for the rounding of the reflections before it) is aliased.
 constexpr double kAliasUlps = 64;
 
-size_t At(long i, long j, long n) {
-  return static_cast<size_t>(j) * static_cast<size_t>(n) + static_cast<size_t>(i);
-}
+using least_squares_internal::At;
 
 // The power of two 2^-e with max = m 2^e, m in [0.5, 1): max x 2^-e in [0.5, 1).
 // 1 for a zero maximum.

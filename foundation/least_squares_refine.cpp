@@ -8,6 +8,7 @@
 #include "foundation/arith.h"
 #include "foundation/error.h"
 #include "foundation/least_squares.h"
+#include "foundation/least_squares_internal.h"
 #include "foundation/memory.h"
 
 namespace kovex {
@@ -24,9 +25,7 @@ constexpr int kSteps = 4;
 // A leverage within this of 1 has 1 - h formed from the design without its row.
 constexpr double kNearOne = 1.0 / 1024;
 
-size_t At(long i, long j, long n) {
-  return static_cast<size_t>(j) * static_cast<size_t>(n) + static_cast<size_t>(i);
-}
+using least_squares_internal::At;
 
 // The kept columns of a fit, as the refinement reads them: the columns'
 // values x, their centres c and the power-of-two exponents of their scales

@@ -169,8 +169,8 @@ void WarnVIFConstant(const Array<double>& M_X, long predictors) {
   const std::string remedy = " (give a first column of ones)";
   // A column of zeros leaves every auxiliary fit singular: no factor is
   // formed, and the call says so (the other services fail there).
-  if (predictors > 1 && NotConstantColumn(M_X, M_X.LBound(2), "M_X", "the constant").empty() &&
-      M_X.UBound(1) >= M_X.LBound(1) && M_X(M_X.LBound(1), M_X.LBound(2)) == 0) {
+  if (predictors > 1 && !FirstColumnVaries(M_X) && M_X.UBound(1) >= M_X.LBound(1) &&
+      M_X(M_X.LBound(1), M_X.LBound(2)) == 0) {
     Warn(
         "M_X column 1, the constant, holds 0 in every row: with FitIntercept true M_X holds the "
         "constant 1 in column 1, then the predictors (none is added); the auxiliary fits have no "

@@ -11,11 +11,11 @@
 
 namespace kovex::anova2 {
 
-CellIndex::CellIndex(const LevelIndex& f1, const LevelIndex& f2, long rows)
-    : k2_(f2.Count()), total_(static_cast<int64_t>(f1.Count()) * f2.Count()) {
+CellIndex::CellIndex(const LevelIndex& f1, const LevelIndex& f2, long rows) : k2_(f2.Count()) {
+  const int64_t total = static_cast<int64_t>(f1.Count()) * f2.Count();
   // A dense table while it is no larger than a few times the rows.
-  dense_ = total_ <= 4 * static_cast<int64_t>(rows) + 65536;
-  if (dense_) table_.assign(static_cast<size_t>(total_), -1);
+  dense_ = total <= 4 * static_cast<int64_t>(rows) + 65536;
+  if (dense_) table_.assign(static_cast<size_t>(total), -1);
   row_cell.resize(static_cast<size_t>(rows));
   for (long j = 0; j < rows; ++j) {
     int32_t a = f1.row_level[static_cast<size_t>(j)], b = f2.row_level[static_cast<size_t>(j)];

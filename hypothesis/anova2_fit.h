@@ -18,10 +18,7 @@ namespace kovex::anova2 {
 class CellIndex {
  public:
   CellIndex(const LevelIndex& f1, const LevelIndex& f2, long rows);
-  // The id of cell (a, b), or -1 when no row falls in it.
-  int32_t Find(int32_t a, int32_t b) const { return Find(static_cast<int64_t>(a) * k2_ + b); }
   long Observed() const { return static_cast<long>(cell_a.size()); }
-  int64_t Total() const { return total_; }
   // The number of rows of each observed cell.
   std::vector<long> Sizes() const;
 
@@ -30,7 +27,6 @@ class CellIndex {
  private:
   int32_t Find(int64_t key) const;
   long k2_;
-  int64_t total_;
   bool dense_;
   std::vector<int32_t> table_;
   std::unordered_map<int64_t, int32_t> map_;

@@ -13,6 +13,11 @@ std::string CallHint(const Error& e, const std::string& cls, const std::string& 
   if (c == nullptr) c = TypeLibrary::Get().FindProgId(cls);
   const MethodInfo* m = c != nullptr ? c->Find(method) : nullptr;
   if (m == nullptr) return FaultHint(e);
+  return ErrorHint(UnknownTexts(*m, args), FaultHint(e), DeclaredNotes(*m, args).Hint(e.number()));
+}
+
+std::string ErrorHint(const std::vector<UnknownText>& unknown, const std::string& fault,
+                      const std::string& declared) {
   // In the command's order: the texts not recognised, the value the method
   // named, the declarations (of the arguments given; those left off the end
   // are not looked at).
@@ -20,10 +25,10 @@ std::string CallHint(const Error& e, const std::string& cls, const std::string& 
   const auto add = [&](const std::string& h) {
     if (!h.empty()) hint += (hint.empty() ? "" : "; ") + h;
   };
-  for (const UnknownText& u : UnknownTexts(*m, args))
+  for (const UnknownText& u : unknown)
     add(u.hint);
-  add(FaultHint(e));
-  add(DeclaredNotes(*m, args).Hint(e.number()));
+  add(fault);
+  add(declared);
   return hint;
 }
 

@@ -10,6 +10,8 @@
 
 namespace kovex {
 
+struct UnknownText;
+
 // The value the method itself named at fault (FaultHint(e)), then what the
 // reference's declarations of the method's parameters say of the arguments
 // it was called with (a level outside its range, a required array passed
@@ -21,5 +23,11 @@ namespace kovex {
 // linked with kovex::shared always.
 std::string CallHint(const Error& e, const std::string& cls, const std::string& method,
                      const std::vector<Variant>& args);
+
+// A failed call's hint from its parts, in the command's order: each text not
+// recognised, the value the method named at fault, the declarations' words;
+// the empty ones left out, the others joined by "; ".
+std::string ErrorHint(const std::vector<UnknownText>& unknown, const std::string& fault,
+                      const std::string& declared);
 
 }  // namespace kovex

@@ -661,16 +661,16 @@ class ClassBuilder {
     site->method = name;
     for (size_t i = 0; i < params.size(); ++i) {
       ParamInfo p;
-      p.name = params[i].name;
+      p.name = std::move(params[i].name);
       p.type = types[i];
       p.byref = byref[i];
       p.optional = params[i].optional;
-      p.def = params[i].def;
+      p.def = std::move(params[i].def);
       p.rank = params[i].rank;
       p.out = params[i].out;
       p.writes = params[i].writes;
-      p.help = params[i].Help();
-      p.needs = params[i].Needs();
+      p.help = std::move(params[i].Help());
+      p.needs = std::move(params[i].Needs());
       site->names.push_back(p.name);
       site->rebase.push_back(p.IsArrayInput() || (p.type == PType::Variant && !p.out));
       m.params.push_back(std::move(p));

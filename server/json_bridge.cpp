@@ -21,6 +21,7 @@
 #include "foundation/memory_reserve.h"
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
+#include "server/call_hint.h"
 #include "server/hints.h"
 #include "server/json_memory.h"
 #include "server/reference.h"
@@ -665,18 +666,15 @@ CallOutcome CallBody(const std::string& progid, const std::string& member, const
     // A method that falls back says so itself (for every caller); the
     // declaration's words stand in only where it did not.
     const std::vector<std::string>& noted = MethodWarnings();
-    for (const UnknownText& u : unknown) {
-      if (out.status != 0) hint += (hint.empty() ? "" : "; ") + u.hint;
+    for (const UnknownText& u : unknown)
       if (out.status == 0 && u.fallback &&
           std::find(noted.begin(), noted.end(), u.hint) == noted.end())
         warnings.push_back(u.hint);
-    }
-    // The value the method itself found at fault, then the declarations.
-    if (out.status != 0) {
-      const int number = out.response["error"].value("number", 0);
-      for (const std::string& h : {method_hint, declared.Hint(number)})
-        if (!h.empty()) hint += (hint.empty() ? "" : "; ") + h;
-    }
+    // The texts, the value the method itself found at fault, then the
+    // declarations.
+    if (out.status != 0)
+      hint =
+          ErrorHint(unknown, method_hint, declared.Hint(out.response["error"].value("number", 0)));
     if (out.status == 0)
       for (const std::string& w : declared.Warnings())
         warnings.push_back(w);
