@@ -80,6 +80,7 @@ BENCHMARK(BM_TwoANOVAOutput)
     ->Args({1000, 10, kRows, 0})
     ->Args({1000, 1000, kRows, 0})
     ->Args({10, 10, kRows, 1})
+    ->Args({1000, 100, kRows, 1})
     ->Unit(benchmark::kMillisecond);
 
 // Args: k1, k2, rows, Additive, and the rows left out of the balanced layout

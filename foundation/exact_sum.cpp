@@ -37,4 +37,25 @@ void ExactSum::Add(const ExactSum& s, bool negate) {
     Add(negate ? -p : p);
 }
 
+void ExactSum::AddTimes(const ExactSum& s, double k) {
+  if (!s.finite_) finite_ = false;
+  std::vector<double> copy;
+  if (&s == this) copy = s.parts_;
+  const std::vector<double>& parts = &s == this ? copy : s.parts_;
+  for (double p : parts) {
+    const double hi = p * k;
+    Add(hi);
+    if (std::isfinite(hi)) Add(std::fma(p, k, -hi));
+  }
+}
+
+double ExactSum::Value() const {
+  // The parts do not overlap: added from the smallest, the sum rounds at
+  // most a few times at the size of the largest.
+  double v = 0;
+  for (double p : parts_)
+    v += p;
+  return v;
+}
+
 }  // namespace kovex

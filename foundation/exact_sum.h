@@ -22,6 +22,16 @@ class ExactSum {
   void Add(double x);
   // Adds every part of s, negated where negate is set.
   void Add(const ExactSum& s, bool negate = false);
+  // Adds every part of s times k, exactly (each product as its rounded value
+  // and its error, by a fused multiply-add) while no product underflows.
+  void AddTimes(const ExactSum& s, double k);
+  // The sum rounded to a double (within a few units of rounding of it).
+  double Value() const;
+  // Back to 0, keeping the room of the parts.
+  void Clear() {
+    parts_.clear();
+    finite_ = true;
+  }
   // Whether the exact sum is 0; meaningful only while Finite().
   bool IsZero() const { return parts_.empty(); }
   // False once an addition overflowed (or a value was not finite): the sum

@@ -1,10 +1,15 @@
 #include "foundation/level_index.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 
 #include "foundation/error.h"
+#include "foundation/host.h"
+#include "foundation/shown_text.h"
+#include "foundation/text.h"
 
 namespace kovex {
 
@@ -118,6 +123,43 @@ LevelIndex IndexLevels(const Array<std::string>& labels) {
   for (size_t i = 0; i < order.size(); ++i)
     li.levels(static_cast<long>(i) + 1) = *order[i];
   return li;
+}
+
+std::optional<std::pair<long, long>> LevelsApartByBlanks(const LevelIndex& f) {
+  const long k = f.Count();
+  auto blankEnd = [](const std::string& s) {
+    return !s.empty() && (s.front() == ' ' || s.back() == ' ');
+  };
+  bool any = false;
+  for (long i = 1; i <= k && !any; ++i)
+    any = blankEnd(f.levels(i));
+  if (!any) return std::nullopt;
+  std::unordered_map<std::string, long> first;
+  for (long i = 0; i < k; ++i) {
+    const auto [at, fresh] = first.emplace(Trim(f.levels(i + 1)), i);
+    if (!fresh) return std::make_pair(at->second, i);
+  }
+  return std::nullopt;
+}
+
+void WarnLevelsApartByBlanks(
+    const std::vector<std::pair<const char*, const LevelIndex*>>& columns) {
+  std::string found;
+  for (const auto& [name, f] : columns) {
+    if (!name || !f) continue;
+    const std::optional<std::pair<long, long>> pair = LevelsApartByBlanks(*f);
+    if (!pair) continue;
+    found += std::string(found.empty() ? "" : ", ") + name + " holds " +
+             ShownName(f->levels(pair->first + 1)) + " and " +
+             ShownName(f->levels(pair->second + 1));
+  }
+  if (found.empty()) return;
+  const std::string text = found +
+                           ": labels that differ only in surrounding blanks are different "
+                           "levels (labels are compared exactly)";
+  // A method that groups the same labels twice in one call says it once.
+  const std::vector<std::string>& noted = MethodWarnings();
+  if (std::find(noted.begin(), noted.end(), text) == noted.end()) Warn(text);
 }
 
 std::vector<Array<double>> GatherByCode(const std::vector<int32_t>& code, long groups,

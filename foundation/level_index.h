@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/array.h"
@@ -36,6 +38,17 @@ struct LevelIndex {
 // dimensioned, lower bound above 1, upper bound below 1) raises error 9, as
 // GetUniqueS does.
 LevelIndex IndexLevels(const Array<std::string>& labels);
+
+// Two levels whose labels differ only in blanks at either end ("A" and
+// "A "), by their 0-based positions: the first pair met in level order; none
+// where no two labels do.
+std::optional<std::pair<long, long>> LevelsApartByBlanks(const LevelIndex& f);
+
+// Says, in one warning per call, which labels of the named label columns
+// differ only in surrounding blanks (the first such pair of each column):
+// compared exactly, they are different levels. A column named nullptr is
+// skipped.
+void WarnLevelsApartByBlanks(const std::vector<std::pair<const char*, const LevelIndex*>>& columns);
 
 // The values y(j) of the rows j = 1..code.size() gathered per group, in row
 // order: result[g] holds (1 to its count) the y(j) with code[j - 1] = g, for

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "foundation/arith.h"
@@ -50,14 +51,53 @@ std::vector<long> CellIndex::Sizes() const {
 double InteractionRounding(double n, double d) {
   // Each level, cell and grand mean is within 2 (n + 2) units of rounding of
   // d of its exact value (a sum of at most n terms, each within d, over its
-  // count), so an exact 0 comes out within 4 (n + 4) eps d in every cell;
-  // the n rows' squares of that, with room to spare.
+  // count), so each cell's term comes out within 4 (n + 4) eps d of its
+  // exact value; the n rows' squares of that, with room to spare.
   const double cell = 4 * (n + 4) * std::numeric_limits<double>::epsilon() * d;
   return 2 * n * cell * cell;
 }
 
-std::optional<bool> InteractionExactlyZero(const Array<double>& dy, const LevelIndex& f1,
-                                           const LevelIndex& f2) {
+namespace {
+
+// A unit in the last place of a stored value: the power of two of its
+// exponent over 2^52 (2^-1074 below the normal range, 0 for 0).
+double Ulp(double y) {
+  if (y == 0) return 0;
+  uint64_t bits;
+  std::memcpy(&bits, &y, sizeof bits);
+  bits &= 0x7FF0000000000000ULL;
+  if (bits == 0) return std::numeric_limits<double>::denorm_min();
+  double power;
+  std::memcpy(&power, &bits, sizeof power);
+  return power * 0x1p-52;
+}
+
+// The length of a vector, scale x sqrt(sum), summed without overflow or
+// underflow.
+struct Length {
+  double scale = 0, sum = 1;
+  void Add(double x) {
+    const double v = std::fabs(x);
+    if (v == 0) return;
+    if (v > scale) {
+      sum = 1 + sum * (scale / v) * (scale / v);
+      scale = v;
+    } else {
+      sum += (v / scale) * (v / scale);
+    }
+  }
+  // Whether this length is at most k times other's.
+  bool AtMost(const Length& other, double k) const {
+    if (scale == 0) return true;
+    if (other.scale == 0) return false;
+    return scale / other.scale * std::sqrt(sum / other.sum) <= k;
+  }
+};
+
+}  // namespace
+
+std::optional<bool> InteractionWithinStoredRounding(const Array<double>& dy, double n,
+                                                    const LevelIndex& f1, const LevelIndex& f2) {
   const long k1 = f1.Count(), k2 = f2.Count(), rows = std::min(f1.Rows(), f2.Rows());
   const size_t cells = static_cast<size_t>(k1 * k2);
   const long lo = std::max(dy.LBound(), 1L), hi = std::min(dy.UBound(), rows);
@@ -65,15 +105,18 @@ std::optional<bool> InteractionExactlyZero(const Array<double>& dy, const LevelI
   // Each cell's sum as s + e, every addition's rounding error kept in e:
   // exact while adding the errors rounds nothing (responses of a few
   // significant digits). Cells where it did are summed again without
-  // rounding.
+  // rounding. The rounding of the stored responses: the length of their
+  // units in the last place.
   std::vector<double> s(cells, 0.0), e(cells, 0.0);
   std::vector<char> rounded(cells, 0);
+  Length stored;
   for (long j = lo; j <= hi; ++j) {
     const size_t q = static_cast<size_t>(f1.row_level[j - 1] * k2 + f2.row_level[j - 1]);
     double err, lost;
     TwoSum(s[q], y[j - lo], s[q], err);
     TwoSum(e[q], err, e[q], lost);
     rounded[q] |= lost != 0;
+    stored.Add(Ulp(y[j - lo]));
   }
   std::vector<ExactSum> sum(cells);
   for (size_t q = 0; q < cells; ++q)
@@ -86,23 +129,56 @@ std::optional<bool> InteractionExactlyZero(const Array<double>& dy, const LevelI
       const size_t q = static_cast<size_t>(f1.row_level[j - 1] * k2 + f2.row_level[j - 1]);
       if (rounded[q]) sum[q].Add(y[j - lo]);
     }
-  for (long a = 1; a < k1; ++a)
-    for (long b = 1; b < k2; ++b) {
-      ExactSum t = sum[static_cast<size_t>(a * k2 + b)];
-      t.Add(sum[static_cast<size_t>(a * k2)], true);
-      t.Add(sum[static_cast<size_t>(b)], true);
-      t.Add(sum[0]);
-      if (!t.Finite()) return std::nullopt;
-      if (!t.IsZero()) return false;
+  std::vector<ExactSum> level1(static_cast<size_t>(k1)), level2(static_cast<size_t>(k2));
+  ExactSum all;
+  for (long a = 0; a < k1; ++a)
+    for (long b = 0; b < k2; ++b) {
+      level1[a].Add(sum[static_cast<size_t>(a * k2 + b)]);
+      level2[b].Add(sum[static_cast<size_t>(a * k2 + b)]);
     }
-  return true;
+  for (const ExactSum& l : level1)
+    all.Add(l);
+  // Each cell's interaction term times the cells, k1 k2 s(a, b) - k1 s(a, .)
+  // - k2 s(., b) + s(., .), exactly; the sum of squares is the sum of their
+  // squares over r (k1 k2)^2.
+  const double K1 = static_cast<double>(k1), K2 = static_cast<double>(k2);
+  Length term;
+  ExactSum t;
+  for (long a = 0; a < k1; ++a)
+    for (long b = 0; b < k2; ++b) {
+      t.Clear();
+      t.AddTimes(sum[static_cast<size_t>(a * k2 + b)], K1 * K2);
+      t.AddTimes(level1[a], -K1);
+      t.AddTimes(level2[b], -K2);
+      t.Add(all);
+      if (!t.Finite()) return std::nullopt;
+      term.Add(t.Value());
+    }
+  const double r = n / (K1 * K2);
+  if (!(r > 0)) return term.scale == 0;
+  return term.AtMost(stored, K1 * K2 * std::sqrt(r));
+}
+
+bool InteractionIsZero(double ss, double n, double d, double size, bool exact,
+                       const Array<double>& dy, const LevelIndex& f1, const LevelIndex& f2) {
+  // The stored responses' rounding keeps at most n (eps size)^2 of a true 0
+  // (each unit in the last place is at most eps |y|); the means' rounding
+  // moves the square root of the sum by at most that of InteractionRounding.
+  const double reach = std::sqrt(n) * std::numeric_limits<double>::epsilon() * size +
+                       std::sqrt(InteractionRounding(n, d));
+  if (exact || !(ss > reach * reach))
+    if (const std::optional<bool> within = InteractionWithinStoredRounding(dy, n, f1, f2))
+      return *within;
+  return ss == 0;
 }
 
 bool InteractionIsZero(double ss, double n, double d, bool exact, const Array<double>& dy,
                        const LevelIndex& f1, const LevelIndex& f2) {
-  if (exact || ss <= InteractionRounding(n, d))
-    if (const std::optional<bool> zero = InteractionExactlyZero(dy, f1, f2)) return *zero;
-  return ss == 0;
+  double size = 0;
+  const double* y = dy.data();
+  for (long j = 0, count = static_cast<long>(dy.Extent()); j < count; ++j)
+    size = std::max(size, std::fabs(y[j]));
+  return InteractionIsZero(ss, n, d, size, exact, dy, f1, f2);
 }
 
 namespace {

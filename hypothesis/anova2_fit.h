@@ -1,6 +1,6 @@
 // Pieces of the two-way analysis of variance shared by its two methods: the
 // observed cells of two factors, whether the interaction of a balanced table
-// is exactly 0, and the fit of a table whose cells differ in size.
+// is 0 within the rounding of its responses, and the fit of a table whose cells differ in size.
 #pragma once
 
 #include <cstdint>
@@ -34,24 +34,30 @@ class CellIndex {
 
 // The largest interaction sum of squares that the rounding of the level and
 // cell means can make of an exact 0 in a balanced table of n rows whose
-// responses lie within d of the value the means are taken from. Above it
-// the interaction is certainly not 0; at or below it, ask
-// InteractionExactlyZero.
+// responses lie within d of the value the means are taken from.
 double InteractionRounding(double n, double d);
 
-// Whether the interaction of a balanced table is exactly 0 on the stored
-// responses: whether the cells' sums (a row without a response in dy adds
-// 0) form an additive table, every contrast s(a, b) - s(a, 1) - s(1, b) +
-// s(1, 1) exactly 0. No value where a sum overflows.
-std::optional<bool> InteractionExactlyZero(const Array<double>& dy, const LevelIndex& f1,
-                                           const LevelIndex& f2);
+// Whether the interaction of a balanced table of n responses is 0 within the
+// rounding of the responses as stored. Each stored response is within half a
+// unit in its last place of the decimal it stands for, and the interaction's
+// sum of squares is the squared length of a projection of the responses: of
+// a table whose decimals are additive the stored values keep at most the
+// sum over the rows of (ulp / 2)^2. Pooled where the sum of squares of the
+// stored values, formed from the cells' exact sums (a row without a response
+// in dy adds 0), is at most the sum of ulp^2 (that bound allowed twice over).
+// No value where a sum overflows.
+std::optional<bool> InteractionWithinStoredRounding(const Array<double>& dy, double n,
+                                                    const LevelIndex& f1, const LevelIndex& f2);
 
-// Whether the interaction of a balanced table of n rows is 0, given its sum
-// of squares ss as the level and cell means (of responses within d of the
-// value they are taken from) make it: where ss is within what their rounding
-// can make of 0, or wherever exact is set, the exact sums decide
-// (InteractionExactlyZero); otherwise, or where those overflow, whether ss
-// is 0.
+// Whether the interaction of a balanced table of n responses is 0, given its
+// sum of squares ss as the level and cell means (of responses within d of
+// the value they are taken from, and at most size from 0) make it: where ss
+// is within what the rounding of the stored responses and of the means can
+// make of 0, or wherever exact is set, InteractionWithinStoredRounding
+// decides; otherwise, or where the exact sums overflow, whether ss is 0.
+bool InteractionIsZero(double ss, double n, double d, double size, bool exact,
+                       const Array<double>& dy, const LevelIndex& f1, const LevelIndex& f2);
+// The same with size the largest response of dy in size.
 bool InteractionIsZero(double ss, double n, double d, bool exact, const Array<double>& dy,
                        const LevelIndex& f1, const LevelIndex& f2);
 

@@ -144,6 +144,7 @@ void yANOVA2::TwoANOVAOutput(Array<double>& dy, Array<std::string>& dx1, Array<s
     f2 = IndexLevels(dx2);
     balanced = CheckCrossedDesign(static_cast<double>(dy.UBound()), f1, f2, true, false);
   });
+  WarnLevelsApartByBlanks({{"dx1", &f1}, {"dx2", &f2}});
   if (!balanced) {
     ErrorCode = "Unbalanced design";
     return;
@@ -250,15 +251,14 @@ void yANOVA2::TwoANOVAOutput(Array<double>& dy, Array<std::string>& dx1, Array<s
   ResumeAssign(ss2, [&] { return Mul(Mul(r, K1), sumD2); });
   double ssInteraction = 0;
   ResumeAssign(ssInteraction, [&] { return Mul(r, sumE); });
-  // The interaction is 0 where it is exactly 0 on the responses as stored.
-  // The means' rounding leaves such a 0 as a tiny positive sum (wherever a
-  // level mean is not exact in binary) and could hide a real interaction as
-  // small: within what that rounding can make of 0, the cells' exact sums
-  // decide.
+  // The interaction is 0 where the responses as stored leave no more of it
+  // than their own rounding can make of a 0 (decimals are stored rounded):
+  // within that and the means' rounding, the cells' exact sums decide.
   bool noInteraction = ssInteraction == 0;
   Resume([&] {
-    noInteraction = anova2::InteractionIsZero(
-        ssInteraction, n, 2 * (std::sqrt(ssTotal) + std::fabs(md)), !plain, dy, f1, f2);
+    const double d = 2 * (std::sqrt(ssTotal) + std::fabs(md));
+    noInteraction =
+        anova2::InteractionIsZero(ssInteraction, n, d, std::fabs(c) + d, !plain, dy, f1, f2);
   });
   if (noInteraction) ssInteraction = 0;
   bool additive = Additive || noInteraction;
@@ -347,6 +347,7 @@ void yANOVA2::TwoANOVAResOutput(Array<double>& dy, Array<std::string>& dx1, Arra
                                 bool Additive, Array<double>& Residual, Array<double>& FittedV) {
   const LevelIndex f1 = IndexLevels(dx1);
   const LevelIndex f2 = IndexLevels(dx2);
+  WarnLevelsApartByBlanks({{"dx1", &f1}, {"dx2", &f2}});
   // A response for each row of both label columns, and no more.
   RequireRows(dy, f1.Rows());
   RequireRows(dy, f2.Rows());

@@ -17,9 +17,11 @@ class yANOVA2 : public HostAttached {
   // means with bounds at dCLevel (TANVValue_I1, TANVValue_I2: level by mean,
   // lower, upper) and the level names UniX1, UniX2 in order of first
   // appearance. Additive fits the model without interaction; an interaction
-  // that is exactly 0 on the responses as stored switches to it (its sum of
-  // squares is then 0, though the means' rounding leaves it a tiny positive
-  // number). The body runs step by step:
+  // that the responses as stored hold no more of than their own rounding can
+  // make of a 0 (an additive table of decimals, in any unit and offset)
+  // switches to it, its sum of squares then 0. Labels are compared exactly;
+  // two that differ only in surrounding blanks are named in a warning. The
+  // body runs step by step:
   // a step that fails leaves its working value at 0, except that a failed F
   // or P, and every F and P when MS error is not positive, is MissingValue.
   // An unbalanced design ("Unbalanced design") or a factor with one level
@@ -31,7 +33,9 @@ class yANOVA2 : public HostAttached {
                       Array<std::string>& UniX1, Array<std::string>& UniX2, std::string& ErrorCode);
   // Fitted values and residuals (1 to GetCount(dy)) of the additive model, or
   // of the model with interaction (cell means) when Additive is False and the
-  // interaction is not exactly 0. Cells of different sizes (empty ones
+  // interaction is not 0 within the rounding of the stored responses (as
+  // TwoANOVAOutput decides it), with TwoANOVAOutput's warning on labels.
+  // Cells of different sizes (empty ones
   // included) are no failure: the fit is then the least-squares fit of the
   // additive model, or the cell means. A response column that is not one
   // value for each row of both label columns fails with 9.

@@ -15,14 +15,17 @@ P Response() {
 P Factor(const char* name, const char* which) {
   return P(name)
       .Doc(std::string("The level of factor ") + which +
-           " of each row (compared exactly, case-sensitive)")
+           " of each row (compared exactly, case-sensitive; labels that differ only in "
+           "surrounding blanks are two levels, named in a warning)")
       .Empty("not given or []: TwoANOVAOutput answers \"Unbalanced design\", the residuals fail");
 }
 P AdditiveModel() {
   return P("Additive")
       .Doc(
           "true: model without interaction (pooled into the error); false: with interaction, "
-          "unless the interaction is exactly 0 on the data (then pooled as with true)");
+          "unless the data hold no more interaction than the rounding of their stored "
+          "values can make of 0 (then pooled as with true: an additive table of decimals, in "
+          "any unit)");
 }
 P LevelMeans(const char* name, const char* which) {
   return P(name)

@@ -9,6 +9,8 @@
 #include <boost/math/distributions/students_t.hpp>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -217,14 +219,32 @@ Anom2 RunAnom2(const Rows& t) {
   return o;
 }
 
-// A k1 x k2 table of r rows a cell about offset: level effects and a
-// scatter within each cell that sums to 0 there. kind 0: every value a
-// multiple of 1/2 (the stored table exactly additive); 1: effects in
-// thousandths (additive in decimals, the stored values rounded); 2: kind 0
-// with one response moved by a unit in its last place (a real interaction
-// at the rounding of the data). Rows interleaved across the cells.
+// A unit in the last place of a stored value.
+double Ulp(double y) {
+  return y == 0 ? 0 : std::ldexp(1.0, std::ilogb(y) - 52);
+}
+
+// The stored value of the decimal w x 10^e, or of w (1 + 1e-9) x 10^e.
+double Decimal(long long w, int e, bool moved = false) {
+  char text[64];
+  if (moved)
+    std::snprintf(text, sizeof text, "%llde%d", w * 1000000001LL, e - 9);
+  else
+    std::snprintf(text, sizeof text, "%llde%d", w, e);
+  return std::strtod(text, nullptr);
+}
+
+// A k1 x k2 table of r rows a cell, offset units from 0: level effects and
+// a scatter within each cell that sums to 0 there. kind 0: the unit 1/2
+// (the stored table exactly additive); 1: a decimal unit 10^e, e from -12 to
+// 12 by the table's size (additive in decimals, the stored values rounded);
+// 2: kind 0 with the largest response moved by a unit in its last place (as
+// far as rounding moves a decimal); 3: kind 1 with the largest response
+// moved by 1e-9 of its value (a real interaction). Rows interleaved across
+// the cells.
 Rows Additive(int k1, int k2, int r, double offset, int kind) {
-  const double unit = kind == 1 ? 0.001 : 1.0;
+  const bool decimal = kind == 1 || kind == 3;
+  const int e = -12 + (k1 * 7 + k2 * 3 + r) % 25;
   std::vector<std::array<int, 3>> cells;
   for (int i = 0; i < k1; ++i)
     for (int j = 0; j < k2; ++j)
@@ -234,33 +254,40 @@ Rows Additive(int k1, int k2, int r, double offset, int kind) {
   long stride = 7;
   while (std::gcd(stride, n) != 1)
     stride += 2;
+  // Each response in units, and the largest in size.
+  std::vector<long long> w;
   Rows t;
+  long largest = 0;
   for (long q = 0; q < n; ++q) {
     const auto [i, j, k] = cells[(q * stride) % n];
-    const double alpha = ((i * 37) % 11 - 5) * unit * 137, beta = ((j * 53) % 7 - 3) * unit * 59;
-    const double scatter = (k - (r - 1) / 2.0) * ((i * 5 + j * 3) % 4 + 1) * unit * 31;
-    double v = offset + alpha + beta + scatter;
-    if (kind == 2 && i == k1 - 1 && j == k2 - 1 && k == 0)
-      v = std::nextafter(v, std::numeric_limits<double>::infinity());
-    t.Add(i, j, v);
+    const long long alpha = ((i * 37) % 11 - 5) * 137, beta = ((j * 53) % 7 - 3) * 59;
+    const long long scatter = (2 * k - (r - 1)) * ((i * 5 + j * 3) % 4 + 1) * 31;
+    w.push_back(static_cast<long long>(offset) + 2 * (alpha + beta) + scatter);
+    if (std::llabs(w.back()) > std::llabs(w[largest])) largest = q;
+    t.Add(i, j, 0);
   }
+  for (long q = 0; q < n; ++q)
+    t.y[q] = decimal ? Decimal(w[q], e, kind == 3 && q == largest) : w[q] * 0.5;
+  if (kind == 2) t.y[largest] = std::nextafter(t.y[largest], INFINITY);
   return t;
 }
 
 // The name of a table of Additive in a failure's message.
 std::string TableName(int kind, int k1, int k2, int r, double offset) {
   return "kind " + std::to_string(kind) + ", " + std::to_string(k1) + " x " + std::to_string(k2) +
-         " x " + std::to_string(r) + " about " + std::to_string(offset);
+         " x " + std::to_string(r) + ", " + std::to_string(offset) + " units from 0";
 }
 
-// The interaction is pooled exactly where it is exactly 0 on the stored
-// values: the table then equals the additive one and ANOM2Output takes the
-// pooled MS error; a table off additive by one unit in the last place of a
-// response keeps its interaction. Before, a 0 carried the means' rounding
-// (1e-31) wherever a level mean was not exact in binary and was not pooled.
-TEST(TwoANOVAExactZero, SweepOfAdditiveTables) {
-  int pooled[3] = {0, 0, 0};
-  for (int kind = 0; kind < 3; ++kind)
+// The interaction is pooled where the stored responses hold no more of it
+// than their own rounding can make of 0 (the sum of their ulp^2): the table
+// then equals the additive one and ANOM2Output takes the pooled MS error. An
+// additive table of decimals is pooled in every unit and offset (its exact
+// sum of squares within the sum of (ulp / 2)^2), as is one moved by an ulp;
+// a table moved by 1e-9 of a response keeps its interaction. Before, only an
+// exact 0 on the stored values was pooled: a decimal table in some units
+// kept its interaction row.
+TEST(TwoANOVAPooling, SweepOfAdditiveTables) {
+  for (int kind = 0; kind < 4; ++kind)
     for (double offset : {0.0, 1e3, 1e6, 1e9})
       for (int k1 = 2; k1 <= 6; ++k1)
         for (int k2 = 2; k2 <= 6; ++k2)
@@ -268,15 +295,22 @@ TEST(TwoANOVAExactZero, SweepOfAdditiveTables) {
             const Rows t = Additive(k1, k2, r, offset, kind);
             const std::string what = TableName(kind, k1, k2, r, offset);
             const ExactTable e = Exact(t);
-            const bool zero = e.ssInt == 0;
-            if (kind != 1) {
-              ASSERT_EQ(zero, kind == 0) << what;  // the tables are built so
+            Q half, ulps;  // the sums of (ulp / 2)^2 and ulp^2
+            for (double y : t.y) {
+              half += Q(Ulp(y) / 2) * Q(Ulp(y) / 2);
+              ulps += Q(Ulp(y)) * Q(Ulp(y));
             }
+            const bool pooled = kind != 3;
+            // The tables are built so.
+            ASSERT_EQ(e.ssInt == 0, kind == 0) << what;
+            if (kind == 1) {
+              ASSERT_LE(e.ssInt, half) << what;
+            }
+            ASSERT_EQ(e.ssInt <= ulps, pooled) << what;
             const Anova with = RunTable(t, false);
             ASSERT_EQ(with.error, "") << what;
-            EXPECT_EQ(with.table(3) == MissingValue, zero) << what;
-            pooled[kind] += zero;
-            if (zero) {
+            EXPECT_EQ(with.table(3) == MissingValue, pooled) << what;
+            if (pooled) {
               const Anova without = RunTable(t, true);
               for (long c = 1; c <= 22; ++c)
                 EXPECT_EQ(with.table(c), without.table(c)) << what << ": cell " << c;
@@ -284,8 +318,8 @@ TEST(TwoANOVAExactZero, SweepOfAdditiveTables) {
             if (r < 2) continue;  // no error degrees of freedom for the limits
             const double n = static_cast<double>(t.N()), dfE = k1 * k2 * (r - 1.0);
             const double dfInt = (k1 - 1.0) * (k2 - 1.0);
-            const double mse = zero ? static_cast<double>(e.ssPooled) / (n - k1 - k2 + 1)
-                                    : static_cast<double>(e.ssWithin) / dfE;
+            const double mse = pooled ? static_cast<double>(e.ssPooled) / (n - k1 - k2 + 1)
+                                      : static_cast<double>(e.ssWithin) / dfE;
             const double p = k1 == 2 && k2 == 2 ? 0.05
                              : k1 == 2          ? 1 - std::pow(0.95, 1.0 / k2)
                              : k2 == 2          ? 1 - std::pow(0.95, 1.0 / k1)
@@ -295,49 +329,71 @@ TEST(TwoANOVAExactZero, SweepOfAdditiveTables) {
             const double w = h * std::sqrt(mse * dfInt / n);
             EXPECT_NEAR(RunAnom2(t).U3(1), w, 1e-9 * w) << what;
           }
-  // Both outcomes occur among the tables in decimals.
-  EXPECT_GT(pooled[1], 0);
-  EXPECT_LT(pooled[1], 500);
 }
 
 // Cells whose responses span more than a pair of doubles holds without
 // rounding (2^60, 1, 2^-60): the rounded sums of all four cells are equal,
-// so the interaction comes out exactly 0 whether it is or not; the exact
-// sums tell the two tables apart.
-TEST(TwoANOVAExactZero, CellsOfWideRange) {
-  for (double last : {std::ldexp(1.0, -60), std::ldexp(1.0, -59)}) {
+// and the exact sums decide. A last response of 2^-59 or 1 moves the table
+// far less than the rounding of 2^60 (an ulp of 256) can: pooled; one of
+// 2^12 is a real interaction.
+TEST(TwoANOVAPooling, CellsOfWideRange) {
+  for (double last : {std::ldexp(1.0, -60), std::ldexp(1.0, -59), 1.0, std::ldexp(1.0, 12)}) {
     Rows t;
     for (int i = 0; i < 2; ++i)
       for (int j = 0; j < 2; ++j)
         for (double v : {std::ldexp(1.0, 60), 1.0, i + j == 2 ? last : std::ldexp(1.0, -60)})
           t.Add(i, j, v);
-    const bool zero = Exact(t).ssInt == 0;
-    EXPECT_EQ(zero, last == std::ldexp(1.0, -60));
-    EXPECT_EQ(RunTable(t, false).table(3) == MissingValue, zero) << last;
+    EXPECT_EQ(RunTable(t, false).table(3) == MissingValue, last < 2) << last;
   }
 }
 
-// The case file: 12 integer rows, 2 x 3, exactly additive. It gave the
-// interaction table (SS int 1.1e-31, DF error 6, P of B 0.0599) and
-// ANOM2Output lost level b2's signal.
-TEST(TwoANOVAExactZero, CaseFileExactlyAdditive) {
-  const char file[] = "twoanova-exactly-additive.TwoANOVAOutput.json";
-  const testing::CaseAnswer a = testing::RunCase("kovex.yANOVA2", kFolder, file);
-  ASSERT_EQ(a.status, 0) << a.answer.dump().substr(0, 500);
-  const nlohmann::json& table = a.answer["args"]["TANVValue"];
-  ASSERT_EQ(table.size(), 22u);
-  EXPECT_EQ(table[2].get<double>(), MissingValue);  // DF int
-  EXPECT_EQ(table[3].get<double>(), 8);             // DF error
-  EXPECT_EQ(table[7].get<double>(), 0);             // SS int
-  EXPECT_NEAR(table[13].get<double>(), 1.5, 1e-14);
-  EXPECT_NEAR(table[17].get<double>(), 0.19501552810007572, 1e-13);
-  EXPECT_NEAR(table[18].get<double>(), 0.023445456527099319, 1e-13);
+// The table of the case files in units 1e-12 to 1e12 and up to 1e9 units
+// from 0: pooled everywhere (P of B as R gives it on the integers), and never
+// once one response moves by 1e-9 of its value.
+TEST(TwoANOVAPooling, CaseTableInEveryUnit) {
+  const long long w[12] = {8, 9, 11, 9, 10, 12, 6, 7, 9, 7, 8, 10};
+  for (int e : {-12, -9, -6, -3, -1, 0, 2, 6, 12})
+    for (long long offset : {0LL, 1000LL, 1000000000LL})
+      for (bool moved : {false, true}) {
+        Rows t;
+        for (int q = 0; q < 12; ++q)
+          t.Add(q / 3 % 2, q % 3, Decimal(offset + w[q], e, moved && q == 5));
+        const std::string what = "unit 1e" + std::to_string(e) + ", " + std::to_string(offset) +
+                                 " units from 0" + (moved ? ", moved" : "");
+        const Anova a = RunTable(t, false);
+        ASSERT_EQ(a.error, "") << what;
+        EXPECT_EQ(a.table(3) == MissingValue, !moved) << what;
+        if (!moved) {
+          EXPECT_NEAR(a.table(19), 0.023445456527099319, 1e-5 * 0.0234) << what;
+        }
+      }
+}
 
-  const Anom2 o = RunAnom2(FromCase(file));
-  EXPECT_NEAR(o.U1(1), 9.6984473147885026, 1e-12);
-  EXPECT_NEAR(o.U3(1), 1.6369243844995416, 1e-12);
-  EXPECT_EQ(o.X2(3), "b2");
-  EXPECT_GT(o.Y2(3), o.U2(3));  // level b2's signal
+// The case files: 12 integer rows, 2 x 3, exactly additive, and the same
+// table in unit 1e-3 (0.008, 0.009, ...). They gave the interaction table
+// (SS int 1.1e-31 and, in unit 1e-3, 9.9e-37 exactly on the stored values:
+// DF error 6, P of B 0.0599) and ANOM2Output lost level b2's signal.
+TEST(TwoANOVAPooling, CaseFilesExactlyAdditive) {
+  for (const auto& [file, unit] :
+       {std::pair{"twoanova-exactly-additive.TwoANOVAOutput.json", 1.0},
+        std::pair{"twoanova-exactly-additive-unit-1e-3.TwoANOVAOutput.json", 1e-3}}) {
+    const testing::CaseAnswer a = testing::RunCase("kovex.yANOVA2", kFolder, file);
+    ASSERT_EQ(a.status, 0) << a.answer.dump().substr(0, 500);
+    const nlohmann::json& table = a.answer["args"]["TANVValue"];
+    ASSERT_EQ(table.size(), 22u) << file;
+    EXPECT_EQ(table[2].get<double>(), MissingValue) << file;  // DF int
+    EXPECT_EQ(table[3].get<double>(), 8) << file;             // DF error
+    EXPECT_EQ(table[7].get<double>(), 0) << file;             // SS int
+    EXPECT_NEAR(table[13].get<double>(), 1.5 * unit * unit, 1e-14 * unit * unit) << file;
+    EXPECT_NEAR(table[17].get<double>(), 0.19501552810007572, 1e-13) << file;
+    EXPECT_NEAR(table[18].get<double>(), 0.023445456527099319, 1e-13) << file;
+
+    const Anom2 o = RunAnom2(FromCase(file));
+    EXPECT_NEAR(o.U1(1), 9.6984473147885026 * unit, 1e-12 * unit) << file;
+    EXPECT_NEAR(o.U3(1), 1.6369243844995416 * unit, 1e-12 * unit) << file;
+    EXPECT_EQ(o.X2(3), "b2") << file;
+    EXPECT_GT(o.Y2(3), o.U2(3)) << file;  // level b2's signal
+  }
 }
 
 // Rows whose cells differ in size: the cell means with interaction, the
