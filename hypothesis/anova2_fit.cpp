@@ -59,31 +59,27 @@ double InteractionRounding(double n, double d) {
 
 namespace {
 
-// A unit in the last place of a stored value: the power of two of its
-// exponent over 2^52 (2^-1074 below the normal range, 0 for 0).
-double Ulp(double y) {
-  if (y == 0) return 0;
+// The exponent field of a stored value (0 for 0 and below the normal
+// range): its unit in the last place is 2^(max(field, 1) - 1075).
+inline unsigned ExponentField(double y) {
   uint64_t bits;
   std::memcpy(&bits, &y, sizeof bits);
-  bits &= 0x7FF0000000000000ULL;
-  if (bits == 0) return std::numeric_limits<double>::denorm_min();
-  double power;
-  std::memcpy(&power, &bits, sizeof power);
-  return power * 0x1p-52;
+  return static_cast<unsigned>(bits >> 52) & 0x7FF;
 }
 
 // The length of a vector, scale x sqrt(sum), summed without overflow or
 // underflow.
 struct Length {
   double scale = 0, sum = 1;
-  void Add(double x) {
+  // Adds count entries of size x.
+  void Add(double x, double count = 1) {
     const double v = std::fabs(x);
-    if (v == 0) return;
+    if (v == 0 || count == 0) return;
     if (v > scale) {
-      sum = 1 + sum * (scale / v) * (scale / v);
+      sum = count + sum * (scale / v) * (scale / v);
       scale = v;
     } else {
-      sum += (v / scale) * (v / scale);
+      sum += count * (v / scale) * (v / scale);
     }
   }
   // Whether this length is at most k times other's.
@@ -106,18 +102,22 @@ std::optional<bool> InteractionWithinStoredRounding(const Array<double>& dy, dou
   // exact while adding the errors rounds nothing (responses of a few
   // significant digits). Cells where it did are summed again without
   // rounding. The rounding of the stored responses: the length of their
-  // units in the last place.
+  // units in the last place, counted by exponent.
   std::vector<double> s(cells, 0.0), e(cells, 0.0);
   std::vector<char> rounded(cells, 0);
-  Length stored;
+  std::vector<double> ulps(2048, 0.0);  // responses by exponent field
   for (long j = lo; j <= hi; ++j) {
     const size_t q = static_cast<size_t>(f1.row_level[j - 1] * k2 + f2.row_level[j - 1]);
     double err, lost;
     TwoSum(s[q], y[j - lo], s[q], err);
     TwoSum(e[q], err, e[q], lost);
     rounded[q] |= lost != 0;
-    stored.Add(Ulp(y[j - lo]));
+    if (y[j - lo] != 0) ++ulps[ExponentField(y[j - lo])];
   }
+  Length stored;
+  for (unsigned field = 0; field < 2048; ++field)
+    if (ulps[field] != 0)
+      stored.Add(std::ldexp(1.0, static_cast<int>(std::max(field, 1u)) - 1075), ulps[field]);
   std::vector<ExactSum> sum(cells);
   for (size_t q = 0; q < cells; ++q)
     if (!rounded[q]) {

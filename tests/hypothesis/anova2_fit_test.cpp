@@ -302,7 +302,9 @@ TEST(TwoANOVAPooling, SweepOfAdditiveTables) {
             }
             const bool pooled = kind != 3;
             // The tables are built so.
-            ASSERT_EQ(e.ssInt == 0, kind == 0) << what;
+            if (kind != 1) {  // a decimal unit of 1 or more is exact
+              ASSERT_EQ(e.ssInt == 0, kind == 0) << what;
+            }
             if (kind == 1) {
               ASSERT_LE(e.ssInt, half) << what;
             }
