@@ -126,7 +126,7 @@ LevelIndex IndexLevels(const Array<std::string>& labels) {
 }
 
 std::optional<std::pair<long, long>> LevelsApartByBlanks(const LevelIndex& f) {
-  const long k = f.Count();
+  const long k = f.levels.size();  // none where the labels could not be indexed
   auto blankEnd = [](const std::string& s) {
     return !s.empty() && (s.front() == ' ' || s.back() == ' ');
   };
