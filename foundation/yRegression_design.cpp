@@ -46,9 +46,8 @@ bool WarnRegressionCheckConstant(const Array<double>& M_X) {
   return WarnConstantNotGiven(
       M_X,
       ConstantWordsOf("M_X", "with FitIntercept true ",
-                      "the columns are judged as given, column 1 in the constant's place: a "
-                      "predictor is still dropped where it is constant, and each is tested "
-                      "against column 1 and the others kept" +
+                      "the columns are judged as they are, column 1 among them (a constant "
+                      "predictor still goes)" +
                           kept,
                       "the columns are judged as with a column of ones" + kept),
       /*zeros=*/true);
