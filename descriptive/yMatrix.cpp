@@ -38,6 +38,16 @@ void yMatrix::MatrixOutput(Array<double>& dy, Array<std::string>& dyn, Array<dou
                   "dy has 1 column, and a matrix plot pairs the columns: a single column makes "
                   "no point, so dy needs 2 or more");
   if (points < 1) Raise(err::kSubscript);
+  // Each variable's name labels its diagonal panel: dyn(1) to dyn(k).
+  const bool listed = dyn.IsDimmed() && dyn.Rank() == 1;
+  if (!listed || dyn.LBound(1) > 1 || dyn.UBound(1) < k) {
+    const long given = listed ? dyn.UBound(1) - dyn.LBound(1) + 1 : 0;
+    RaiseWithHint(err::kSubscript, "dyn has " + std::to_string(given) +
+                                       (given == 1 ? " name" : " names") + ", dy " +
+                                       std::to_string(k) +
+                                       " columns: dyn holds the name of each column of dy, from "
+                                       "index 1");
+  }
   const int16_t labels = Mul16(5, k);
   const int16_t grid = Add16(Mul16(6, Add16(k, -1)), 1);
 

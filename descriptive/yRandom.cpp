@@ -18,6 +18,7 @@
 
 #include "descriptive/shape_quantiles.h"
 #include "foundation/arith.h"
+#include "foundation/fault_hint.h"
 #include "foundation/option_text.h"
 #include "foundation/random.h"
 #include "foundation/statistics.h"
@@ -374,8 +375,13 @@ void yRandom::RandomOutput(std::string Distribution, std::string NumCol, std::st
   } forget{*this};
 
   Randomize();
-  const int16_t cols = CInt(TextToNumber(NumCol));
-  const int16_t rows = CInt(TextToNumber(NumRow));
+  // The table's size is read as two signed 16-bit counts.
+  const int16_t cols =
+      Count16Of(TextToNumber(NumCol), "NumCol",
+                "NumCol is read as a signed 16-bit count: the table holds 1 to 32767 columns");
+  const int16_t rows =
+      Count16Of(TextToNumber(NumRow), "NumRow",
+                "NumRow is read as a signed 16-bit count: the table holds 1 to 32767 rows");
   if (rows < 1 || cols < 1) Raise(err::kSubscript);
   // A table the process cannot hold fails cleanly instead of being touched
   // into existence until the system kills the process.

@@ -66,7 +66,7 @@ ConstantWords ConstantWordsOf(const std::string& name, const std::string& when,
   return {name, when, varying, [constant](const std::string&) { return constant; }};
 }
 
-bool WarnConstantNotGiven(const Array<double>& X, const ConstantWords& words) {
+bool WarnConstantNotGiven(const Array<double>& X, const ConstantWords& words, bool zeros) {
   if (!Matrix(X)) return false;
   const long first = X.LBound(2);
   const std::string said = words.when + words.name +
@@ -80,7 +80,7 @@ bool WarnConstantNotGiven(const Array<double>& X, const ConstantWords& words) {
   if (X.UBound(1) < X.LBound(1) || X.UBound(2) < first) return false;
   // A constant other than 1 (0 leaves no fit: the design is singular).
   const double c = X(X.LBound(1), first);
-  if (c == 1 || c == 0) return false;
+  if (c == 1 || (c == 0 && !zeros)) return false;
   const std::string v = ShownApart(c, 1);
   WarnOnce(words.name + " column 1, the constant, holds " + v + " in every row: " + said +
            words.constant(v));

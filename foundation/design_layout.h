@@ -46,8 +46,9 @@ ConstantWords ConstantWordsOf(const std::string& name, const std::string& when,
 // value divides a coefficient by c and its standard error by |c|.
 std::string DividedByConstant(const std::string& value);
 // Warns (once per call) where column 1 of X varies or holds a constant other
-// than 1 (a column of zeros leaves no fit). Returns whether it did.
-bool WarnConstantNotGiven(const Array<double>& X, const ConstantWords& words);
+// than 1; a column of zeros, which leaves no fit, only where zeros says the
+// method goes on with it. Returns whether it did.
+bool WarnConstantNotGiven(const Array<double>& X, const ConstantWords& words, bool zeros = false);
 
 // "M_X has 49 rows, M_Y 50: ..." where the design and the response differ in
 // rows; "" where they do not.

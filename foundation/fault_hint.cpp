@@ -3,11 +3,14 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
 #include "foundation/error.h"
 #include "foundation/naming_cause.h"
+#include "foundation/text.h"
 
 namespace kovex {
 
@@ -77,9 +80,26 @@ void ClearFaultHint() {
   if (t_kept != nullptr) *t_kept = Kept();
 }
 
+namespace {
+
+[[noreturn]] void RaiseBeyond16Bits(const std::string& what, const std::string& shown, bool below,
+                                    const char* instead) {
+  RaiseWithHint(err::kOverflow, what + " is " + shown +
+                                    (below ? ", below the -32768" : ", more than the 32767") +
+                                    " a 16-bit count holds; " + instead);
+}
+
+}  // namespace
+
 void RaiseBeyond16Bits(const std::string& what, long long count, const char* instead) {
-  RaiseWithHint(err::kOverflow, what + " is " + std::to_string(count) +
-                                    ", more than the 32767 a 16-bit count holds; " + instead);
+  RaiseBeyond16Bits(what, std::to_string(count), count < 0, instead);
+}
+
+int16_t Count16Of(double value, const std::string& what, const char* instead) {
+  const double r = std::nearbyint(value);
+  if (std::isfinite(r) && (r < INT16_MIN || r > INT16_MAX))
+    RaiseBeyond16Bits(what, NumToText(value), r < 0, instead);
+  return CInt(value);
 }
 
 void NamingCause(std::initializer_list<int> numbers, const std::function<std::string()>& cause,

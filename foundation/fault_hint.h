@@ -26,8 +26,13 @@ std::string FaultHint(const Error& e);
 void ClearFaultHint();
 
 // Fails with overflow (6), the hint "<what> is <count>, more than the 32767 a
-// 16-bit count holds; <instead>".
+// 16-bit count holds; <instead>" ("below the -32768" for a count under it).
 [[noreturn]] void RaiseBeyond16Bits(const std::string& what, long long count, const char* instead);
+
+// A count the caller gives as a number (a numeric text read): rounded half to
+// even to a signed 16-bit count as CInt rounds it; beyond that range the
+// failure above, with the number shown as given.
+int16_t Count16Of(double value, const std::string& what, const char* instead);
 
 // A count the method holds as a 16-bit number: returned as it is within the
 // range, beyond it the failure above. `what` is a text, or a function giving

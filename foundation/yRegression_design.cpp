@@ -2,12 +2,14 @@
 // (almost exactly) collinear columns, GetNonLinear builds polynomial terms.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/arith.h"
+#include "foundation/design_layout.h"
 #include "foundation/error.h"
 #include "foundation/least_squares.h"
 #include "foundation/matrix.h"
@@ -37,6 +39,20 @@ std::optional<double> ResidualSS(const Array<double>& y, const Array<double>& D)
   return f.sse;
 }
 
+// What RegressionCheck did with a column 1 that is not the column of ones;
+// whether it was not.
+bool WarnRegressionCheckConstant(const Array<double>& M_X) {
+  const std::string kept = ", and column 1 comes back as given (give a first column of ones)";
+  return WarnConstantNotGiven(
+      M_X,
+      ConstantWordsOf("M_X", "with FitIntercept true ",
+                      "the columns are judged as they are, column 1 among them (a constant "
+                      "predictor still goes)" +
+                          kept,
+                      "the columns are judged as with a column of ones" + kept),
+      /*zeros=*/true);
+}
+
 }  // namespace
 
 void yRegression::RegressionCheck(Array<double>& M_X, Array<std::string>& M_Xname,
@@ -47,9 +63,24 @@ void yRegression::RegressionCheck(Array<double>& M_X, Array<std::string>& M_Xnam
   // The drop tests fit on up to p columns: a p x p cross-product.
   GuardMemory(static_cast<size_t>(std::max(p, 0L)) * static_cast<size_t>(std::max(p, 0L)),
               sizeof(double));
+  // With an intercept column 1 stands for the constant: a column 1 that holds
+  // another value in every row is judged as the column of ones (a column of
+  // zeros explained every column in the pairwise pass), while one that
+  // varies is judged as given.
+  Array<double> ones;
+  const Array<double>* judged = &M_X;
+  if (FitIntercept && p >= 1 && n >= 1 && WarnRegressionCheckConstant(M_X) &&
+      !FirstColumnVaries(M_X)) {
+    std::vector<long> all(static_cast<size_t>(p));
+    std::iota(all.begin(), all.end(), 1L);
+    ones = RegSubDesign(M_X, all);
+    for (long i = 1; i <= n; ++i)
+      ones(i, 1) = 1;
+    judged = &ones;
+  }
   std::vector<Array<double>> col(static_cast<size_t>(p + 1));  // col[j]: n x 1
   for (long j = 1; j <= p; ++j)
-    col[static_cast<size_t>(j)] = RegSubDesign(M_X, {j});
+    col[static_cast<size_t>(j)] = RegSubDesign(*judged, {j});
   auto X = [&](long i, long j) { return col[static_cast<size_t>(j)].data()[i - 1]; };
   std::vector<bool> drop(static_cast<size_t>(p + 1), false);
 
@@ -71,7 +102,7 @@ void yRegression::RegressionCheck(Array<double>& M_X, Array<std::string>& M_Xnam
   auto explained = [&](long j, const std::vector<long>& by) {
     if (by.empty()) return false;  // nothing to explain it with
     const Array<double>& y = col[static_cast<size_t>(j)];
-    std::optional<double> sse = ResidualSS(y, RegSubDesign(M_X, by));
+    std::optional<double> sse = ResidualSS(y, RegSubDesign(*judged, by));
     return sse && *sse <= RegPerfectFitFloor(RegSumOfSquares(y));
   };
 

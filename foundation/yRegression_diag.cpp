@@ -154,7 +154,9 @@ namespace {
 void WarnVIFConstant(const Array<double>& M_X, long predictors) {
   std::string varying, constant;
   if (predictors < 1) {
-    varying = constant = "there is no predictor besides it, so VIF has no cell";
+    varying = constant =
+        "there is no predictor besides it, so VIF holds the one missing cell of the constant "
+        "alone";
   } else if (predictors == 1) {
     constant = "the single predictor's factor is 1, as with a column of ones";
     varying = constant + ", though column 1 leaves the model without an intercept";
@@ -191,9 +193,10 @@ void yRegression::GetVIF(Array<double>& M_X, bool FitIntercept, Array<double>& V
     long p = M_X.UBound(2);
     long start = FitIntercept ? 2 : 1;
     long predictors = p - start + 1;
-    // One entry per predictor, whatever fails below; none for the constant
-    // column alone.
-    V.ReDim(1, std::max(predictors, 0L));
+    // One entry per predictor, whatever fails below; the constant column
+    // alone keeps the one missing cell it is dimensioned with (rows without
+    // columns have none).
+    V.ReDim(1, predictors == 0 && p == 1 ? 1L : std::max(predictors, 0L));
     V.Fill(MissingValue);
     if (FitIntercept) WarnVIFConstant(M_X, predictors);
     // Each auxiliary fit forms a p x p cross-product.

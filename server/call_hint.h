@@ -25,8 +25,10 @@ std::string CallHint(const Error& e, const std::string& cls, const std::string& 
                      const std::vector<Variant>& args);
 
 // A failed call's hint from its parts, in the command's order: each text not
-// recognised, the value the method named at fault, the declarations' words;
-// the empty ones left out, the others joined by "; ".
+// recognised (without what the method does when it falls back on it, where
+// the method's own words name that parameter), the value the method named at
+// fault, the declarations' words; the empty ones left out, the others joined
+// by "; ".
 std::string ErrorHint(const std::vector<UnknownText>& unknown, const std::string& fault,
                       const std::string& declared);
 

@@ -382,13 +382,13 @@ std::vector<UnknownText> UnknownTexts(const MethodInfo& m, const std::vector<Var
     auto check = [&](const std::string& where, const std::string& text) {
       const OptionTexts options = OptionsOf(p.help);
       if (Recognised(options, text)) return true;
-      std::string hint = NotOneOf(options, where, text);
+      std::string not_one_of = NotOneOf(options, where, text), hint = not_one_of;
       // A warning says what the method did instead.
       if (p.help.fallback && !p.help.falls_back.empty())
         hint +=
             "; " + (Trim(text).empty() && !p.help.falls_back_blank.empty() ? p.help.falls_back_blank
                                                                            : p.help.falls_back);
-      found.push_back({std::move(hint), p.help.fallback});
+      found.push_back({std::move(hint), p.help.fallback, p.name, std::move(not_one_of)});
       return false;
     };
     if (v.type() == VType::String) {

@@ -39,8 +39,10 @@ std::map<std::string, std::string> ReferencePages();
 // An argument holding a text that its parameter's declared texts do not
 // recognise (by the parameter's matching rule).
 struct UnknownText {
-  std::string hint;  // ChartType "Xbar" is not one of "XBAR", "RCHART", ...
-  bool fallback;     // the method falls back instead of failing
+  std::string hint;        // ChartType "Xbar" is not one of "XBAR", "RCHART", ...
+  bool fallback;           // the method falls back instead of failing
+  std::string param;       // the parameter that holds the text
+  std::string not_one_of;  // the hint without what the fallback does
 };
 std::vector<UnknownText> UnknownTexts(const MethodInfo& m, const std::vector<Variant>& args);
 

@@ -41,8 +41,9 @@ const bool registered =
     ClassBuilder<yANOVA2>("yANOVA2", /*attaches=*/true)
         .Header("hypothesis/yANOVA2.h")
         .About(
-            "Two-way analysis of variance: one numeric response by two crossed text factors "
-            "in a balanced design, with or without interaction.")
+            "Two-way analysis of variance: one numeric response by two crossed text factors, "
+            "with or without interaction; the table needs a balanced design, the fitted values "
+            "and residuals take cells of any sizes.")
         .Method("TwoANOVAOutput", &yANOVA2::TwoANOVAOutput,
                 {Response(), Factor("dx1", "1"), Factor("dx2", "2"), AdditiveModel(),
                  P("dCLevel")

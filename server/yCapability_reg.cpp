@@ -47,50 +47,49 @@ const bool registered =
             "Capability of a normally distributed characteristic: within and overall "
             "standard deviations, Cp/Cpk/Pp/Ppk/Cpm or Z values, and the fractions out of "
             "specification; and the capability histogram with its normal curves.")
-        .Method(
-            "CapabilityChartoutput", &yCapability::CapabilityChartoutput,
-            {P("dy").Doc("The measurements").Required(),
-             P("dx").Doc("Subgroup labels; accepted and not read"),
-             P("USL")
-                 .Number()
-                 .Doc("Upper specification limit; blanks trimmed")
-                 .Empty("not given")
-                 .MayLeaveOut(),
-             P("LSL")
-                 .Number()
-                 .Below("USL")
-                 .Doc("Lower specification limit; blanks trimmed")
-                 .Empty("not given")
-                 .MayLeaveOut(),
-             P("Target")
-                 .Number()
-                 .Doc("Target value; blanks trimmed")
-                 .Empty("not given")
-                 .MayLeaveOut(),
-             P("dMean").Doc("Centre of both curves: the mean, Capability cell 4"),
-             P("dSD1")
-                 .Doc("SD of the within curve: Capability cell 6 (cell 26 with BW)")
-                 .Empty("0 or 1E+99: no within curve")
-                 .MayLeaveOut(),
-             P("dSD2")
-                 .Doc("SD of the overall curve: Capability cell 7 (cell 27 with BW)")
-                 .Empty("0 or 1E+99: no overall curve")
-                 .MayLeaveOut(),
-             P("PlotX").Out().Doc("Class midpoints of the histogram").Layout("1 to m classes"),
-             P("PlotY").Out().Doc("Number of measurements in each class").Layout("1 to m"),
-             P("PlotWithin")
-                 .Out()
-                 .Doc("Within normal curve at each midpoint, scaled to add up to the number of "
-                      "values")
-                 .Layout("1 to m")
-                 .Missing("1E+99 where the curve rounds to 0, or without a within SD"),
-             P("PlotOverall")
-                 .Out()
-                 .Doc("Overall normal curve at each midpoint, scaled like PlotWithin")
-                 .Layout("1 to m")
-                 .Missing("1E+99 where the curve rounds to 0, or without an overall SD"),
-             MarkerHeightsOut(), MarkerLineOut("PlotLSLX", "LSL"), MarkerLineOut("PlotUSLX", "USL"),
-             MarkerLineOut("PlotTargetX", "Target")})
+        .Method("CapabilityChartoutput", &yCapability::CapabilityChartoutput,
+                {P("dy").Doc("The measurements").Required(),
+                 P("dx").Doc("Subgroup labels; accepted and not read"),
+                 P("USL")
+                     .Number()
+                     .Doc("Upper specification limit; blanks trimmed")
+                     .Empty("not given")
+                     .MayLeaveOut(),
+                 P("LSL")
+                     .Number()
+                     .Below("USL")
+                     .Doc("Lower specification limit; blanks trimmed")
+                     .Empty("not given")
+                     .MayLeaveOut(),
+                 P("Target")
+                     .Number()
+                     .Doc("Target value; blanks trimmed")
+                     .Empty("not given")
+                     .MayLeaveOut(),
+                 P("dMean").Doc("Centre of both curves: the mean, Capability cell 4"),
+                 P("dSD1")
+                     .Doc("SD of the within curve: Capability cell 6 (cell 26 with BW)")
+                     .Empty("0 or 1E+99: no within curve")
+                     .MayLeaveOut(),
+                 P("dSD2")
+                     .Doc("SD of the overall curve: Capability cell 7 (cell 27 with BW)")
+                     .Empty("0 or 1E+99: no overall curve")
+                     .MayLeaveOut(),
+                 P("PlotX").Out().Doc("Class midpoints of the histogram").Layout("1 to m classes"),
+                 P("PlotY").Out().Doc("Number of measurements in each class").Layout("1 to m"),
+                 P("PlotWithin")
+                     .Out()
+                     .Doc("Within normal curve at each midpoint, scaled to add up to the number of "
+                          "values")
+                     .Layout("1 to m")
+                     .Missing("1E+99 where the curve rounds to 0, or without a within SD"),
+                 P("PlotOverall")
+                     .Out()
+                     .Doc("Overall normal curve at each midpoint, scaled like PlotWithin")
+                     .Layout("1 to m")
+                     .Missing("1E+99 where the curve rounds to 0, or without an overall SD"),
+                 MarkerHeightsOut(), MarkerLineOut("PlotLSLX", "LSL"),
+                 MarkerLineOut("PlotUSLX", "USL"), MarkerLineOut("PlotTargetX", "Target")})
         .Summary(
             "Coordinates of the capability chart: a histogram covering the mean +- 3 SD and "
             "the specification, the within and overall normal curves, and the LSL, USL and "
@@ -244,7 +243,14 @@ const bool registered =
         .Summary(
             "Normal capability study: within (potential) and overall standard deviations, "
             "capability indices or Z values, Cpm, and the observed and expected fractions "
-            "out of specification, in one 27-cell array.")
+            "out of specification, in one 27-cell array. The unbiasing constants are the "
+            "control charts' tables, not the exact values: c4 (overall SD, Pooled Std Dev, "
+            "SBar) rounded to six decimals up to 100 values (1.00005 - 0.257014 / n beyond), "
+            "d2 (Average Moving Range, RBar) the published three-decimal table (4.498 from "
+            "50 values on) and d4 (Median Moving Range) a three-decimal table up to 25 "
+            "values (a cubic beyond), so the SDs and indices can differ from those of the "
+            "exact constants in the sixth or seventh significant digit (c4) or the fourth "
+            "(d2, d4).")
         .SameRows({"dy", "dx"})
         .Register();
 

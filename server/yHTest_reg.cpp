@@ -1,6 +1,8 @@
 #include "hypothesis/yHTest.h"
 #include "server/dispatch.h"
 
+#include <string>
+
 namespace kovex {
 namespace {
 
@@ -57,6 +59,14 @@ P VarianceTable(const char* name, const char* rows, const char* stat) {
 const char* const kSdLevelOutside =
     "0 or less: intervals narrower than any level between 0 and 1 gives (reversed far below 0, "
     "until the call fails with 11); 1 or more: fails with 11";
+
+// How the F tests form their p-value.
+const char* const kFPValue =
+    "The p-value is twice the F tail at the larger variance over the smaller (their degrees of "
+    "freedom in that order), that ratio first rounded to 6 decimals (halves to even): it is the "
+    "p-value of the rounded ratio, which can differ from that of the unrounded ratio (as R's "
+    "var.test forms it) by as much as 5e-7 times twice the F density there; F in cell (1, 7) is "
+    "the unrounded ratio.";
 
 // A standard deviation of the summary F test: its square is read.
 P SummarySD(const char* name, const char* doc) {
@@ -480,7 +490,8 @@ const bool registered =
         .Summary(
             "F test of equal variances of the first two groups of dy labelled by dx "
             "(two-sided p-value), with intervals of each SD; a group of variance 0 fails "
-            "with 11.")
+            "with 11. " +
+            std::string(kFPValue))
         .Method("BarlettOutput", &yHTest::BarlettOutput,
                 {Sample("dy", "The measurements"),
                  Sample("dx", "The group label of each row (at least two labels)"),
@@ -570,7 +581,8 @@ const bool registered =
                      .Doc("As from FTestOutput; column 1 (mean) is 0")})
         .Summary(
             "F test of equal variances from two standard deviations and sizes; an SD of 0 "
-            "fails with 11.")
+            "fails with 11. " +
+            std::string(kFPValue))
         .Register();
 
 }  // namespace

@@ -68,14 +68,16 @@ const bool registered =
                      .Empty("no error: a table of zeros"),
                  P("NumCol")
                      .Number()
-                     .Doc("Number of columns, a whole number given as text (\"3\")")
+                     .Doc("Number of columns, a whole number given as text (\"3\"), read as a "
+                          "signed 16-bit count: at most 32767 (more fail with 6)")
                      .Empty("required: blank fails with 13")
                      .Required("is the number of columns, e.g. \"3\"")
                      .Within(0.5, std::numeric_limits<double>::infinity(),
                              "a count, 1 or more (rounded to a whole number)"),
                  P("NumRow")
                      .Number()
-                     .Doc("Number of rows, a whole number given as text (\"100\")")
+                     .Doc("Number of rows, a whole number given as text (\"100\"), read as a "
+                          "signed 16-bit count: at most 32767 (more fail with 6)")
                      .Empty("required: blank fails with 13")
                      .Required("is the number of rows, e.g. \"100\"")
                      .Within(0.5, std::numeric_limits<double>::infinity(),

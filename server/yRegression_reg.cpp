@@ -129,10 +129,10 @@ const bool registered =
                      .Doc("Variance inflation factor 1 / (1 - R-sq) of each predictor on the "
                           "others")
                      .Layout("one cell per predictor column, in design order (a single "
-                             "predictor gives 1; the constant column alone, none: []); a "
+                             "predictor gives 1; the constant column alone, one 1E+99 cell); a "
                              "failing auxiliary fit ends the list there")
                      .Missing("1E+99 (auxiliary fit without R-sq: no intercept, or a column 1 "
-                              "that varies or holds 0 in every row)")})
+                              "that varies or holds 0 in every row; the constant column alone)")})
         .Summary("Variance inflation factors of the predictors; never fails.")
         .Method("GetDurbinWatson", &yRegression::GetDurbinWatson,
                 {P("Residual")
@@ -211,7 +211,10 @@ const bool registered =
                  Intercept})
         .Summary(
             "Removes design columns that are constant (with an intercept) or an exact "
-            "linear combination of other columns, with their names.")
+            "linear combination of other columns, with their names. With FitIntercept true "
+            "column 1 is the constant: one value in every row (0 included) is judged as the "
+            "column of ones, and a column 1 that is not the ones is warned of and comes back "
+            "as given.")
         .Method("RegSOutput", &yRegression::RegSOutput,
                 {Y,
                  X.Doc("The design; column 1 must be the constant column of ones (the fit "

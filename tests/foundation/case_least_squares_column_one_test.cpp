@@ -168,12 +168,13 @@ TEST(ColumnOneCases, BinaryFitOnAColumnOf2s) {
       "its standard error divided by 2 (give a first column of ones)");
 }
 
-// The constant alone has no predictor: no cell. Before: [1E+99].
+// The constant alone keeps the one missing cell V is dimensioned with.
+// Before: [] (no cell).
 TEST(ColumnOneCases, VarianceInflationOfTheConstantAlone) {
   const testing::CaseAnswer a =
       RunCase("kovex.yRegression", kFolder, "vif-constant-alone.GetVIF.json");
   ASSERT_EQ(a.status, 0);
-  EXPECT_EQ(a.answer["args"]["VIF"], nlohmann::json::array());
+  EXPECT_EQ(a.answer["args"]["VIF"], nlohmann::json::array({MissingValue}));
   EXPECT_TRUE(WarningList(a.answer).empty());
 }
 
@@ -415,6 +416,67 @@ TEST(ColumnOneCases, NewPointsWithoutTheirOnes) {
       "(none is added); the predictions take coef(1) alone for it (it is not read), "
       "while their standard errors and limits read it as given, so they are not those "
       "of the fit's constant (give a first column of ones)");
+}
+
+// With FitIntercept true a column 1 of zeros is judged as the column of
+// ones: cars' speed and speed^2 stay, and the call says so. Before: names
+// ["c"], both predictors removed (a column of zeros explains every column in
+// the pairwise pass), no word.
+TEST(ColumnOneCases, DesignCheckOverAColumnOfZeros) {
+  const testing::CaseAnswer a = RunCase(
+      "kovex.yRegression", kFolder, "regression-check-zero-constant-column.RegressionCheck.json");
+  ASSERT_EQ(a.status, 0);
+  EXPECT_EQ(a.answer["args"]["M_Xname"], json::array({"c", "speed", "speed2"}));
+  const auto& x = a.answer["args"]["M_X"];
+  ASSERT_EQ(x.size(), 50u);
+  EXPECT_EQ(x[49], json::array({0.0, 25.0, 625.0}));
+  ExpectOneWarning(a.answer,
+                   "M_X column 1, the constant, holds 0 in every row: with FitIntercept true M_X "
+                   "holds the constant 1 in column 1, then the predictors (none is added); the "
+                   "columns are judged as with a column of ones, and column 1 comes back as "
+                   "given (give a first column of ones)");
+}
+
+// The same check on other first columns: a constant is judged as the ones
+// (a real dependency still goes, a constant predictor too), one that varies
+// as given; FitIntercept false judges column 1 as any other.
+TEST(ColumnOneCases, DesignCheckJudgesColumn1AsTheConstant) {
+  EchoMessages(false);
+  const std::vector<double> x1 = {1, 0, 0, 1, 1, 0}, x2 = {0, 1, 0, 1, 0, 1},
+                            sum = {1, 1, 0, 2, 1, 1}, fives(6, 5.0);
+  const struct {
+    const char* what;
+    std::vector<double> first;
+    bool intercept;
+    json kept;
+    const char* warned;  // "": no warning
+  } cases[] = {
+      {"ones", std::vector<double>(6, 1), true, {"c", "x1", "x2"}, ""},
+      {"zeros", std::vector<double>(6, 0), true, {"c", "x1", "x2"}, "holds 0 in every row"},
+      {"2s", std::vector<double>(6, 2), true, {"c", "x1", "x2"}, "holds 2 in every row"},
+      {"varying", {1, 2, 3, 4, 5, 7}, true, {"c", "x1", "x2"}, "is not constant"},
+      // Without an intercept a column of zeros goes, the fives are the
+      // constant and stay, and the dependency is found among the rest.
+      {"zeros, no intercept", std::vector<double>(6, 0), false, {"x1", "x2", "five"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::vector<double>> rows;
+    for (size_t i = 0; i < 6; ++i)
+      rows.push_back({c.first[i], x1[i], x2[i], fives[i], sum[i]});
+    const CallOutcome o = CallJson("kovex.yRegression", "RegressionCheck",
+                                   {{"M_X", Rows(rows)},
+                                    {"M_Xname", {"c", "x1", "x2", "five", "sum"}},
+                                    {"FitIntercept", c.intercept}});
+    ASSERT_EQ(o.status, 0) << c.what;
+    EXPECT_EQ(o.response["args"]["M_Xname"], c.kept) << c.what;
+    const std::vector<std::string> w = WarningList(o.response);
+    if (*c.warned == 0) {
+      EXPECT_TRUE(w.empty()) << c.what << ": " << w.front();
+    } else {
+      ASSERT_EQ(w.size(), 1u) << c.what;
+      EXPECT_NE(w[0].find(c.warned), std::string::npos) << w[0];
+    }
+  }
 }
 
 }  // namespace

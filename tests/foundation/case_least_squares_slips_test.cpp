@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "foundation/constants.h"
 #include "foundation/host.h"
 #include "foundation/matrix.h"
 #include "server/json_bridge.h"
@@ -197,11 +198,12 @@ TEST(LeastSquaresCases, VarianceInflationOfRowsWithoutColumns) {
       ASSERT_EQ(o.status, 0) << intercept << design.dump();
       EXPECT_EQ(o.response["args"]["VIF"], json::array()) << intercept << design.dump();
     }
-    // The constant alone has no predictor, so no cell; one predictor 1.
+    // The constant alone: its one missing cell; one predictor 1.
     const CallOutcome one = CallJson("kovex.yRegression", "GetVIF",
                                      {{"M_X", {{1}, {1}, {1}}}, {"FitIntercept", intercept}});
     ASSERT_EQ(one.status, 0);
-    EXPECT_EQ(one.response["args"]["VIF"], intercept ? json::array() : json::array({1.0}));
+    EXPECT_EQ(one.response["args"]["VIF"],
+              intercept ? json::array({MissingValue}) : json::array({1.0}));
   }
 }
 

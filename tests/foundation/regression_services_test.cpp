@@ -182,7 +182,7 @@ TEST(GetVIF, OneEntryPerPredictorWhateverFails) {
   const Case cases[] = {
       {"one predictor", Design({a}, true), true, {1}},
       {"one column, no intercept", Design({a}, false), false, {1}},
-      {"constant column alone: no predictor", Design({{1, 1, 1, 1, 1}}, false), true, {}},
+      {"constant column alone: its one missing cell", Design({{1, 1, 1, 1, 1}}, false), true, {M}},
       {"no intercept: no R-sq", Design({a, c}, false), false, {M, M}},
       // The first auxiliary design (1, x2, x3) is singular.
       {"first auxiliary fit fails", Design({a, c, c}, true), true, {M, M, M}},
@@ -424,8 +424,11 @@ TEST(GetPredictNew, AtTheObservationsItIsRegSOutput) {
   b.Run(r, y, x, 0.95);
   // The same to rounding (was bit for bit: RegSOutput's fitted values are now
   // formed on the centred data, GetPredictNew's from the coefficients).
-  for (auto [got, want] : {std::pair{&p.fit, &b.fv}, {&p.lcl, &b.lcl}, {&p.ucl, &b.ucl},
-                           {&p.lpl, &b.lpl}, {&p.upl, &b.upl}}) {
+  for (auto [got, want] : {std::pair{&p.fit, &b.fv},
+                           {&p.lcl, &b.lcl},
+                           {&p.ucl, &b.ucl},
+                           {&p.lpl, &b.lpl},
+                           {&p.upl, &b.upl}}) {
     ASSERT_EQ(got->UBound(1), want->UBound(1));
     for (long i = 1; i <= got->UBound(1); ++i)
       EXPECT_NEAR((*got)(i), (*want)(i), 1e-12 * std::max(1.0, std::fabs((*want)(i))));

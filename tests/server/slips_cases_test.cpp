@@ -3,10 +3,13 @@
 // stack limits and address-space caps, the between/within charts on subgroups
 // with one name of EstimateType, a count of 0 for the nonparametric analysis
 // of arbitrary censoring, a matrix plot of one column, and a column 1 one unit
-// in the last place from 1.
+// in the last place from 1; random tables beyond the 16-bit counts, a matrix
+// plot with fewer names than columns, and the between/within charts on an
+// EstimateType of no name.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -148,6 +151,104 @@ TEST(SlipsCases, MatrixPlotOfOneColumnNamesWhatFails) {
     EXPECT_TRUE(Has(testing::Hint(o), "a single column makes no point")) << testing::Hint(o);
     EXPECT_FALSE(Has(testing::Hint(o), "plot at most 32767 rows")) << testing::Hint(o);
   }
+}
+
+// The table's size is two signed 16-bit counts: beyond them 6, named, with
+// the largest count (0 or less: 9, named by the declarations). Before: a
+// bare 6 "Overflow".
+TEST(SlipsCases, RandomTableBeyond16BitCountsIsNamed) {
+  const testing::CaseAnswer a =
+      RunCase("kovex.yRandom", kFolder, "random-100000-rows.RandomOutput.json");
+  ASSERT_EQ(a.status, 1);
+  EXPECT_EQ(a.answer["error"]["number"], 6);
+  EXPECT_EQ(a.answer.value("hint", ""),
+            "NumRow is 100000, more than the 32767 a 16-bit count holds; NumRow is read as a "
+            "signed 16-bit count: the table holds 1 to 32767 rows");
+  EchoMessages(false);
+  const struct {
+    const char *rows, *cols;
+    int number;
+    const char* hint;
+  } cases[] = {
+      {"10", "32767.5", 6,
+       "NumCol is 32767.5, more than the 32767 a 16-bit count holds; NumCol is read as a "
+       "signed 16-bit count: the table holds 1 to 32767 columns"},
+      {"-40000", "1", 6, "NumRow is -40000, below the -32768 a 16-bit count holds; "},
+      {"1e300", "1", 6, "NumRow is 1E+300, more than the 32767"},
+      {" 0 ", "1", 9, "NumRow is a count, 1 or more"},
+  };
+  for (const auto& c : cases) {
+    const CallOutcome o = CallJson("kovex.yRandom", "RandomOutput",
+                                   {{"Distribution", "Uniform"},
+                                    {"NumCol", c.cols},
+                                    {"NumRow", c.rows},
+                                    {"Para1", "0"},
+                                    {"Para2", "1"},
+                                    {"Para3", ""}});
+    EXPECT_EQ(testing::ErrorNumber(o), c.number) << c.rows << " x " << c.cols;
+    EXPECT_TRUE(Has(testing::Hint(o), c.hint)) << testing::Hint(o);
+  }
+  // The largest count answers.
+  const CallOutcome most = CallJson("kovex.yRandom", "RandomOutput",
+                                    {{"Distribution", "Uniform"},
+                                     {"NumCol", "1"},
+                                     {"NumRow", "32767"},
+                                     {"Para1", "0"},
+                                     {"Para2", "1"},
+                                     {"Para3", ""}});
+  ASSERT_EQ(most.status, 0);
+  EXPECT_EQ(most.response["args"]["RandomValue"].size(), 32767u);
+}
+
+// dyn holds a name per column of dy. Before: a bare 9.
+TEST(SlipsCases, MatrixPlotWithFewerNamesThanColumnsIsNamed) {
+  const testing::CaseAnswer a =
+      RunCase("kovex.yMatrix", kFolder, "matrix-fewer-names-than-columns.MatrixOutput.json");
+  ASSERT_EQ(a.status, 1);
+  EXPECT_EQ(a.answer["error"]["number"], 9);
+  EXPECT_TRUE(Has(a.answer.value("hint", ""),
+                  "dyn has 1 name, dy 2 columns: dyn holds the name of each column of dy"))
+      << a.answer.value("hint", "");
+  EchoMessages(false);
+  const json dy = {{1, 2, 3}, {2, 1, 5}, {4, 4, 4}};
+  for (const json& dyn : {json::array(), json{"a", "b"}}) {
+    const CallOutcome o =
+        CallJson("kovex.yMatrix", "MatrixOutput", {{"dy", dy}, {"dyn", dyn}, {"Partial", false}});
+    EXPECT_EQ(testing::ErrorNumber(o), 9);
+    EXPECT_TRUE(Has(testing::Hint(o), "dyn has " + std::to_string(dyn.size()) + " names, dy 3"))
+        << testing::Hint(o);
+  }
+  const CallOutcome named =
+      CallJson("kovex.yMatrix", "MatrixOutput",
+               {{"dy", dy}, {"dyn", {"a", "b", "c", "d"}}, {"Partial", true}});
+  EXPECT_EQ(named.status, 0) << named.response.dump().substr(0, 300);
+}
+
+// An EstimateType of no name fails the between/within charts with 9: the
+// hint says that, and not what the other charts do with such a text (limits
+// on the centre line), which this call did not do. Before: the declared
+// words of the fallback stood before the method's.
+TEST(SlipsCases, BetweenWithinChartsOnAnEmptyEstimateTypeSayWhyTheyFail) {
+  EchoMessages(false);
+  json r = nlohmann::json::parse(std::ifstream(
+      CasePath(kFolder, "imrrs-subgroups-estimate-without-gt.ControlChartOutput.json")));
+  r["EstimateType"] = "";
+  for (const char* chart : {"IMRRS1", "IMRRS2", "IMRRS3"}) {
+    r["ChartType"] = chart;
+    const CallOutcome o = CallJson("kovex.yControlChart", "ControlChartOutput", r);
+    EXPECT_EQ(testing::ErrorNumber(o), 9) << chart;
+    const std::string hint = testing::Hint(o);
+    EXPECT_TRUE(Has(hint, "EstimateType \"\" holds no name, and " + std::string(chart) +
+                              " reads the moving-range name written first"))
+        << hint;
+    EXPECT_FALSE(Has(hint, "centre line")) << hint;
+  }
+  // A chart that goes on with it still says what it did.
+  r["ChartType"] = "INDIVIDUAL";
+  const CallOutcome o = CallJson("kovex.yControlChart", "ControlChartOutput", r);
+  ASSERT_EQ(o.status, 0);
+  EXPECT_TRUE(Has(testing::Warnings(o), "the limits lie on the centre line"))
+      << testing::Warnings(o);
 }
 
 // A column 1 one unit in the last place from 1 shows the two values apart.
