@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -128,17 +129,52 @@ uintptr_t g_stack_top = 0;
 size_t g_stack_limit = 0;
 char g_stack_answer[512];
 size_t g_stack_answer_size = 0;
-struct sigaction g_previous_segv {
-}, g_previous_bus{};
+struct sigaction g_previous_segv {};
 
-// A fault on the stack's own reach (from its top down to its limit and the
-// gap below) is the stack running out: the fixed answer of 7 where nothing
-// of an answer was printed. Any other fault goes to the handler before.
-void OnFault(int signal, siginfo_t* info, void* /*context*/) {
+// How far from the stack pointer a fault may lie and still be the stack
+// running out: the push of a call lands just under it, a function's red zone
+// and its spills within a few pages of it, and the first touch of a new
+// frame just above it.
+constexpr uintptr_t kNearPointer = uintptr_t{64} << 10;
+
+// The stack pointer of the interrupted code; 0 where the machine is not one
+// whose context this reads.
+uintptr_t StackPointer(const void* context) {
+  const auto* uc = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+  return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
+#elif defined(__aarch64__)
+  return static_cast<uintptr_t>(uc->uc_mcontext.sp);
+#else
+  (void)uc;
+  return 0;
+#endif
+}
+
+// Whether a fault is the stack running out: one the processor raised (not a
+// signal sent by a process), at the interrupted code's stack pointer or just
+// under it; or, on the main thread, above the pointer within the stack's
+// reach, where a frame larger than the room left moved the pointer past the
+// end and touched the memory in between. A stray address anywhere else, the
+// part of the reach below the limit among them, is no such fault.
+bool StackRanOut(const siginfo_t* info, const void* context) {
+  if (info->si_code != SEGV_MAPERR && info->si_code != SEGV_ACCERR) return false;
   const uintptr_t at = reinterpret_cast<uintptr_t>(info->si_addr);
-  const bool stack = g_stack_top != 0 && g_stack_limit != 0 && at < g_stack_top &&
-                     g_stack_top - at <= g_stack_limit + kGuardGap;
-  if (stack && !g_printing) {
+  const uintptr_t sp = StackPointer(context);
+  if (sp == 0) return false;
+  if (at < sp) return sp - at <= kNearPointer;
+  if (at - sp <= kNearPointer) return true;
+  return gettid() == getpid() && at < g_stack_top && g_stack_top - at <= g_stack_limit + kGuardGap;
+}
+
+// A stack that ran out answers the fixed 7 where nothing of an answer was
+// printed. Every other fault, and a signal sent by a process, ends as it
+// would have without this handler: the action before it is put back, and a
+// fault strikes again when the interrupted code resumes (the sanitizer's
+// report, or the default end by the signal) while a sent signal is sent
+// once more.
+void OnFault(int signal, siginfo_t* info, void* context) {
+  if (!g_printing && StackRanOut(info, context)) {
     for (size_t done = 0; done < g_stack_answer_size;) {
       const ssize_t n = write(STDOUT_FILENO, g_stack_answer + done, g_stack_answer_size - done);
       if (n <= 0) break;
@@ -146,10 +182,11 @@ void OnFault(int signal, siginfo_t* info, void* /*context*/) {
     }
     _exit(1);
   }
-  sigaction(signal, signal == SIGSEGV ? &g_previous_segv : &g_previous_bus, nullptr);
+  sigaction(signal, &g_previous_segv, nullptr);
+  if (info->si_code <= 0) raise(signal);  // sent: pending until this handler returns
 }
 
-// Handles a fault on a stack of its own, so that a stack that ran out can
+// Handles SIGSEGV on a stack of its own, so that a stack that ran out can
 // still be answered.
 void InstallFaultNet() {
   static char alternate[size_t{64} << 10];
@@ -162,7 +199,6 @@ void InstallFaultNet() {
   sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGSEGV, &sa, &g_previous_segv);
-  sigaction(SIGBUS, &sa, &g_previous_bus);
 }
 
 // The answer of 7 for a stack that runs out under a limit of `limit` bytes.
