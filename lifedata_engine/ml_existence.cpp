@@ -600,12 +600,22 @@ NoEstimateCause ScaleToInfinity(const Rows& r, long constant, double f0, int fam
     if (!RiseFromPlateau(r, d, constant, rise)) return C::kNone;
     if (!(rise.slope > 0)) return C::kScaleToInfinity;
   } else {
-    // Weighted means and spread, formed without overflow.
+    // Weighted means and spread, formed without overflow; with the
+    // constant, of the ends less one of them (inspections 1e-9 apart
+    // relative leave means whose difference lies below the rounding of
+    // means near ln t = 6.9).
+    double origin = 0;
+    for (size_t i = 0; i < r.n && constant == 0; ++i) {
+      const bool failed = std::isfinite(r.U[i]), running = std::isfinite(r.L[i]);
+      if (failed == running) continue;
+      origin = failed ? r.U[i] : r.L[i];
+      break;
+    }
     double wl = 0, wr = 0, ml = 0, mr = 0, all = 0, mean = 0;
     for (size_t i = 0; i < r.n; ++i) {
       const bool failed = std::isfinite(r.U[i]), running = std::isfinite(r.L[i]);
       if (failed == running) continue;
-      const double y = failed ? r.U[i] : r.L[i];
+      const double y = (failed ? r.U[i] : r.L[i]) - origin;
       if (failed) {
         wl += r.w[i];
         ml += (y - ml) * (r.w[i] / wl);
@@ -623,7 +633,7 @@ NoEstimateCause ScaleToInfinity(const Rows& r, long constant, double f0, int fam
       for (size_t i = 0; i < r.n; ++i) {
         const bool failed = std::isfinite(r.U[i]), running = std::isfinite(r.L[i]);
         if (failed == running) continue;
-        const double y = failed ? r.U[i] : r.L[i];
+        const double y = (failed ? r.U[i] : r.L[i]) - origin;
         spread += r.w[i] / all * (y - mean) * (y - mean);
       }
       if (ml - mr > kClearlyApart * std::sqrt(spread)) return C::kNone;

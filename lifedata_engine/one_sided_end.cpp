@@ -619,9 +619,12 @@ bool OneSidedRowsHaveNoEstimate(const std::string& dist, const Array<double>& SA
   if (m.layout == Layout::Plain) {
     Rows r;
     if (!ReadRows(m, SA, EA, FA, r, false)) return false;
+    // (The times less the first: means near ln t = 6.9 round far above the
+    // difference of inspections 1e-9 apart.)
     double wl = 0, wr = 0, ml = 0, mr = 0, all = 0, mean = 0;
+    const double origin = r.y.front();
     for (size_t i = 0; i < r.side.size(); ++i) {
-      const double w = r.w[i], y = r.y[i];
+      const double w = r.w[i], y = r.y[i] - origin;
       if (r.side[i] > 0) {
         wl += w;
         ml += (y - ml) * (w / wl);
@@ -634,7 +637,7 @@ bool OneSidedRowsHaveNoEstimate(const std::string& dist, const Array<double>& SA
     }
     double spread = 0;
     for (size_t i = 0; i < r.side.size(); ++i)
-      spread += r.w[i] / all * (r.y[i] - mean) * (r.y[i] - mean);
+      spread += r.w[i] / all * (r.y[i] - origin - mean) * (r.y[i] - origin - mean);
     spread = std::sqrt(spread);
     if (wl > 0 && wr > 0 && ml - mr > kClearlyApart * spread) return false;
   }
