@@ -545,7 +545,8 @@ bool RiseFromPlateau(const Rows& r, const StandardFamily& d, long constant, Plat
   for (size_t i = 0; i < r.n; ++i)
     b.side[i] = std::isfinite(r.U[i]) ? 1 : std::isfinite(r.L[i]) ? -1 : 0;
   std::vector<double> h(r.X.size(), 0.0);
-  if (!h.empty() && !BinaryResponseMaximum(b, d, h)) return false;
+  BinaryMaximumAt flat;
+  if (!h.empty() && !BinaryResponseMaximum(b, d, h, false, &flat)) return false;
   double origin = 0;
   for (size_t i = 0; i < r.n && constant >= 0; ++i) {
     if (b.side[i] == 0) continue;
@@ -559,7 +560,8 @@ bool RiseFromPlateau(const Rows& r, const StandardFamily& d, long constant, Plat
   std::vector<double> g(h.size() + 1, 0.0), grad, H;
   std::copy(h.begin(), h.end(), g.begin() + 1);
   BinaryDerivatives(b, d, g, grad, H);
-  rise.size = std::fabs(BinaryLogLikelihood(b, d, g));
+  // (The plateau's value: no free column leaves every z at 0.)
+  rise.size = std::fabs(h.empty() ? BinaryLogLikelihood(b, d, g) : flat.value);
   rise.slope = grad[0];
   if (!std::isfinite(rise.slope) || !std::isfinite(rise.size)) return false;
   // kappa = H_aa - H_ah H_hh^-1 H_ha.

@@ -422,10 +422,27 @@ struct OneSidedRows {
       g.assign(p + 1, 0.0);
       if (!BinaryResponseMaximum(b, family, g, false, &found)) return OneSidedEnd::NotOneSided;
     }
-    // The plateau: the maximum of the rows without their time (with the
-    // constant alone, every F the pooled fraction), from the maximum's own
-    // coefficients of the other columns. The time's column is set aside
-    // (and put back) rather than the rows copied.
+    if (!std::isfinite(found.value)) return OneSidedEnd::NotOneSided;
+    if (!(g[0] > 0)) return OneSidedEnd::NoEstimate;
+    // Where the rows' maximum beats their plateau by far more than any
+    // rounding of the two totals (each within n units in the last place of
+    // its size), their difference decides: ordinary rows take no more. With
+    // the constant alone the plateau is in closed form, every F the pooled
+    // fraction.
+    const double size = std::fabs(found.value);
+    const double totals = 2 * static_cast<double>(b.side.size()) * DBL_EPSILON * size;
+    if (p == 1 && c.constant == 0) {
+      double failed = 0, running = 0;
+      for (size_t i = 0; i < b.side.size(); ++i)
+        (b.side[i] > 0 ? failed : running) += b.w[i];
+      const double total = failed + running;
+      const double plateau = (failed > 0 ? failed * std::log(failed / total) : 0) +
+                             (running > 0 ? running * std::log(running / total) : 0);
+      if (found.value - plateau > BinarySumRounding(size) + totals) return OneSidedEnd::Moved;
+    }
+    // The plateau: the maximum of the rows without their time, from the
+    // maximum's own coefficients of the other columns. The time's column is
+    // set aside (and put back) rather than the rows copied.
     std::vector<double> h(g.begin() + 1, g.end());
     {
       struct SetAside {
@@ -441,14 +458,17 @@ struct OneSidedRows {
         h.assign(p, 0.0);
         if (!BinaryResponseMaximum(b, family, h, false, &flat_top)) return OneSidedEnd::NotOneSided;
       }
+      if (!std::isfinite(flat_top.value)) return OneSidedEnd::NotOneSided;
+      if (found.value - flat_top.value > BinarySumRounding(size) + totals)
+        return OneSidedEnd::Moved;
     }
-    // The gain over the plateau, formed row by row, against the rounding of
+    // Near the plateau: the gain formed row by row, against the rounding of
     // the log-likelihood's sum (BinarySumRounding).
-    double size = 0;
-    const double gain = BinaryGain(b, family, g, h, size);
-    if (!std::isfinite(found.value) || !std::isfinite(gain)) return OneSidedEnd::NotOneSided;
-    if (!(g[0] > 0) || !(gain > 0)) return OneSidedEnd::NoEstimate;
-    if (!(gain > BinarySumRounding(size))) return OneSidedEnd::WithinRounding;
+    double terms = 0;
+    const double gain = BinaryGain(b, family, g, h, terms);
+    if (!std::isfinite(gain)) return OneSidedEnd::NotOneSided;
+    if (!(gain > 0)) return OneSidedEnd::NoEstimate;
+    if (!(gain > BinarySumRounding(terms))) return OneSidedEnd::WithinRounding;
     return OneSidedEnd::Moved;
   }
   // The information at the maximum g, P the caller's parameters there.
