@@ -8,6 +8,7 @@
 // (the start of a life-data regression of such rows).
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -82,7 +83,7 @@ double BinaryScore(const StandardFamily& d, int8_t side, double z);
 // cannot be told from no gain by any sum of those terms.
 constexpr double kSumRoundingUnits = 8;
 inline double BinarySumRounding(double size) {
-  return kSumRoundingUnits * 2.220446049250313e-16 * size;
+  return kSumRoundingUnits * DBL_EPSILON * size;
 }
 
 // The gain sum(w ln P) at g over its value at h, where h leaves out the
