@@ -572,9 +572,11 @@ bool RiseFromPlateau(const Rows& r, const StandardFamily& d, long constant, Plat
     for (size_t k = 0; k <= j; ++k)
       A[j * q + k] = H[(j + 1) * p + k + 1];
   }
-  const double kappa = H[0] - (q > 0 ? CholeskySolve(A, v, q) : 0);
-  // A curvature the rounding leaves at 0 or below says nothing of the rise:
-  // the question is then the slope's alone.
+  const double projected = q > 0 ? CholeskySolve(A, v, q) : 0;
+  const double kappa = projected >= 0 ? H[0] - projected : NAN;
+  // A curvature the rounding leaves at 0 or below (or a block of the design
+  // columns that is not positive definite) says nothing of the rise: the
+  // question is then the slope's alone.
   rise.gain = !(rise.slope > 0)                   ? 0
               : kappa > 0 && std::isfinite(kappa) ? rise.slope * rise.slope / (2 * kappa)
                                                   : kInf;
