@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "foundation/exact_sum.h"
 #include "lifedata_engine/tails.h"
 
 namespace kovex {
@@ -261,8 +262,13 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
       if (value >= current || last) break;
     }
     if (last) {
-      // The last step, kept unless the rounding makes it a loss.
-      if (value >= current) {
+      // The last step, kept unless it loses more than the sum's rounding:
+      // its own gain (half the decrement) lies at that rounding, and a
+      // maximum left one step short is off by the square root of it (a
+      // plateau's slope formed there can take the wrong sign). With rows of
+      // negative weight only a step that gains is kept.
+      const double loss_allowed = damped ? 0 : BinarySumRounding(std::fabs(current));
+      if (value >= current - loss_allowed) {
         g = next;
         current = value;
       }
@@ -279,6 +285,54 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
     }
   }
   return false;
+}
+
+namespace {
+
+// ln P(z1) - ln P(z0) of one row, from z0 and dz = z1 - z0 formed apart.
+// Up to this |dz| the score is integrated: four Gauss-Legendre points leave
+// an error near dz^9 / 2e9 of the score's eighth derivative, far below a
+// unit in the last place of the difference.
+constexpr double kIntegratedUpTo = 0.0625;
+constexpr double kNodes[2] = {0.33998104358485626, 0.86113631159405258};
+constexpr double kWeights[2] = {0.65214515486254614, 0.34785484513745386};
+
+double RowGain(const StandardFamily& d, int8_t side, double z0, double dz) {
+  if (std::fabs(dz) <= kIntegratedUpTo) {
+    const double mid = z0 + dz / 2, half = dz / 2;
+    double s = 0;
+    for (int k = 0; k < 2; ++k)
+      s += kWeights[k] * (BinaryScore(d, side, mid - half * kNodes[k]) +
+                          BinaryScore(d, side, mid + half * kNodes[k]));
+    return half * s;
+  }
+  auto log_p = [&](double z) { return side > 0 ? d.LogF(z) : d.LogS(z); };
+  return log_p(z0 + dz) - log_p(z0);
+}
+
+}  // namespace
+
+double BinaryGain(const BinaryRows& r, const StandardFamily& d, const std::vector<double>& g,
+                  const std::vector<double>& h, double& size) {
+  const size_t p = r.X.size(), n = r.side.size();
+  size = 0;
+  double sum = 0, carried = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const int8_t side = r.side[i];
+    if (side == 0) continue;
+    double z0 = 0, dz = r.X[0][i] * g[0];
+    for (size_t j = 1; j < p; ++j) {
+      z0 += r.X[j][i] * h[j - 1];
+      dz += r.X[j][i] * (g[j] - h[j - 1]);
+    }
+    const double w = r.w[i];
+    size += std::fabs(w * (side > 0 ? d.LogF(z0 + dz) : d.LogS(z0 + dz)));
+    double s, err;
+    TwoSum(sum, w * RowGain(d, side, z0, dz), s, err);
+    sum = s;
+    carried += err;
+  }
+  return sum + carried;
 }
 
 }  // namespace kovex

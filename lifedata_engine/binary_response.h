@@ -8,6 +8,7 @@
 // (the start of a life-data regression of such rows).
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -74,5 +75,28 @@ bool BinaryResponseMaximum(const BinaryRows& r, const StandardFamily& d, std::ve
 
 // The d ln P / dz of row i at z (f/F found failed, -f/(1 - F) running).
 double BinaryScore(const StandardFamily& d, int8_t side, double z);
+
+// The rounding that a sum of log-likelihood terms of total size `size`
+// (sum |w ln P|) carries: a few units in the last place of that size, the
+// same measure in every family and for any weights (counts multiply the
+// terms, so their rounding is that of the weighted terms). A gain no larger
+// cannot be told from no gain by any sum of those terms.
+constexpr double kSumRoundingUnits = 8;
+inline double BinarySumRounding(double size) {
+  return kSumRoundingUnits * DBL_EPSILON * size;
+}
+
+// The gain sum(w ln P) at g over its value at h, where h leaves out the
+// first column (the rows' time at an infinite scale): h[j - 1] is the
+// coefficient of column j. Formed row by row as the difference itself, not
+// as the difference of two large totals: each row's z1 - z0 is summed from
+// the columns' differences, and where it is small its ln P(z1) - ln P(z0)
+// is the integral of the score over it (Gauss-Legendre), else the
+// difference of the two logarithms; the rows' differences are summed with
+// their rounding errors carried. `size` receives sum |w ln P| at g (the
+// measure of BinarySumRounding). Not finite where a row's term cannot be
+// formed.
+double BinaryGain(const BinaryRows& r, const StandardFamily& d, const std::vector<double>& g,
+                  const std::vector<double>& h, double& size);
 
 }  // namespace kovex

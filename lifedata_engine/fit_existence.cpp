@@ -72,6 +72,12 @@ const char* HintOf(NoEstimateCause cause) {
       return "these rows have no maximum-likelihood estimate: each unit is known only to have "
              "failed before or to run beyond its inspection, and the likelihood is highest at "
              "an infinite scale (no fit beats that plateau), from any start; no fit was made";
+    case NoEstimateCause::kPlateauWithinRounding:
+      return "these rows have no maximum-likelihood estimate that a fit can tell apart: each "
+             "unit is known only to have failed before or to run beyond its inspection, and the "
+             "likelihood's highest point at a finite scale beats the plateau of an infinite "
+             "scale by no more than the rounding of the log-likelihood's sum, so no point can "
+             "be told from that plateau, from any start; no fit was made";
     default:
       return "";
   }

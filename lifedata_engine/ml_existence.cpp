@@ -9,6 +9,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "foundation/cholesky.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/least_squares.h"
@@ -520,14 +521,23 @@ bool ScaleToZero(const Rows& r, long constant) {
 // At an infinite scale a left-censored row has probability F(-x'g) and a
 // running one 1 - F(-x'g), g the free coefficients over the scale: the
 // likelihood of a binary response (binary_response.h), maximised here in
-// h = -g. There the derivative of the log-likelihood towards a finite scale,
-// sum(w U f/F) - sum(w L f/(1 - F)) over the left-censored and running rows.
-// With a constant column the scores sum to 0 at that maximum, so the ends are
-// taken from one of them: the sum then holds the ends' differences only, not
-// their size (inspections 5e-7 apart relative at ln t = 6.9 leave a slope far
-// below the rounding of the uncentred sum, and its sign with it). False when
-// the maximum is not found.
-bool InfiniteScaleSlope(const Rows& r, const StandardFamily& d, long constant, double& slope) {
+// h = -g (no column: every z is 0). Towards a finite scale the rows take the
+// column of their ends, whose coefficient is 1 / scale: at (0, h) its score
+// (the slope, sum(w U f/F) - sum(w L f/(1 - F))) and its curvature with h
+// following (the information's Schur complement kappa) give the rise to the
+// maximum, slope^2 / (2 kappa), to second order: exact as the maximum nears
+// the plateau, which is where it is compared with the sum's rounding. With a
+// constant column the scores sum to 0 at that maximum, so the ends are taken
+// from one of them: the sums then hold the ends' differences only, not their
+// size (inspections 5e-7 apart relative at ln t = 6.9 leave a slope far below
+// the rounding of the uncentred sum, and its sign with it). `size` is the
+// size of the terms there, sum |w ln P|. False when the maximum is not found.
+struct PlateauRise {
+  double slope = 0, gain = 0, size = 0;
+};
+
+bool RiseFromPlateau(const Rows& r, const StandardFamily& d, long constant, PlateauRise& rise) {
+  GuardMemory(r.n, (r.X.size() + 2) * sizeof(double));
   BinaryRows b;
   b.X = r.X;
   b.w = r.w;
@@ -535,46 +545,108 @@ bool InfiniteScaleSlope(const Rows& r, const StandardFamily& d, long constant, d
   for (size_t i = 0; i < r.n; ++i)
     b.side[i] = std::isfinite(r.U[i]) ? 1 : std::isfinite(r.L[i]) ? -1 : 0;
   std::vector<double> h(r.X.size(), 0.0);
-  if (!BinaryResponseMaximum(b, d, h)) return false;
+  BinaryMaximumAt flat;
+  if (!h.empty() && !BinaryResponseMaximum(b, d, h, false, &flat)) return false;
   double origin = 0;
   for (size_t i = 0; i < r.n && constant >= 0; ++i) {
     if (b.side[i] == 0) continue;
     origin = b.side[i] > 0 ? r.U[i] : r.L[i];
     break;
   }
-  slope = 0;
-  for (size_t i = 0; i < r.n; ++i) {
-    if (b.side[i] == 0) continue;
-    double z = 0;
-    for (size_t j = 0; j < h.size(); ++j)
-      z += r.X[j][i] * h[j];
-    slope += r.w[i] * BinaryScore(d, b.side[i], z) * ((b.side[i] > 0 ? r.U[i] : r.L[i]) - origin);
+  std::vector<double> ends(r.n, 0.0);
+  for (size_t i = 0; i < r.n; ++i)
+    if (b.side[i] != 0) ends[i] = (b.side[i] > 0 ? r.U[i] : r.L[i]) - origin;
+  b.X.insert(b.X.begin(), std::move(ends));
+  std::vector<double> g(h.size() + 1, 0.0), grad, H;
+  std::copy(h.begin(), h.end(), g.begin() + 1);
+  BinaryDerivatives(b, d, g, grad, H);
+  // (The plateau's value: no free column leaves every z at 0.)
+  rise.size = std::fabs(h.empty() ? BinaryLogLikelihood(b, d, g) : flat.value);
+  rise.slope = grad[0];
+  if (!std::isfinite(rise.slope) || !std::isfinite(rise.size)) return false;
+  // kappa = H_aa - H_ah H_hh^-1 H_ha.
+  const size_t p = g.size(), q = h.size();
+  std::vector<double> A(q * q), v(q);
+  for (size_t j = 0; j < q; ++j) {
+    v[j] = H[(j + 1) * p];
+    for (size_t k = 0; k <= j; ++k)
+      A[j * q + k] = H[(j + 1) * p + k + 1];
   }
-  return std::isfinite(slope);
+  const double projected = q > 0 ? CholeskySolve(A, v, q) : 0;
+  const double kappa = projected >= 0 ? H[0] - projected : NAN;
+  // A curvature the rounding leaves at 0 or below (or a block of the design
+  // columns that is not positive definite) says nothing of the rise: the
+  // question is then the slope's alone.
+  rise.gain = !(rise.slope > 0)                   ? 0
+              : kappa > 0 && std::isfinite(kappa) ? rise.slope * rise.slope / (2 * kappa)
+                                                  : kInf;
+  return true;
 }
 
+// The plain rows' failed units found later on average than the running ones
+// by more than this share of the times' spread rise above the plateau by far
+// more than the sum's rounding (the rise grows with the square of that share).
+constexpr double kClearlyApart = 1E-6;
+
 // (c): every row running or left-censored: the supremum at an infinite
-// scale. With the constant the only free coefficient, or none, in closed
-// form; with free predictors at the binary response's maximum.
-bool ScaleToInfinity(const Rows& r, long constant, double f0, int family) {
-  if (r.exact || r.interval) return false;
+// scale (kScaleToInfinity), or a maximum at a finite scale that beats it by
+// no more than the rounding of the log-likelihood's sum (BinarySumRounding,
+// binary_response.h), which no fit can tell from it
+// (kPlateauWithinRounding). With the constant the only free coefficient, or
+// none, the side of the plateau in closed form; with free predictors at the
+// binary response's maximum (undecided, kNone, where it is not found).
+NoEstimateCause ScaleToInfinity(const Rows& r, long constant, double f0, int family) {
+  using C = NoEstimateCause;
+  if (r.exact || r.interval) return C::kNone;
+  const StandardFamily d{family};
+  PlateauRise rise;
   if (r.X.size() > 1 || (r.X.size() == 1 && constant != 0)) {
-    double slope = 0;
-    return InfiniteScaleSlope(r, StandardFamily{family}, constant, slope) && slope <= 0;
-  }
-  // Weighted means, formed without overflow.
-  double wl = 0, wr = 0, ml = 0, mr = 0;
-  for (size_t i = 0; i < r.n; ++i) {
-    if (std::isfinite(r.U[i])) {
-      wl += r.w[i];
-      ml += (r.U[i] - ml) * (r.w[i] / wl);
-    } else if (std::isfinite(r.L[i])) {
-      wr += r.w[i];
-      mr += (r.L[i] - mr) * (r.w[i] / wr);
+    if (!RiseFromPlateau(r, d, constant, rise)) return C::kNone;
+    if (!(rise.slope > 0)) return C::kScaleToInfinity;
+  } else {
+    // Weighted means and spread, formed without overflow; with the
+    // constant, of the ends less one of them (inspections 1e-9 apart
+    // relative leave means whose difference lies below the rounding of
+    // means near ln t = 6.9).
+    double origin = 0;
+    for (size_t i = 0; i < r.n && constant == 0; ++i) {
+      const bool failed = std::isfinite(r.U[i]), running = std::isfinite(r.L[i]);
+      if (failed == running) continue;
+      origin = failed ? r.U[i] : r.L[i];
+      break;
     }
+    double wl = 0, wr = 0, ml = 0, mr = 0, all = 0, mean = 0;
+    for (size_t i = 0; i < r.n; ++i) {
+      const bool failed = std::isfinite(r.U[i]), running = std::isfinite(r.L[i]);
+      if (failed == running) continue;
+      const double y = (failed ? r.U[i] : r.L[i]) - origin;
+      if (failed) {
+        wl += r.w[i];
+        ml += (y - ml) * (r.w[i] / wl);
+      } else {
+        wr += r.w[i];
+        mr += (y - mr) * (r.w[i] / wr);
+      }
+      all += r.w[i];
+      mean += (y - mean) * (r.w[i] / all);
+    }
+    if (constant == 0) {
+      if (!(wl > 0 && wr > 0)) return C::kNone;  // (a) has it
+      if (ml <= mr) return C::kScaleToInfinity;
+      double spread = 0;
+      for (size_t i = 0; i < r.n; ++i) {
+        const bool failed = std::isfinite(r.U[i]), running = std::isfinite(r.L[i]);
+        if (failed == running) continue;
+        const double y = (failed ? r.U[i] : r.L[i]) - origin;
+        spread += r.w[i] / all * (y - mean) * (y - mean);
+      }
+      if (ml - mr > kClearlyApart * std::sqrt(spread)) return C::kNone;
+    } else if ((1 - f0) * wl * ml <= f0 * wr * mr) {
+      return C::kScaleToInfinity;
+    }
+    if (!RiseFromPlateau(r, d, constant, rise)) return C::kNone;
   }
-  if (constant == 0) return wl > 0 && wr > 0 && ml <= mr;
-  return (1 - f0) * wl * ml <= f0 * wr * mr;
+  return rise.gain > BinarySumRounding(rise.size) ? C::kNone : C::kPlateauWithinRounding;
 }
 
 // The quick proof below reads at most this many rows, and takes at most
@@ -738,7 +810,7 @@ NoEstimateCause WhyNoMaximumLikelihood(const Array<double>& SA, const Array<doub
   if (Separated(r, constant) || SeparatedJointly(r)) return C::kUnbounded;
   if (!m.scale_free) return C::kNone;
   if (ScaleToZero(r, constant)) return C::kScaleToZero;
-  return ScaleToInfinity(r, constant, m.f0, m.family) ? C::kScaleToInfinity : C::kNone;
+  return ScaleToInfinity(r, constant, m.f0, m.family);
 }
 
 bool NoMaximumLikelihood(const Array<double>& SA, const Array<double>& EA,

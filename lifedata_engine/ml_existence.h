@@ -50,7 +50,11 @@
 //      (F(-x'g) for a left-censored row, 1 - F(-x'g) for a running one) the
 //      log-likelihood does not rise towards a finite scale:
 //      sum(w U f/F) - sum(w L f/(1 - F)) <= 0 (undecided when Newton's
-//      method does not find that maximum).
+//      method does not find that maximum). Nor is there an estimate where
+//      the maximum at a finite scale rises above that plateau by no more
+//      than the rounding of the log-likelihood's sum (BinarySumRounding,
+//      binary_response.h), the rise taken to second order from the plateau
+//      (exact as the two meet): no fit can tell its point from the plateau.
 //
 // The held coefficients move the rows' ends by their part of the location;
 // a held scale leaves (a) only. All rows of weight 0 (or none) have no
@@ -84,7 +88,14 @@ ExistenceModel ExistenceModelOf(const std::string& dist);
 
 // Why the rows have no estimate: none of the cases above (an estimate, or
 // the question left to the fit), no row of positive weight, (a), (b), (c).
-enum class NoEstimateCause { kNone, kNoWeight, kUnbounded, kScaleToZero, kScaleToInfinity };
+enum class NoEstimateCause {
+  kNone,
+  kNoWeight,
+  kUnbounded,
+  kScaleToZero,
+  kScaleToInfinity,
+  kPlateauWithinRounding,  // (c)'s maximum beats the plateau within the sum's rounding
+};
 
 // Rows i = 1 .. UBound(SA) of weight weight(i) (rows of weight 0 ignored),
 // column j (1 .. held.size()) of row i at x(i, j).

@@ -26,9 +26,6 @@ namespace {
 // standard error by which it moves any function of the parameters), leaves
 // the end as it is.
 constexpr double kStepInStandardErrors = 1E-3;
-// A gain over the plateau within this many roundings of the sum (its value
-// and one unit per weight) is none.
-constexpr double kRoundings = 16;
 // See OneSidedRowsHaveNoEstimate.
 constexpr double kClearlyApart = 1E-6;
 
@@ -409,8 +406,9 @@ struct OneSidedRows {
   }
   // The maximum g, from `start` where it is given (a few steps from near
   // it), else (or where that fails) from 0: Moved where it lies at a finite
-  // scale above the plateau, NoEstimate where it does not, NotOneSided where
-  // no maximum is found.
+  // scale above the plateau by more than the rounding of the sum,
+  // WithinRounding where by less, NoEstimate where it lies at the plateau or
+  // beyond it, NotOneSided where no maximum is found.
   // (`found` receives its log-likelihood and information; `from_start`
   // whether it was reached from `start`.)
   OneSidedEnd Maximum(const std::vector<double>* start, std::vector<double>& g,
@@ -424,20 +422,29 @@ struct OneSidedRows {
       g.assign(p + 1, 0.0);
       if (!BinaryResponseMaximum(b, family, g, false, &found)) return OneSidedEnd::NotOneSided;
     }
-    const double top = found.value;
-    // The plateau: the rows without their time; with the constant alone,
-    // every F the pooled fraction.
-    double plateau = 0;
+    if (!std::isfinite(found.value)) return OneSidedEnd::NotOneSided;
+    if (!(g[0] > 0)) return OneSidedEnd::NoEstimate;
+    // Where the rows' maximum beats their plateau by far more than any
+    // rounding of the two totals (each within n units in the last place of
+    // its size), their difference decides: ordinary rows take no more. With
+    // the constant alone the plateau is in closed form, every F the pooled
+    // fraction.
+    const double size = std::fabs(found.value);
+    const double totals = 2 * static_cast<double>(b.side.size()) * DBL_EPSILON * size;
     if (p == 1 && c.constant == 0) {
       double failed = 0, running = 0;
       for (size_t i = 0; i < b.side.size(); ++i)
         (b.side[i] > 0 ? failed : running) += b.w[i];
       const double total = failed + running;
-      plateau = (failed > 0 ? failed * std::log(failed / total) : 0) +
-                (running > 0 ? running * std::log(running / total) : 0);
-    } else {
-      // The rows without their time: its column is set aside (and put back)
-      // rather than the rows copied.
+      const double plateau = (failed > 0 ? failed * std::log(failed / total) : 0) +
+                             (running > 0 ? running * std::log(running / total) : 0);
+      if (found.value - plateau > BinarySumRounding(size) + totals) return OneSidedEnd::Moved;
+    }
+    // The plateau: the maximum of the rows without their time, from the
+    // maximum's own coefficients of the other columns. The time's column is
+    // set aside (and put back) rather than the rows copied.
+    std::vector<double> h(g.begin() + 1, g.end());
+    {
       struct SetAside {
         BinaryRows& rows;
         std::vector<double> time;
@@ -446,20 +453,22 @@ struct OneSidedRows {
         }
         ~SetAside() { rows.X.insert(rows.X.begin(), std::move(time)); }
       } flat(b);
-      std::vector<double> h(g.begin() + 1, g.end());
       BinaryMaximumAt flat_top;
       if (!BinaryResponseMaximum(b, family, h, false, &flat_top)) {
         h.assign(p, 0.0);
         if (!BinaryResponseMaximum(b, family, h, false, &flat_top)) return OneSidedEnd::NotOneSided;
       }
-      plateau = flat_top.value;
+      if (!std::isfinite(flat_top.value)) return OneSidedEnd::NotOneSided;
+      if (found.value - flat_top.value > BinarySumRounding(size) + totals)
+        return OneSidedEnd::Moved;
     }
-    double weight = 0;
-    for (double w : b.w)
-      weight += std::fabs(w);
-    const double rounding = kRoundings * DBL_EPSILON * (std::fabs(top) + weight);
-    if (!std::isfinite(top) || !std::isfinite(plateau)) return OneSidedEnd::NotOneSided;
-    if (!(g[0] > 0) || !(top - plateau > rounding)) return OneSidedEnd::NoEstimate;
+    // Near the plateau: the gain formed row by row, against the rounding of
+    // the log-likelihood's sum (BinarySumRounding).
+    double terms = 0;
+    const double gain = BinaryGain(b, family, g, h, terms);
+    if (!std::isfinite(gain)) return OneSidedEnd::NotOneSided;
+    if (!(gain > 0)) return OneSidedEnd::NoEstimate;
+    if (!(gain > BinarySumRounding(terms))) return OneSidedEnd::WithinRounding;
     return OneSidedEnd::Moved;
   }
   // The information at the maximum g, P the caller's parameters there.
@@ -579,7 +588,8 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
     from_start = have_start;
   } else {
     end = rows.Maximum(have_start ? &start : nullptr, g, found, from_start);
-    if (end == OneSidedEnd::Moved || end == OneSidedEnd::NoEstimate) {
+    if (end == OneSidedEnd::Moved || end == OneSidedEnd::NoEstimate ||
+        end == OneSidedEnd::WithinRounding) {
       if (!mixed) Mix(key, {&SA, &EA, &FA, &hold});
       last_judged =
           std::make_unique<Judged>(Judged{key, rows.m, rows.c, rows.p, rows.n, end, g, found});
@@ -591,20 +601,20 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
     for (size_t j = 0; j <= rows.p; ++j)
       d[j] = start[j] - g[j];
     if (Length(d, found.information) <= kStepInStandardErrors) {
-      // Kept as it is, the maximum to within the tolerance: its information
-      // is the maximum's. (The observed information at the point kept
-      // differs by the score's share of the curvature, which along a ridge
-      // curved in the caller's parameters changes standard errors many
-      // times over within that tolerance: a shape of 2E-4 whose own is 6.6
-      // at the maximum has 0.26 there.)
-      // That of the last Newton step to it, formed already, is the
-      // maximum's to within the step's stopping rule.
+      // The maximum to within the tolerance: the fit is the maximum itself,
+      // point and information (that of the last Newton step to it, formed
+      // already, is the maximum's to within the step's stopping rule). The
+      // point within the tolerance is no estimate of its own: along a ridge
+      // curved in the caller's parameters it can lie 40 % from the maximum
+      // in a shape, and a table formed there with the maximum's covariance
+      // puts bounds of [0, 1] on a survival the rows fix well.
+      Array<double> Q = P;
+      if (!ToCaller(rows.m, rows.c, g, Q)) return OneSidedEnd::NotOneSided;
       if (at) {
-        Array<double> Q = P;
-        if (!ToCaller(rows.m, rows.c, g, Q)) return OneSidedEnd::NotOneSided;
         at->information = found.information;
         at->jacobian = Jacobian(rows.m, rows.c, g, Q);
       }
+      P = Q;
       return OneSidedEnd::AtMaximum;
     }
   }
@@ -629,9 +639,12 @@ bool OneSidedRowsHaveNoEstimate(const std::string& dist, const Array<double>& SA
   if (m.layout == Layout::Plain) {
     Rows r;
     if (!ReadRows(m, SA, EA, FA, r, false)) return false;
+    // (The times less the first: means near ln t = 6.9 round far above the
+    // difference of inspections 1e-9 apart.)
     double wl = 0, wr = 0, ml = 0, mr = 0, all = 0, mean = 0;
+    const double origin = r.y.front();
     for (size_t i = 0; i < r.side.size(); ++i) {
-      const double w = r.w[i], y = r.y[i];
+      const double w = r.w[i], y = r.y[i] - origin;
       if (r.side[i] > 0) {
         wl += w;
         ml += (y - ml) * (w / wl);
@@ -644,7 +657,7 @@ bool OneSidedRowsHaveNoEstimate(const std::string& dist, const Array<double>& SA
     }
     double spread = 0;
     for (size_t i = 0; i < r.side.size(); ++i)
-      spread += r.w[i] / all * (r.y[i] - mean) * (r.y[i] - mean);
+      spread += r.w[i] / all * (r.y[i] - origin - mean) * (r.y[i] - origin - mean);
     spread = std::sqrt(spread);
     if (wl > 0 && wr > 0 && ml - mr > kClearlyApart * spread) return false;
   }
@@ -652,8 +665,22 @@ bool OneSidedRowsHaveNoEstimate(const std::string& dist, const Array<double>& SA
   std::vector<double> g;
   BinaryMaximumAt found;
   bool from_start = false;
-  return rows.Read(dist, SA, EA, FA, hold) &&
-         rows.Maximum(nullptr, g, found, from_start) == OneSidedEnd::NoEstimate;
+  if (!rows.Read(dist, SA, EA, FA, hold)) return false;
+  const OneSidedEnd end = rows.Maximum(nullptr, g, found, from_start);
+  return end == OneSidedEnd::NoEstimate || end == OneSidedEnd::WithinRounding;
+}
+
+const char* OneSidedRefusalHint(OneSidedEnd end) {
+  if (end == OneSidedEnd::WithinRounding)
+    return "these rows have no maximum-likelihood estimate that a fit can tell apart: each unit "
+           "is known only to have failed before or to run beyond its inspection, and the "
+           "likelihood's highest point at a finite scale beats the plateau of an infinite scale "
+           "(every row set's failed fraction its pooled one) by no more than the rounding of the "
+           "log-likelihood's sum, so no point can be told from that plateau";
+  return "these rows have no maximum-likelihood estimate: each unit is known only to have "
+         "failed before or to run beyond its inspection, and the likelihood is highest at an "
+         "infinite scale, where every row set's failed fraction is its pooled one (no fit beats "
+         "that plateau)";
 }
 
 Array<double> OneSidedMaximum::Information(const std::vector<std::vector<double>>& rows) const {

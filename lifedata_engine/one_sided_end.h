@@ -11,16 +11,22 @@
 // that of the same rows without the column y, every F equal to the pooled
 // fraction of its rows (per stress level or predictor value). A fit's end is
 // its maximum only if that maximum beats the plateau by more than the
-// rounding of the sum, and only if the end lies within 1E-3 of a standard
+// rounding of the sum (BinarySumRounding, binary_response.h: the gain is
+// formed row by row, the rounding from the size of the weighted terms, the
+// same in every family), and only if the end lies within 1E-3 of a standard
 // error of it, measured by the curvature at the maximum (the curvature at a
 // point on a nearly flat ridge, or on the way to the plateau, says nothing of
 // how far the maximum is). Where the maximum lies at the plateau or beyond
 // it (the same failed fraction at every inspection time, or one that falls
-// with the time) there is no estimate in any unit.
+// with the time) there is no estimate in any unit, nor where it beats the
+// plateau by no more than that rounding (no sum of the rows' terms tells it
+// from the plateau).
 //
-// A fit that passes is left exactly as it was. Rows of other kinds (exact,
-// interval), negative weights, a held parameter, the exponential families
-// and rows a model cannot take are left to the fit.
+// A fit whose end lies within the tolerance is reported at the maximum
+// itself, point and information, so that every table is formed at one
+// point. Rows of other kinds (exact, interval), negative weights, a held
+// parameter, the exponential families and rows a model cannot take are left
+// to the fit.
 #pragma once
 
 #include <cstdint>
@@ -32,11 +38,16 @@
 namespace kovex {
 
 enum class OneSidedEnd : uint8_t {
-  NotOneSided,  // not such rows, or no maximum found: P as it was
-  AtMaximum,    // P lies within 1E-3 of a standard error of the maximum: as it was
-  Moved,        // P replaced by the maximum
-  NoEstimate,   // the maximum lies at an infinite scale: P as it was
+  NotOneSided,     // not such rows, or no maximum found: P as it was
+  AtMaximum,       // P lay within 1E-3 of a standard error of the maximum: now the maximum
+  Moved,           // P replaced by the maximum
+  NoEstimate,      // the maximum lies at an infinite scale: P as it was
+  WithinRounding,  // the maximum beats that plateau by no more than the sum's
+                   // rounding: no estimate either, P as it was
 };
+
+// The hint of a fit refused for rows judged NoEstimate or WithinRounding.
+const char* OneSidedRefusalHint(OneSidedEnd end);
 
 // The maximum of one-sided rows on their binary form: the information of
 // its coefficients there and their derivatives by the caller's parameters,
@@ -53,17 +64,16 @@ struct OneSidedMaximum {
 
 // Judges the end P (the caller's parameters of `dist`: a plain, "<family>|"
 // or "LDR<family>" name) of a fit to the rows SA, EA, FA with `hold`. With
-// `always_move` a P within the tolerance is moved to the maximum all the
-// same. `at`, where given, receives the information of the maximum (at the
-// point returned where P moved; where P is kept, the maximum it lies within
-// the tolerance of).
+// `always_move` a P within the tolerance is said to have Moved. `at`, where
+// given, receives the information of the maximum (the point returned).
 OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
                              const Array<double>& EA, const Array<double>& FA,
                              const Array<double>& hold, Array<double>& P, bool always_move = false,
                              OneSidedMaximum* at = nullptr);
 
 // Whether the rows of a fit of `dist` (nothing held) are all one-sided and
-// their maximum lies at an infinite scale: no estimate in any unit.
+// their maximum lies at an infinite scale, or within the sum's rounding of
+// its plateau: no estimate in any unit.
 bool OneSidedRowsHaveNoEstimate(const std::string& dist, const Array<double>& SA,
                                 const Array<double>& EA, const Array<double>& FA,
                                 const Array<double>& hold);

@@ -145,11 +145,14 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // the point it leaves, where the rows have one.
     // On one-sided rows the end is judged against their maximum, found on
     // their binary form, and the plateau of an infinite scale.
-    if (OneSidedEndPoint(dist, SA, EA, FA, hold, objective, caller, P, exact)) {
+    const OneSidedEnd one_sided =
+        OneSidedEndPoint(dist, SA, EA, FA, hold, objective, caller, P, exact);
+    if (one_sided == OneSidedEnd::Moved) {
       iterations = Add32(iterations, 1);
-      have_hessian = false;
       certified = false;
     }
+    if (one_sided == OneSidedEnd::Moved || one_sided == OneSidedEnd::AtMaximum)
+      have_hessian = false;
     // A regression is judged once more by its derivatives in closed form: a
     // ridge far flatter than a differenced matrix can see hides the last
     // steps to its maximum from every differenced test. A point certified so

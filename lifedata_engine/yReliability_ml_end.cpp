@@ -31,26 +31,21 @@ void OneSidedPoint(const LikelihoodObjective& objective, const OneSidedMaximum& 
   P = Q;
 }
 
-bool OneSidedEndPoint(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
-                      const Array<double>& FA, Array<double>& hold,
-                      const LikelihoodObjective& objective, const Array<double>& caller,
-                      Array<double>& P, Array<double>& exact) {
+OneSidedEnd OneSidedEndPoint(const std::string& dist, const Array<double>& SA,
+                             const Array<double>& EA, const Array<double>& FA, Array<double>& hold,
+                             const LikelihoodObjective& objective, const Array<double>& caller,
+                             Array<double>& P, Array<double>& exact) {
   Array<double> Q = P;
   if (const FitCoordinates* coords = objective.Coordinates()) coords->FromInternal(Q, caller);
   OneSidedMaximum at;
   const OneSidedEnd end = JudgeOneSidedEnd(dist, SA, EA, FA, hold, Q, false, &at);
-  if (end == OneSidedEnd::NoEstimate)
-    RaiseWithHint(err::kInvalidArgument,
-                  "these rows have no maximum-likelihood estimate: each unit is known only to "
-                  "have failed before or to run beyond its inspection, and the likelihood is "
-                  "highest at an infinite scale, where every row set's failed fraction is its "
-                  "pooled one (no fit beats that plateau)");
-  // An end within the tolerance keeps its point exactly, and takes the
-  // maximum's information.
-  if (end == OneSidedEnd::AtMaximum) exact = OneSidedInformation(objective, at);
-  if (end != OneSidedEnd::Moved) return false;
-  OneSidedPoint(objective, at, Q, P, exact);
-  return true;
+  if (end == OneSidedEnd::NoEstimate || end == OneSidedEnd::WithinRounding)
+    RaiseWithHint(err::kInvalidArgument, OneSidedRefusalHint(end));
+  // An end moved, or within the tolerance of the maximum, is the maximum:
+  // point and information.
+  if (end == OneSidedEnd::Moved || end == OneSidedEnd::AtMaximum)
+    OneSidedPoint(objective, at, Q, P, exact);
+  return end;
 }
 
 // The end P (on the objective's internal coordinates) of an extreme-value

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/arith.h"
+#include "foundation/fault_hint.h"
 #include "lifedata_engine/exponential_maximum.h"
 #include "lifedata_engine/held_location.h"
 #include "lifedata_engine/one_sided_end.h"
@@ -85,8 +86,9 @@ bool CertifiedFromFailedFit(const std::string& dist, const Array<double>& SA,
 
 // A fit on one-sided rows whose minimiser failed: the maximum of those rows
 // is its point (P on the objective's coordinates, MLO and FM there), 1;
-// rows without an estimate -1; rows the check does not cover, or a maximum
-// the objective cannot evaluate, 0 (P, MLO and FM as they were).
+// rows without an estimate fail (5) with the hint that says why; rows the
+// check does not cover, or a maximum the objective cannot evaluate, 0 (P,
+// MLO and FM as they were).
 int OneSidedFromStart(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
                       const Array<double>& FA, Array<double>& hold,
                       const LikelihoodObjective& objective, const Array<double>& caller,
@@ -94,7 +96,8 @@ int OneSidedFromStart(const std::string& dist, const Array<double>& SA, const Ar
   Array<double> Q = caller;
   OneSidedMaximum at;
   const OneSidedEnd end = JudgeOneSidedEnd(dist, SA, EA, FA, hold, Q, true, &at);
-  if (end == OneSidedEnd::NoEstimate) return -1;
+  if (end == OneSidedEnd::NoEstimate || end == OneSidedEnd::WithinRounding)
+    RaiseWithHint(err::kInvalidArgument, OneSidedRefusalHint(end));
   if (end != OneSidedEnd::Moved) return 0;
   return FalseOnError([&] {
     Array<double> R = P, FR = FM;

@@ -153,14 +153,15 @@ bool CertifiedRegressionTop(const std::string& dist, const Array<double>& SA,
 // Where every row of a fit is one-sided, its end P (on the objective's
 // coordinates; `caller` the caller's start, whose held entries P keeps) is
 // judged against the maximum of those rows (one_sided_end.h): a point short
-// of it moves there; rows whose maximum lies at an infinite scale fail (5).
-// True where P moved. `exact` receives the information of the maximum, moved
-// to or kept within the tolerance of (not dimmed where the rows are not
-// covered).
-bool OneSidedEndPoint(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
-                      const Array<double>& FA, Array<double>& hold,
-                      const LikelihoodObjective& objective, const Array<double>& caller,
-                      Array<double>& P, Array<double>& exact);
+// of it, or within the tolerance of it, becomes that maximum; rows whose
+// maximum lies at an infinite scale, or within the sum's rounding of its
+// plateau, fail (5). Moved where P was short of the maximum, AtMaximum where
+// it lay within the tolerance; `exact` then receives the information of the
+// maximum (not dimmed where the rows are not covered).
+OneSidedEnd OneSidedEndPoint(const std::string& dist, const Array<double>& SA,
+                             const Array<double>& EA, const Array<double>& FA, Array<double>& hold,
+                             const LikelihoodObjective& objective, const Array<double>& caller,
+                             Array<double>& P, Array<double>& exact);
 
 // The end P of a regression judged by its derivatives in closed form: true
 // where P moved; `exact` the information in closed form at the point

@@ -195,27 +195,34 @@ inline bool PositiveDefinite(const BigMatrix& A) {
   return true;
 }
 
-// The maximum of the log-likelihood near `point` and the standard errors
-// there: the square roots of the diagonal of the information's inverse.
-// Newton's method on the coordinates u (along a ridge curved in the caller's
-// parameters the observed information a little off the maximum says little of
-// the way there), each step halved until the log-likelihood rises, until a
-// full step moves no coordinate by 1E-15 of its standard error; the
-// information carried to the caller's parameters (the gradient is 0 there).
-// Empty where no maximum is found.
-inline std::vector<double> StandardErrorsAtMaximum(const LifeModel& m,
-                                                   const std::vector<LifeRow>& given,
-                                                   const std::vector<double>& point) {
+// The maximum of the log-likelihood near `point`: Newton's method on the
+// coordinates u (along a ridge curved in the caller's parameters the
+// observed information a little off the maximum says little of the way
+// there), each step halved until the log-likelihood rises, until a full step
+// moves no coordinate by 1E-15 of its standard error. There: the point in
+// both coordinates, the information in u, and the covariance (the
+// information's inverse) carried to the caller's parameters (the gradient is
+// 0 there). `found` false where no maximum is found.
+struct ExactMaximum {
+  bool found = false;
+  std::vector<Big> P, u;
+  BigMatrix information_u, covariance;
+  Big loglik = 0;
+};
+
+inline ExactMaximum MaximumNear(const LifeModel& m, const std::vector<LifeRow>& given,
+                                const std::vector<double>& point) {
   const std::vector<LifeRow> rows = Merged(given);
   const size_t n = point.size();
   LifeModel natural = m;
   natural.layout = [&m](const std::vector<Big>& u, const std::vector<LifeRow>& r, Big& sigma,
                         std::vector<Big>& mu) { m.layout(m.to_caller(u), r, sigma, mu); };
+  ExactMaximum out;
   std::vector<Big> u = m.from_caller(std::vector<Big>(point.begin(), point.end())), grad;
   BigMatrix I;
   for (int iteration = 0; iteration < 60; ++iteration) {
     Derivatives(natural, rows, u, grad, I);
-    if (!PositiveDefinite(I)) return {};
+    if (!PositiveDefinite(I)) return out;
     const BigMatrix V = Inverse(I);
     std::vector<Big> step(n, Big(0));
     bool settled = true;
@@ -236,15 +243,18 @@ inline std::vector<double> StandardErrorsAtMaximum(const LifeModel& m,
         for (size_t i = 0; i < n; ++i)
           J[i][j] = (Pu[i] - Pd[i]) / (2 * h);
       }
-      std::vector<double> se(n);
-      for (size_t i = 0; i < n; ++i) {
-        Big v = 0;
-        for (size_t k = 0; k < n; ++k)
-          for (size_t l = 0; l < n; ++l)
-            v += J[i][k] * V[k][l] * J[i][l];
-        se[i] = static_cast<double>(sqrt(v));
-      }
-      return se;
+      out.covariance.assign(n, std::vector<Big>(n, Big(0)));
+      for (size_t i = 0; i < n; ++i)
+        for (size_t l = 0; l < n; ++l)
+          for (size_t k = 0; k < n; ++k)
+            for (size_t q = 0; q < n; ++q)
+              out.covariance[i][l] += J[i][k] * V[k][q] * J[l][q];
+      out.found = true;
+      out.u = u;
+      out.P = m.to_caller(u);
+      out.information_u = I;
+      out.loglik = LogLikelihood(natural, rows, u);
+      return out;
     }
     const Big f0 = LogLikelihood(natural, rows, u);
     bool moved = false;
@@ -258,9 +268,37 @@ inline std::vector<double> StandardErrorsAtMaximum(const LifeModel& m,
         moved = true;
       }
     }
-    if (!moved) return {};
+    if (!moved) return out;
   }
-  return {};
+  return out;
+}
+
+// The standard errors at the maximum near `point` (MaximumNear): the square
+// roots of the diagonal of the information's inverse. Empty where no
+// maximum is found.
+inline std::vector<double> StandardErrorsAtMaximum(const LifeModel& m,
+                                                   const std::vector<LifeRow>& given,
+                                                   const std::vector<double>& point) {
+  const ExactMaximum top = MaximumNear(m, given, point);
+  if (!top.found) return {};
+  std::vector<double> se(point.size());
+  for (size_t i = 0; i < se.size(); ++i)
+    se[i] = static_cast<double>(sqrt(top.covariance[i][i]));
+  return se;
+}
+
+// The distance of `point` from the maximum in standard errors: its step's
+// length in the metric of the information on the coordinates u (the largest
+// share of its standard error by which it is off in any function of the
+// parameters).
+inline double StandardErrorsFrom(const LifeModel& m, const ExactMaximum& top,
+                                 const std::vector<double>& point) {
+  const std::vector<Big> u = m.from_caller(std::vector<Big>(point.begin(), point.end()));
+  Big q = 0;
+  for (size_t i = 0; i < u.size(); ++i)
+    for (size_t j = 0; j < u.size(); ++j)
+      q += (u[i] - top.u[i]) * top.information_u[i][j] * (u[j] - top.u[j]);
+  return static_cast<double>(sqrt(abs(q)));
 }
 
 // Layouts. A plain model: (eta, shape) for Weibull, (mu, sigma) otherwise.
