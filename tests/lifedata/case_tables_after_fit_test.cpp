@@ -73,7 +73,9 @@ TEST(CaseTablesAfterFit, LoglogisticLinesBeyondADoubleKeepTheLaterTables) {
         continue;
       }
       EXPECT_TRUE(std::isfinite(q) && q >= 0 && q < 1e300) << i << ", " << k;
-      if (k > 0) EXPECT_GE(q, line[2][i * 15 + k - 1].get<double>()) << i << ", " << k;
+      if (k > 0) {
+        EXPECT_GE(q, line[2][i * 15 + k - 1].get<double>()) << i << ", " << k;
+      }
     }
   // The new stress's line at 10 % and 50 % is the percentile table's.
   const nlohmann::json& pt = a["ptiletable"];
