@@ -22,6 +22,9 @@ namespace {
 
 constexpr double MV = MissingValue;
 
+// ln of the largest double: e^y beyond it is no double.
+constexpr double kLogDoubleMax = 709.782712893384;
+
 // The rows of one level: SA, EA and FA in row order.
 struct LevelRows {
   Array<double> SA, EA, FA;
@@ -248,24 +251,32 @@ void ModelValues(yReliability& self, const Model& m, const Levels& lv, Array<dou
 
   LineXYm = Array<double>(1, 3, 1, Mul32(kPlotPoints, static_cast<int32_t>(R)));
   if (m.d == LifeDist::None) return;
+  // The families on ln t take the line's time from its logarithm y where
+  // e^y lies beyond a double or the closed form cannot be formed: a small
+  // shape or a large scale puts the far percentiles there while y is an
+  // ordinary number. Their location is mu (exp(mu) may itself lie beyond),
+  // or without a relationship the location as written.
+  const bool by_log = LogScaleBand(m.d) && (!log_scale_para1 || m.rel != StressRelationship::None);
+  const double shape = m.exponential ? 1 : m.P[1];
   long c = 0;
   for (long i = 1; i <= R; ++i) {
     for (int k = 0; k < kPlotPoints; ++k) {
       const double p = kPlotProbabilities[k];
       ++c;
       LineXYm(1, c) = modelf(i, 1);
-      LineXYm(2, c) = PlotOrdinate(host, m.d, p);
-      if (log_scale_para1 && m.rel != StressRelationship::None &&
-          (modelf(i, 2) == MV || StepFails([&] {
-             LineXYm(3, c) = FittedQuantile(host, m.d, p, modelf(i, 2), modelf(i, 3));
-           }))) {
-        // On the log scale: ln eta + ln(-ln(1 - p)) / shape.
-        const double shape = m.exponential ? 1 : m.P[1];
-        LineXYm(3, c) =
-            beyond.Exp(Add(m.Mu(m.X(modelf(i, 1))), Div(Log(-Log(1 - p)), shape)));
-      } else if (!log_scale_para1 || m.rel == StressRelationship::None) {
+      const double w = PlotOrdinate(host, m.d, p);
+      LineXYm(2, c) = w;
+      if (!by_log) {
         LineXYm(3, c) = FittedQuantile(host, m.d, p, modelf(i, 2), modelf(i, 3));
+        continue;
       }
+      // ln eta + ln(-ln(1 - p)) / shape, or mu + scale w.
+      const double y =
+          log_scale_para1 ? m.Mu(m.X(modelf(i, 1))) + w / shape : modelf(i, 2) + m.P[1] * w;
+      if (modelf(i, 2) == MV || !(y < kLogDoubleMax) || StepFails([&] {
+            LineXYm(3, c) = FittedQuantile(host, m.d, p, modelf(i, 2), modelf(i, 3));
+          }))
+        LineXYm(3, c) = beyond.Exp(y);
     }
   }
   beyond.Warn("modelf and LineXYm");

@@ -1,13 +1,13 @@
 // yReliability: the fit summary, the parameter table and the survival table
 // of a fitted life distribution. Each cell is its own step: one that fails
 // keeps its preset and the rest go on.
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/resume.h"
+#include "lifedata/fit_anderson_darling.h"
 #include "lifedata/life_distribution.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/life_options.h"
@@ -18,53 +18,6 @@
 namespace kovex {
 
 namespace {
-
-// The fitted cumulative probability at t where it can be formed, without
-// raising: false where a term lies beyond the range of a double (or the
-// family is none); the normal families ask the host.
-bool QuietFittedCdf(Host& host, LifeDist d, double t, double para1, double para2, double& out) {
-  auto finite = [](double v, double& to) {
-    to = v;
-    return std::isfinite(v);
-  };
-  double z = 0, e = 0;
-  switch (d) {
-    case LifeDist::Weibull: {
-      double q = 0;
-      if (para1 == 0 || !finite(t / para1, q)) return false;
-      if ((q < 0 && para2 != std::trunc(para2)) || (q == 0 && para2 < 0)) return false;
-      if (!finite(std::pow(q, para2), z) || !finite(std::exp(-z), e)) return false;
-      out = 1 - e;
-      return true;
-    }
-    case LifeDist::SmallestExtremeValue:
-      if (para2 == 0 || !finite((t - para1) / para2, z) || !finite(std::exp(z), z) ||
-          !finite(std::exp(-z), e))
-        return false;
-      out = 1 - e;
-      return true;
-    case LifeDist::Exponential:
-      if (para1 == 0 || !finite(-t / para1, z) || !finite(std::exp(z), e)) return false;
-      out = 1 - e;
-      return true;
-    case LifeDist::Logistic:
-    case LifeDist::Loglogistic: {
-      double y = t;
-      if (d == LifeDist::Loglogistic && (!(t > 0) || !finite(std::log(t), y))) return false;
-      if (para2 == 0 || !finite((y - para1) / para2, z) || !finite(std::exp(-z), e) ||
-          !finite(1 / (1 + e), out))
-        return false;
-      return true;
-    }
-    case LifeDist::Normal:
-      return ResumeAssign(out, [&] { return host.NormDist(t, para1, para2, true); });
-    case LifeDist::Lognormal:
-      return ResumeAssign(out, [&] { return host.LogNormDist(t, para1, para2); });
-    case LifeDist::None:
-      break;
-  }
-  return false;
-}
 
 // Fitted survival probability at t: the extreme-value family in its own
 // form, the normal and logistic families from the upper tail at the
@@ -87,69 +40,6 @@ double FittedSurvival(Host& host, LifeDist d, double t, double para1, double par
       break;
   }
   Raise(err::kInvalidArgument);
-}
-
-// ln x for x > 0; false otherwise.
-bool LogOf(double x, double& out) {
-  if (!(x > 0)) return false;
-  out = std::log(x);
-  return true;
-}
-
-// Integral from a to b (a <= b) of (c - u)^2 / (u (1 - u)) du in closed
-// form, as three groups; a group with a logarithm of a non-positive number
-// adds nothing. The integrand is never negative: where a group is left out
-// (an end at 0 or 1, whose true integral is unbounded) the groups that remain
-// may sum below 0, and the segment then adds 0.
-double SegmentIntegral(double a, double b, double c, bool first) {
-  double sum = 0, l1b, l1a, lb, la;
-  const bool ok1 = LogOf(1 - b, l1b) && LogOf(1 - a, l1a);
-  if (ok1) {
-    sum += -b + a - l1b + l1a;
-    sum += 2 * c * l1b - 2 * c * l1a;
-  }
-  // The third group of the first segment is 0 (c = 0) and always left out.
-  const bool ok3 = ok1 && LogOf(b, lb) && LogOf(a, la);
-  if (!first && ok3) sum += c * c * lb - c * c * l1b - c * c * la + c * c * l1a;
-  const bool whole = ok1 && (first || ok3);
-  return whole ? sum : std::max(sum, 0.0);
-}
-
-// The end of the last segment of the Anderson-Darling integral, in place of 1.
-constexpr double kLastSegmentEnd = 0.999999999999;
-
-// m times the integral over the segments of the fitted probability scale cut
-// at the fitted F of each plotting point (times t, positions F, in plotting
-// order), to kLastSegmentEnd. A point without a time (a left-censored row
-// where the points stand at their starts, whose start is MissingValue) has
-// no place on that scale and is left out, as it is of the plot's line; m
-// counts the points that remain (0: no statistic). The fitted F is
-// non-decreasing in t, so a point whose F cannot be formed (the 0 it keeps)
-// or falls below its predecessor's takes the predecessor's, and one beyond
-// the last segment's end is taken there: every segment runs upwards.
-void AndersonDarling(Host& host, LifeDist d, const Array<double>& t, const Array<double>& F,
-                     double para1, double para2, double& statistic) {
-  const long points = F.IsDimmed() ? F.size() : 0;
-  long m = 0;
-  for (long k = 1; k <= points; ++k)
-    if (t(k) != MissingValue) ++m;
-  if (m == 0) return;
-  double sum = 0, a = 0, c = 0;
-  bool first = true;
-  for (long k = 1; k <= points + 1; ++k) {
-    double b = kLastSegmentEnd;
-    if (k <= points) {
-      if (t(k) == MissingValue) continue;
-      b = 0;
-      if (d != LifeDist::None) QuietFittedCdf(host, d, t(k), para1, para2, b);
-      b = std::min(std::max(b, a), kLastSegmentEnd);
-    }
-    sum += SegmentIntegral(a, b, c, first);
-    first = false;
-    a = b;
-    if (k <= points) c = F(k);
-  }
-  ResumeAssign(statistic, [&] { return Mul(static_cast<double>(m), sum); });
 }
 
 double Gamma(Host& host, double x) {
@@ -251,7 +141,7 @@ void yReliability::CalPara(Array<double>& SA, Array<double>& EA, Array<double>& 
                            Array<double>& Para) {
   const LifeOptions options;  // the caller's texts, warned once
   options.PMtd(pMtd);
-  options.Dist("dist", dist, "characteristics stay 1E+99");
+  options.Dist("dist", dist, "the characteristics and the Anderson-Darling statistic stay 1E+99");
   // A short EA or FA fails here, with nothing written, rather than being
   // counted and plotted only as far as it goes.
   RequireLifeRows(SA, EA, FA);
@@ -285,7 +175,7 @@ void yReliability::CalPara(Array<double>& SA, Array<double>& EA, Array<double>& 
   }
 
   const LifeDist d = LifeDistOf(dist);
-  AndersonDarling(host, d, t, F, Para1, Para2, Para(9));
+  FitAndersonDarling(host, d, t, F, Para1, Para2, Para(9));
 
   if (d == LifeDist::None) return;
   for (int which = 1; which <= 4; ++which)

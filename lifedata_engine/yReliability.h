@@ -141,7 +141,8 @@ class yReliability : public HostAttached {
   // deviation, median, interquartile range, failures, suspensions, the
   // Anderson-Darling statistic on the plotting positions of pMtd (over the
   // points with a time: a left-censored row stands at none unless pMtd is
-  // "Turnbull"; 1E+99 without such a point), and under
+  // "Turnbull"; 1E+99 without such a point or for a family outside the
+  // seven; lifedata/fit_anderson_darling.h), and under
   // "Turnbull" the exact, right-, interval- and left-censored units. Counts
   // are weighted by FA. Sorts SA, EA, FA in place. Never raises.
   void CalPara(Array<double>& SA, Array<double>& EA, Array<double>& FA, std::string pMtd,

@@ -629,8 +629,8 @@ const bool registered =
             "probabilities. Never fails.")
         .Method("CalPara", &yReliability::CalPara,
                 {Start("SA").InOut(), End("EA").InOut(), Freq("FA").InOut(), PMtd("pMtd"),
-                 Dist("dist", "characteristics stay 1E+99"), Para1("Para1"), Para2("Para2"),
-                 Summary13("Para", "Fit summary")})
+                 Dist("dist", "the characteristics and the Anderson-Darling statistic stay 1E+99"),
+                 Para1("Para1"), Para2("Para2"), Summary13("Para", "Fit summary")})
         .Summary(
             "Summary of a fitted distribution on its data: parameters, mean, standard "
             "deviation, median, interquartile range, counts of the kinds of row and the "

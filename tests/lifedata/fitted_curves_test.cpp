@@ -243,9 +243,8 @@ TEST(FittedCurves, CalParaKaplanMeierLognormalTurnbullAndEdges) {
   EXPECT_NE(para(5), MV);
 
   r.CalPara(d.SA, d.EA, d.FA, "Median rank", "weibull", p1, p2, para);
-  for (int k = 3; k <= 6; ++k)
+  for (int k : {3, 4, 5, 6, 9})
     EXPECT_EQ(para(k), MV);
-  EXPECT_NE(para(9), MV);
 
   Rows c;
   c.EA.Fill(MV);
