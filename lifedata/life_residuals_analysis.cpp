@@ -5,6 +5,7 @@
 #include "foundation/constants.h"
 #include "foundation/host.h"
 #include "lifedata/life_residuals.h"
+#include "lifedata/life_rows.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -37,22 +38,16 @@ bool AnalyseSet(yReliability& rel, Array<double>& SA0, Array<double>& EA0, Array
   return true;
 }
 
-// Residual plots with no point to draw: every failure row of the residual
-// sets is left-censored, and every method but "Turnbull" places a point at
-// the row's start, which such a row does not have (MissingValue). Both sets
-// hold the same rows, so one look serves the two plots. Where some points
-// can be drawn they are, beside the others at 1E+99.
-void WarnNoPointToDraw(const Array<double>& PlotX, const std::string& pMtd) {
-  if (!PlotX.IsDimmed() || PlotX.Rank() != 1 || PlotX.size() == 0) return;
-  for (long k = PlotX.LBound(); k <= PlotX.UBound(); ++k)
-    if (PlotX(k) != MissingValue) return;
-  Warn(
-      "the residual probability plots (PlotX_RS, PlotY_RS, PlotX_RCS, PlotY_RCS) have no point "
-      "to draw: all " +
-      std::to_string(PlotX.size()) +
-      " of their points are left-censored residual rows, whose unknown start is where \"" + pMtd +
-      "\" places a point (\"Turnbull\" plots such rows at their ends); they are plotted at x = "
-      "1E+99, and cell 9 of SResitable and CSResitable (Anderson-Darling) stays 1E+99");
+// Residual plots with no point to draw (NoPointToDraw). Both sets hold the
+// same rows, so one look serves the two plots. Where some points can be
+// drawn they are, beside the others at 1E+99.
+void WarnResidualPointsUndrawn(const Array<double>& PlotX, const std::string& pMtd) {
+  if (!PlotX.IsDimmed() || PlotX.Rank() != 1) return;
+  const long lower = PlotX.LBound();
+  if (!NoPointToDraw(PlotX.size(), [&](long k) { return PlotX(lower + k - 1); })) return;
+  WarnNoPointToDraw("the residual probability plots (PlotX_RS, PlotY_RS, PlotX_RCS, PlotY_RCS)",
+                    true, PlotX.size(), "residual rows", pMtd,
+                    ", and cell 9 of SResitable and CSResitable (Anderson-Darling) stays 1E+99");
 }
 
 }  // namespace
@@ -82,7 +77,7 @@ ResidualOutcome AnalyseResiduals(yReliability& rel, ResidualSets& sets, const st
                           Percent, hold, CLevel, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS, rcs);
   if (have_rs) SResitable = std::move(rs);
   if (have_rcs) CSResitable = std::move(rcs);
-  WarnNoPointToDraw(PlotX_RS.IsDimmed() ? PlotX_RS : PlotX_RCS, pMtd);
+  WarnResidualPointsUndrawn(PlotX_RS.IsDimmed() ? PlotX_RS : PlotX_RCS, pMtd);
   return {have_rs, have_rcs};
 }
 
