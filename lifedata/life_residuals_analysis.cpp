@@ -1,11 +1,13 @@
 // The two analyses of the residual sets: the standardized residuals against
 // "Smallest Extreme Value", the Cox-Snell residuals against "Exponential".
+#include <cmath>
 #include <string>
 
 #include "foundation/constants.h"
 #include "foundation/host.h"
 #include "lifedata/life_residuals.h"
 #include "lifedata/life_rows.h"
+#include "lifedata_engine/held_values.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -22,6 +24,13 @@ bool AnalyseSet(yReliability& rel, Array<double>& SA0, Array<double>& EA0, Array
   Array<double> times, P, PM, PMM, Para, ParaEst, SurvTable;
   Array<std::string> PMS;
   Array<double> H = hold;  // a fresh copy: the fit resizes it
+  // The residual fits take the caller's held values in the order of their
+  // own parameters, so a held location of the model (of any sign) can land
+  // on a residual model's scale: it is taken there by its size, as the
+  // likelihood reads a scale.
+  if (H.IsDimmed() && H.Rank() == 1)
+    for (long k = H.LBound(1); k <= H.UBound(1); ++k)
+      if (H(k) != MissingValue && IsScalePlace(dist, k)) H(k) = std::fabs(H(k));
   double corr = 0, var1 = 0, var2 = 0, var3 = 0, covar12 = 0, covar13 = 0, covar23 = 0;
   const yReliability::MaximumHint hint(rel, maximum_hint.IsDimmed() ? dist : "", maximum_hint);
   rel.ParaAnalysis(SA0, EA0, FA0, dist, pMtd, estimate, Percent, times, P, PM, PMS, PMM, Para, corr,

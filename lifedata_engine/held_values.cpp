@@ -39,6 +39,10 @@ long HeldPlaces(const std::string& dist) {
 
 }  // namespace
 
+bool IsScalePlace(const std::string& dist, long k) {
+  return ScaleAt(dist, k) != nullptr;
+}
+
 void RequireHeldValues(const std::string& dist, const Array<double>& hold) {
   if (!hold.IsDimmed() || hold.Rank() != 1) return;
   const long places = HeldPlaces(dist);

@@ -21,4 +21,7 @@ namespace kovex {
 // name), are left alone.
 void RequireHeldValues(const std::string& dist, const Array<double>& hold);
 
+// Whether place k of the model `dist` is a shape or scale.
+bool IsScalePlace(const std::string& dist, long k);
+
 }  // namespace kovex
