@@ -119,7 +119,9 @@ TEST(HeldValues, ParaMLRefusesOnlyAShapeOrScaleNotAboveZero) {
     if (c.refused.empty()) {
       ASSERT_EQ(o.status, 0) << c.dist << " " << Hint(o);
       for (size_t k = 0; k < c.hold.size(); ++k)
-        if (c.hold[k] != MV) EXPECT_EQ(o.response["args"]["P"][k].get<double>(), c.P[k]) << c.dist;
+        if (c.hold[k] != MV) {
+          EXPECT_EQ(o.response["args"]["P"][k].get<double>(), c.P[k]) << c.dist;
+        }
       continue;
     }
     EXPECT_EQ(testing::ErrorNumber(o), 5) << c.dist;
