@@ -1,7 +1,9 @@
 // yReliability::LDROutput: life-data regression. The frame, the start values
 // and the residual phase; the fit and the coefficient table are in
 // ldr_fit.cpp, the percentile and survival tables in ldr_tables.cpp.
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "foundation/arith.h"
@@ -21,6 +23,7 @@
 #include "lifedata/life_rows.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/fit_existence.h"
+#include "lifedata_engine/held_values.h"
 #include "lifedata_engine/life_options.h"
 #include "lifedata_engine/ml_existence.h"
 #include "lifedata_engine/yReliability.h"
@@ -56,6 +59,54 @@ void WarnDesignLayout(const Array<double>& XA, const Array<double>& XAnew, bool 
        ": XAnew holds the predictors only, column c going with XA column c + "
        "2; the tables read its first " +
        columns(predictors) + " as given and not the rest");
+}
+
+// The hint of a design whose columns are dependent: each aliased column (by
+// its XA number, X column j being XA column j + 1) with the columns before it
+// that it is a combination of, found by fitting it on them. A column takes
+// part where its term is more than 2^-26 of the aliased column's largest
+// value (rounding leaves the others far below that).
+std::string AliasedColumnsHint(const std::vector<const double*>& columns, long n,
+                               const LeastSquaresFit& line) {
+  auto xa = [](size_t j) { return "XA column " + std::to_string(j + 2); };
+  std::string said;
+  LeastSquaresOptions coefficients;
+  coefficients.intercept = true;
+  coefficients.residuals = coefficients.covariance = coefficients.effects = coefficients.sse =
+      false;
+  for (size_t j = 0; j < columns.size(); ++j) {
+    if (!line.aliased[j]) continue;
+    std::vector<const double*> before;
+    std::vector<size_t> which;
+    for (size_t k = 0; k < j; ++k)
+      if (!line.aliased[k]) {
+        before.push_back(columns[k]);
+        which.push_back(k);
+      }
+    double largest = 0;
+    for (long i = 0; i < n; ++i)
+      largest = std::max(largest, std::fabs(columns[j][i]));
+    std::vector<std::string> parts;
+    if (!before.empty()) {
+      const LeastSquaresFit f = LeastSquares(before, n, columns[j], coefficients);
+      for (size_t k = 0; k < which.size(); ++k) {
+        double term = 0;
+        for (long i = 0; i < n; ++i)
+          term = std::max(term, std::fabs(f.coef[k] * before[k][i]));
+        if (term > std::ldexp(largest, -26))
+          parts.push_back(which[k] == 0 ? "the constant (XA column 2)" : xa(which[k]));
+      }
+    }
+    std::string of;
+    for (size_t k = 0; k < parts.size(); ++k)
+      of += (k == 0 ? "" : k + 1 == parts.size() ? " and " : ", ") + parts[k];
+    if (!said.empty()) said += "; ";
+    said += xa(j) + (parts.empty() ? " is 0 in every row" : " is a combination of " + of);
+  }
+  return said +
+         ": the design has no coefficient for what the columns before it already give (a "
+         "predictor that is another plus a number, as kelvin beside degrees Celsius, repeats it "
+         "beside the constant); leave such a column out of XA";
 }
 
 }  // namespace
@@ -105,7 +156,8 @@ Array<double> LdrStartValues(yReliability& rel, Array<double>& SA, Array<double>
   only_coefficients.residuals = only_coefficients.covariance = only_coefficients.effects =
       only_coefficients.sse = false;
   const LeastSquaresFit line = LeastSquares(columns, n, &Y(1, 1), only_coefficients);
-  if (line.AnyAliased()) Raise(err::kMatSingular, kMatTextSingular);
+  if (line.AnyAliased())
+    RaiseWithHint(Error(err::kMatSingular, kMatTextSingular), AliasedColumnsHint(columns, n, line));
   for (long j = 1; j <= m - 1; ++j)
     P(j + 1) = line.coef[static_cast<size_t>(j - 1)];
 
@@ -208,6 +260,9 @@ void yReliability::LDROutput(
   (void)LineXY_RS;  // the residual lines are not formed
   (void)LineXY_RCS;
   CheckCounts(FA, "FA");
+  // hold is read by the pooled fit of the distribution (and the residual
+  // fits): a held shape or scale is above 0.
+  RequireHeldValues(Distribution, hold);
   WarnDesignLayout(XA, XAnew, (IsDimmedD(Percent) || IsDimmedD(times)));
   LdrFitState s;
   s.Distribution = Distribution;

@@ -1,10 +1,13 @@
 // The two analyses of the residual sets: the standardized residuals against
 // "Smallest Extreme Value", the Cox-Snell residuals against "Exponential".
+#include <cmath>
 #include <string>
 
 #include "foundation/constants.h"
 #include "foundation/host.h"
 #include "lifedata/life_residuals.h"
+#include "lifedata/life_rows.h"
+#include "lifedata_engine/held_values.h"
 #include "lifedata_engine/yReliability.h"
 
 namespace kovex {
@@ -21,6 +24,13 @@ bool AnalyseSet(yReliability& rel, Array<double>& SA0, Array<double>& EA0, Array
   Array<double> times, P, PM, PMM, Para, ParaEst, SurvTable;
   Array<std::string> PMS;
   Array<double> H = hold;  // a fresh copy: the fit resizes it
+  // The residual fits take the caller's held values in the order of their
+  // own parameters, so a held location of the model (of any sign) can land
+  // on a residual model's scale: it is taken there by its size, as the
+  // likelihood reads a scale.
+  if (H.IsDimmed() && H.Rank() == 1)
+    for (long k = H.LBound(1); k <= H.UBound(1); ++k)
+      if (H(k) != MissingValue && IsScalePlace(dist, k)) H(k) = std::fabs(H(k));
   double corr = 0, var1 = 0, var2 = 0, var3 = 0, covar12 = 0, covar13 = 0, covar23 = 0;
   const yReliability::MaximumHint hint(rel, maximum_hint.IsDimmed() ? dist : "", maximum_hint);
   rel.ParaAnalysis(SA0, EA0, FA0, dist, pMtd, estimate, Percent, times, P, PM, PMS, PMM, Para, corr,
@@ -37,22 +47,16 @@ bool AnalyseSet(yReliability& rel, Array<double>& SA0, Array<double>& EA0, Array
   return true;
 }
 
-// Residual plots with no point to draw: every failure row of the residual
-// sets is left-censored, and every method but "Turnbull" places a point at
-// the row's start, which such a row does not have (MissingValue). Both sets
-// hold the same rows, so one look serves the two plots. Where some points
-// can be drawn they are, beside the others at 1E+99.
-void WarnNoPointToDraw(const Array<double>& PlotX, const std::string& pMtd) {
-  if (!PlotX.IsDimmed() || PlotX.Rank() != 1 || PlotX.size() == 0) return;
-  for (long k = PlotX.LBound(); k <= PlotX.UBound(); ++k)
-    if (PlotX(k) != MissingValue) return;
-  Warn(
-      "the residual probability plots (PlotX_RS, PlotY_RS, PlotX_RCS, PlotY_RCS) have no point "
-      "to draw: all " +
-      std::to_string(PlotX.size()) +
-      " of their points are left-censored residual rows, whose unknown start is where \"" + pMtd +
-      "\" places a point (\"Turnbull\" plots such rows at their ends); they are plotted at x = "
-      "1E+99, and cell 9 of SResitable and CSResitable (Anderson-Darling) stays 1E+99");
+// Residual plots with no point to draw (NoPointToDraw). Both sets hold the
+// same rows, so one look serves the two plots. Where some points can be
+// drawn they are, beside the others at 1E+99.
+void WarnResidualPointsUndrawn(const Array<double>& PlotX, const std::string& pMtd) {
+  if (!PlotX.IsDimmed() || PlotX.Rank() != 1) return;
+  const long lower = PlotX.LBound();
+  if (!NoPointToDraw(PlotX.size(), [&](long k) { return PlotX(lower + k - 1); })) return;
+  WarnNoPointToDraw("the residual probability plots (PlotX_RS, PlotY_RS, PlotX_RCS, PlotY_RCS)",
+                    true, PlotX.size(), "residual rows", pMtd,
+                    ", and cell 9 of SResitable and CSResitable (Anderson-Darling) stays 1E+99");
 }
 
 }  // namespace
@@ -82,7 +86,7 @@ ResidualOutcome AnalyseResiduals(yReliability& rel, ResidualSets& sets, const st
                           Percent, hold, CLevel, PlotX_RCS, PlotY_RCS, PlotHVLU_RCS, rcs);
   if (have_rs) SResitable = std::move(rs);
   if (have_rcs) CSResitable = std::move(rcs);
-  WarnNoPointToDraw(PlotX_RS.IsDimmed() ? PlotX_RS : PlotX_RCS, pMtd);
+  WarnResidualPointsUndrawn(PlotX_RS.IsDimmed() ? PlotX_RS : PlotX_RCS, pMtd);
   return {have_rs, have_rcs};
 }
 

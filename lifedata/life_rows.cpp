@@ -179,6 +179,27 @@ QuietRowWarnings::~QuietRowWarnings() {
   --quiet_depth;
 }
 
+bool InnerFitsQuiet() {
+  return quiet_depth > 0;
+}
+
+bool NoPointToDraw(long count, const std::function<double(long)>& x) {
+  if (count <= 0) return false;
+  for (long k = 1; k <= count; ++k)
+    if (x(k) != MV) return false;
+  return true;
+}
+
+void WarnNoPointToDraw(const std::string& plots, bool plural, long count, const std::string& rows,
+                       const std::string& pMtd, const std::string& also) {
+  Warn(plots + (plural ? " have" : " has") + " no point to draw: all " + std::to_string(count) +
+       " of " + (plural ? "their" : "its") + " points are left-censored " + rows +
+       ", whose unknown start is where \"" + pMtd +
+       "\" places a point (\"Turnbull\" plots such rows at their ends); they are plotted at x "
+       "= 1E+99" +
+       also);
+}
+
 bool RowsCentreAndSpread(bool log_time, const Array<double>& SA, const Array<double>& EA,
                          const std::function<double(long)>& weight, double& centre,
                          double& spread) {

@@ -64,7 +64,8 @@ RowScan WarnUnreadableRow(const Array<double>& SA, const Array<double>& EA, cons
 
 // While alive, WarnUnreadableRow says nothing: an analysis that has named the
 // caller's rows runs its inner fits (on subsets or residuals, numbered
-// otherwise) quietly.
+// otherwise) quietly. Nor does an inner ParaAnalysis warn of its plot: the
+// analysis says what its own plots hold.
 class QuietRowWarnings {
  public:
   QuietRowWarnings();
@@ -72,6 +73,19 @@ class QuietRowWarnings {
   QuietRowWarnings(const QuietRowWarnings&) = delete;
   QuietRowWarnings& operator=(const QuietRowWarnings&) = delete;
 };
+// Whether a QuietRowWarnings is alive on this thread.
+bool InnerFitsQuiet();
+
+// Probability-plot points (x(1) to x(count)) of which none can be drawn:
+// there are some, and every one lies at x = MissingValue. A left-censored row
+// has no start, which is where every method but "Turnbull" places its point.
+bool NoPointToDraw(long count, const std::function<double(long)>& x);
+// The warning for such plots, once per call per plot: `plots` names them
+// ("the probability plot (PlotX, PlotY)"), `plural` whether they are several,
+// `rows` what their points are ("rows", "residual rows"), `also` what that
+// leaves besides (", and cell 9 of Para ... stays 1E+99").
+void WarnNoPointToDraw(const std::string& plots, bool plural, long count, const std::string& rows,
+                       const std::string& pMtd, const std::string& also);
 
 // The mean and standard deviation of the ends the rows use (an exact row's
 // time, a censored row's end, both ends of an interval), each by its

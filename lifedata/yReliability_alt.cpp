@@ -36,6 +36,7 @@
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/fit_coordinates.h"
 #include "lifedata_engine/fit_existence.h"
+#include "lifedata_engine/held_values.h"
 #include "lifedata_engine/life_options.h"
 #include "lifedata_engine/ml_existence.h"
 #include "lifedata_engine/yReliability.h"
@@ -153,6 +154,9 @@ void yReliability::ALTOutput(
   // model: the call fails (6, as the mean of no level's scale would) before
   // anything is fitted or written.
   if (m.d == LifeDist::None) Raise(err::kOverflow);
+  // A held shape or scale is above 0 (the Exponential's is 1, whatever hold
+  // gives).
+  if (!m.exponential) RequireHeldValues(dist + "|", hold);
 
   // The caller's rows: the first one the model cannot read is named; the
   // fits on a level's rows and on the residuals, numbered otherwise, say
@@ -166,6 +170,14 @@ void yReliability::ALTOutput(
   alt::LevelFits fits =
       alt::SeparateFits(*this, lv, SA, EA, FA, CLevel, dist, pMtd, estimate, Percent, held[1], idvl,
                         PlotXi, PlotYi, PlotHi, PlotVi, PlotLi, PlotUi, PlotLinei);
+  // Level plots of points of which none can be drawn (every failure row
+  // left-censored): row 2 of PlotXi holds the points' times.
+  const long level_points = PlotXi.IsDimmed() && PlotXi.Rank() == 2 ? PlotXi.UBound(2) : 0;
+  if (NoPointToDraw(level_points, [&](long c) { return PlotXi(2, c); }))
+    WarnNoPointToDraw("the stress levels' probability plots (PlotXi, PlotYi)", true, level_points,
+                      "rows", pMtd,
+                      ", and no level's Anderson-Darling statistic is formed over them (idvl "
+                      "column 4 is 1E+99)");
 
   // Step 3.
   double b0 = 0, b1 = 0;

@@ -15,6 +15,7 @@
 #include "lifedata/fit_retry.h"
 #include "lifedata/life_rows.h"
 #include "lifedata_engine/counts.h"
+#include "lifedata_engine/held_values.h"
 #include "lifedata_engine/life_options.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/ml_existence.h"
@@ -215,6 +216,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
   // least-squares step); otherwise nothing is written.
   const double holdslope = hold(2);
   if (hold.LBound(1) != 1) Raise(err::kSubscript);
+  RequireHeldValues(dist, hold);
   // Every row needs its end and its count: a short column fails here, with
   // nothing written, rather than in every attempt of the fit.
   RequireLifeRows(SA0, EA0, FA0);
@@ -231,6 +233,16 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
     MsgBox("Least square estimates cannot be calculated");
     Raise(err::kDivisionByZero);
   }
+  // A plot of points of which none can be drawn (every failure row
+  // left-censored) is said so; an analysis that runs this one on its own
+  // rows says what its own plots hold.
+  if (!InnerFitsQuiet() && PlotX.IsDimmed() && PlotX.Rank() == 1 &&
+      NoPointToDraw(PlotX.size(), [&](long k) { return PlotX(PlotX.LBound() + k - 1); }))
+    WarnNoPointToDraw("the probability plot (PlotX, PlotY)", false, PlotX.size(), "rows", pMtd,
+                      IsTrue(BCalPara)
+                          ? ", and no Anderson-Darling statistic is formed over them (cell 9 "
+                            "of Para is 1E+99)"
+                          : "");
   const Array<double> saved = P;
   const long n = P.UBound(1);
   hold.ReDimPreserve(n);

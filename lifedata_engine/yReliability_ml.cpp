@@ -8,12 +8,14 @@
 
 #include "foundation/arith.h"
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/exponential_maximum.h"
 #include "lifedata_engine/fdiff.h"
 #include "lifedata_engine/fit_coordinates.h"
 #include "lifedata_engine/fit_existence.h"
 #include "lifedata_engine/held_location.h"
+#include "lifedata_engine/held_values.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/plain_maximum.h"
@@ -51,6 +53,14 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
   }
 }
 
+// Whether the plain model's row weights are all 0 (and there are some).
+bool EveryWeightZero(const Array<double>& FA) {
+  if (!FA.IsDimmed() || FA.size() == 0) return false;
+  for (double w : FA)
+    if (w != 0) return false;
+  return true;
+}
+
 }  // namespace
 
 void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,
@@ -63,6 +73,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   const LikelihoodModel named = ClassifyModel(dist);
   if (IsPlainModel(named)) CheckWeights(FA);
   if (named == LikelihoodModel::ArbTurnbull) CheckCounts(FA);
+  RequireHeldValues(dist, hold);
   MLO = Array<double>(1, 2);
   long n = P.UBound(1);
   if (n > kMaxParameters) Raise(err::kOutOfMemory);
@@ -174,6 +185,14 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     MLO(2) = iterations;
   } catch (const Error& e) {
     coords.FromInternal(P, caller);
+    // Rows that all weigh 0 leave the log-likelihood 0 everywhere: the
+    // minimiser meets a gradient of 0 at the start and divides by it.
+    if (e.number() == err::kDivisionByZero && IsPlainModel(named) && EveryWeightZero(FA) &&
+        FaultHint(e).empty())
+      RaiseWithHint(e,
+                    "every row weight in FA is 0: a row of weight 0 adds nothing to the "
+                    "log-likelihood, which is then 0 at every point and has no maximum; give "
+                    "the rows their weights (a weight of 0 leaves a row out)");
     if (!RecoverFailedFit(e, named, dist, SA, EA, FA, hold, objective, caller, iter, P, MLO, FM))
       throw;
   }

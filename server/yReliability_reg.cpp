@@ -377,7 +377,8 @@ const bool registered =
              P("hold")
                  .InOut()
                  .Doc("Values at which to hold the parameters, in the order of P; 1E+99 leaves "
-                      "one free; comes back cut to the number of parameters")
+                      "one free; a held shape or scale is above 0 (else the call fails with 5); "
+                      "comes back cut to the number of parameters")
                  .Empty("not given or []: fails with 9; it needs elements 1 and 2 (also for "
                         "Exponential)")
                  .Required(),
@@ -450,7 +451,9 @@ const bool registered =
                      .Doc("Start values in, estimates out; its length is the number of "
                           "parameters. Distribution: as ParaAnalysis; accelerated: 1 shape or "
                           "scale, 2 intercept, 3 slope; regression: 1 shape or scale, 2 "
-                          "intercept, then one coefficient per predictor")
+                          "intercept, then one coefficient per predictor. A held place keeps "
+                          "the value the caller passed there, not the held one (a shape or "
+                          "scale as its absolute value)")
                      .Empty("not given: required")
                      .Required(),
                  P("MLO")
@@ -467,7 +470,9 @@ const bool registered =
                      .Cols("one per parameter, in the order of P"),
                  P("hold")
                      .Doc("Values at which to hold parameters, in the order of P; 1E+99 leaves "
-                          "one free")
+                          "one free. A held shape or scale is above 0 and a held value finite "
+                          "(else the call fails with 5); a held location or coefficient may be "
+                          "any finite number")
                      .Empty("not given: required, one entry per parameter")
                      .Required()})
         .Summary(
@@ -877,7 +882,8 @@ const bool registered =
              P("hold")
                  .Doc("Values at which to hold (shape or scale, intercept b0, slope b1); 1E+99 "
                       "leaves one free. Entry 1 also holds the shape or scale of the separate "
-                      "fits")
+                      "fits; a held shape or scale is above 0 (else the call fails with 5; the "
+                      "Exponential's is 1 whatever entry 1 holds)")
                  .Empty("not given or []: fails with 9; it needs three entries")
                  .Required(),
              P("idvl")
@@ -1034,7 +1040,9 @@ const bool registered =
              P("XA")
                  .Rank(2)
                  .Doc("Design matrix: column 1 the row weight, column 2 the constant 1, then "
-                      "one column per predictor")
+                      "one column per predictor; a column that is a combination of the columns "
+                      "before it (a predictor that is another plus a number, beside the "
+                      "constant) fails with 5012, the hint naming the columns")
                  .Empty("not given or []: fails with 9; it needs one row per start and at least "
                         "two columns")
                  .Required(),
@@ -1072,7 +1080,8 @@ const bool registered =
                  .Empty("not given: ptiletable and timestable are not written; []: fails with 9"),
              P("hold")
                  .Doc("Held values for the pooled start fit and the residual fits, in the "
-                      "order of the distribution's parameters; 1E+99 leaves one free")
+                      "order of the distribution's parameters; 1E+99 leaves one free; a held "
+                      "shape or scale is above 0 (else the call fails with 5)")
                  .Empty("not given or []: fails with 9; it needs at least two entries")
                  .Required(),
              P("regtable")

@@ -41,6 +41,9 @@ Fit FitWeibull(const Array<double>& dy, const std::string& hist_shape) {
   FA.Fill(1.0);
   Array<double> hold = Array<double>::Of({MV, MV});
   if (!hist_shape.empty()) hold(2) = TextToNumber(hist_shape);
+  // A shape is above 0: the fit would refuse the hold, and the call is
+  // HistShape's to name (its declaration says what it must be).
+  if (!hist_shape.empty() && !(hold(2) > 0)) Raise(err::kInvalidArgument);
 
   yReliability rel;
   Array<double> P, PlotX, PlotY, MLO, FM;

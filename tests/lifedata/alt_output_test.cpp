@@ -467,16 +467,20 @@ TEST(AltOutput, SmallShapeFitsOnceAtTheMaximum) {
   EXPECT_EQ(a.RelA.UBound(1), 3);
   // The one message is the separate fit's of the stress 3.
   EXPECT_EQ(Messages(), std::vector<std::string>(1, "Cannot Find solution"));
-  // The rows are all found failed or running: the residual plots of "Median
-  // rank" have no point to draw.
+  // The rows are all found failed or running: neither the levels' plots nor
+  // the residual plots of "Median rank" have a point to draw.
   const std::vector<std::string> starts = {
-      "ptiletable: 2 cell(s) beyond the range of a double", "modelf and LineXYm: ",
+      "the stress levels' probability plots (PlotXi, PlotYi) have no point to draw: all " +
+          std::to_string(a.PlotXi.UBound(2)) + " of their points",
+      "ptiletable: 2 cell(s) beyond the range of a double",
+      "modelf and LineXYm: ",
       "the residual probability plots (PlotX_RS, PlotY_RS, PlotX_RCS, PlotY_RCS) have no point",
-      "RelA, RelACIL and RelACIU: ", "stress level 3 (idvl row 3)"};
+      "RelA, RelACIL and RelACIU: ",
+      "stress level 3 (idvl row 3)"};
   ASSERT_EQ(MethodWarnings().size(), starts.size());
   for (size_t k = 0; k < starts.size(); ++k)
     EXPECT_EQ(MethodWarnings()[k].rfind(starts[k], 0), 0u) << MethodWarnings()[k];
-  EXPECT_NE(MethodWarnings()[4].find("the model is fitted from all the rows"), std::string::npos);
+  EXPECT_NE(MethodWarnings()[5].find("the model is fitted from all the rows"), std::string::npos);
 }
 
 // A plain fit that gives up: a level keeps its points and gets no line,

@@ -85,6 +85,8 @@ json LdrRequest(const Cells& c, const std::string& dist) {
 constexpr const char* kNoPoints =
     "the residual probability plots (PlotX_RS, PlotY_RS, PlotX_RCS, PlotY_RCS) have no point to "
     "draw";
+constexpr const char* kNoLevelPoints =
+    "the stress levels' probability plots (PlotXi, PlotYi) have no point to draw";
 
 TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
   struct Case {
@@ -110,7 +112,7 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
        {140.437238681341, 105.299972255985, 66.5975499762904},
        1e-5,
        3,
-       {kNoPoints, "stress level 1 (idvl row 1): its own fit found no solution",
+       {kNoLevelPoints, kNoPoints, "stress level 1 (idvl row 1): its own fit found no solution",
         "stress level 2 (idvl row 2): its own fit found no solution",
         "stress level 3 (idvl row 3): its own fit found no solution"}},
       // Before: error 6. survreg from a start near the answer; the closed
@@ -122,7 +124,7 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
        {2.69309908813299, 11.8856318739213, 0.49088004431706},
        1e-5,
        3,
-       {kNoPoints, "stress level 100 (idvl row 1): its own fit found no solution",
+       {kNoLevelPoints, kNoPoints, "stress level 100 (idvl row 1): its own fit found no solution",
         "stress level 150 (idvl row 2): its own fit found no solution",
         "stress level 200 (idvl row 3): its own fit found no solution"}},
       // Before: the scale started at 1E+99 and the fit ended in "Cannot Find
@@ -163,7 +165,8 @@ TEST(CurrentStatus, ModelFittedWhereNoLevelOrPooledSampleHasAnEstimate) {
     for (size_t k = 0; k < warnings.size(); ++k) {
       const std::string w = warnings[k].get<std::string>();
       EXPECT_EQ(w.rfind(c.warnings[k], 0), 0u) << w;
-      if (k == 0) continue;  // why the residual plots have no point
+      if (w.find("have no point to draw") != std::string::npos)
+        continue;  // why the plots have none
       EXPECT_NE(
           w.find(w.find("residuals") == std::string::npos ? "the model is fitted"
                                                           : "the model and its tables are fitted"),
