@@ -5,6 +5,8 @@
 
 #include "spc/yCapabilityW.h"
 
+#include <cmath>
+
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
@@ -40,10 +42,13 @@ Fit FitWeibull(const Array<double>& dy, const std::string& hist_shape) {
   Array<double> FA(1, dy.UBound());
   FA.Fill(1.0);
   Array<double> hold = Array<double>::Of({MV, MV});
-  if (!hist_shape.empty()) hold(2) = TextToNumber(hist_shape);
-  // A shape is above 0: the fit would refuse the hold, and the call is
-  // HistShape's to name (its declaration says what it must be).
-  if (!hist_shape.empty() && !(hold(2) > 0)) Raise(err::kInvalidArgument);
+  double given = MV;
+  if (!hist_shape.empty()) given = TextToNumber(hist_shape);
+  // A shape of 0 has no fit, and the call is HistShape's to name (its
+  // declaration says what it must be). A negative shape is held at its size,
+  // as the likelihood reads it, and shown as given (the call warns of it).
+  if (!hist_shape.empty() && given == 0) Raise(err::kInvalidArgument);
+  if (!hist_shape.empty()) hold(2) = std::fabs(given);
 
   yReliability rel;
   Array<double> P, PlotX, PlotY, MLO, FM;
@@ -55,7 +60,7 @@ Fit FitWeibull(const Array<double>& dy, const std::string& hist_shape) {
 
   Fit fit;
   fit.scale = P(1);
-  fit.shape = hist_shape.empty() ? P(2) : hold(2);
+  fit.shape = hist_shape.empty() ? P(2) : given;
   return fit;
 }
 
