@@ -224,7 +224,10 @@ std::vector<double> QREffects(const CellIndex& cells, const CellsByLevel& byLeve
 // root of its size holding its mean; a level of the absorbed factor whose
 // rows lie in one cell is fitted by its mean and enters not at all. The fit
 // then has as many rows as the cells that tell the levels apart, and as many
-// columns as the levels met there.
+// columns as the levels met there. Where that matrix would be large (many
+// levels on both factors: rows by levels), the same fit comes from the
+// absorbed normal equations (AbsorbedEffects, a matrix of levels by levels),
+// and from the QR factor only where those do not settle.
 void AdditiveFit(const std::vector<double>& dev, const LevelIndex& f1, const LevelIndex& f2,
                  std::vector<double>& res, AdditiveRoute route) {
   const long n = static_cast<long>(dev.size());
