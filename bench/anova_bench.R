@@ -9,3 +9,27 @@ a <- cell %/% k2; b <- cell %% k2
 d <- data.frame(y = 100 + 0.01 * a + 0.02 * b + rnorm(n),
                 f1 = factor(paste0("part-", a)), f2 = factor(paste0("op-", b)))
 cat("two-way 10 x 10, n = 1e6, best of 3:", best(function() anova(lm(y ~ f1 * f2, d))), "s\n")
+
+# The additive residuals of anova_bench.cpp's many-levels rows: 10^5 rows
+# whose levels are drawn at random from 1000 (then 4000) per factor. The
+# rows come from the command's request (the generator of the issue, written
+# as CSV too): python3 -c "import json, random; n, L = 100000, 4000; ..."
+# then json -> levels.csv with columns y, f1, f2. lm's model matrix at 1000
+# levels is 10^5 x 2000 (1.6 GB); at 4000 it is 6.4 GB and its QR beyond
+# reach, so the residuals come from a sparse QR (Matrix) instead.
+for (csv in c("levels1000.csv", "levels4000.csv")) {
+  if (!file.exists(csv)) next
+  d <- read.csv(csv, colClasses = c("numeric", "character", "character"))
+  d$f1 <- factor(d$f1, levels = unique(d$f1)); d$f2 <- factor(d$f2, levels = unique(d$f2))
+  if (nlevels(d$f1) <= 1000) {
+    t <- system.time(r <- residuals(lm(y ~ f1 + f2, d)))["elapsed"]
+    cat(csv, "lm:", t, "s\n")
+  }
+  X <- Matrix::sparse.model.matrix(~ f1 + f2, d)
+  t <- system.time({
+    q <- Matrix::qr(X)
+    rs <- as.numeric(Matrix::qr.resid(q, d$y))
+  })["elapsed"]
+  cat(csv, "sparse QR:", t, "s\n")
+  write.table(rs, paste0("resid-", csv), row.names = FALSE, col.names = FALSE)
+}
