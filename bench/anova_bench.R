@@ -11,12 +11,15 @@ d <- data.frame(y = 100 + 0.01 * a + 0.02 * b + rnorm(n),
 cat("two-way 10 x 10, n = 1e6, best of 3:", best(function() anova(lm(y ~ f1 * f2, d))), "s\n")
 
 # The additive residuals of anova_bench.cpp's many-levels rows: 10^5 rows
-# whose levels are drawn at random from 1000 (then 4000) per factor. The
-# rows come from the command's request (the generator of the issue, written
-# as CSV too): python3 -c "import json, random; n, L = 100000, 4000; ..."
-# then json -> levels.csv with columns y, f1, f2. lm's model matrix at 1000
-# levels is 10^5 x 2000 (1.6 GB); at 4000 it is 6.4 GB and its QR beyond
-# reach, so the residuals come from a sparse QR (Matrix) instead.
+# whose levels are drawn at random from 1000 (then 4000) per factor, made by
+# the issue's generator (python3 -c "import json, random; n, L = 100000, ...")
+# and written as CSV with columns y, f1, f2. lm's model matrix at 1000 levels
+# is 10^5 x 2000 (1.6 GB): 1561 s here on a loaded machine (8 cores shared by
+# about 45 jobs), where kovex took 0.5 s of CPU. At 4000 levels it is 6.4 GB
+# and its QR beyond reach, and Matrix's sparse QR ran for 40 minutes without
+# an end (the random design fills its factor); the sparse normal equations
+# (CHOLMOD) took 48 s of CPU and 721 MB, with residuals whose level sums reach
+# 2.7e-8 (kovex: 1.5e-14, 5.8 s of CPU, 158 MB).
 for (csv in c("levels1000.csv", "levels4000.csv")) {
   if (!file.exists(csv)) next
   d <- read.csv(csv, colClasses = c("numeric", "character", "character"))
@@ -27,9 +30,10 @@ for (csv in c("levels1000.csv", "levels4000.csv")) {
   }
   X <- Matrix::sparse.model.matrix(~ f1 + f2, d)
   t <- system.time({
-    q <- Matrix::qr(X)
-    rs <- as.numeric(Matrix::qr.resid(q, d$y))
+    b <- Matrix::solve(Matrix::crossprod(X), Matrix::crossprod(X, d$y))
+    rs <- d$y - as.numeric(X %*% b)
   })["elapsed"]
-  cat(csv, "sparse QR:", t, "s\n")
-  write.table(rs, paste0("resid-", csv), row.names = FALSE, col.names = FALSE)
+  cat(csv, "sparse normal equations:", t, "s\n")
+  write.table(format(rs, digits = 17), paste0("resid-", csv), row.names = FALSE,
+              col.names = FALSE, quote = FALSE)
 }
