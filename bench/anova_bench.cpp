@@ -108,4 +108,30 @@ BENCHMARK(BM_TwoANOVAResOutput)
     ->Args({1000, 10, kRows, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
+// The additive residuals of `rows` rows whose levels of both factors are
+// drawn at random from `levels` each (args: levels, rows): most cells hold
+// one row or none, and every level meets many of the other factor's.
+void BM_TwoANOVAResOutputManyLevels(benchmark::State& state) {
+  const long levels = state.range(0), rows = state.range(1);
+  std::mt19937_64 rng(2);
+  std::normal_distribution<double> noise(0, 1);
+  Data d{Array<double>(1, rows), Array<std::string>(1, rows), Array<std::string>(1, rows)};
+  for (long j = 1; j <= rows; ++j) {
+    d.f1(j) = "a" + std::to_string(rng() % static_cast<unsigned long>(levels));
+    d.f2(j) = "b" + std::to_string(rng() % static_cast<unsigned long>(levels));
+    d.y(j) = 100 + noise(rng);
+  }
+  kovex::yANOVA2 a;
+  Array<double> res, fit;
+  for (auto _ : state) {
+    a.TwoANOVAResOutput(d.y, d.f1, d.f2, true, res, fit);
+    benchmark::DoNotOptimize(res.data());
+  }
+}
+BENCHMARK(BM_TwoANOVAResOutputManyLevels)
+    ->Args({1000, 100000})
+    ->Args({4000, 100000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

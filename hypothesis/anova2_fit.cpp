@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "foundation/arith.h"
+#include "foundation/error.h"
 #include "foundation/exact_sum.h"
+#include "foundation/fault_hint.h"
 #include "foundation/least_squares.h"
 #include "foundation/memory.h"
 
@@ -39,6 +41,18 @@ int32_t CellIndex::Find(int64_t key) const {
   if (dense_) return table_[static_cast<size_t>(key)];
   auto it = map_.find(key);
   return it == map_.end() ? -1 : it->second;
+}
+
+CellsByLevel::CellsByLevel(const CellIndex& cells, long levels)
+    : first(static_cast<size_t>(levels) + 1, 0), list(cells.cell_a.size()) {
+  const long m = cells.Observed();
+  for (long q = 0; q < m; ++q)
+    ++first[static_cast<size_t>(cells.cell_a[q]) + 1];
+  for (long g = 0; g < levels; ++g)
+    first[g + 1] += first[g];
+  std::vector<long> at(first.begin(), first.end() - 1);
+  for (long q = 0; q < m; ++q)
+    list[static_cast<size_t>(at[static_cast<size_t>(cells.cell_a[q])]++)] = q;
 }
 
 std::vector<long> CellIndex::Sizes() const {
@@ -183,6 +197,10 @@ bool InteractionIsZero(double ss, double n, double d, bool exact, const Array<do
 
 namespace {
 
+// The largest matrix (rows times columns) the additive fit factors by QR;
+// a larger one is solved by its absorbed normal equations.
+constexpr double kQREntries = 1 << 21;
+
 // The cell means: each row's fit is the mean of its cell.
 void CellMeans(const std::vector<double>& dev, const LevelIndex& f1, const LevelIndex& f2,
                std::vector<double>& res) {
@@ -198,23 +216,80 @@ void CellMeans(const std::vector<double>& dev, const LevelIndex& f1, const Level
     res[i] = dev[i] - mean[static_cast<size_t>(cells.row_cell[i])];
 }
 
-// The cells of a table listed by level of its first factor: those of level
-// g are list[first[g]] to list[first[g + 1] - 1].
-struct CellsByLevel {
-  CellsByLevel(const CellIndex& cells, long levels)
-      : first(static_cast<size_t>(levels) + 1, 0), list(cells.cell_a.size()) {
-    const long m = cells.Observed();
-    for (long q = 0; q < m; ++q)
-      ++first[static_cast<size_t>(cells.cell_a[q]) + 1];
-    for (long g = 0; g < levels; ++g)
-      first[g + 1] += first[g];
-    std::vector<long> at(first.begin(), first.end() - 1);
-    for (long q = 0; q < m; ++q)
-      list[static_cast<size_t>(at[static_cast<size_t>(cells.cell_a[q])]++)] = q;
+// The rows and columns of the matrix QREffects factors: the cells of levels
+// of the absorbed factor with more than one cell, and the levels of the other
+// factor met there but one.
+double QRRowsTimesColumns(const CellIndex& cells, const CellsByLevel& byLevel, long ks) {
+  std::vector<char> met(static_cast<size_t>(ks), 0);
+  double rows = 0, cols = -1;
+  for (long q = 0; q < cells.Observed(); ++q) {
+    if (byLevel.Count(cells.cell_a[q]) < 2) continue;
+    rows += 1;
+    char& b = met[static_cast<size_t>(cells.cell_b[q])];
+    cols += b == 0;
+    b = 1;
   }
-  long Count(long g) const { return first[g + 1] - first[g]; }
-  std::vector<long> first, list;
-};
+  return rows * std::max(cols, 0.0);
+}
+
+// The fit of each cell beyond its level's mean (cells of levels of the
+// absorbed factor that hold one cell: 0), from the cells' sizes (count), the
+// sums of their rows' distances from their level's mean (sum) and the
+// levels' sizes (size): by LeastSquares on the cells' rows. The columns of
+// the other factor's levels met in levels of more than one cell are numbered
+// as met, but for the first (the columns of all of them sum to 0).
+std::vector<double> QREffects(const CellIndex& cells, const CellsByLevel& byLevel,
+                              const std::vector<long>& count, const std::vector<double>& sum,
+                              const std::vector<double>& size, long ks) {
+  const long m = cells.Observed();
+  constexpr long kUnmet = -2, kFirst = -1;
+  std::vector<long> column(static_cast<size_t>(ks), kUnmet), row(static_cast<size_t>(m), -1);
+  long cols = 0, rows = 0;
+  for (long q = 0; q < m; ++q) {
+    if (byLevel.Count(cells.cell_a[q]) < 2) continue;
+    row[q] = rows++;
+    long& c = column[static_cast<size_t>(cells.cell_b[q])];
+    if (c == kUnmet) c = rows == 1 ? kFirst : cols++;
+  }
+  std::vector<double> beyond(static_cast<size_t>(m), 0.0);
+  if (cols == 0) return beyond;
+  // f(c, share) for each cell of level g: c its column, share its part of
+  // the level's rows (the weight of its column in the level's mean).
+  auto eachCell = [&](long g, auto&& f) {
+    for (long p = byLevel.first[g]; p < byLevel.first[g + 1]; ++p) {
+      const long o = byLevel.list[p];
+      f(column[cells.cell_b[o]], static_cast<double>(count[o]) / size[g]);
+    }
+  };
+
+  GuardMemory(static_cast<size_t>(rows) * static_cast<size_t>(cols + 1), sizeof(double));
+  std::vector<double> x(static_cast<size_t>(rows * cols), 0.0), z(static_cast<size_t>(rows));
+  for (long q = 0; q < m; ++q) {
+    if (row[q] < 0) continue;
+    const double w = std::sqrt(static_cast<double>(count[q]));
+    z[row[q]] = w * (sum[q] / static_cast<double>(count[q]));
+    auto add = [&](long c, double v) {
+      if (c >= 0) x[static_cast<size_t>(c * rows + row[q])] += v;
+    };
+    add(column[cells.cell_b[q]], w);
+    eachCell(cells.cell_a[q], [&](long c, double share) { add(c, -w * share); });
+  }
+  std::vector<const double*> columns;
+  for (long k = 0; k < cols; ++k)
+    columns.push_back(x.data() + k * rows);
+  LeastSquaresOptions options;
+  options.residuals = options.covariance = options.effects = false;
+  const LeastSquaresFit fit = LeastSquares(columns, rows, z.data(), options);
+
+  auto coef = [&](long c) { return c < 0 ? 0.0 : fit.coef[c]; };
+  for (long q = 0; q < m; ++q) {
+    if (row[q] < 0) continue;
+    double s = coef(column[cells.cell_b[q]]);
+    eachCell(cells.cell_a[q], [&](long c, double share) { s -= coef(c) * share; });
+    beyond[q] = s;
+  }
+  return beyond;
+}
 
 // The least-squares fit of the additive model. The factor with more levels
 // is absorbed: the response and the indicators of the other factor's levels
@@ -225,9 +300,12 @@ struct CellsByLevel {
 // root of its size holding its mean; a level of the absorbed factor whose
 // rows lie in one cell is fitted by its mean and enters not at all. The fit
 // then has as many rows as the cells that tell the levels apart, and as many
-// columns as the levels met there.
+// columns as the levels met there. Where that matrix would be large (many
+// levels on both factors: rows by levels), the same fit comes from the
+// absorbed normal equations (AbsorbedEffects, a matrix of levels by levels),
+// and from the QR factor only where those do not settle.
 void AdditiveFit(const std::vector<double>& dev, const LevelIndex& f1, const LevelIndex& f2,
-                 std::vector<double>& res) {
+                 std::vector<double>& res, AdditiveRoute route) {
   const long n = static_cast<long>(dev.size());
   const bool swap = f2.Count() > f1.Count();
   const LevelIndex& big = swap ? f2 : f1;
@@ -253,56 +331,22 @@ void AdditiveFit(const std::vector<double>& dev, const LevelIndex& f1, const Lev
   for (long i = 0; i < n; ++i)
     cellMean[static_cast<size_t>(cells.row_cell[i])] += res[i];
   const CellsByLevel byLevel(cells, kb);
-  // Columns: the levels of the other factor met in levels of more than one
-  // cell, numbered as met, but for the first (the columns of all of them
-  // sum to 0).
-  constexpr long kUnmet = -2, kFirst = -1;
-  std::vector<long> column(static_cast<size_t>(ks), kUnmet), row(static_cast<size_t>(m), -1);
-  long cols = 0, rows = 0;
-  for (long q = 0; q < m; ++q) {
-    if (byLevel.Count(cells.cell_a[q]) < 2) continue;
-    row[q] = rows++;
-    long& c = column[static_cast<size_t>(cells.cell_b[q])];
-    if (c == kUnmet) c = rows == 1 ? kFirst : cols++;
-  }
-  if (cols == 0) return;
-  // f(c, share) for each cell of level g: c its column, share its part of
-  // the level's rows (the weight of its column in the level's mean).
-  auto eachCell = [&](long g, auto&& f) {
-    for (long p = byLevel.first[g]; p < byLevel.first[g + 1]; ++p) {
-      const long o = byLevel.list[p];
-      f(column[cells.cell_b[o]], static_cast<double>(count[o]) / size[g]);
-    }
-  };
-
-  GuardMemory(static_cast<size_t>(rows) * static_cast<size_t>(cols + 1), sizeof(double));
-  std::vector<double> x(static_cast<size_t>(rows * cols), 0.0), z(static_cast<size_t>(rows));
-  for (long q = 0; q < m; ++q) {
-    if (row[q] < 0) continue;
-    const double w = std::sqrt(static_cast<double>(count[q]));
-    z[row[q]] = w * (cellMean[q] / static_cast<double>(count[q]));
-    auto add = [&](long c, double v) {
-      if (c >= 0) x[static_cast<size_t>(c * rows + row[q])] += v;
-    };
-    add(column[cells.cell_b[q]], w);
-    eachCell(cells.cell_a[q], [&](long c, double share) { add(c, -w * share); });
-  }
-  std::vector<const double*> columns;
-  for (long k = 0; k < cols; ++k)
-    columns.push_back(x.data() + k * rows);
-  LeastSquaresOptions options;
-  options.residuals = options.covariance = options.effects = false;
-  const LeastSquaresFit fit = LeastSquares(columns, rows, z.data(), options);
-
   // Each cell's fit beyond its level's mean, taken off its rows.
-  auto coef = [&](long c) { return c < 0 ? 0.0 : fit.coef[c]; };
-  std::vector<double> beyond(static_cast<size_t>(m), 0.0);
-  for (long q = 0; q < m; ++q) {
-    if (row[q] < 0) continue;
-    double s = coef(column[cells.cell_b[q]]);
-    eachCell(cells.cell_a[q], [&](long c, double share) { s -= coef(c) * share; });
-    beyond[q] = s;
+  std::vector<double> beyond;
+  bool absorbed =
+      route == AdditiveRoute::kAbsorbed ||
+      (route == AdditiveRoute::kBySize && QRRowsTimesColumns(cells, byLevel, ks) > kQREntries);
+  if (absorbed) {
+    if (std::optional<std::vector<double>> e =
+            AbsorbedEffects(cells, byLevel, count, cellMean, size, ks))
+      beyond = std::move(*e);
+    else if (route == AdditiveRoute::kAbsorbed)
+      RaiseWithHint(err::kInvalidArgument,
+                    "the additive fit's equations did not settle within the rounding");
+    else
+      absorbed = false;
   }
+  if (!absorbed) beyond = QREffects(cells, byLevel, count, cellMean, size, ks);
   for (long i = 0; i < n; ++i)
     res[i] -= beyond[static_cast<size_t>(cells.row_cell[i])];
 }
@@ -310,14 +354,15 @@ void AdditiveFit(const std::vector<double>& dev, const LevelIndex& f1, const Lev
 }  // namespace
 
 void UnbalancedFit(const double* y, long n, const LevelIndex& f1, const LevelIndex& f2,
-                   bool interaction, double c, double* fitted, double* residual) {
+                   bool interaction, double c, double* fitted, double* residual,
+                   AdditiveRoute route) {
   std::vector<double> dev(static_cast<size_t>(n)), res(dev.size());
   for (long i = 0; i < n; ++i)
     dev[i] = Finite(y[i] - c);
   if (interaction)
     CellMeans(dev, f1, f2, res);
   else
-    AdditiveFit(dev, f1, f2, res);
+    AdditiveFit(dev, f1, f2, res, route);
   for (long i = 0; i < n; ++i) {
     fitted[i] = Finite(c + (dev[i] - res[i]));
     residual[i] = Finite(res[i]);

@@ -32,6 +32,14 @@ class CellIndex {
   std::unordered_map<int64_t, int32_t> map_;
 };
 
+// The cells of a table listed by level of its first factor: those of level
+// g are list[first[g]] to list[first[g + 1] - 1].
+struct CellsByLevel {
+  CellsByLevel(const CellIndex& cells, long levels);
+  long Count(long g) const { return first[g + 1] - first[g]; }
+  std::vector<long> first, list;
+};
+
 // The largest interaction sum of squares that the rounding of the level and
 // cell means can make of an exact 0 in a balanced table of n rows whose
 // responses lie within d of the value the means are taken from.
@@ -61,11 +69,35 @@ bool InteractionIsZero(double ss, double n, double d, double size, bool exact,
 bool InteractionIsZero(double ss, double n, double d, bool exact, const Array<double>& dy,
                        const LevelIndex& f1, const LevelIndex& f2);
 
+// The additive fit of a table whose first factor (cells.cell_a) is absorbed:
+// the fit of each cell beyond its level's mean (0 in levels of one cell),
+// from the cells' sizes (count), the sums of their rows' distances from
+// their level's mean (sum), the levels' sizes (size) and the number of
+// levels of the other factor (ks). The normal equations of the other
+// factor's effects (a ks x ks matrix at most), one level in each connected
+// set of levels held at 0, are solved by a Cholesky factor and corrected
+// from the cells' residuals until a correction moves no cell beyond the
+// rounding of the terms its fit is formed from (anova2_absorbed.cpp). No
+// value where the factor or the corrections fail.
+std::optional<std::vector<double>> AbsorbedEffects(const CellIndex& cells,
+                                                   const CellsByLevel& byLevel,
+                                                   const std::vector<long>& count,
+                                                   const std::vector<double>& sum,
+                                                   const std::vector<double>& size, long ks);
+
+// How the additive fit of UnbalancedFit solves for the effects of the factor
+// not absorbed: by its size (a QR factor of the cells' rows where that matrix
+// is small, else the absorbed normal equations, AbsorbedEffects, with the QR
+// factor where those do not settle), or, for tests, one way only.
+enum class AdditiveRoute { kBySize, kQR, kAbsorbed };
+
 // Fitted values and residuals of the rows y[0..n) of a table whose cells
 // differ in size (empty cells included): with interaction the cell means,
 // otherwise the least-squares fit of the additive model. Each is formed from
 // the rows' distances from c, so responses far from 0 keep their digits.
+// kAbsorbed fails with 5 where its equations do not settle.
 void UnbalancedFit(const double* y, long n, const LevelIndex& f1, const LevelIndex& f2,
-                   bool interaction, double c, double* fitted, double* residual);
+                   bool interaction, double c, double* fitted, double* residual,
+                   AdditiveRoute route = AdditiveRoute::kBySize);
 
 }  // namespace kovex::anova2

@@ -417,7 +417,8 @@ void yANOVA2::TwoANOVAResOutput(Array<double>& dy, Array<std::string>& dx1, Arra
   const double md = Div(Finite(total), n);
 
   // The cell means are the fit of the model with interaction unless it is
-  // exactly 0 (decided as the analysis-of-variance table does).
+  // 0 within the rounding of the stored responses (decided as the
+  // analysis-of-variance table does).
   bool interaction = false;
   if (!Additive) {
     double sumE = 0;

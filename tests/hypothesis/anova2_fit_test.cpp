@@ -15,13 +15,18 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "foundation/constants.h"
+#include "foundation/level_index.h"
+#include "foundation/memory.h"
+#include "hypothesis/anova2_fit.h"
 #include "hypothesis/yANOM.h"
 #include "hypothesis/yANOVA2.h"
 #include "tests/case_requests.h"
+#include "tests/test_support.h"
 
 namespace kovex {
 namespace {
@@ -476,6 +481,128 @@ TEST(TwoANOVAUnbalanced, FarFromZero) {
       ExpectFit(t, fitted, residual, !additive, "about " + std::to_string(mean));
     }
   }
+}
+
+// Rows of a table with many levels on both factors: a chain of cells that
+// joins every level (unless `parts` > 1, which leaves that many sets of
+// levels apart), then `extra` rows in random cells of the same sets, a
+// level of factor 1 with one row and one whose rows lie in one cell.
+Rows ManyLevels(int k1, int k2, long extra, int parts, double offset, unsigned seed) {
+  std::mt19937_64 rng(seed);
+  Rows t;
+  auto value = [&] { return offset + std::ldexp(static_cast<double>(rng() % 100000), -7); };
+  // Set s holds the levels whose number is s modulo parts (k1 and k2 are
+  // multiples of parts).
+  for (int s = 0; s < parts; ++s)
+    for (int i = 0; i < std::max(k1, k2) / parts; ++i) {
+      const int a = (i * parts + s) % k1;
+      t.Add(a, (i * parts + s) % k2, value());
+      t.Add(a, ((i + 1) * parts + s) % k2, value());
+    }
+  for (long j = 0; j < extra; ++j) {
+    const int s = static_cast<int>(rng() % static_cast<unsigned>(parts));
+    const int a = static_cast<int>(rng() % static_cast<unsigned>(k1 / parts)) * parts + s;
+    const int b = static_cast<int>(rng() % static_cast<unsigned>(k2 / parts)) * parts + s;
+    t.Add(a, b, value());
+  }
+  t.Add(k1, 0, value());
+  for (int j = 0; j < 3; ++j)
+    t.Add(k1 + 1, 1, value());
+  return t;
+}
+
+struct LevelFit {
+  std::vector<double> fitted, residual;
+};
+
+LevelFit RunRoute(const Rows& t, anova2::AdditiveRoute route) {
+  const LevelIndex f1 = IndexLevels(t.Labels(t.a, "a")), f2 = IndexLevels(t.Labels(t.b, "b"));
+  const double c = std::accumulate(t.y.begin(), t.y.end(), 0.0) / static_cast<double>(t.N());
+  LevelFit o{std::vector<double>(t.y.size()), std::vector<double>(t.y.size())};
+  anova2::UnbalancedFit(t.y.data(), t.N(), f1, f2, false, c, o.fitted.data(), o.residual.data(),
+                        route);
+  return o;
+}
+
+// The largest distance of the residuals from the exact ones, in units of
+// the responses' range.
+double Off(const std::vector<double>& residual, const std::vector<Q>& exact, const Rows& t) {
+  const double range =
+      *std::max_element(t.y.begin(), t.y.end()) - *std::min_element(t.y.begin(), t.y.end());
+  double worst = 0;
+  for (size_t i = 0; i < exact.size(); ++i)
+    worst = std::max(worst, std::fabs(residual[i] - static_cast<double>(Q(t.y[i]) - exact[i])));
+  return worst / range;
+}
+
+// The additive fit of tables with many levels by the absorbed normal
+// equations: the exact projection within rounding, as the QR factor of the
+// cells' rows gives it, with either factor absorbed, far from 0 too, and
+// with sets of levels apart (the QR factor's aliased columns) and levels of
+// one row or one cell.
+TEST(TwoANOVAUnbalanced, AbsorbedEquationsGiveTheProjection) {
+  using anova2::AdditiveRoute;
+  struct Case {
+    int k1, k2;
+    long extra;
+    int parts;
+    double offset;
+  };
+  for (const Case& c :
+       {Case{30, 12, 90, 1, 0}, Case{12, 30, 90, 1, 1e6}, Case{40, 40, 60, 1, 0},
+        Case{25, 25, 400, 1, 1e9}, Case{30, 18, 80, 3, 0}, Case{20, 30, 80, 2, 1e6}}) {
+    const Rows t = ManyLevels(c.k1, c.k2, c.extra, c.parts, c.offset, 11);
+    const std::string what = std::to_string(c.k1) + " x " + std::to_string(c.k2) + ", " +
+                             std::to_string(c.parts) + " sets about " + std::to_string(c.offset);
+    const LevelFit absorbed = RunRoute(t, AdditiveRoute::kAbsorbed);
+    const LevelFit qr = RunRoute(t, AdditiveRoute::kQR);
+    const double range =
+        *std::max_element(t.y.begin(), t.y.end()) - *std::min_element(t.y.begin(), t.y.end());
+    constexpr double kEps = std::numeric_limits<double>::epsilon();
+    if (c.parts == 1) {  // ExactFit wants the levels joined
+      EXPECT_LE(Off(absorbed.residual, ExactFit(t, false), t), 4 * kEps) << what;
+    }
+    for (long i = 0; i < t.N(); ++i) {
+      EXPECT_NEAR(absorbed.residual[i], qr.residual[i], 8 * kEps * range) << what << ", row " << i;
+      EXPECT_NEAR(absorbed.fitted[i], qr.fitted[i], 8 * kEps * (range + c.offset))
+          << what << ", row " << i;
+    }
+  }
+}
+
+// 20,000 rows whose levels are drawn from 1,500 on each factor: too large
+// for the QR matrix of cells by levels (240 MB). The residuals come from the
+// absorbed equations and sum to 0 within rounding over every level of each
+// factor; where the process cannot get that factor's matrix the call fails
+// with 7 before it is formed.
+TEST(TwoANOVAUnbalanced, ManyLevelsOnBothFactors) {
+  constexpr long kRows = 20000;
+  constexpr double kEps = std::numeric_limits<double>::epsilon();
+  std::mt19937_64 rng(2);
+  Rows t;
+  for (long j = 0; j < kRows; ++j) {
+    const int a = static_cast<int>(rng() % 1500), b = static_cast<int>(rng() % 1500);
+    t.Add(a, b, 1e6 + std::ldexp(static_cast<double>(rng() % 1000000), -10));
+  }
+  std::vector<double> fitted, residual;
+  RunFit(t, true, fitted, residual);
+  ASSERT_EQ(residual.size(), static_cast<size_t>(kRows));
+  for (const std::vector<int>* level : {&t.a, &t.b}) {
+    std::vector<long double> sum(1500, 0), size(1500, 0);
+    for (long j = 0; j < kRows; ++j) {
+      sum[(*level)[j]] += residual[j];
+      size[(*level)[j]] += std::fabs(residual[j]);
+    }
+    for (int g = 0; g < 1500; ++g)
+      EXPECT_LE(std::fabs(static_cast<double>(sum[g])), 64 * kEps * static_cast<double>(size[g]))
+          << (level == &t.a ? "factor 1" : "factor 2") << ", level " << g;
+  }
+  for (long j = 0; j < kRows; ++j)
+    EXPECT_NEAR(fitted[j] + residual[j], t.y[j], 4 * kEps * t.y[j]) << "row " << j;
+
+  SetMemoryLimitForTesting(size_t{64} << 20);
+  EXPECT_EQ(testing::ErrorOf([&] { RunFit(t, true, fitted, residual); }), 7);
+  SetMemoryLimitForTesting(0);
 }
 
 }  // namespace
