@@ -4,6 +4,7 @@
 // CSV (time, failed, stress) for timing survreg on them (bench/alt_bench.R).
 // ALTOutputCurrentStatus: the same model with every unit inspected once
 // (alt_current_status.py writes such rows as a request for `kovex call`).
+// ALTOutputOwnStress: every unit at a stress of its own.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -73,8 +74,30 @@ void CurrentStatusRows(long n, Array<double>& SA, Array<double>& EA, Array<doubl
   }
 }
 
-void RunALTOutput(benchmark::State& state, Array<double>& SA, Array<double>& EA,
-                  Array<double>& FA, Array<double>& AA) {
+// The model of Rows with every unit at a stress of its own, spread evenly
+// over 60 to 100: no level has rows enough for a fit of its own.
+void OwnStressRows(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA,
+                   Array<double>& AA) {
+  std::mt19937_64 gen(34);
+  std::uniform_real_distribution<double> u(0, 1);
+  SA.ReDim(1, n);
+  EA.ReDim(1, n);
+  FA.ReDim(1, n);
+  AA.ReDim(1, n);
+  FA.Fill(1);
+  for (long i = 1; i <= n; ++i) {
+    const double s = 60 + 40 * static_cast<double>(i - 1) / static_cast<double>(n - 1);
+    const double eta = std::exp(-12.65 + 0.615 * 11604.83 / (s + 273.16));
+    const double t = eta * std::pow(-std::log(1 - u(gen)), 0.5);
+    const double stop = eta * std::pow(-std::log(0.3), 0.5);
+    SA(i) = t < stop ? t : stop;
+    EA(i) = t < stop ? t : MV;
+    AA(i) = s;
+  }
+}
+
+void RunALTOutput(benchmark::State& state, Array<double>& SA, Array<double>& EA, Array<double>& FA,
+                  Array<double>& AA) {
   kovex::EchoMessages(false);
   Array<double> Percent = Array<double>::Of({10, 50}), relpercent = Percent;
   Array<double> predictT = Array<double>::Of({40}), times = Array<double>::Of({10000});
@@ -111,6 +134,13 @@ void BM_ALTOutputCurrentStatus(benchmark::State& state) {
   CurrentStatusRows(state.range(0), SA, EA, FA, AA);
   RunALTOutput(state, SA, EA, FA, AA);
 }
+void BM_ALTOutputOwnStress(benchmark::State& state) {
+  Array<double> SA, EA, FA, AA;
+  OwnStressRows(state.range(0), SA, EA, FA, AA);
+  RunALTOutput(state, SA, EA, FA, AA);
+}
+BENCHMARK(BM_ALTOutputOwnStress)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_ALTOutputCurrentStatus)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

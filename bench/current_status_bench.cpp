@@ -1,6 +1,7 @@
 // Life-data analyses of current-status rows, every unit inspected once and
 // found failed (left-censored at the inspection) or still running:
-// LDROutput with a Weibull regression on two predictors, and ParaAnalysis of
+// LDROutput with a Weibull regression on two predictors (also with the row
+// weight -1 on every eleventh row), and ParaAnalysis of
 // a plain Weibull sample with every table on. With CS_DUMP=<dir> the rows are
 // written as CSV for timing survreg on the same data
 // (bench/current_status_bench.R).
@@ -110,6 +111,18 @@ BENCHMARK(BM_LDROutputCurrentStatus)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+
+// The same rows with the row weight -1 on every eleventh row: the
+// likelihood is no longer concave, the fit starts at the local maximum of
+// the binary form and the minimiser confirms it on differenced derivatives.
+void BM_LDROutputCurrentStatusSigned(benchmark::State& state) {
+  Array<double> SA, EA, FA, XA;
+  RegressionRows(state.range(0), SA, EA, FA, XA);
+  for (long i = 11; i <= XA.UBound(1); i += 11)
+    XA(i, 1) = -1;
+  RunStatusLdr(state, SA, EA, FA, XA);
+}
+BENCHMARK(BM_LDROutputCurrentStatusSigned)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A plain sample of characteristic life 100.
 void PlainRows(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA) {

@@ -11,6 +11,7 @@
 #include "foundation/cholesky.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/exact_sum.h"
 #include "foundation/memory.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/likelihood_scaled.h"
@@ -219,57 +220,90 @@ bool ReadEndRows(const Array<double>& SA, const Array<double>& EA, const Array<d
   return true;
 }
 
+// The residual rounding's share of the larger of y and the location's
+// terms: the residual is formed exactly to twice the precision of a double
+// (error-free products and sums) and rounded once, far within this bound of
+// a sum carried in a 64-bit significand.
+constexpr double kResidualRounding = LDBL_EPSILON;
+
 // The log-likelihood at a and b, with its derivatives where asked; false
-// where a term cannot be formed.
+// where a term cannot be formed. Every sum over the rows is carried in
+// double with its rounding beside it (CompensatedSum): at the maximum the
+// gradient is a sum that cancels to far below its terms, and the
+// log-likelihood's rise from one Newton step to the next is far below the
+// sum itself, so neither may carry the rounding of a running total over
+// 10^6 rows.
 bool Evaluate(const EndRows& r, EndFamily family, double a, const std::vector<double>& b,
               bool with_derivatives, Derivatives& out) {
   const size_t nc = b.size(), n = nc + 1;
-  out.L = 0;
+  CompensatedSum L, exact_weight;
+  std::vector<CompensatedSum> g, I;
+  std::vector<double> rounding;
   if (with_derivatives) {
-    out.g.assign(n, 0.0L);
-    out.I.assign(n * n, 0.0L);
-    out.rounding.assign(n, 0.0L);
+    g.resize(n);
+    I.resize(n * n);
+    rounding.assign(n, 0.0);
   }
-  std::vector<double> dz(n);
-  const long double ln_a = std::log(a);
-  std::vector<double> xr(nc);
+  std::vector<double> dz(n), b_high(nc), b_low(nc), xr(nc);
+  for (size_t j = 0; j < nc; ++j)
+    SplitHalves(b[j], b_high[j], b_low[j]);
   for (size_t k = 0; k < r.total; ++k) {
     if (r.kind[k] == kRowNoTerm) continue;
     const double w = r.w[k];
     for (size_t j = 0; j < nc; ++j)
       xr[j] = r.cov[j][k];
-    long double mu = 0, size = 0;
-    for (size_t j = 0; j < nc; ++j) {
-      mu += static_cast<long double>(b[j]) * xr[j];
-      size += std::fabs(b[j] * xr[j]);
-    }
+    // res = y - sum b_j x_j, its products and sums error-free.
     const double y = r.y[k];
-    const double res = static_cast<double>(y - mu), z = res * a;
+    double head = y, tail = 0, size = 0;
+    for (size_t j = 0; j < nc; ++j) {
+      double p, p_err, s_err;
+      TwoProduct(b_high[j], b_low[j], xr[j], p, p_err);
+      TwoSum(head, -p, head, s_err);
+      tail += s_err - p_err;
+      size += std::fabs(p);
+    }
+    const double res = head + tail, z = res * a;
     double l = 0, l1 = 0, l2 = 0;
     if (!std::isfinite(z) || !RowTerms(family, r.kind[k], z, l, l1, l2)) return false;
     const bool exact = r.kind[k] == kRowExact;
-    out.L += w * (l + (exact ? ln_a : 0.0L));
+    L.Add(w * l);
+    if (exact) exact_weight.Add(w);
     if (!with_derivatives || w == 0) continue;
     // z by a and by each coefficient; z by a and b_j: -x_j.
     dz[0] = res;
     for (size_t j = 0; j < nc; ++j)
       dz[j + 1] = -a * xr[j];
-    out.g[0] += w * (l1 * dz[0] + (exact ? 1 / a : 0.0));
-    for (size_t j = 1; j < n; ++j)
-      out.g[j] += w * l1 * dz[j];
+    const double wl1 = w * l1, wl2 = w * l2;
+    for (size_t j = 0; j < n; ++j)
+      g[j].Add(wl1 * dz[j]);
     for (size_t i = 0; i < n; ++i)
       for (size_t j = 0; j <= i; ++j)
-        out.I[i * n + j] -= w * l2 * dz[i] * dz[j];
-    out.I[0] += exact ? w / (a * a) : 0.0;
+        I[i * n + j].Add(-wl2 * dz[i] * dz[j]);
+    for (size_t j = 1; j < n; ++j)
+      I[j * n].Add(wl1 * xr[j - 1]);
     // The residual's rounding, and z's by it.
     const double res_rounding =
-        static_cast<double>(LDBL_EPSILON * (std::fabs(y) + size)) + DBL_EPSILON * std::fabs(res);
-    out.rounding[0] += std::fabs(w * l1) * res_rounding;
+        kResidualRounding * (std::fabs(y) + size) + DBL_EPSILON * std::fabs(res);
+    rounding[0] += std::fabs(wl1) * res_rounding;
     for (size_t j = 0; j < n; ++j)
-      out.rounding[j] +=
-          std::fabs(w * l2 * dz[j]) * res_rounding * a + DBL_EPSILON * std::fabs(w * l1 * dz[j]);
-    for (size_t j = 1; j < n; ++j)
-      out.I[j * n] += w * l1 * xr[j - 1];
+      rounding[j] +=
+          std::fabs(wl2 * dz[j]) * res_rounding * a + DBL_EPSILON * std::fabs(wl1 * dz[j]);
+  }
+  // The exact rows' ln a (the density of y) and its derivatives.
+  const long double w_exact = exact_weight.Value();
+  out.L = L.Value() + w_exact * std::log(static_cast<long double>(a));
+  if (with_derivatives) {
+    out.g.resize(n);
+    out.I.assign(n * n, 0.0L);
+    out.rounding.resize(n);
+    for (size_t j = 0; j < n; ++j) {
+      out.g[j] = g[j].Value();
+      out.rounding[j] = rounding[j];
+      for (size_t i = j; i < n; ++i)
+        out.I[i * n + j] = I[i * n + j].Value();
+    }
+    out.g[0] += w_exact / a;
+    out.I[0] += w_exact / (static_cast<long double>(a) * a);
   }
   return std::isfinite(static_cast<double>(out.L));
 }

@@ -97,6 +97,12 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     bool certified =
         !NegativeRowWeight(dist, FA) &&
         CertifiedRegressionTop(dist, SA, EA, FA, hold, coords, caller, P, exact, certified_steps);
+    // With rows of negative weight the fit starts at a local maximum where
+    // it found one (one-sided rows: their binary form's); judged there in
+    // closed form, it is taken without the minimiser, whose differenced
+    // gradients would spend tens of evaluations to stay about it.
+    if (!certified && NegativeRowWeight(dist, FA))
+      certified = RegressionStartsAtMaximum(dist, SA, EA, FA, hold, coords, caller, P, exact);
     int32_t iterations = 0;
     bool have_hessian = false;
     LikelihoodModel model = objective.Model();

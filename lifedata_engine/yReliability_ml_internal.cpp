@@ -118,6 +118,27 @@ bool CertifiedRegressionTop(const std::string& dist, const Array<double>& SA,
   return true;
 }
 
+bool RegressionStartsAtMaximum(const std::string& dist, const Array<double>& SA,
+                               const Array<double>& EA, const Array<double>& FA,
+                               const Array<double>& hold, const FitCoordinates& coords,
+                               const Array<double>& caller, const Array<double>& P,
+                               Array<double>& exact) {
+  if (!coords.Active()) return false;
+  for (long i = 1; i <= P.UBound(1); ++i)
+    if (IsHeld(hold, i)) return false;
+  Array<double> Q = P, information;
+  coords.FromInternal(Q, caller);
+  RegressionEnd end = RegressionEnd::NotCovered;
+  if (!FalseOnError([&] {
+        end = JudgeRegressionEnd(dist, SA, EA, FA, Q, information);
+        return true;
+      }) ||
+      end != RegressionEnd::AtMaximum)
+    return false;
+  exact = information.IsDimmed() ? InformationToInternal(coords, information) : Array<double>();
+  return true;
+}
+
 bool ReachInternalMaximum(LikelihoodObjective& objective, Array<double>& hold, Array<double>& P,
                           Array<double>& FM, int32_t& iterations) {
   bool settled = false;

@@ -148,6 +148,18 @@ bool CertifiedRegressionTop(const std::string& dist, const Array<double>& SA,
                             const Array<double>& caller, Array<double>& P, Array<double>& exact,
                             int& steps);
 
+// A regression with a row of negative weight (which takes no certified
+// steps: its log-likelihood need not be concave) whose start P (on the
+// internal coordinates, every parameter free) the judge in closed form
+// (JudgeRegressionEnd) finds within 1E-3 of a standard error of a maximum:
+// true with P as it was and `exact` as CertifiedRegressionTop leaves it;
+// false otherwise.
+bool RegressionStartsAtMaximum(const std::string& dist, const Array<double>& SA,
+                               const Array<double>& EA, const Array<double>& FA,
+                               const Array<double>& hold, const FitCoordinates& coords,
+                               const Array<double>& caller, const Array<double>& P,
+                               Array<double>& exact);
+
 // --- the end judged on the rows (yReliability_ml_end.cpp)
 
 // Where every row of a fit is one-sided, its end P (on the objective's

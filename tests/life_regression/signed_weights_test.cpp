@@ -25,6 +25,7 @@ enum class Rows { kAsGiven, kTimesSwapped, kPartedByX1, kOverlapAboutX1 };
 
 struct Outcome {
   int fits = 0;
+  long long evaluations = 0;
   Array<double> regtable;
   std::vector<std::string> messages;
 };
@@ -57,6 +58,7 @@ Outcome RunLdr(Rows kind) {
                 Percent, times, XAnew, hold, out.regtable, labels, ptiletable, timestable, SRes,
                 CSRes, PX, PY, PH, LRS, PXc, PYc, PHc, LRCS);
   out.fits = rel.regression_fits;
+  out.evaluations = rel.regression_evaluations;
   out.messages = Messages();
   ClearMessages();
   return out;
@@ -64,13 +66,17 @@ Outcome RunLdr(Rows kind) {
 
 // The previous build found it from its own start as well. Started at it, a
 // first trial step of the whole unit of the internal coordinates landed on
-// the rising ground beyond it and every attempt ran off.
+// the rising ground beyond it and every attempt ran off. The derivatives in
+// closed form confirm the start, and the fit takes it without the
+// minimiser, whose differenced gradients spent some fifty evaluations
+// staying about it.
 TEST(SignedWeights, CurrentStatusFitsAtTheLocalMaximumInOneAttempt) {
-  const double p[] = {0.06753868003, 5.212578916, -4.897953924, 1.936097677, 1.203610541,
-                      -4.166629625};
+  const double p[] = {0.06753868003, 5.212578916, -4.897953924,
+                      1.936097677,   1.203610541, -4.166629625};
   const double se[] = {0.034702893, 1.1961773, 2.5478102, 1.5605092, 1.2538845, 2.3177238};
   Outcome o = RunLdr(Rows::kAsGiven);
   EXPECT_EQ(o.fits, 1);
+  EXPECT_LE(o.evaluations, 3);
   EXPECT_EQ(o.messages, std::vector<std::string>{});
   ASSERT_TRUE(o.regtable.IsDimmed());
   for (long k = 1; k <= 6; ++k) {
