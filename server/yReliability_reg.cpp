@@ -38,7 +38,10 @@ const char* const kSummaryCells[] = {
     "Interquartile range (75th minus 25th percentile)",
     "Failures: units with an end time (0 with \"Turnbull\")",
     "Right-censored units (0 with \"Turnbull\")",
-    "Anderson-Darling statistic of the fit against the plotting positions",
+    "Anderson-Darling statistic of the fit against the plotting positions (where a point's "
+    "fitted F reaches 1 - 1E-12 or rounds to 0 or 1, as for a far outlier, the same integral "
+    "with ln F and ln(1 - F) from the distribution's tails, so a farther outlier scores "
+    "higher; 1E+99 beyond a double)",
     "Exact failures (\"Turnbull\" only, else 0)",
     "Right-censored units (\"Turnbull\" only, else 0)",
     "Interval-censored units (\"Turnbull\" only, else 0)",
