@@ -86,6 +86,32 @@ inline double BinarySumRounding(double size) {
   return kSumRoundingUnits * DBL_EPSILON * size;
 }
 
+// The weighted means of one-sided rows' times (less an origin, which
+// keeps inspections 1e-9 apart relative from rounding away in means near
+// ln t = 6.9), formed without overflow: of the rows found failed (weight wl,
+// mean ml), of the running ones (wr, mr) and of all (all, mean).
+struct OneSidedMeans {
+  double wl = 0, wr = 0, ml = 0, mr = 0, all = 0, mean = 0;
+  void Add(bool failed, double w, double y) {
+    if (failed) {
+      wl += w;
+      ml += (y - ml) * (w / wl);
+    } else {
+      wr += w;
+      mr += (y - mr) * (w / wr);
+    }
+    all += w;
+    mean += (y - mean) * (w / all);
+  }
+  // A row's term of the times' variance, sum w / all (y - mean)^2.
+  double SpreadTerm(double w, double y) const { return w / all * (y - mean) * (y - mean); }
+  // Plain rows' failed units found later on average than the running ones
+  // by more than 1E-6 of the times' spread (sqrt(variance)) rise above the
+  // plateau of an infinite scale by far more than the sum's rounding (the
+  // rise grows with the square of that share).
+  bool ClearlyApart(double variance) const { return ml - mr > 1E-6 * std::sqrt(variance); }
+};
+
 // The gain sum(w ln P) at g over its value at h, where h leaves out the
 // first column (the rows' time at an infinite scale): h[j - 1] is the
 // coefficient of column j. Formed row by row as the difference itself, not

@@ -583,11 +583,6 @@ bool RiseFromPlateau(const Rows& r, const StandardFamily& d, long constant, Plat
   return true;
 }
 
-// The plain rows' failed units found later on average than the running ones
-// by more than this share of the times' spread rise above the plateau by far
-// more than the sum's rounding (the rise grows with the square of that share).
-constexpr double kClearlyApart = 1E-6;
-
 // (c): every row running or left-censored: the supremum at an infinite
 // scale (kScaleToInfinity), or a maximum at a finite scale that beats it by
 // no more than the rounding of the log-likelihood's sum (BinarySumRounding,
@@ -615,33 +610,23 @@ NoEstimateCause ScaleToInfinity(const Rows& r, long constant, double f0, int fam
       origin = failed ? r.U[i] : r.L[i];
       break;
     }
-    double wl = 0, wr = 0, ml = 0, mr = 0, all = 0, mean = 0;
+    OneSidedMeans means;
     for (size_t i = 0; i < r.n; ++i) {
       const bool failed = std::isfinite(r.U[i]), running = std::isfinite(r.L[i]);
       if (failed == running) continue;
-      const double y = (failed ? r.U[i] : r.L[i]) - origin;
-      if (failed) {
-        wl += r.w[i];
-        ml += (y - ml) * (r.w[i] / wl);
-      } else {
-        wr += r.w[i];
-        mr += (y - mr) * (r.w[i] / wr);
-      }
-      all += r.w[i];
-      mean += (y - mean) * (r.w[i] / all);
+      means.Add(failed, r.w[i], (failed ? r.U[i] : r.L[i]) - origin);
     }
     if (constant == 0) {
-      if (!(wl > 0 && wr > 0)) return C::kNone;  // (a) has it
-      if (ml <= mr) return C::kScaleToInfinity;
-      double spread = 0;
+      if (!(means.wl > 0 && means.wr > 0)) return C::kNone;  // (a) has it
+      if (means.ml <= means.mr) return C::kScaleToInfinity;
+      double variance = 0;
       for (size_t i = 0; i < r.n; ++i) {
         const bool failed = std::isfinite(r.U[i]), running = std::isfinite(r.L[i]);
         if (failed == running) continue;
-        const double y = (failed ? r.U[i] : r.L[i]) - origin;
-        spread += r.w[i] / all * (y - mean) * (y - mean);
+        variance += means.SpreadTerm(r.w[i], (failed ? r.U[i] : r.L[i]) - origin);
       }
-      if (ml - mr > kClearlyApart * std::sqrt(spread)) return C::kNone;
-    } else if ((1 - f0) * wl * ml <= f0 * wr * mr) {
+      if (means.ClearlyApart(variance)) return C::kNone;
+    } else if ((1 - f0) * means.wl * means.ml <= f0 * means.wr * means.mr) {
       return C::kScaleToInfinity;
     }
     if (!RiseFromPlateau(r, d, constant, rise)) return C::kNone;

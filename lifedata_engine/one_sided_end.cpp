@@ -26,8 +26,6 @@ namespace {
 // standard error by which it moves any function of the parameters), leaves
 // the end as it is.
 constexpr double kStepInStandardErrors = 1E-3;
-// See OneSidedRowsHaveNoEstimate.
-constexpr double kClearlyApart = 1E-6;
 
 enum class Layout : uint8_t { Plain, Accelerated, Regression };
 
@@ -631,7 +629,7 @@ bool OneSidedRowsHaveNoEstimate(const std::string& dist, const Array<double>& SA
                                 const Array<double>& EA, const Array<double>& FA,
                                 const Array<double>& hold) {
   // A plain fit whose failed units were found at times later on average
-  // than the running ones by more than kClearlyApart of the times' spread
+  // than the running ones by more than 1E-6 of the times' spread (OneSidedMeans)
   // has its maximum above the plateau by far more than the sum's rounding
   // (the gain grows with the square of that share): one pass decides it.
   Model m;
@@ -641,25 +639,14 @@ bool OneSidedRowsHaveNoEstimate(const std::string& dist, const Array<double>& SA
     if (!ReadRows(m, SA, EA, FA, r, false)) return false;
     // (The times less the first: means near ln t = 6.9 round far above the
     // difference of inspections 1e-9 apart.)
-    double wl = 0, wr = 0, ml = 0, mr = 0, all = 0, mean = 0;
     const double origin = r.y.front();
-    for (size_t i = 0; i < r.side.size(); ++i) {
-      const double w = r.w[i], y = r.y[i] - origin;
-      if (r.side[i] > 0) {
-        wl += w;
-        ml += (y - ml) * (w / wl);
-      } else {
-        wr += w;
-        mr += (y - mr) * (w / wr);
-      }
-      all += w;
-      mean += (y - mean) * (w / all);
-    }
-    double spread = 0;
+    OneSidedMeans means;
     for (size_t i = 0; i < r.side.size(); ++i)
-      spread += r.w[i] / all * (r.y[i] - origin - mean) * (r.y[i] - origin - mean);
-    spread = std::sqrt(spread);
-    if (wl > 0 && wr > 0 && ml - mr > kClearlyApart * spread) return false;
+      means.Add(r.side[i] > 0, r.w[i], r.y[i] - origin);
+    double variance = 0;
+    for (size_t i = 0; i < r.side.size(); ++i)
+      variance += means.SpreadTerm(r.w[i], r.y[i] - origin);
+    if (means.wl > 0 && means.wr > 0 && means.ClearlyApart(variance)) return false;
   }
   OneSidedRows rows;
   std::vector<double> g;
