@@ -94,15 +94,15 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // may stop short of it. `exact` the information there.
     Array<double> exact;
     int certified_steps = 0;
-    bool certified =
-        !NegativeRowWeight(dist, FA) &&
-        CertifiedRegressionTop(dist, SA, EA, FA, hold, coords, caller, P, exact, certified_steps);
     // With rows of negative weight the fit starts at a local maximum where
     // it found one (one-sided rows: their binary form's); judged there in
     // closed form, it is taken without the minimiser, whose differenced
     // gradients would spend tens of evaluations to stay about it.
-    if (!certified && NegativeRowWeight(dist, FA))
-      certified = RegressionStartsAtMaximum(dist, SA, EA, FA, hold, coords, caller, P, exact);
+    bool certified =
+        NegativeRowWeight(dist, FA)
+            ? RegressionStartsAtMaximum(dist, SA, EA, FA, hold, coords, caller, P, exact)
+            : CertifiedRegressionTop(dist, SA, EA, FA, hold, coords, caller, P, exact,
+                                     certified_steps);
     int32_t iterations = 0;
     bool have_hessian = false;
     LikelihoodModel model = objective.Model();
