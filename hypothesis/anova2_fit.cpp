@@ -216,41 +216,39 @@ void CellMeans(const std::vector<double>& dev, const LevelIndex& f1, const Level
     res[i] = dev[i] - mean[static_cast<size_t>(cells.row_cell[i])];
 }
 
-// The rows and columns of the matrix QREffects factors: the cells of levels
-// of the absorbed factor with more than one cell, and the levels of the other
-// factor met there but one.
-double QRRowsTimesColumns(const CellIndex& cells, const CellsByLevel& byLevel, long ks) {
-  std::vector<char> met(static_cast<size_t>(ks), 0);
-  double rows = 0, cols = -1;
-  for (long q = 0; q < cells.Observed(); ++q) {
-    if (byLevel.Count(cells.cell_a[q]) < 2) continue;
-    rows += 1;
-    char& b = met[static_cast<size_t>(cells.cell_b[q])];
-    cols += b == 0;
-    b = 1;
+// The rows and columns of the matrix QREffects factors: a row for each cell
+// of a level of the absorbed factor with more than one cell (-1: none), and a
+// column for each level of the other factor met there, numbered as met, but
+// for the first (the columns of all of them sum to 0).
+struct QRLayout {
+  static constexpr long kUnmet = -2, kFirst = -1;
+  std::vector<long> column, row;
+  long cols = 0, rows = 0;
+
+  QRLayout(const CellIndex& cells, const CellsByLevel& byLevel, long ks)
+      : column(static_cast<size_t>(ks), kUnmet), row(static_cast<size_t>(cells.Observed()), -1) {
+    for (long q = 0; q < cells.Observed(); ++q) {
+      if (byLevel.Count(cells.cell_a[q]) < 2) continue;
+      row[q] = rows++;
+      long& c = column[static_cast<size_t>(cells.cell_b[q])];
+      if (c == kUnmet) c = rows == 1 ? kFirst : cols++;
+    }
   }
-  return rows * std::max(cols, 0.0);
-}
+  double Entries() const { return static_cast<double>(rows) * static_cast<double>(cols); }
+};
 
 // The fit of each cell beyond its level's mean (cells of levels of the
 // absorbed factor that hold one cell: 0), from the cells' sizes (count), the
 // sums of their rows' distances from their level's mean (sum) and the
-// levels' sizes (size): by LeastSquares on the cells' rows. The columns of
-// the other factor's levels met in levels of more than one cell are numbered
-// as met, but for the first (the columns of all of them sum to 0).
+// levels' sizes (size): by LeastSquares on the cells' rows, laid out as
+// QRLayout numbers them.
 std::vector<double> QREffects(const CellIndex& cells, const CellsByLevel& byLevel,
-                              const std::vector<long>& count, const std::vector<double>& sum,
-                              const std::vector<double>& size, long ks) {
+                              const QRLayout& layout, const std::vector<long>& count,
+                              const std::vector<double>& sum, const std::vector<double>& size) {
   const long m = cells.Observed();
-  constexpr long kUnmet = -2, kFirst = -1;
-  std::vector<long> column(static_cast<size_t>(ks), kUnmet), row(static_cast<size_t>(m), -1);
-  long cols = 0, rows = 0;
-  for (long q = 0; q < m; ++q) {
-    if (byLevel.Count(cells.cell_a[q]) < 2) continue;
-    row[q] = rows++;
-    long& c = column[static_cast<size_t>(cells.cell_b[q])];
-    if (c == kUnmet) c = rows == 1 ? kFirst : cols++;
-  }
+  const std::vector<long>& column = layout.column;
+  const std::vector<long>& row = layout.row;
+  const long cols = layout.cols, rows = layout.rows;
   std::vector<double> beyond(static_cast<size_t>(m), 0.0);
   if (cols == 0) return beyond;
   // f(c, share) for each cell of level g: c its column, share its part of
@@ -331,11 +329,11 @@ void AdditiveFit(const std::vector<double>& dev, const LevelIndex& f1, const Lev
   for (long i = 0; i < n; ++i)
     cellMean[static_cast<size_t>(cells.row_cell[i])] += res[i];
   const CellsByLevel byLevel(cells, kb);
+  const QRLayout layout(cells, byLevel, ks);
   // Each cell's fit beyond its level's mean, taken off its rows.
   std::vector<double> beyond;
-  bool absorbed =
-      route == AdditiveRoute::kAbsorbed ||
-      (route == AdditiveRoute::kBySize && QRRowsTimesColumns(cells, byLevel, ks) > kQREntries);
+  bool absorbed = route == AdditiveRoute::kAbsorbed ||
+                  (route == AdditiveRoute::kBySize && layout.Entries() > kQREntries);
   if (absorbed) {
     if (std::optional<std::vector<double>> e =
             AbsorbedEffects(cells, byLevel, count, cellMean, size, ks))
@@ -346,7 +344,7 @@ void AdditiveFit(const std::vector<double>& dev, const LevelIndex& f1, const Lev
     else
       absorbed = false;
   }
-  if (!absorbed) beyond = QREffects(cells, byLevel, count, cellMean, size, ks);
+  if (!absorbed) beyond = QREffects(cells, byLevel, layout, count, cellMean, size);
   for (long i = 0; i < n; ++i)
     res[i] -= beyond[static_cast<size_t>(cells.row_cell[i])];
 }
