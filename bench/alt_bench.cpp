@@ -24,8 +24,10 @@ using kovex::Array;
 constexpr double MV = kovex::MissingValue;
 
 // Shape 2, ln eta = -12.65 + 0.615 x with x the Arrhenius transform; each
-// level stopped at its 70 % quantile.
-void Rows(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA, Array<double>& AA) {
+// unit at the stress stress(i) of its row, stopped at its 70 % quantile.
+template <class Stress>
+void StoppedRows(long n, Stress stress, Array<double>& SA, Array<double>& EA, Array<double>& FA,
+                 Array<double>& AA) {
   std::mt19937_64 gen(34);
   std::uniform_real_distribution<double> u(0, 1);
   SA.ReDim(1, n);
@@ -33,9 +35,8 @@ void Rows(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA, Array
   FA.ReDim(1, n);
   AA.ReDim(1, n);
   FA.Fill(1);
-  const double levels[] = {60, 80, 100};
   for (long i = 1; i <= n; ++i) {
-    const double s = levels[i % 3];
+    const double s = stress(i);
     const double eta = std::exp(-12.65 + 0.615 * 11604.83 / (s + 273.16));
     const double t = eta * std::pow(-std::log(1 - u(gen)), 0.5);
     const double stop = eta * std::pow(-std::log(0.3), 0.5);
@@ -43,6 +44,13 @@ void Rows(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA, Array
     EA(i) = t < stop ? t : MV;
     AA(i) = s;
   }
+}
+
+// StoppedRows at three stress levels.
+void Rows(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA, Array<double>& AA) {
+  const double levels[] = {60, 80, 100};
+  StoppedRows(
+      n, [&](long i) { return levels[i % 3]; }, SA, EA, FA, AA);
   if (const char* dir = std::getenv("ALT_BENCH_DUMP")) {
     std::ofstream out(std::string(dir) + "/alt_" + std::to_string(n) + ".csv");
     out.precision(17);
@@ -78,22 +86,9 @@ void CurrentStatusRows(long n, Array<double>& SA, Array<double>& EA, Array<doubl
 // over 60 to 100: no level has rows enough for a fit of its own.
 void OwnStressRows(long n, Array<double>& SA, Array<double>& EA, Array<double>& FA,
                    Array<double>& AA) {
-  std::mt19937_64 gen(34);
-  std::uniform_real_distribution<double> u(0, 1);
-  SA.ReDim(1, n);
-  EA.ReDim(1, n);
-  FA.ReDim(1, n);
-  AA.ReDim(1, n);
-  FA.Fill(1);
-  for (long i = 1; i <= n; ++i) {
-    const double s = 60 + 40 * static_cast<double>(i - 1) / static_cast<double>(n - 1);
-    const double eta = std::exp(-12.65 + 0.615 * 11604.83 / (s + 273.16));
-    const double t = eta * std::pow(-std::log(1 - u(gen)), 0.5);
-    const double stop = eta * std::pow(-std::log(0.3), 0.5);
-    SA(i) = t < stop ? t : stop;
-    EA(i) = t < stop ? t : MV;
-    AA(i) = s;
-  }
+  StoppedRows(
+      n, [n](long i) { return 60 + 40 * static_cast<double>(i - 1) / static_cast<double>(n - 1); },
+      SA, EA, FA, AA);
 }
 
 void RunALTOutput(benchmark::State& state, Array<double>& SA, Array<double>& EA, Array<double>& FA,

@@ -3,6 +3,7 @@
 // through the kovex command exactly as a user runs them.
 #pragma once
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -20,6 +21,12 @@ inline std::string CasePath(const std::string& folder, const std::string& file) 
   return DataPath("cases/" + folder + "/" + file);
 }
 
+// The request a case file holds, its members in their order.
+inline nlohmann::ordered_json ReadCase(const std::string& folder, const std::string& file) {
+  std::ifstream in(CasePath(folder, file));
+  return nlohmann::ordered_json::parse(in);
+}
+
 // The method a case file is for: the last part of its name before ".json".
 inline std::string CaseMethod(const std::string& file) {
   const std::string stem = file.substr(0, file.rfind(".json"));
@@ -30,9 +37,8 @@ inline std::string CaseMethod(const std::string& file) {
 inline CaseAnswer RunCase(const std::string& progid, const std::string& folder,
                           const std::string& file) {
   CaseAnswer a;
-  const std::string out =
-      RunKovex("call " + progid + " " + CaseMethod(file) + " '" + CasePath(folder, file) + "'",
-               a.status);
+  const std::string out = RunKovex(
+      "call " + progid + " " + CaseMethod(file) + " '" + CasePath(folder, file) + "'", a.status);
   a.answer = nlohmann::json::parse(out, nullptr, /*allow_exceptions=*/false);
   if (a.answer.is_discarded()) a.answer = nullptr;
   return a;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 
 #include "server/json_bridge.h"
@@ -15,15 +14,10 @@ namespace kovex {
 namespace {
 
 using json = nlohmann::ordered_json;
-using testing::CasePath;
+using testing::ReadCase;
 using testing::RunCase;
 
 constexpr double kMiss = 1e99;
-
-json ReadCase(const std::string& file) {
-  std::ifstream in(CasePath("life", file));
-  return json::parse(in);
-}
 
 // The fitted value of the standardized residual line at p = 0.001 (row 1,
 // column 5 of PlotHVLU_RS) and the mean of the Cox-Snell fit.
@@ -51,7 +45,7 @@ TEST(CaseResidualCensoring, OneLeftCensoredRowMovesTheResidualFitAsOneRowDoes) {
   const ResidualLine b = LineOf(base.answer["args"]);
   EXPECT_NEAR(b.low, -6.907255, 1e-5);
 
-  const json request = ReadCase("one-left-censored-row.LDROutput.json");
+  const json request = ReadCase("life", "one-left-censored-row.LDROutput.json");
   const long row = static_cast<long>(request["SA"].size()) - 1;
   ASSERT_EQ(request["SA"][row], kMiss);
   struct Case {
@@ -139,7 +133,7 @@ TEST(CaseResidualCensoring, AndersonDarlingWithLeftCensoredRowsIsNeverNegative) 
                            "one-left-censored-row.LDROutput.json"})
     for (const char* method : {"Median rank", "Kaplan-Meier", "Turnbull"}) {
       SCOPED_TRACE(std::string(file) + ", " + method);
-      json request = ReadCase(file);
+      json request = ReadCase("life", file);
       request["pMtd"] = method;
       const std::string member = testing::CaseMethod(file);
       const CallOutcome o = CallJson("kovex.yReliability", member, request);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 
 #include "server/json_bridge.h"
@@ -17,16 +16,11 @@ namespace kovex {
 namespace {
 
 using json = nlohmann::ordered_json;
-using testing::CasePath;
+using testing::ReadCase;
 using testing::WarningList;
 
 constexpr double kMiss = 1e99;
 constexpr const char* kFile = "alt-loglogistic-current-status-tables-after-fit.ALTOutput.json";
-
-json ReadCase(const std::string& file) {
-  std::ifstream in(CasePath("life", file));
-  return json::parse(in);
-}
 
 // Every result after the fit is written, and no step after it failed
 // (an answer of the command or of a call).
@@ -91,12 +85,12 @@ TEST(CaseTablesAfterFit, LoglogisticLinesBeyondADoubleKeepTheLaterTables) {
 TEST(CaseTablesAfterFit, EveryFamilyWritesEveryTable) {
   for (const char* dist : {"Weibull", "Exponential", "Lognormal", "Loglogistic", "Normal",
                            "Logistic", "Smallest Extreme Value"}) {
-    json request = ReadCase(kFile);
+    json request = ReadCase("life", kFile);
     request["dist"] = dist;
     const CallOutcome o = CallJson("kovex.yReliability", "ALTOutput", request);
     ExpectEveryTable(o.status, o.response, dist);
   }
-  json request = ReadCase(kFile);
+  json request = ReadCase("life", kFile);
   request["dist"] = "Lognormal";
   for (auto& e : request["EA"])
     if (e.get<double>() == 4000.08) e = 4000.02;
