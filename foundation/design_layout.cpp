@@ -110,6 +110,30 @@ std::string RowsUnlikeResponse(const Array<double>& M_X, const Array<double>& M_
          ": the design holds one row per observation of the response, in the same order";
 }
 
+std::string ZeroColumnsOfDesign(const Array<double>& M_X, bool FitIntercept) {
+  if (!Matrix(M_X) || Count(M_X, 1) < 1) return "";
+  std::vector<long> zeros;
+  for (long c = M_X.LBound(2); c <= M_X.UBound(2); ++c) {
+    bool zero = true;
+    for (long r = M_X.LBound(1); r <= M_X.UBound(1) && zero; ++r)
+      zero = M_X(r, c) == 0;
+    if (zero) zeros.push_back(c - M_X.LBound(2) + 1);
+  }
+  if (zeros.empty()) return "";
+  std::string named;
+  for (size_t k = 0; k < zeros.size(); ++k)
+    named += (k == 0 ? "" : k + 1 == zeros.size() ? " and " : ", ") + std::to_string(zeros[k]);
+  const bool one = zeros.size() == 1;
+  std::string what = "M_X " + std::string(one ? "column " : "columns ") + named + " (all 0) " +
+                     (one ? "makes" : "make") +
+                     " the design singular: a column of zeros adds nothing to the others and "
+                     "has no coefficient; ";
+  if (!FitIntercept || zeros.front() != 1)
+    return what + (one ? "leave it" : "leave them") + " out of M_X";
+  return what + "with FitIntercept true column 1 is the constant: give it 1 in every row" +
+         (one ? "" : ", and leave the other columns of zeros out of M_X");
+}
+
 std::string ColumnsUnlikeDesign(const Array<double>& M_X_new, const Array<double>& M_X,
                                 bool FitIntercept) {
   if (!Matrix(M_X_new) || !Matrix(M_X)) return "";

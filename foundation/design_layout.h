@@ -54,6 +54,11 @@ bool WarnConstantNotGiven(const Array<double>& X, const ConstantWords& words, bo
 // rows; "" where they do not.
 std::string RowsUnlikeResponse(const Array<double>& M_X, const Array<double>& M_Y);
 
+// "M_X column 1 (all 0) makes the design singular: ..." naming each column of
+// the design that is 0 in every row (a column of zeros has no coefficient);
+// "" where there is none.
+std::string ZeroColumnsOfDesign(const Array<double>& M_X, bool FitIntercept);
+
 // "M_X_new has 1 column, M_X 2: ..." where new points and the design differ
 // in columns; "" where they do not.
 std::string ColumnsUnlikeDesign(const Array<double>& M_X_new, const Array<double>& M_X,

@@ -9,7 +9,7 @@
 #include "foundation/error.h"
 #include "foundation/least_squares.h"
 #include "foundation/least_squares_internal.h"
-#include "foundation/memory.h"
+#include "foundation/memory_scratch.h"
 
 namespace kovex {
 
@@ -158,12 +158,12 @@ double LeastSquaresRefine(LeastSquaresFit& fit, const std::vector<const double*>
       static_cast<long>(fit.residuals.size()) == n && static_cast<long>(fit.fitted.size()) == n;
   std::vector<double> res, fitted;
   if (keep) {
-    GuardMemory(2 * static_cast<size_t>(n), sizeof(double));
+    GuardScratch(2 * static_cast<size_t>(n), sizeof(double));
     res.resize(static_cast<size_t>(n));
     fitted.resize(static_cast<size_t>(n));
   }
   // The leverages weigh each row's rounding by what the fit leaves of it.
-  GuardMemory(static_cast<size_t>(n), sizeof(double));
+  GuardScratch(static_cast<size_t>(n), sizeof(double));
   const StoredRounding rounding =
       RoundingOfStored(k, stored, LeastSquaresLeverages(fit, columns, n), n, y);
   std::vector<Wide> g(rs), z(rs);
@@ -221,7 +221,7 @@ void LeastSquaresLeverageGaps(const LeastSquaresFit& fit, const std::vector<cons
     }
     const size_t m = static_cast<size_t>(n - 1);
     if (rest.empty()) {
-      GuardMemory(m * static_cast<size_t>(p), sizeof(double));
+      GuardScratch(m * static_cast<size_t>(p), sizeof(double));
       rest.resize(m * static_cast<size_t>(p));
     }
     std::vector<const double*> without(static_cast<size_t>(p)), point(static_cast<size_t>(p));

@@ -1,5 +1,6 @@
 #include "foundation/memory.h"
 #include "foundation/memory_reserve.h"
+#include "foundation/memory_scratch.h"
 
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -83,19 +84,32 @@ size_t MemoryAvailable() {
   return room;
 }
 
-void GuardMemory(size_t count, size_t element_size) {
-  // The element itself, the copies the call boundary makes (the converted
-  // argument and the variant written back) and about 40 bytes of printed
-  // text and JSON value per element.
-  const size_t per_element = 3 * element_size + 40;
-  if (count > std::numeric_limits<size_t>::max() / per_element) Raise(err::kOutOfMemory);
-  size_t bytes = count * per_element;
+namespace {
+
+// Error 7 when `count` items of `per_item` bytes cannot fit.
+void GuardBytes(size_t count, size_t per_item) {
+  if (per_item != 0 && count > std::numeric_limits<size_t>::max() / per_item)
+    Raise(err::kOutOfMemory);
+  size_t bytes = count * per_item;
   if (bytes < kLookAbove) {
     size_t test = g_test_limit.load();
     if (test != 0 && bytes > test) Raise(err::kOutOfMemory);
     return;
   }
   if (bytes > MemoryAvailable()) Raise(err::kOutOfMemory);
+}
+
+}  // namespace
+
+void GuardMemory(size_t count, size_t element_size) {
+  // The element itself, the copies the call boundary makes (the converted
+  // argument and the variant written back) and about 40 bytes of printed
+  // text and JSON value per element.
+  GuardBytes(count, 3 * element_size + 40);
+}
+
+void GuardScratch(size_t count, size_t element_size) {
+  GuardBytes(count, element_size);
 }
 
 void AdviseLargePages(void* p, size_t bytes) {

@@ -305,8 +305,12 @@ void yRegression::RegOutput(Array<double>& M_Y, Array<double>& M_X, Array<double
                             Array<double>& FittedV, Array<double>& Residual, Array<double>& RegMain,
                             bool FitIntercept, bool& CalculateResidual) {
   LeastSquaresFit fit;
-  RegOutputWithFit(M_Y, M_X, coef, SECoef, tStat, PV, FittedV, Residual, RegMain, FitIntercept,
-                   CalculateResidual, fit);
+  NamingCause(
+      {err::kMatSingular}, [&] { return ZeroColumnsOfDesign(M_X, FitIntercept); },
+      [&] {
+        RegOutputWithFit(M_Y, M_X, coef, SECoef, tStat, PV, FittedV, Residual, RegMain,
+                         FitIntercept, CalculateResidual, fit);
+      });
 }
 
 void yRegression::RegOutputWithFit(Array<double>& M_Y, Array<double>& M_X, Array<double>& coef,

@@ -13,7 +13,7 @@
 #include "foundation/error.h"
 #include "foundation/least_squares.h"
 #include "foundation/matrix.h"
-#include "foundation/memory.h"
+#include "foundation/memory_scratch.h"
 #include "foundation/option_text.h"
 #include "foundation/statistics.h"
 #include "foundation/yRegression.h"
@@ -61,8 +61,8 @@ void yRegression::RegressionCheck(Array<double>& M_X, Array<std::string>& M_Xnam
   long p = M_X.UBound(2);
   long start = FitIntercept ? 2 : 1;
   // The drop tests fit on up to p columns: a p x p cross-product.
-  GuardMemory(static_cast<size_t>(std::max(p, 0L)) * static_cast<size_t>(std::max(p, 0L)),
-              sizeof(double));
+  GuardScratch(static_cast<size_t>(std::max(p, 0L)) * static_cast<size_t>(std::max(p, 0L)),
+               sizeof(double));
   // With an intercept column 1 stands for the constant: a column 1 that holds
   // another value in every row is judged as the column of ones (a column of
   // zeros explained every column in the pairwise pass), while one that

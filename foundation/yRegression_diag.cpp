@@ -12,7 +12,7 @@
 #include "foundation/error.h"
 #include "foundation/least_squares.h"
 #include "foundation/matrix.h"
-#include "foundation/memory.h"
+#include "foundation/memory_scratch.h"
 #include "foundation/yRegression.h"
 
 namespace kovex {
@@ -200,7 +200,7 @@ void yRegression::GetVIF(Array<double>& M_X, bool FitIntercept, Array<double>& V
     V.Fill(MissingValue);
     if (FitIntercept) WarnVIFConstant(M_X, predictors);
     // Each auxiliary fit forms a p x p cross-product.
-    GuardMemory(static_cast<size_t>(p) * static_cast<size_t>(p), sizeof(double));
+    GuardScratch(static_cast<size_t>(p) * static_cast<size_t>(p), sizeof(double));
     if (predictors == 1) {
       V(1) = 1;
     } else if (FitIntercept && predictors > 1) {

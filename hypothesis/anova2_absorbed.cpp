@@ -7,7 +7,7 @@
 #include <numeric>
 
 #include "foundation/dense_cholesky.h"
-#include "foundation/memory.h"
+#include "foundation/memory_scratch.h"
 #include "hypothesis/anova2_fit.h"
 
 namespace kovex::anova2 {
@@ -94,7 +94,7 @@ std::optional<std::vector<double>> AbsorbedEffects(const CellIndex& cells,
   // The normal equations, block by block: each level g of the absorbed
   // factor adds diag(n_b) - n n' / n_g over its cells' levels b (the
   // diagonal as n_b (n_g - n_b) / n_g, with nothing cancelled).
-  GuardMemory(blocks.at.back() + static_cast<size_t>(4 * m + 2 * kb + 4 * ks), sizeof(double));
+  GuardScratch(blocks.at.back() + static_cast<size_t>(4 * m + 2 * kb + 4 * ks), sizeof(double));
   std::vector<double> a(blocks.at.back(), 0.0);
   for (long g = 0; g < kb; ++g) {
     if (!live(g)) continue;

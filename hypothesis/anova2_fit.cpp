@@ -10,7 +10,7 @@
 #include "foundation/exact_sum.h"
 #include "foundation/fault_hint.h"
 #include "foundation/least_squares.h"
-#include "foundation/memory.h"
+#include "foundation/memory_scratch.h"
 
 namespace kovex::anova2 {
 
@@ -260,7 +260,7 @@ std::vector<double> QREffects(const CellIndex& cells, const CellsByLevel& byLeve
     }
   };
 
-  GuardMemory(static_cast<size_t>(rows) * static_cast<size_t>(cols + 1), sizeof(double));
+  GuardScratch(static_cast<size_t>(rows) * static_cast<size_t>(cols + 1), sizeof(double));
   std::vector<double> x(static_cast<size_t>(rows * cols), 0.0), z(static_cast<size_t>(rows));
   for (long q = 0; q < m; ++q) {
     if (row[q] < 0) continue;

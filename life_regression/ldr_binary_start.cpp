@@ -31,7 +31,7 @@
 #include <cmath>
 
 #include "foundation/constants.h"
-#include "foundation/memory.h"
+#include "foundation/memory_scratch.h"
 #include "life_regression/ldr.h"
 #include "lifedata_engine/binary_response.h"
 #include "lifedata_engine/ml_existence.h"
@@ -109,7 +109,7 @@ OneSidedStart LdrBinaryStart(const Array<double>& SA, const Array<double>& EA,
   if (n < 1 || m < 2 || EA.UBound(1) < n || XA.UBound(1) < n || P.UBound(1) < m) return kNone;
   // Column 0 the time y, columns 1 to m - 1 those of XA 2 to m.
   const size_t cols = static_cast<size_t>(m);
-  GuardMemory(static_cast<size_t>(n), (cols + 2) * sizeof(double));
+  GuardScratch(static_cast<size_t>(n), (cols + 2) * sizeof(double));
   BinaryRows b;
   b.X.assign(cols, {});
   for (long i = 1; i <= n; ++i) {

@@ -28,7 +28,7 @@
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
 #include "foundation/host.h"
-#include "foundation/memory.h"
+#include "foundation/memory_scratch.h"
 #include "lifedata/alt_model.h"
 #include "lifedata/fit_retry.h"
 #include "lifedata/life_residuals.h"
@@ -84,7 +84,7 @@ void StartRegression(Host& host, Array<double>& SA, Array<double>& EA, Array<dou
   const bool turnbull = pMtd == "Turnbull";
   const bool log_time = alt::LogTimeFamily(dist);
   std::vector<double> xs, ys;
-  if (n > 0) GuardMemory(static_cast<size_t>(n), 2 * sizeof(double));
+  if (n > 0) GuardScratch(static_cast<size_t>(n), 2 * sizeof(double));
   for (long i = 1; i <= n; ++i) {
     const double t = turnbull ? EA(i) : SA(i);
     if (t == MV) continue;

@@ -13,7 +13,7 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/least_squares.h"
-#include "foundation/memory.h"
+#include "foundation/memory_scratch.h"
 #include "lifedata_engine/binary_response.h"
 #include "lifedata_engine/interval_feasibility.h"
 
@@ -90,7 +90,7 @@ bool ReadRows(const Array<double>& SA, const Array<double>& EA,
   const bool any_held = free.size() < cols;
   if (n > 0) {
     const size_t rows = static_cast<size_t>(n);
-    GuardMemory(rows, (3 + any_held + free.size()) * sizeof(double));
+    GuardScratch(rows, (3 + any_held + free.size()) * sizeof(double));
     for (std::vector<double>* v : {&r.L, &r.U, &r.w})
       v->reserve(rows);
     if (any_held) r.held_size.reserve(rows);
@@ -374,7 +374,7 @@ bool TwoSidedRowsFixCoefficients(const Rows& r) {
 bool SeparatedJointly(const Rows& r) {
   const size_t p = r.X.size();
   if (p < 2 || TwoSidedRowsFixCoefficients(r)) return false;
-  GuardMemory(r.n, 2 * sizeof(double));
+  GuardScratch(r.n, 2 * sizeof(double));
   std::vector<double> lo(r.n), hi(r.n);
   IntervalRows rows;
   rows.extra.assign(p, 0.0);
@@ -436,7 +436,7 @@ int ExactRowsOnOneLine(const Rows& r) {
 // ends are first judged among themselves: a one-sided end far out (a unit
 // inspected late) cannot hide their scatter.
 bool HyperplaneThroughAll(const Rows& r) {
-  GuardMemory(r.n, 3 * sizeof(double));
+  GuardScratch(r.n, 3 * sizeof(double));
   const auto two_sided = [&](size_t i) { return std::isfinite(r.L[i]) && std::isfinite(r.U[i]); };
   std::vector<long double> c;
   bool centred =
@@ -537,7 +537,7 @@ struct PlateauRise {
 };
 
 bool RiseFromPlateau(const Rows& r, const StandardFamily& d, long constant, PlateauRise& rise) {
-  GuardMemory(r.n, (r.X.size() + 2) * sizeof(double));
+  GuardScratch(r.n, (r.X.size() + 2) * sizeof(double));
   BinaryRows b;
   b.X = r.X;
   b.w = r.w;

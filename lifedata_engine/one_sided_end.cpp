@@ -13,7 +13,7 @@
 
 #include "foundation/constants.h"
 #include "foundation/error.h"
-#include "foundation/memory.h"
+#include "foundation/memory_scratch.h"
 #include "lifedata_engine/binary_response.h"
 #include "lifedata_engine/stress_relationship.h"
 
@@ -106,7 +106,7 @@ bool ReadRows(const Model& m, const Array<double>& SA, const Array<double>& EA,
                                      ? StressRelationshipOfModel(m.relationship_of)
                                      : StressRelationship{};
   const size_t rows = static_cast<size_t>(hi - lo + 1);
-  GuardMemory(rows, (static_cast<size_t>(columns) + 3) * sizeof(double));
+  GuardScratch(rows, (static_cast<size_t>(columns) + 3) * sizeof(double));
   r.x.assign(static_cast<size_t>(columns), {});
   r.side.reserve(rows);
   r.y.reserve(rows);

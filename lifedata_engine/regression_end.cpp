@@ -12,7 +12,7 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/exact_sum.h"
-#include "foundation/memory.h"
+#include "foundation/memory_scratch.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/likelihood_scaled.h"
 #include "lifedata_engine/tails.h"
@@ -196,7 +196,7 @@ bool ReadEndRows(const Array<double>& SA, const Array<double>& EA, const Array<d
       FA.LBound(1) > 1 || FA.UBound(1) < total)
     return false;
   const size_t rows = static_cast<size_t>(total);
-  GuardMemory(rows, sizeof(double) + 1);
+  GuardScratch(rows, sizeof(double) + 1);
   r.total = rows;
   r.nc = static_cast<size_t>(n - 1);
   r.kind.resize(rows);
@@ -424,7 +424,7 @@ bool StartAt(const std::string& dist, const Array<double>& SA, const Array<doubl
   const EndRows& r = st.rows;
   // On the inverse scale a: the Weibull shape, or 1 / sigma.
   const size_t nc = static_cast<size_t>(n - 1);
-  GuardMemory(static_cast<size_t>(n) * static_cast<size_t>(n), 4 * sizeof(long double));
+  GuardScratch(static_cast<size_t>(n) * static_cast<size_t>(n), 4 * sizeof(long double));
   st.a = st.weibull ? std::fabs(P(1)) : 1 / std::fabs(P(1));
   st.b.resize(nc);
   for (size_t j = 0; j < nc; ++j)

@@ -10,7 +10,7 @@
 #include "foundation/constants.h"
 #include "foundation/fault_hint.h"
 #include "foundation/matrix.h"
-#include "foundation/memory.h"
+#include "foundation/memory_scratch.h"
 #include "foundation/resume.h"
 #include "foundation/text.h"
 
@@ -198,7 +198,7 @@ ScaledDesign ScaleDesign(Dense&& X, bool intercepts_outside) {
 }
 
 ScaledDesign ScaleDesign(const Dense& X, bool intercepts_outside) {
-  GuardMemory(static_cast<size_t>(X.rows) * static_cast<size_t>(X.cols), sizeof(double));
+  GuardScratch(static_cast<size_t>(X.rows) * static_cast<size_t>(X.cols), sizeof(double));
   return ScaleDesign(Dense(X), intercepts_outside);
 }
 

@@ -308,6 +308,14 @@ const char* Direction(const ParamInfo& p) {
   return "read";
 }
 
+// What the general page says of the mark of a missing value in a data column.
+const char kMissingMark[] =
+    "The mark of a missing value, 1E+99, is an ordinary number in a data column: no\n"
+    "method skips it there (a response of 1E+99 enters an ANOVA, an ANOM or a test as\n"
+    "that number, without a word), so remove such cells before calling. Only where a\n"
+    "parameter's entry gives 1E+99 a meaning of its own is it read so (a life-data end\n"
+    "of 1E+99 is a unit still running, a plotted point of 1E+99 one not plotted).\n\n";
+
 std::string HelpText() {
   std::string s =
       "kovex: the classes of the library. `kovex help PROGID` shows a class and its\n"
@@ -319,6 +327,7 @@ std::string HelpText() {
       "dimensioned) and its \"Left empty\" entry says what the method then does. A request that "
       "leaves out required parameters fails with\n"
       "449, naming all of them; results may always be left out.\n\n";
+  s += kMissingMark;
   for (const ClassInfo* c : TypeLibrary::Get().Classes()) {
     std::string name = c->progid();
     name.resize(std::max<size_t>(name.size() + 2, 22), ' ');
@@ -352,8 +361,8 @@ std::map<std::string, std::string> ReferencePages() {
       "takes its default, any other is passed empty (\"\", 0, false, an array not\n"
       "dimensioned) and its \"Left empty\" entry says what the method then does. A request that "
       "leaves out required\n"
-      "parameters fails with 449, naming all of them; results may always be left out.\n\n"
-
+      "parameters fails with 449, naming all of them; results may always be left out.\n\n" +
+      std::string(kMissingMark) +
       "Calling a class from C++ through the installed package (arrays, indexing,\n"
       "truth values, variants, errors): [cpp.md](cpp.md).\n\n"
       "| Class | What it is for |\n|---|---|\n";

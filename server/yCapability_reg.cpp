@@ -244,13 +244,21 @@ const bool registered =
             "Normal capability study: within (potential) and overall standard deviations, "
             "capability indices or Z values, Cpm, and the observed and expected fractions "
             "out of specification, in one 27-cell array. The unbiasing constants are the "
-            "control charts' tables, not the exact values: c4 (overall SD, Pooled Std Dev, "
-            "SBar) rounded to six decimals up to 100 values (1.00005 - 0.257014 / n beyond), "
-            "d2 (Average Moving Range, RBar) the published three-decimal table (4.498 from "
-            "50 values on) and d4 (Median Moving Range) a three-decimal table up to 25 "
-            "values (a cubic beyond), so the SDs and indices can differ from those of the "
-            "exact constants in the sixth or seventh significant digit (c4) or the fourth "
-            "(d2, d4).")
+            "control charts' tables and approximations, not the exact values, and each moves "
+            "the SDs and indices by as much as it differs from the exact constant (a constant "
+            "too large gives an SD too small). c4 (overall SD, Pooled Std Dev, SBar): up to "
+            "100 values the exact c4 rounded to six decimals (within 5.6e-7 of it, the "
+            "seventh significant digit); from 101 to 5,140 values 1.00005 - 0.257014 / n, "
+            "above the exact c4 by 2.1e-6 at 101 values, 8.0e-6 at 125, 4.3e-5 at 1,000 and "
+            "4.9e-5 at 5,140 (the fifth or sixth significant digit); beyond, where that "
+            "formula reaches 1, the exact c4. d2 (Average Moving Range, RBar): up to 50 "
+            "values the published three-decimal table (within 3.4e-4 of the exact d2, the "
+            "fourth significant digit); beyond, the exact mean range. d4 (Median Moving "
+            "Range): up to 25 values a three-decimal table (within 3.6e-4 of the exact "
+            "median range), from 26 to 50 a cubic in the span (within 1.5e-3, the third "
+            "significant digit), and beyond 50 the cubic's value at 50, 4.4556, below the "
+            "exact d4 by 2.9% at 60 values, 10% at 100 and 31% at 1,000. d3 only weighs "
+            "subgroups of unequal sizes in RBar.")
         .SameRows({"dy", "dx"})
         .Register();
 

@@ -8,7 +8,7 @@
 #include "foundation/constants.h"
 #include "foundation/distinct.h"
 #include "foundation/level_index.h"
-#include "foundation/memory.h"
+#include "foundation/memory_scratch.h"
 #include "foundation/option_text.h"
 #include "foundation/text.h"
 #include "spc/chart_limits.h"
@@ -101,7 +101,7 @@ void yControlChart::ZMROutput(Array<double>& dy, Array<std::string>& dx, std::st
       // replaced.
       const long ub = dy.UBound();
       std::vector<double> logs;
-      GuardMemory(static_cast<size_t>(std::max(ub, 0L)), sizeof(double));
+      GuardScratch(static_cast<size_t>(std::max(ub, 0L)), sizeof(double));
       logs.reserve(static_cast<size_t>(std::max(ub, 0L)));
       for (long i = 1; i <= ub; ++i)
         logs.push_back(Log(dy(i)));

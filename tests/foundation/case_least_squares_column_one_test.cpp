@@ -479,5 +479,62 @@ TEST(ColumnOneCases, DesignCheckJudgesColumn1AsTheConstant) {
   }
 }
 
+// A column of zeros has no coefficient: RegOutput keeps failing with 5012 and
+// its hint names the column (with FitIntercept true, the constant's place
+// too). Before: a bare 5012 "Determinent equals zero". A design singular
+// otherwise (a copy of a column) keeps its bare 5012.
+TEST(ColumnOneCases, RegOutputNamesColumnsOfZeros) {
+  const testing::CaseAnswer a =
+      RunCase("kovex.yRegression", kFolder, "regoutput-zero-constant-column.RegOutput.json");
+  ASSERT_EQ(a.status, 1);
+  EXPECT_EQ(a.answer["error"]["number"], 5012);
+  EXPECT_EQ(a.answer.value("hint", ""),
+            "M_X column 1 (all 0) makes the design singular: a column of zeros adds nothing to "
+            "the others and has no coefficient; with FitIntercept true column 1 is the "
+            "constant: give it 1 in every row");
+  EchoMessages(false);
+  const json request = testing::ReadCase(kFolder, "regoutput-zero-constant-column.RegOutput.json");
+  const struct {
+    const char* what;
+    std::vector<size_t> zero;  // columns set to 0 (from 0)
+    bool intercept, copy;      // copy: column 3 a copy of column 2
+    const char* hint;
+  } cases[] = {
+      {"column 1, no intercept",
+       {0},
+       false,
+       false,
+       "M_X column 1 (all 0) makes the design singular: a column of zeros adds nothing to the "
+       "others and has no coefficient; leave it out of M_X"},
+      {"column 3", {2}, true, false, "M_X column 3 (all 0) makes the design singular"},
+      {"columns 1 and 2",
+       {0, 1},
+       true,
+       false,
+       "M_X columns 1 and 2 (all 0) make the design singular: a column of zeros adds nothing "
+       "to the others and has no coefficient; with FitIntercept true column 1 is the "
+       "constant: give it 1 in every row, and leave the other columns of zeros out of M_X"},
+      {"columns 1 and 3", {0, 2}, false, false, "M_X columns 1 and 3 (all 0) make the design"},
+      {"a copy, no zeros", {}, true, true, ""},
+  };
+  for (const auto& c : cases) {
+    json r = request;
+    r["FitIntercept"] = c.intercept;
+    for (auto& row : r["M_X"]) {
+      row[0] = 1.0;
+      for (size_t z : c.zero)
+        row[z] = 0.0;
+      if (c.copy) row[2] = row[1];
+    }
+    const CallOutcome o = CallJson("kovex.yRegression", "RegOutput", r);
+    EXPECT_EQ(testing::ErrorNumber(o), 5012) << c.what;
+    const std::string hint = testing::Hint(o);
+    if (*c.hint == 0)
+      EXPECT_EQ(hint, "") << c.what;
+    else
+      EXPECT_EQ(hint.rfind(c.hint, 0), 0u) << c.what << ": " << hint;
+  }
+}
+
 }  // namespace
 }  // namespace kovex

@@ -600,7 +600,12 @@ TEST(TwoANOVAUnbalanced, ManyLevelsOnBothFactors) {
   for (long j = 0; j < kRows; ++j)
     EXPECT_NEAR(fitted[j] + residual[j], t.y[j], 4 * kEps * t.y[j]) << "row " << j;
 
-  SetMemoryLimitForTesting(size_t{64} << 20);
+  // The factor's matrix, about 1,500^2 doubles (18 MB), counted at its size:
+  // it fits 32 MiB, not 8.
+  SetMemoryLimitForTesting(size_t{32} << 20);
+  RunFit(t, true, fitted, residual);
+  ASSERT_EQ(residual.size(), static_cast<size_t>(kRows));
+  SetMemoryLimitForTesting(size_t{8} << 20);
   EXPECT_EQ(testing::ErrorOf([&] { RunFit(t, true, fitted, residual); }), 7);
   SetMemoryLimitForTesting(0);
 }
