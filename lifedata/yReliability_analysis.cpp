@@ -272,7 +272,9 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
       return;
     }
     if (FM) {
-      const Array<double> V = MatInverse(*FM);
+      // Parameters in different units (a scale near 1e6 beside a shape near
+      // 1) give pivots far below MatInverse's repair threshold.
+      const Array<double> V = MatInverseBalanced(*FM);
       var1 = held(1) ? 0 : V(1, 1);
       var2 = held(2) ? 0 : V(2, 2);
       covar12 = held(1) || held(2) ? 0 : V(1, 2);
@@ -316,7 +318,19 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
         // along the nearly flat ridge of such rows for hundreds of
         // evaluations, and the end is judged against that maximum anyway.
         // (The exponential's fit starts at its own maximum, Para_ML's.)
-        if (attempt == 1) JudgeOneSidedEnd(dist, SA, EA, FA, hold, P, true);
+        if (attempt == 1 &&
+            JudgeOneSidedEnd(dist, SA, EA, FA, hold, P, true) == OneSidedEnd::ScaleBeyondDouble) {
+          // A maximum no attempt can report (a Weibull scale beyond a
+          // double): the message at once, with what the rows gave.
+          OneSidedMaximum at;
+          JudgeOneSidedEnd(dist, SA, EA, FA, hold, P, true, &at);
+          P = saved;
+          Warn("\"Cannot Find solution\": " +
+               OneSidedRefusalHint(OneSidedEnd::ScaleBeyondDouble, at) +
+               "; P keeps what the least-squares step wrote");
+          MsgBox("Cannot Find solution");
+          return;
+        }
         FitAttempt(SA, EA, FA, dist, P, MLO, FM, hold);
         // A point whose information matrix is not positive definite over the
         // free parameters is no estimate (its variances would be meaningless).

@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/memory_scratch.h"
+#include "foundation/text.h"
 #include "lifedata_engine/binary_response.h"
 #include "lifedata_engine/stress_relationship.h"
 
@@ -308,8 +311,10 @@ std::vector<double> ToBinary(const Columns& c, double sigma, const std::vector<d
 }
 
 // The caller's parameters of the binary coefficients g (false where they
-// cannot be formed).
-bool ToCaller(const Model& m, const Columns& c, const std::vector<double>& g, Array<double>& P) {
+// cannot be formed). A plain Weibull whose scale exp(ln eta) a double cannot
+// hold writes its shape and ln eta to `beyond`, where given.
+bool ToCaller(const Model& m, const Columns& c, const std::vector<double>& g, Array<double>& P,
+              WeibullBeyondDouble* beyond = nullptr) {
   const size_t p = g.size() - 1;
   const double a = g[0] / c.uy;
   if (!(a > 0) || !std::isfinite(a)) return false;
@@ -329,6 +334,10 @@ bool ToCaller(const Model& m, const Columns& c, const std::vector<double>& g, Ar
   if (m.layout == Layout::Plain) {
     Q(1) = m.shape ? std::exp(beta[0]) : beta[0];
     Q(2) = m.shape ? a : sigma;
+    if (beyond && m.shape && std::isfinite(beta[0]) && !std::isfinite(Q(1))) {
+      beyond->shape = a;
+      beyond->log_scale = beta[0];
+    }
   } else {
     Q(1) = m.shape ? a : sigma;
     for (size_t j = 0; j < p; ++j)
@@ -594,6 +603,13 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
     }
   }
   if (end != OneSidedEnd::Moved) return end;
+  // A maximum whose point the caller's parameters cannot hold.
+  WeibullBeyondDouble beyond;
+  auto unheld = [&] {
+    if (!(beyond.shape > 0)) return OneSidedEnd::NotOneSided;
+    if (at) at->beyond = beyond;
+    return OneSidedEnd::ScaleBeyondDouble;
+  };
   if (from_start && !always_move) {
     std::vector<double> d(rows.p + 1);
     for (size_t j = 0; j <= rows.p; ++j)
@@ -607,7 +623,7 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
       // in a shape, and a table formed there with the maximum's covariance
       // puts bounds of [0, 1] on a survival the rows fix well.
       Array<double> Q = P;
-      if (!ToCaller(rows.m, rows.c, g, Q)) return OneSidedEnd::NotOneSided;
+      if (!ToCaller(rows.m, rows.c, g, Q, &beyond)) return unheld();
       if (at) {
         at->information = found.information;
         at->jacobian = Jacobian(rows.m, rows.c, g, Q);
@@ -616,7 +632,7 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
       return OneSidedEnd::AtMaximum;
     }
   }
-  if (!ToCaller(rows.m, rows.c, g, P)) return OneSidedEnd::NotOneSided;
+  if (!ToCaller(rows.m, rows.c, g, P, &beyond)) return unheld();
   if (at) {
     // The information at the maximum itself, formed on the rows.
     if (known && !rows.Read(dist, SA, EA, FA, hold)) return OneSidedEnd::NotOneSided;
@@ -657,6 +673,22 @@ bool OneSidedRowsHaveNoEstimate(const std::string& dist, const Array<double>& SA
   return end == OneSidedEnd::NoEstimate || end == OneSidedEnd::WithinRounding;
 }
 
+static std::string ScaleBeyondDoubleHint(const WeibullBeyondDouble& at) {
+  // Four significant digits: the values as the rows fix them.
+  auto shown = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", v);
+    return NumToText(std::strtod(text, nullptr));
+  };
+  return "these rows have a maximum-likelihood estimate, but its Weibull scale lies beyond the "
+         "largest double: the maximum is at shape " +
+         shown(at.shape) + " with ln of the scale " + shown(at.log_scale) +
+         ", and a double holds a scale up to e^709.78, so no fit can report it. Each unit is "
+         "known only to have failed before or to run beyond its inspection, and the failed "
+         "fractions call for a shape near 0 with a scale far beyond the inspections; a model "
+         "whose location is ln of the scale (Lognormal, Loglogistic) holds such a point";
+}
+
 const char* OneSidedRefusalHint(OneSidedEnd end) {
   if (end == OneSidedEnd::WithinRounding)
     return "these rows have no maximum-likelihood estimate that a fit can tell apart: each unit "
@@ -668,6 +700,11 @@ const char* OneSidedRefusalHint(OneSidedEnd end) {
          "failed before or to run beyond its inspection, and the likelihood is highest at an "
          "infinite scale, where every row set's failed fraction is its pooled one (no fit beats "
          "that plateau)";
+}
+
+std::string OneSidedRefusalHint(OneSidedEnd end, const OneSidedMaximum& at) {
+  return end == OneSidedEnd::ScaleBeyondDouble ? ScaleBeyondDoubleHint(at.beyond)
+                                               : OneSidedRefusalHint(end);
 }
 
 Array<double> OneSidedMaximum::Information(const std::vector<std::vector<double>>& rows) const {

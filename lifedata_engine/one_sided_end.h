@@ -38,12 +38,26 @@
 namespace kovex {
 
 enum class OneSidedEnd : uint8_t {
-  NotOneSided,     // not such rows, or no maximum found: P as it was
-  AtMaximum,       // P lay within 1E-3 of a standard error of the maximum: now the maximum
-  Moved,           // P replaced by the maximum
-  NoEstimate,      // the maximum lies at an infinite scale: P as it was
-  WithinRounding,  // the maximum beats that plateau by no more than the sum's
-                   // rounding: no estimate either, P as it was
+  NotOneSided,        // not such rows, or no maximum found: P as it was
+  AtMaximum,          // P lay within 1E-3 of a standard error of the maximum: now the maximum
+  Moved,              // P replaced by the maximum
+  NoEstimate,         // the maximum lies at an infinite scale: P as it was
+  WithinRounding,     // the maximum beats that plateau by no more than the sum's
+                      // rounding: no estimate either, P as it was
+  ScaleBeyondDouble,  // a plain Weibull maximum whose scale exp(ln eta) a double
+                      // cannot hold (a shape near 0): P as it was
+};
+
+// Whether the rows of an end judged so can give no fit (no estimate, or one
+// that cannot be reported): the fit is refused with the hint below.
+inline bool OneSidedRefused(OneSidedEnd end) {
+  return end == OneSidedEnd::NoEstimate || end == OneSidedEnd::WithinRounding ||
+         end == OneSidedEnd::ScaleBeyondDouble;
+}
+
+// The plain Weibull maximum of ScaleBeyondDouble: its shape and ln eta.
+struct WeibullBeyondDouble {
+  double shape = 0, log_scale = 0;
 };
 
 // The hint of a fit refused for rows judged NoEstimate or WithinRounding.
@@ -57,15 +71,21 @@ const char* OneSidedRefusalHint(OneSidedEnd end);
 struct OneSidedMaximum {
   std::vector<double> information;            // (p x p, lower triangle)
   std::vector<std::vector<double>> jacobian;  // per coefficient, by parameter 1 .. n (0 unused)
+  WeibullBeyondDouble beyond;                 // where judged ScaleBeyondDouble
   // J' I J for the gradients `rows` of the coefficients (each by index 1 ..
   // n) in some parameters: the information matrix (1 to n, 1 to n) in them.
   Array<double> Information(const std::vector<std::vector<double>>& rows) const;
 };
 
+// The hint of a fit refused for rows judged so (OneSidedRefused), `at` as
+// JudgeOneSidedEnd left it.
+std::string OneSidedRefusalHint(OneSidedEnd end, const OneSidedMaximum& at);
+
 // Judges the end P (the caller's parameters of `dist`: a plain, "<family>|"
 // or "LDR<family>" name) of a fit to the rows SA, EA, FA with `hold`. With
 // `always_move` a P within the tolerance is said to have Moved. `at`, where
-// given, receives the information of the maximum (the point returned).
+// given, receives the information of the maximum (the point returned), or
+// where the end is judged ScaleBeyondDouble, that maximum's shape and ln eta.
 OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
                              const Array<double>& EA, const Array<double>& FA,
                              const Array<double>& hold, Array<double>& P, bool always_move = false,

@@ -182,29 +182,16 @@ struct EndRows {
   std::vector<const double*> cov;
 };
 
-// The rows 1 to UBound(SA) of a regression with n parameters (FA columns 1
-// to n), classified as the likelihood classifies them: false where a row
-// lies outside one of the arrays, is an interval, or has an end its scale
-// cannot take (a time of 0 or below on ln t).
-bool ReadEndRows(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA,
-                 bool log_time, long n, EndRows& r) {
-  if (!SA.IsDimmed() || SA.Rank() != 1 || !EA.IsDimmed() || EA.Rank() != 1 || !FA.IsDimmed() ||
-      FA.Rank() != 2 || FA.LBound(2) > 1 || FA.UBound(2) != n)
-    return false;
-  const long total = SA.UBound(1);
-  if (total < 1 || SA.LBound(1) > 1 || EA.LBound(1) > 1 || EA.UBound(1) < total ||
-      FA.LBound(1) > 1 || FA.UBound(1) < total)
-    return false;
+// Each row's kind and the end its term is taken at, rows 1 to `total`:
+// false where a row is an interval or has an end its scale cannot take (a
+// time of 0 or below on ln t).
+bool ReadRowEnds(const Array<double>& SA, const Array<double>& EA, bool log_time, long total,
+                 EndRows& r) {
   const size_t rows = static_cast<size_t>(total);
   GuardScratch(rows, sizeof(double) + 1);
   r.total = rows;
-  r.nc = static_cast<size_t>(n - 1);
   r.kind.resize(rows);
   r.y.resize(rows);
-  r.w = &FA(1, 1);
-  r.cov.resize(r.nc);
-  for (size_t j = 0; j < r.nc; ++j)
-    r.cov[j] = &FA(1, static_cast<long>(j) + 2);
   for (long i = 1; i <= total; ++i) {
     const double s = SA(i), e = EA(i);
     const uint8_t k = RowKindOf(s, e, log_time);
@@ -218,6 +205,27 @@ bool ReadEndRows(const Array<double>& SA, const Array<double>& EA, const Array<d
     r.y[static_cast<size_t>(i - 1)] = y;
   }
   return true;
+}
+
+// The rows 1 to UBound(SA) of a regression with n parameters (FA columns 1
+// to n), classified as the likelihood classifies them: false where a row
+// lies outside one of the arrays, is an interval, or has an end its scale
+// cannot take (a time of 0 or below on ln t).
+bool ReadEndRows(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA,
+                 bool log_time, long n, EndRows& r) {
+  if (!SA.IsDimmed() || SA.Rank() != 1 || !EA.IsDimmed() || EA.Rank() != 1 || !FA.IsDimmed() ||
+      FA.Rank() != 2 || FA.LBound(2) > 1 || FA.UBound(2) != n)
+    return false;
+  const long total = SA.UBound(1);
+  if (total < 1 || SA.LBound(1) > 1 || EA.LBound(1) > 1 || EA.UBound(1) < total ||
+      FA.LBound(1) > 1 || FA.UBound(1) < total)
+    return false;
+  r.nc = static_cast<size_t>(n - 1);
+  r.w = &FA(1, 1);
+  r.cov.resize(r.nc);
+  for (size_t j = 0; j < r.nc; ++j)
+    r.cov[j] = &FA(1, static_cast<long>(j) + 2);
+  return ReadRowEnds(SA, EA, log_time, total, r);
 }
 
 // The residual rounding's share of the larger of y and the location's
@@ -586,6 +594,90 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
   if (!moved_any) return RegressionEnd::AtMaximum;
   WriteBack(st, P);
   return RegressionEnd::Moved;
+}
+
+bool PlainInformation(LikelihoodModel model, const Array<double>& SA, const Array<double>& EA,
+                      const Array<double>& FA, const Array<double>& hold, const Array<double>& P,
+                      Array<double>& information) {
+  using M = LikelihoodModel;
+  const bool exponential = model == M::Exponential, weibull = model == M::Weibull;
+  // The location on ln t (Weibull, Exponential) is the log of the caller's
+  // scale; a is the shape there (1 for the Exponential), 1 / sigma elsewhere.
+  const bool log_scale = weibull || exponential;
+  EndFamily family = EndFamily::ExtremeValue;
+  if (model == M::Normal || model == M::Lognormal)
+    family = EndFamily::Normal;
+  else if (model == M::Logistic || model == M::Loglogistic)
+    family = EndFamily::Logistic;
+  else if (!log_scale && model != M::SmallestExtremeValue)
+    return false;
+  const long n = exponential ? 1 : 2;
+  if (!P.IsDimmed() || P.Rank() != 1 || P.LBound(1) != 1 || P.UBound(1) != n) return false;
+  auto held = [&](long k) {
+    return hold.IsDimmed() && hold.Rank() == 1 && hold.LBound(1) <= k && k <= hold.UBound(1) &&
+           hold(k) != MissingValue;
+  };
+  if (held(1) && (exponential || held(2))) return false;
+  if (!SA.IsDimmed() || SA.Rank() != 1 || !EA.IsDimmed() || EA.Rank() != 1 || !FA.IsDimmed() ||
+      FA.Rank() != 1)
+    return false;
+  const long total = SA.UBound(1);
+  if (total < 1 || SA.LBound(1) > 1 || EA.LBound(1) > 1 || EA.UBound(1) < total ||
+      FA.LBound(1) > 1 || FA.UBound(1) < total)
+    return false;
+  // The likelihood reads a scale or shape (and the Weibull scale) at its size.
+  const double p1 = held(1) ? hold(1) : P(1);
+  const double p2 = exponential ? 1 : std::fabs(held(2) ? hold(2) : P(2));
+  const double b = log_scale ? std::log(std::fabs(p1)) : p1;
+  const double a = exponential || weibull ? p2 : 1 / p2;
+  if (!std::isfinite(b) || !(a > 0) || !std::isfinite(a)) return false;
+  // The plain model is the regression on a column of ones.
+  EndRows r;
+  GuardMemory(static_cast<size_t>(total), sizeof(double));
+  const std::vector<double> ones(static_cast<size_t>(total), 1.0);
+  r.nc = 1;
+  r.w = &FA(1);
+  r.cov.assign(1, ones.data());
+  const bool log_time = log_scale || model == M::Lognormal || model == M::Loglogistic;
+  Derivatives d;
+  const std::vector<double> location{b};
+  if (!ReadRowEnds(SA, EA, log_time, total, r) || !Evaluate(r, family, a, location, true, d))
+    return false;
+  // A wrong term of a row shows against the gradient differenced along a
+  // where both parameters are free (the matrix is then positive definite).
+  if (n == 2 && !held(1) && !held(2) && !InformationHolds(r, family, a, location, d)) return false;
+  // The observed information in the caller's parameters at P, the
+  // gradient's share included: the point is reported with it, whether or
+  // not it is the maximum to the last digit.
+  const long double Iaa = d.I[0], Iab = d.I[2], Ibb = d.I[3], ga = d.g[0], gb = d.g[1];
+  Array<double> local(1, n, 1, n);
+  if (log_scale) {
+    // b = ln eta: d2b/deta2 = -1 / eta^2.
+    const long double eta = std::fabs(p1);
+    local(1, 1) = static_cast<double>((Ibb + gb) / (eta * eta));
+    if (n == 2) {
+      local(1, 2) = local(2, 1) = static_cast<double>(Iab / eta);
+      local(2, 2) = static_cast<double>(Iaa);
+    }
+  } else {
+    // a = 1 / sigma: da/dsigma = -a^2, d2a/dsigma2 = 2 a^3.
+    const long double a2 = static_cast<long double>(a) * a;
+    local(1, 1) = static_cast<double>(Ibb);
+    local(1, 2) = local(2, 1) = static_cast<double>(-a2 * Iab);
+    local(2, 2) = static_cast<double>(a2 * a2 * Iaa - 2 * a2 * a * ga);
+  }
+  for (long i = 1; i <= n; ++i)
+    for (long j = 1; j <= n; ++j) {
+      if (held(i) || held(j)) local(i, j) = 0;
+      if (!std::isfinite(local(i, j))) return false;
+    }
+  // A scale given with its sign dropped: the matrix of the signed point.
+  auto flipped = [&](long k) { return (k == 2 || log_scale) && P(k) < 0; };
+  for (long i = 1; i <= n; ++i)
+    for (long j = 1; j <= n; ++j)
+      if (flipped(i) != flipped(j)) local(i, j) = -local(i, j);
+  information = local;
+  return true;
 }
 
 }  // namespace kovex

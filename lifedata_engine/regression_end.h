@@ -19,6 +19,7 @@
 #include <string>
 
 #include "foundation/array.h"
+#include "lifedata_engine/likelihood.h"
 
 namespace kovex {
 
@@ -59,5 +60,17 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
 bool CertifyRegressionMaximum(const std::string& dist, const Array<double>& SA,
                               const Array<double>& EA, const Array<double>& FA, Array<double>& P,
                               Array<double>& information, int& steps);
+
+// The observed information in closed form of a plain model (every name but
+// "ArbTurnbull") at P, the caller's parameters with held entries as the
+// caller gave them, from the same terms in z: the plain model is the
+// regression on a column of ones. The matrix is minus the second
+// derivatives at P itself (the gradient's share included), in the caller's
+// parameters, a held parameter's row and column 0. False, `information` as
+// it was, where a row is an interval, a term cannot be formed, or (both
+// parameters free) the matrix disagrees with its own gradient differenced.
+bool PlainInformation(LikelihoodModel model, const Array<double>& SA, const Array<double>& EA,
+                      const Array<double>& FA, const Array<double>& hold, const Array<double>& P,
+                      Array<double>& information);
 
 }  // namespace kovex

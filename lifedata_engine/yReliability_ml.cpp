@@ -19,6 +19,7 @@
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/plain_maximum.h"
+#include "lifedata_engine/regression_end.h"
 #include "lifedata_engine/yReliability.h"
 #include "lifedata_engine/yReliability_ml_stages.h"
 
@@ -186,6 +187,9 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
       }
     }
     HeldScaleEndPoint(model, SA, EA, FA, hold, P, FM);
+    // A plain model's rows other than intervals have it in closed form too.
+    if (!exact.IsDimmed() && IsPlainModel(model))
+      PlainInformation(model, SA, EA, FA, hold, P, exact);
     ReportedInformation(objective, hold, P, have_hessian, exact, FM);
     MLO(1) = -objective(P) - coords.loglik_shift;
     MLO(2) = iterations;

@@ -39,8 +39,7 @@ OneSidedEnd OneSidedEndPoint(const std::string& dist, const Array<double>& SA,
   if (const FitCoordinates* coords = objective.Coordinates()) coords->FromInternal(Q, caller);
   OneSidedMaximum at;
   const OneSidedEnd end = JudgeOneSidedEnd(dist, SA, EA, FA, hold, Q, false, &at);
-  if (end == OneSidedEnd::NoEstimate || end == OneSidedEnd::WithinRounding)
-    RaiseWithHint(err::kInvalidArgument, OneSidedRefusalHint(end));
+  if (OneSidedRefused(end)) RaiseWithHint(err::kInvalidArgument, OneSidedRefusalHint(end, at));
   // An end moved, or within the tolerance of the maximum, is the maximum:
   // point and information.
   if (end == OneSidedEnd::Moved || end == OneSidedEnd::AtMaximum)

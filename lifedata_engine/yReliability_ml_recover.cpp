@@ -96,8 +96,7 @@ int OneSidedFromStart(const std::string& dist, const Array<double>& SA, const Ar
   Array<double> Q = caller;
   OneSidedMaximum at;
   const OneSidedEnd end = JudgeOneSidedEnd(dist, SA, EA, FA, hold, Q, true, &at);
-  if (end == OneSidedEnd::NoEstimate || end == OneSidedEnd::WithinRounding)
-    RaiseWithHint(err::kInvalidArgument, OneSidedRefusalHint(end));
+  if (OneSidedRefused(end)) RaiseWithHint(err::kInvalidArgument, OneSidedRefusalHint(end, at));
   if (end != OneSidedEnd::Moved) return 0;
   return FalseOnError([&] {
     Array<double> R = P, FR = FM;
@@ -213,9 +212,14 @@ bool RecoverFailedFit(const Error& failure, LikelihoodModel named, const std::st
   if (failure.number() == err::kOutOfMemory || active || !IsPlainModel(named) ||
       named == LikelihoodModel::Exponential || n != 2 || P.LBound(1) != 1)
     return false;
-  return HeldLocationFromScore(named, SA, EA, FA, hold, objective, P, MLO, FM) ||
-         FromStartByNewton(named, SA, EA, FA, hold, caller, objective, P, MLO, FM) ||
-         HeldShapeByExponential(named, SA, EA, FA, hold, objective, P, MLO, FM);
+  if (!HeldLocationFromScore(named, SA, EA, FA, hold, objective, P, MLO, FM) &&
+      !FromStartByNewton(named, SA, EA, FA, hold, caller, objective, P, MLO, FM) &&
+      !HeldShapeByExponential(named, SA, EA, FA, hold, objective, P, MLO, FM))
+    return false;
+  // The information at the point reached, in closed form where the rows
+  // have it, as on the fit's own path.
+  PlainInformation(named, SA, EA, FA, hold, P, FM);
+  return true;
 }
 
 }  // namespace kovex::ml_fit

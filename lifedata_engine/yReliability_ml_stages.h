@@ -225,8 +225,9 @@ void DifferencedInformation(const LikelihoodObjective& objective, Array<double>&
 // coordinates), formed once there, by one rule for every path: the observed
 // information at P. Where the rows have it in closed form (`exact`: every
 // row one-sided, on their binary form; a regression on exact, running and
-// left-censored rows, checked against its own gradient; a held scale's
-// score), that is FM. Elsewhere FM is the differenced matrix at P (as the
+// left-censored rows, checked against its own gradient; a plain model on
+// such rows, PlainInformation in regression_end.h; a held scale's score),
+// that is FM. Elsewhere FM is the differenced matrix at P (as the
 // end point's test formed it where `formed`, else formed here), on internal
 // coordinates differenced afresh where the log-likelihood's rounding swamps
 // it.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/arith.h"
+#include "foundation/fault_hint.h"
 #include "lifedata_engine/exponential_maximum.h"
 #include "lifedata_engine/fdiff.h"
 #include "lifedata_engine/lbfgs.h"
@@ -162,11 +163,20 @@ void MinimiseFromStart(LikelihoodObjective& objective, LikelihoodModel named,
     // only wander about it, on many rows for hundreds of evaluations, before
     // the end is judged against that maximum.
     Array<double> at_start = P;
+    const OneSidedEnd one_sided = !(theta > 0) && IsPlainModel(named) && n == 2 && P.LBound(1) == 1
+                                      ? JudgeOneSidedEnd(dist, SA, EA, FA, hold, at_start)
+                                      : OneSidedEnd::NotOneSided;
+    // A maximum no fit can report (a Weibull scale beyond a double) fails
+    // at once (its shape and scale from the judgement kept).
+    if (one_sided == OneSidedEnd::ScaleBeyondDouble) {
+      OneSidedMaximum at;
+      JudgeOneSidedEnd(dist, SA, EA, FA, hold, at_start, false, &at);
+      RaiseWithHint(err::kInvalidArgument, OneSidedRefusalHint(one_sided, at));
+    }
     if (theta > 0) {
       P(1) = theta;
       iter = 0;
-    } else if (IsPlainModel(named) && n == 2 && P.LBound(1) == 1 &&
-               JudgeOneSidedEnd(dist, SA, EA, FA, hold, at_start) == OneSidedEnd::AtMaximum) {
+    } else if (one_sided == OneSidedEnd::AtMaximum) {
       iter = 0;
     } else if (IsPlainModel(named) && n >= 1 && P.LBound(1) == 1) {
       // A plain fit: the minimiser on parameters in the rows' own unit.

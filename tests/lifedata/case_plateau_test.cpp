@@ -19,6 +19,7 @@
 #include "foundation/constants.h"
 #include "foundation/matrix.h"
 #include "server/json_bridge.h"
+#include "tests/call_outcome.h"
 #include "tests/case_requests.h"
 #include "tests/test_support.h"
 
@@ -308,6 +309,49 @@ TEST(CasePlateau, RegressionStartedOnARidgeEndsAtItsMaximumOrFails) {
       r["P"][k] = top[k] * factor;
     const CallOutcome o = CallJson("kovex.yReliability", "Para_ML", r);
     judge(o.status, o.response);
+  }
+}
+
+// Two inspections of N units each, at 100 and 200, 0.45 N and 0.45 N + 1
+// found failed: the Weibull maximum has a shape near 4.4 / N and ln of the
+// scale near 0.117 N, a scale no double holds from N = 10^4 on. Para_ML fails
+// with 5 and a hint naming it, from the file's start and at every count
+// (before: a bare 5, 6 or 11 by the count); ParaAnalysis gives its message
+// with that hint as a warning; the Lognormal and Loglogistic fits, whose
+// location is ln of the scale, answer.
+TEST(CasePlateau, WeibullScaleBeyondADoubleIsNamed) {
+  const std::string file = "weibull-current-status-scale-beyond-double.Para_ML.json";
+  const char* const kNamed = "its Weibull scale lies beyond the largest double";
+  const testing::CaseAnswer a = RunCase("kovex.yReliability", "life", file);
+  EXPECT_NE(a.status, 0);
+  EXPECT_EQ(a.answer["error"]["number"], 5);
+  EXPECT_NE(a.answer.value("hint", "").find(kNamed), std::string::npos) << a.answer;
+  EXPECT_NE(a.answer.value("hint", "").find("with ln of the scale 117"), std::string::npos)
+      << a.answer;
+  const json base = ReadRequest(file);
+  for (double N : {1e4, 1e5, 1e6, 1e7}) {
+    SCOPED_TRACE("N " + std::to_string(N));
+    const double failed = 0.45 * N;
+    json r = base;
+    r["FA"] = {failed, N - failed, failed + 1, N - failed - 1};
+    const CallOutcome o = CallJson("kovex.yReliability", "Para_ML", r);
+    EXPECT_EQ(testing::ErrorNumber(o), 5);
+    EXPECT_NE(testing::Hint(o).find(kNamed), std::string::npos) << o.response.dump();
+    for (const char* dist : {"Lognormal", "Loglogistic"}) {
+      json other = r;
+      other["dist"] = dist;
+      other["P"] = {5, 1};
+      EXPECT_EQ(CallJson("kovex.yReliability", "Para_ML", other).status, 0) << dist;
+    }
+    const json analysis = {{"SA0", r["SA"]},        {"EA0", r["EA"]},
+                           {"FA0", r["FA"]},        {"dist", "Weibull"},
+                           {"pMtd", "Median rank"}, {"estimate", "Maximum likelihood"},
+                           {"Percent", {10, 50}},   {"times", {150}},
+                           {"hold", {MV, MV}},      {"BEstPara", true}};
+    const CallOutcome p = CallJson("kovex.yReliability", "ParaAnalysis", analysis);
+    ASSERT_EQ(p.status, 0) << p.response.dump().substr(0, 300);
+    EXPECT_EQ(p.response["messages"], json::array({kGiveUp}));
+    EXPECT_NE(testing::Warnings(p).find(kNamed), std::string::npos) << testing::Warnings(p);
   }
 }
 

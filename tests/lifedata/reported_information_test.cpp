@@ -308,5 +308,89 @@ TEST(ReportedInformation, PlainAndIntervalFamilies) {
     }
 }
 
+// The information of a one-parameter exponential, P = (theta): the
+// extreme-value model on ln t with sigma 1 and mu = ln theta.
+testing::LifeModel ExponentialModel() {
+  testing::LifeModel m;
+  m.log_time = true;
+  m.layout = [](const std::vector<testing::Big>& P, const std::vector<LifeRow>& rows,
+                testing::Big& sigma, std::vector<testing::Big>& mu) {
+    sigma = 1;
+    mu.assign(rows.size(), log(P[0]));
+  };
+  return m;
+}
+
+// The variances ParaAnalysis reports are the inverse of the information
+// Para_ML reports, the observed information at the point in closed form: on
+// the rows of exponential-variance (16 failures among 40 units, the others
+// running at 2000) in every plain family and in units 1e-6 to 1e6, Para_ML's
+// FM within 1e-7 of that information formed in 50 digits at its point, and
+// var1, var2 and covar12 within 1e-7 of its inverse at the analysis' point
+// (before: the Exponential's var1 2.4e-6 off in unit 1, 5e-8 to 5.8e-6 as
+// the unit changed; the Weibull's 4e-7 to 1.8e-6).
+TEST(ReportedInformation, AnalysisVariancesFromTheReportedInformation) {
+  constexpr double kClose = 1e-7;
+  const json base = ReadCase("exponential-variance.ParaAnalysis.json");
+  // The file as given: theta^2 / r at the maximum, theta = 3943.0125.
+  const testing::CaseAnswer file =
+      testing::RunCase("kovex.yReliability", "life", "exponential-variance.ParaAnalysis.json");
+  ASSERT_EQ(file.status, 0);
+  EXPECT_NEAR(file.answer["args"]["var1"].get<double>(), 971709.2234472656, kClose * 971709.22);
+  // |a - b| within kClose of the entry's scale sqrt(A_ii A_jj).
+  auto expect_close = [&](double a, const testing::Big& b, const testing::Big& ii,
+                          const testing::Big& jj, const std::string& what) {
+    const double scale = static_cast<double>(sqrt(ii * jj));
+    EXPECT_NEAR(a, static_cast<double>(b), kClose * scale) << what;
+  };
+  for (const char* dist : {"Exponential", "Weibull", "Smallest Extreme Value", "Normal",
+                           "Lognormal", "Logistic", "Loglogistic"})
+    for (double unit : {1e-6, 1e-3, 1.0, 1e3, 1e6}) {
+      const std::string what = std::string(dist) + " unit " + std::to_string(unit);
+      SCOPED_TRACE(what);
+      const bool exponential = std::string(dist) == "Exponential";
+      const testing::LifeModel model = exponential ? ExponentialModel() : ModelNamed(dist, false);
+      json r = base;
+      r["dist"] = dist;
+      std::vector<LifeRow> rows;
+      for (size_t i = 0; i < r["SA0"].size(); ++i) {
+        for (const char* side : {"SA0", "EA0"})
+          if (r[side][i].get<double>() != MV) r[side][i] = r[side][i].get<double>() * unit;
+        rows.push_back({r["SA0"][i], r["EA0"][i], 1.0, {}});
+      }
+      const CallOutcome analysis = CallJson("kovex.yReliability", "ParaAnalysis", r);
+      ASSERT_EQ(analysis.status, 0) << analysis.response.dump().substr(0, 300);
+      const auto& args = analysis.response["args"];
+      ASSERT_TRUE(analysis.response["messages"].empty()) << analysis.response["messages"];
+      const size_t n = exponential ? 1 : 2;
+      std::vector<testing::Big> point, grad;
+      for (size_t k = 0; k < n; ++k)
+        point.push_back(args["P"][k].get<double>());
+      testing::BigMatrix I;
+      testing::Derivatives(model, rows, point, grad, I);
+      const testing::BigMatrix V = testing::Inverse(I);
+      expect_close(args["var1"], V[0][0], V[0][0], V[0][0], "var1");
+      if (!exponential) {
+        expect_close(args["var2"], V[1][1], V[1][1], V[1][1], "var2");
+        expect_close(args["covar12"], V[0][1], V[0][0], V[1][1], "covar12");
+      }
+      // Para_ML on the same rows from the analysis' point.
+      json fit = {{"SA", r["SA0"]},       {"EA", r["EA0"]},
+                  {"FA", r["FA0"]},       {"dist", dist},
+                  {"P", json(args["P"])}, {"hold", exponential ? json{MV} : json{MV, MV}}};
+      const CallOutcome ml = CallJson("kovex.yReliability", "Para_ML", fit);
+      ASSERT_EQ(ml.status, 0) << ml.response.dump().substr(0, 300);
+      const auto& FM = ml.response["args"]["FM"];
+      std::vector<testing::Big> at;
+      for (size_t k = 0; k < n; ++k)
+        at.push_back(ml.response["args"]["P"][k].get<double>());
+      testing::Derivatives(model, rows, at, grad, I);
+      for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+          expect_close(FM[i][j], I[i][j], I[i][i], I[j][j],
+                       "FM " + std::to_string(i + 1) + std::to_string(j + 1));
+    }
+}
+
 }  // namespace
 }  // namespace kovex

@@ -66,8 +66,9 @@ TEST(ParaML, WeibullSixRows) {
   Fit a = d.Ml("Weibull", {40, 1.5});
   // With ln(t/eta) taken as ln t - ln eta (as in the one pass) the end point
   // moved from (45.891598104510486, 1.6871855395521769) by 3E-10 and 7E-9 of
-  // its values, the log-likelihood from -23.230300046373678 by 7E-15, and the
-  // matrix, formed at that point, by 7E-8 at most. The values as this build
+  // its values, the log-likelihood from -23.230300046373678 by 7E-15. The
+  // matrix is the observed information at the point in closed form (the
+  // differenced one was up to 5E-7 off numDeriv's). The values as this build
   // gives them, to well below those moves but not to the bit: the host's
   // exp and log differ in their last bits between machines, and so do the
   // end point and the iterations that reach it.
@@ -81,14 +82,14 @@ TEST(ParaML, WeibullSixRows) {
   EXPECT_EQ(a.MLO.UBound(1), 2);
   EXPECT_GE(a.MLO(2), 1);  // iterations: 13 here
   EXPECT_LE(a.MLO(2), 20);
-  close(a.FM(1, 1), 0.0067581737686972388, 1E-9);
-  close(a.FM(1, 2), -0.017242392659993867, 1E-9);
+  close(a.FM(1, 1), 0.0067581735902727466, 1E-9);
+  close(a.FM(1, 2), -0.017242384337478833, 1E-9);
   EXPECT_EQ(a.FM(2, 1), a.FM(1, 2));
-  close(a.FM(2, 2), 2.6150307054744566, 1E-9);
-  // numDeriv at the same point.
-  EXPECT_NEAR(a.FM(1, 1), 0.00675817349412112, 1E-5 * 0.0068);
-  EXPECT_NEAR(a.FM(1, 2), -0.0172423838567112, 1E-5 * 0.0173);
-  EXPECT_NEAR(a.FM(2, 2), 2.61503078589609, 1E-5 * 2.62);
+  close(a.FM(2, 2), 2.6150307572429288, 1E-9);
+  // numDeriv at the same point (to its own few units in 1e8).
+  EXPECT_NEAR(a.FM(1, 1), 0.00675817349412112, 1E-7 * 0.0068);
+  EXPECT_NEAR(a.FM(1, 2), -0.0172423838567112, 1E-7 * 0.0173);
+  EXPECT_NEAR(a.FM(2, 2), 2.61503078589609, 1E-7 * 2.62);
   // Starts with other signs: the same fit, and the matrix of the estimates
   // returned (the signed point's matrix had its off-diagonal negated when
   // one sign was dropped).
