@@ -286,6 +286,12 @@ void yReliability::LDROutput(
   const bool no_estimate = NoMaximumLikelihood(
       SA, EA, [&](long i) { return XA(i, 1); }, [&](long i, long j) { return XA(i, j + 1); },
       model);
+  // Rows that all weigh 0 (XA column 1) have no maximum: the message is said
+  // to be theirs.
+  auto warn_weightless = [&] {
+    if (EveryWeightZero(s.n, [&](long i) { return XA(i, 1); }))
+      Warn(EveryWeightZeroText("XA column 1"));
+  };
   Array<double> start;
   try {
     start = LdrStartValues(*this, SA, EA, FA, XA, Distribution, pMtd, estimate, Percent, H, CLevel,
@@ -303,6 +309,7 @@ void yReliability::LDROutput(
   // start, rows of negative weight included): one message, the pooled fit's
   // where it ran and gave up.
   if (no_finite_scale) {
+    warn_weightless();
     if (!pooled_gave_up) GiveUpFit();
     return;
   }
@@ -310,6 +317,7 @@ void yReliability::LDROutput(
     // Under maximum likelihood the pooled fit has not run: the message is
     // this call's. Under least squares it has, and has shown it already
     // where it had a parameter to fit and its rows have no estimate either.
+    warn_weightless();
     bool pooled_free = false;
     for (long k = H.LBound(1); k <= H.UBound(1); ++k)
       pooled_free = pooled_free || H(k) == MissingValue;
@@ -363,7 +371,10 @@ void yReliability::LDROutput(
         });
       });
   phases.Warn();
-  if (!ok) return;
+  if (!ok) {
+    warn_weightless();
+    return;
+  }
   // The pooled fit's message beside a fitted model.
   if (pooled_gave_up)
     Warn(

@@ -195,9 +195,14 @@ void yReliability::ALTOutput(
       sum = Add(sum, v);
       ++count;
     }
-    if (count > 0 || !ScaleStartFromRows(
-                         dist, alt::LogTimeFamily(dist), SA, EA, [&](long i) { return FA(i); }, p1))
+    if (count > 0 ||
+        !ScaleStartFromRows(
+            dist, alt::LogTimeFamily(dist), SA, EA, [&](long i) { return FA(i); }, p1)) {
+      // Rows that all weigh 0 give no level a fit and the rows no spread.
+      if (count == 0 && EveryWeightZero(FA))
+        RaiseWithHint(err::kOverflow, EveryWeightZeroText("FA"));
       p1 = Div(sum, static_cast<double>(count));
+    }
   }
   const double P0[4] = {0, p1, b0, b1};
 
@@ -209,6 +214,7 @@ void yReliability::ALTOutput(
   if (NoMaximumLikelihood(
           SA, EA, [&](long i) { return FA(i); },
           [&](long i, long j) { return j == 1 ? 1.0 : m.X(AA(i)); }, e)) {
+    if (EveryWeightZero(FA)) Warn(EveryWeightZeroText("FA"));
     GiveUpFit();
     alt::WarnLevelsWithoutFit(lv, fits, alt::ModelOutcome::NotFitted);
     return;

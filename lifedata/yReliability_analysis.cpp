@@ -248,6 +248,11 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
   hold.ReDimPreserve(n);
   const bool exponential = dist == "Exponential";
 
+  // Rows that all weigh 0 have no maximum: the message is said to be theirs
+  // (an analysis that fits its own rows here names its own weights).
+  auto warn_weightless = [&] {
+    if (!InnerFitsQuiet() && EveryWeightZero(FA0)) Warn(EveryWeightZeroText("FA0"));
+  };
   bool all_held = true;
   for (long k = 1; k <= n; ++k)
     all_held = all_held && hold(k) != MissingValue;
@@ -295,6 +300,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
     // into a model of t > 0, which no estimate can mean (the Exponential's
     // terms would still take it): no attempt can find one. P keeps what the
     // least-squares step wrote.
+    warn_weightless();
     MsgBox("Cannot Find solution");
     return;
   } else {
@@ -388,6 +394,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
         // A held parameter is reported as the caller gave it, here too.
         for (long k = 1; k <= n; ++k)
           if (held(k)) P(k) = hold(k);
+        warn_weightless();
         MsgBox("Cannot Find solution");
         return;
       }

@@ -68,4 +68,24 @@ void CheckWeights(const Array<double>& weights) {
     if (!std::isfinite(w)) Raise(err::kInvalidArgument);
 }
 
+bool EveryWeightZero(long n, const std::function<double(long)>& weight) {
+  if (n < 1) return false;
+  for (long i = 1; i <= n; ++i)
+    if (weight(i) != 0) return false;
+  return true;
+}
+
+bool EveryWeightZero(const Array<double>& weights) {
+  if (!weights.IsDimmed() || weights.size() == 0) return false;
+  for (double w : weights)
+    if (w != 0) return false;
+  return true;
+}
+
+std::string EveryWeightZeroText(const std::string& weights) {
+  return "every row weight in " + weights +
+         " is 0: a row of weight 0 adds nothing to the log-likelihood, which is then 0 at every "
+         "point and has no maximum; give the rows their weights (a weight of 0 leaves a row out)";
+}
+
 }  // namespace kovex

@@ -2,6 +2,9 @@
 // arithmetic can hold exactly, and every row needs its end and its count.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "foundation/array.h"
 
 namespace kovex {
@@ -25,5 +28,15 @@ void RequireLifeRows(const Array<double>& SA, const Array<double>& EA, const Arr
 // Fails with 5 when an element of a dimensioned array is not finite (row
 // weights: fractional, negative and large ones are taken as they are).
 void CheckWeights(const Array<double>& weights);
+
+// Whether rows 1 .. n all weigh 0 (weight(i)); false where there is no row.
+// The log-likelihood of such rows is 0 at every point: no fit has a maximum.
+bool EveryWeightZero(long n, const std::function<double(long)>& weight);
+// The same for a column of weights: every element 0 (and there are some).
+bool EveryWeightZero(const Array<double>& weights);
+// What such rows leave, their weights named as `weights` ("FA", "XA column
+// 1"): the hint of the failure they cause, or the warning beside the message
+// of an analysis that gives up on them.
+std::string EveryWeightZeroText(const std::string& weights);
 
 }  // namespace kovex

@@ -4,6 +4,7 @@
 // point) are in yReliability_ml_*.cpp (yReliability_ml_stages.h).
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/arith.h"
@@ -54,12 +55,13 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
   }
 }
 
-// Whether the plain model's row weights are all 0 (and there are some).
-bool EveryWeightZero(const Array<double>& FA) {
-  if (!FA.IsDimmed() || FA.size() == 0) return false;
-  for (double w : FA)
-    if (w != 0) return false;
-  return true;
+// Why FA of the given rank cannot be the design of the regression `dist`.
+std::string RegressionDesignText(const std::string& dist, int rank) {
+  return "FA has " +
+         (rank == 1 ? std::string("one dimension") : std::to_string(rank) + " dimensions") +
+         "; a regression name (\"" + dist +
+         "\") reads FA as the matrix of row weight, ones and predictors: one row per start, "
+         "column 1 the row's weight, column 2 ones (the constant), then one column per predictor";
 }
 
 }  // namespace
@@ -79,6 +81,8 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   long n = P.UBound(1);
   if (n > kMaxParameters) Raise(err::kOutOfMemory);
   FM = Array<double>(1, n, 1, n);
+  if (IsRegressionModel(named) && FA.IsDimmed() && FA.Rank() != 2)
+    RaiseWithHint(err::kSubscript, RegressionDesignText(dist, FA.Rank()));
   RequireEstimateExists(SA, EA, FA, dist, hold);
   LikelihoodObjective objective(SA, EA, FA, dist, hold);
   // Accelerated-life and regression models are fitted on internal
@@ -199,10 +203,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // minimiser meets a gradient of 0 at the start and divides by it.
     if (e.number() == err::kDivisionByZero && IsPlainModel(named) && EveryWeightZero(FA) &&
         FaultHint(e).empty())
-      RaiseWithHint(e,
-                    "every row weight in FA is 0: a row of weight 0 adds nothing to the "
-                    "log-likelihood, which is then 0 at every point and has no maximum; give "
-                    "the rows their weights (a weight of 0 leaves a row out)");
+      RaiseWithHint(e, EveryWeightZeroText("FA"));
     if (!RecoverFailedFit(e, named, dist, SA, EA, FA, hold, objective, caller, iter, P, MLO, FM))
       throw;
   }

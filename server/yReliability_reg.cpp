@@ -29,6 +29,17 @@ std::vector<std::string> ModelNames() {
 const char* const kParaLayout =
     "Weibull: 1 scale, 2 shape; Exponential: 1 mean only; Smallest Extreme Value, Normal, "
     "Logistic: 1 location, 2 scale; Lognormal, Loglogistic: 1 location and 2 scale of ln t";
+const char* const kAndersonDarlingCell =
+    "Anderson-Darling statistic of the fit against the plotting positions: m times the "
+    "integral of (Fp - F)^2 / (F (1 - F)) over the fitted F from 0 to 1 - 1E-12, m plotted "
+    "points, Fp the plotting position of the last point whose fitted F lies below F (where a "
+    "point's fitted F reaches 1 - 1E-12 or rounds to 0 or 1, as for a far outlier, the same "
+    "integral with ln F and ln(1 - F) from the distribution's tails, so a farther outlier "
+    "scores higher; 1E+99 beyond a double). With right-censored units the last plotting "
+    "position c stays below 1, and the segment from the last point to 1 - 1E-12 adds about "
+    "m (1 - c)^2 ln(1E12): a good fit to censored rows often reads 50 to 150 (149.01 for the "
+    "Exponential fit of 16 failures among 40 units), so the statistic ranks fits of the same "
+    "rows and is no test of fit by itself";
 const char* const kSummaryCells[] = {
     "First parameter as passed (Weibull scale, Exponential mean, location)",
     "Second parameter as passed (Weibull shape, scale; Exponential: the mean again)",
@@ -38,10 +49,7 @@ const char* const kSummaryCells[] = {
     "Interquartile range (75th minus 25th percentile)",
     "Failures: units with an end time (0 with \"Turnbull\")",
     "Right-censored units (0 with \"Turnbull\")",
-    "Anderson-Darling statistic of the fit against the plotting positions (where a point's "
-    "fitted F reaches 1 - 1E-12 or rounds to 0 or 1, as for a far outlier, the same integral "
-    "with ln F and ln(1 - F) from the distribution's tails, so a farther outlier scores "
-    "higher; 1E+99 beyond a double)",
+    kAndersonDarlingCell,
     "Exact failures (\"Turnbull\" only, else 0)",
     "Right-censored units (\"Turnbull\" only, else 0)",
     "Interval-censored units (\"Turnbull\" only, else 0)",
@@ -316,7 +324,9 @@ const bool registered =
             "ParaAnalysis", &yReliability::ParaAnalysis,
             {Start("SA0"),
              End("EA0"),
-             Freq("FA0"),
+             Freq("FA0").Doc("Number of units each row stands for (fractions accepted); every "
+                             "FA0 0 leaves the fit no maximum: the message \"Cannot Find "
+                             "solution\" and a warning naming FA0"),
              Dist("dist", "no fit, the message \"Cannot Find solution\" and a normal return"),
              PMtd("pMtd"),
              Estimate("estimate",
@@ -439,7 +449,8 @@ const bool registered =
                           "and negative ones included: a weight multiplies its row's term); "
                           "the stress of each row for "
                           "\"<distribution>|<relationship>\"; the design matrix (column 1 "
-                          "weight, column 2 ones, then predictors) for \"LDR<distribution>\"; "
+                          "weight, column 2 ones, then predictors) for \"LDR<distribution>\" "
+                          "(an FA of one dimension fails with 9, the hint saying so); "
                           "the frequencies for \"ArbTurnbull\"")
                      .Empty("not given: required, one entry (row) per start")
                      .Required(),
@@ -835,8 +846,19 @@ const bool registered =
             {Start("SA", "no fit, the message \"Cannot Find solution\""),
              End("EA", "fails with 9"),
              Freq("FA", "fails with 9")
-                 .Doc("Number of units each row stands for; used only by the separate fit "
-                      "of each stress level (the model fit counts every row once)"),
+                 .Doc("Number of units each row stands for, in every fit: a row's "
+                      "log-likelihood term counts FA times, so FA 2 fits as the row given "
+                      "twice. That holds for the separate fit of each stress level (idvl, "
+                      "PlotHi to PlotLinei), the model fit (regtable, ptiletable, timestable, "
+                      "modelf, LineXYm, RelA to RelACIU) and the two residual fits, whose rows "
+                      "stand for their row's FA units (SResitable, CSResitable, PlotHVLU_RS, "
+                      "PlotHVLU_RCS); the failures and running units of idvl, modelf and the "
+                      "residual summaries add FA up. The plotting positions (PlotYi, the "
+                      "residual plots' points) count rows, not units, except under "
+                      "\"Turnbull\"; m of the Anderson-Darling statistics counts the plotted "
+                      "points. Every FA 0 leaves nothing to fit: the call fails with 6 (the "
+                      "Exponential: the message \"Cannot Find solution\"), its hint or a "
+                      "warning naming FA"),
              P("AA")
                  .Doc("Stress of each row, in the caller's units (degrees Celsius for "
                       "\"Arrhenius\" and \"Inverse Temp\")")
@@ -894,9 +916,12 @@ const bool registered =
                  .Out()
                  .Doc("Separate fit of each stress level")
                  .Rows("one per stress level, in order of first appearance in AA")
-                 .Cols("1 stress, 2 first parameter (Weibull scale, Exponential mean, location), "
-                       "3 second parameter (shape or scale; 0 for Exponential), 4 "
-                       "Anderson-Darling statistic, 5 failures, 6 right-censored units")
+                 .Cols(
+                     "1 stress, 2 first parameter (Weibull scale, Exponential mean, location), "
+                     "3 second parameter (shape or scale; 0 for Exponential), 4 "
+                     "Anderson-Darling statistic (cell 9 of the level's fit summary; a good fit "
+                     "to censored rows often reads 50 to 150), 5 failures, 6 right-censored units "
+                     "(units: the rows' FA added up)")
                  .Missing("1E+99 in columns 2 to 6 of a level whose fit failed"),
              P("regtable")
                  .Out()
@@ -916,7 +941,9 @@ const bool registered =
                        "predictT value")
                  .Cols("1 stress, 2 Weibull scale exp(mu) / Exponential mean exp(mu) / location "
                        "mu at that stress, 3 shape or scale (0 for Exponential), 4 "
-                       "Anderson-Darling statistic, 5 failures, 6 right-censored units")
+                       "Anderson-Darling statistic of the level's rows at the model (as cell 9 "
+                       "of a fit summary; a good fit to censored rows often reads 50 to 150), 5 "
+                       "failures, 6 right-censored units (the rows' FA added up)")
                  .Missing("1E+99 in columns 4 to 6 of the predictT rows"),
              StdResiduals(),
              CoxSnellResiduals(),
@@ -1023,7 +1050,8 @@ const bool registered =
             "table, residual analysis or plot that fails after the fit ends in that message "
             "without a refit, the fit's tables kept and a warning naming the step), its "
             "coefficient table, percentiles and survival at new stresses, residual plots "
-            "and the relation plot. The rows count by FA; the predictor is x(stress). The "
+            "and the relation plot. The rows count by FA in every fit (the levels', the "
+            "model's and the residuals'); the predictor is x(stress). The "
             "separate fits come first and write idvl and the level plots whatever the model "
             "gives (under \"Least squares\" a level without least-squares estimates fails with "
             "11); a level whose own fit gives up shows its own \"Cannot Find solution\" and is "
@@ -1045,7 +1073,9 @@ const bool registered =
                  .Doc("Design matrix: column 1 the row weight, column 2 the constant 1, then "
                       "one column per predictor; a column that is a combination of the columns "
                       "before it (a predictor that is another plus a number, beside the "
-                      "constant) fails with 5012, the hint naming the columns")
+                      "constant) fails with 5012, the hint naming the columns; column 1 all 0 "
+                      "leaves the fit no maximum: the message \"Cannot Find solution\" and a "
+                      "warning naming it")
                  .Empty("not given or []: fails with 9; it needs one row per start and at least "
                         "two columns")
                  .Required(),
