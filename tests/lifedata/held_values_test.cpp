@@ -23,6 +23,7 @@ namespace kovex {
 namespace {
 
 using json = nlohmann::ordered_json;
+using testing::CountStarting;
 using testing::Hint;
 using testing::RunCase;
 constexpr double MV = MissingValue;
@@ -44,14 +45,6 @@ void ExpectSameResults(const json& args, const json& twin, const std::string& wh
     if (name != "hold") {
       EXPECT_EQ(value, twin[name]) << what << ": " << name;
     }
-}
-
-// The warnings that start with `start`.
-int Said(const std::vector<std::string>& warnings, const std::string& start) {
-  int said = 0;
-  for (const std::string& w : warnings)
-    said += w.rfind(start, 0) == 0;
-  return said;
 }
 
 // A held shape or scale below 0, on every path that holds one: the answer of
@@ -115,7 +108,8 @@ TEST(HeldValues, CasesHoldANegativeShapeOrScaleAtItsSize) {
     const testing::CaseAnswer a = RunCase("kovex.yReliability", "life", c.file);
     ASSERT_EQ(a.status, 0) << c.file << ": " << a.answer.dump();
     const std::vector<std::string> warnings = testing::WarningList(a.answer);
-    EXPECT_EQ(Said(warnings, c.warned), 1) << c.file << ":\n" << testing::WarningLines(a.answer);
+    EXPECT_EQ(CountStarting(warnings, c.warned), 1u) << c.file << ":\n"
+                                                     << testing::WarningLines(a.answer);
     json cells = a.answer["args"][c.table];
     if (c.row > 0) cells = cells[c.row - 1];
     for (size_t k = 0; k < c.reference.size(); ++k)
@@ -151,7 +145,7 @@ TEST(HeldValues, ParaLSHeldSlopeOfZeroDrawsNoLine) {
     ASSERT_EQ(o.status, 0) << dist << ": " << Hint(o);
     const json& P = o.response["args"]["P"];
     const bool exponential = std::string(dist) == "Exponential";
-    EXPECT_EQ(Said(testing::WarningList(o.response), "holdslope ("), exponential ? 0 : 1)
+    EXPECT_EQ(CountStarting(testing::WarningList(o.response), "holdslope ("), exponential ? 0u : 1u)
         << dist << ": " << testing::Warnings(o);
     for (const json& p : P)
       EXPECT_EQ(p.get<double>() == MV, !exponential) << dist << ": " << P.dump();
@@ -244,7 +238,7 @@ TEST(HeldValues, ParaMLRefusesOnlyAShapeOrScaleOfZero) {
           EXPECT_EQ(o.response["args"]["P"][k].get<double>(), c.P[k]) << c.dist;
         }
     }
-    EXPECT_EQ(Said(testing::WarningList(o.response), "hold entry"), c.sized ? 1 : 0)
+    EXPECT_EQ(CountStarting(testing::WarningList(o.response), "hold entry"), c.sized ? 1u : 0u)
         << c.dist << ": " << testing::Warnings(o);
     if (c.sized == 0) continue;
     json twin = request;
@@ -303,7 +297,8 @@ TEST(HeldValues, CoxSnellFitHoldsALocationBelowZeroAtItsSize) {
   EXPECT_EQ(cs[1].get<double>(), 5);
   EXPECT_GT(cs[4].get<double>(), 0);  // the median
   EXPECT_GT(cs[5].get<double>(), 0);  // the interquartile range
-  EXPECT_EQ(Said(testing::WarningList(o.response), "hold entry"), 0) << testing::Warnings(o);
+  EXPECT_EQ(CountStarting(testing::WarningList(o.response), "hold entry"), 0u)
+      << testing::Warnings(o);
 }
 
 // Current status: every failure row is found failed (left-censored), so
@@ -328,10 +323,7 @@ TEST(HeldValues, ProbabilityPlotWithoutAPointSaysSo) {
     const std::string none =
         "the probability plot (PlotX, PlotY) has no point to draw: all 6 of its points are "
         "left-censored rows";
-    int said = 0;
-    for (const std::string& w : warnings)
-      said += w.rfind(none, 0) == 0;
-    EXPECT_EQ(said, std::string(method) == "Turnbull" ? 0 : 1)
+    EXPECT_EQ(CountStarting(warnings, none), std::string(method) == "Turnbull" ? 0u : 1u)
         << method << ": " << testing::WarningLines(o.response);
   }
 }
