@@ -260,16 +260,17 @@ void yReliability::LDROutput(
   (void)LineXY_RS;  // the residual lines are not formed
   (void)LineXY_RCS;
   CheckCounts(FA, "FA");
-  // hold is read by the pooled fit of the distribution (and the residual
-  // fits): a held shape or scale is above 0.
-  RequireHeldValues(Distribution, hold);
+  // hold is read by the pooled fit of the distribution and the residual
+  // fits, which take a held shape or scale of the distribution at its size
+  // (named once, here); the caller's hold is never changed.
+  const Array<double> held = HeldInEffect(Distribution, hold);
   WarnDesignLayout(XA, XAnew, (IsDimmedD(Percent) || IsDimmedD(times)));
   LdrFitState s;
   s.Distribution = Distribution;
   s.model = "LDR" + Distribution;
   s.n = SA.UBound(1);
   s.m = XA.UBound(2);
-  Array<double> H = hold;  // the caller's hold is never changed
+  Array<double> H = held;  // the pooled fit cuts it to its parameters
   // The caller's rows: the first one the model cannot read is named; the
   // pooled and residual fits say nothing of theirs.
   WarnUnreadableRow(SA, EA, ModelTimeReading(LdrLogFamily(Distribution)), Distribution);
@@ -365,7 +366,7 @@ void yReliability::LDROutput(
         phases.Run("the survival table", unwritten(3),
                    [&] { LdrSurvivalTable(s, *ExcelApp, times, XAnew, timestable); });
         phases.Run("the residual analysis", unwritten(4), [&] {
-          residuals = LdrResiduals(*this, s, SA, EA, XA, pMtd, estimate, Percent, hold, CLevel,
+          residuals = LdrResiduals(*this, s, SA, EA, XA, pMtd, estimate, Percent, held, CLevel,
                                    SResitable, CSResitable, PlotX_RS, PlotY_RS, PlotHVLU_RS,
                                    PlotX_RCS, PlotY_RCS, PlotHVLU_RCS);
         });

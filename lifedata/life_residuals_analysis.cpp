@@ -25,12 +25,15 @@ bool AnalyseSet(yReliability& rel, Array<double>& SA0, Array<double>& EA0, Array
   Array<std::string> PMS;
   Array<double> H = hold;  // a fresh copy: the fit resizes it
   // The residual fits take the caller's held values in the order of their
-  // own parameters, so a held location of the model (of any sign) can land
-  // on a residual model's scale: it is taken there by its size, as the
-  // likelihood reads a scale.
+  // own parameters, so entry 1, the location of the caller's model (any
+  // number), holds the mean of the Cox-Snell residuals' Exponential. A mean
+  // is a lifetime: one below 0 would put the fit's percentiles below 0 and
+  // turn its interquartile range negative. It is held at its size instead,
+  // as a held shape or scale is, without a word: the caller's location was
+  // valid where it was given.
   if (H.IsDimmed() && H.Rank() == 1)
     for (long k = H.LBound(1); k <= H.UBound(1); ++k)
-      if (H(k) != MissingValue && IsScalePlace(dist, k)) H(k) = std::fabs(H(k));
+      if (H(k) != MissingValue && !ScalePlace(dist, k).empty()) H(k) = std::fabs(H(k));
   double corr = 0, var1 = 0, var2 = 0, var3 = 0, covar12 = 0, covar13 = 0, covar23 = 0;
   const yReliability::MaximumHint hint(rel, maximum_hint.IsDimmed() ? dist : "", maximum_hint);
   rel.ParaAnalysis(SA0, EA0, FA0, dist, pMtd, estimate, Percent, times, P, PM, PMS, PMM, Para, corr,

@@ -154,9 +154,9 @@ void yReliability::ALTOutput(
   // model: the call fails (6, as the mean of no level's scale would) before
   // anything is fitted or written.
   if (m.d == LifeDist::None) Raise(err::kOverflow);
-  // A held shape or scale is above 0 (the Exponential's is 1, whatever hold
-  // gives).
-  if (!m.exponential) RequireHeldValues(dist + "|", hold);
+  // A held shape or scale is taken at its size, by the model and the
+  // separate fits alike (the Exponential's is 1, whatever hold gives).
+  if (!m.exponential) held[1] = HeldInEffect(dist + "|", hold)(1);
 
   // The caller's rows: the first one the model cannot read is named; the
   // fits on a level's rows and on the residuals, numbered otherwise, say

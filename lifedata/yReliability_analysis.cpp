@@ -204,7 +204,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
                                 Array<double>& PM, Array<std::string>& PMS, Array<double>& PMM,
                                 Array<double>& Para, double& corr, Array<double>& PlotX,
                                 Array<double>& PlotY, Array<double>& ParaEst,
-                                Array<double>& SurvTable, Array<double>& hold, double& var1,
+                                Array<double>& SurvTable, Array<double>& given_hold, double& var1,
                                 double& var2, double& var3, double& covar12, double& covar13,
                                 double& covar23, Variant BPercMTTF, Variant BCalPara,
                                 Variant BEstPara, Variant BCalTimes, double CLevel) {
@@ -214,9 +214,12 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
   options.Estimate(estimate);
   // hold is indexed from 1 and has an element 2 (the held slope of the
   // least-squares step); otherwise nothing is written.
+  (void)given_hold(2);
+  if (given_hold.LBound(1) != 1) Raise(err::kSubscript);
+  // The held values as both estimates take them (a shape or scale at its
+  // size, named); the caller's array is only cut to the number of parameters.
+  Array<double> hold = HeldInEffect(dist, given_hold);
   const double holdslope = hold(2);
-  if (hold.LBound(1) != 1) Raise(err::kSubscript);
-  RequireHeldValues(dist, hold);
   // Every row needs its end and its count: a short column fails here, with
   // nothing written, rather than in every attempt of the fit.
   RequireLifeRows(SA0, EA0, FA0);
@@ -245,6 +248,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
                           : "");
   const Array<double> saved = P;
   const long n = P.UBound(1);
+  given_hold.ReDimPreserve(n);
   hold.ReDimPreserve(n);
   const bool exponential = dist == "Exponential";
 
@@ -391,7 +395,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
         Scale(P, 0.9);
       } else {
         Scale(P, 1.1);
-        // A held parameter is reported as the caller gave it, here too.
+        // A held parameter is reported as it is held, here too.
         for (long k = 1; k <= n; ++k)
           if (held(k)) P(k) = hold(k);
         warn_weightless();

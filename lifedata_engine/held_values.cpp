@@ -6,6 +6,7 @@
 #include "foundation/constants.h"
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
+#include "foundation/host.h"
 #include "foundation/text.h"
 
 namespace kovex {
@@ -39,15 +40,17 @@ long HeldPlaces(const std::string& dist) {
 
 }  // namespace
 
-bool IsScalePlace(const std::string& dist, long k) {
-  return ScaleAt(dist, k) != nullptr;
+std::string ScalePlace(const std::string& dist, long k) {
+  const char* scale = ScaleAt(dist, k);
+  return scale ? scale : "";
 }
 
-void RequireHeldValues(const std::string& dist, const Array<double>& hold) {
-  if (!hold.IsDimmed() || hold.Rank() != 1) return;
+Array<double> HeldInEffect(const std::string& dist, const Array<double>& hold) {
+  Array<double> held = hold;
+  if (!held.IsDimmed() || held.Rank() != 1) return held;
   const long places = HeldPlaces(dist);
-  for (long k = std::max(1L, hold.LBound(1)); k <= std::min(places, hold.UBound(1)); ++k) {
-    const double h = hold(k);
+  for (long k = std::max(1L, held.LBound(1)); k <= std::min(places, held.UBound(1)); ++k) {
+    const double h = held(k);
     if (h == MissingValue) continue;
     const std::string entry = "hold entry " + std::to_string(k);
     if (!std::isfinite(h))
@@ -56,11 +59,18 @@ void RequireHeldValues(const std::string& dist, const Array<double>& hold) {
                         " is not a finite number; a held value is a finite number (1E+99 "
                         "leaves the parameter free)");
     const char* scale = ScaleAt(dist, k);
-    if (scale && !(h > 0))
+    if (!scale || h > 0) continue;
+    const std::string named = entry + " (" + scale + ") is " + NumToText(h);
+    if (h == 0)
       RaiseWithHint(err::kInvalidArgument,
-                    entry + " (" + scale + ") is " + NumToText(h) +
-                        "; a held shape or scale is a number above 0 (1E+99 leaves it free)");
+                    named +
+                        "; a held shape or scale is a size other than 0, read at its size "
+                        "(1E+99 leaves it free)");
+    held(k) = std::fabs(h);
+    Warn(named + "; a held shape or scale is read at its size: it is held at " +
+         NumToText(held(k)));
   }
+  return held;
 }
 
 }  // namespace kovex

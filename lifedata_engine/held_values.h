@@ -1,10 +1,11 @@
-// The values a caller holds in `hold`: a held shape or scale is above 0.
+// The values a caller holds in `hold`, as the fits take them.
 //
-// The likelihood reads a shape or scale through its absolute value (and a
-// log-time scale of 0 as 5E-16), so a held -3 would fit as a held 3 and a
-// held 0 as a scale no data can have: such a hold is refused instead. A held
-// location or coefficient may be any finite number; MissingValue (1E+99)
-// leaves a parameter free.
+// A shape or scale is a size: a held -3 is held at 3 (the likelihood reads
+// it through its absolute value, and the tables and the other steps of the
+// fit take the same 3), and the call says so. A held 0 is a scale no data
+// can have, and a value that is not finite no size at all: such a hold is
+// refused. A held location or coefficient may be any finite number;
+// MissingValue (1E+99) leaves a parameter free.
 #pragma once
 
 #include <string>
@@ -13,15 +14,18 @@
 
 namespace kovex {
 
-// Fails with 5, the hint naming hold, the entry and its value, where `hold`
-// holds a value that is not finite, or a shape or scale of the model `dist`
-// (a distribution name, or one with a stress relationship, "Weibull|...")
-// that is not above 0. Entries beyond hold's bounds, and names whose model
-// reads no held value (the regressions, the interval masses, an unknown
-// name), are left alone.
-void RequireHeldValues(const std::string& dist, const Array<double>& hold);
+// `hold` as the model `dist` (a distribution name, or one with a stress
+// relationship, "Weibull|...") fits with it: a copy in which a held shape or
+// scale below 0 stands at its size, each such entry named in a warning with
+// the size used. Fails with 5, the hint naming hold, the entry and its value,
+// where `hold` holds a value that is not finite, or a shape or scale of 0.
+// Entries beyond hold's bounds, and names whose model reads no held value
+// (the regressions, the interval masses, an unknown name), are left as given.
+Array<double> HeldInEffect(const std::string& dist, const Array<double>& hold);
 
-// Whether place k of the model `dist` is a shape or scale.
-bool IsScalePlace(const std::string& dist, long k);
+// What place k of the model `dist` holds where it is a shape or scale ("the
+// Weibull shape", "the scale", "the Exponential mean"); "" for a location or
+// coefficient.
+std::string ScalePlace(const std::string& dist, long k);
 
 }  // namespace kovex

@@ -63,8 +63,8 @@ class yReliability : public HostAttached {
   // cannot be calculated" and fails with 11). var1 to covar23 come from the
   // information matrix of the fit (0 for a held parameter; var3, covar13,
   // covar23 MissingValue for two parameters, 0 for "Exponential"). hold needs
-  // an element 2 (else 9, nothing written) and comes back with one element
-  // per parameter. After ten failed attempts: the message "Cannot Find
+  // an element 2 (else 9, nothing written), gives both estimates a held shape or scale at its
+  // size and comes back with one element per parameter. After ten failures: "Cannot Find
   // solution" and a normal return with P = 1.1 x the last attempt's vector.
   // Then, each only when its flag is exactly True (as for ParaAnalysisPlot),
   // PercMTTF (PM, PMS, PMM from Percent), CalPara (Para), EstPara (ParaEst)
@@ -87,7 +87,7 @@ class yReliability : public HostAttached {
   // FA is the stress of each row, or the matrix of rows (weight, stress). Returns the estimates in
   // P, MLO (1 to 2) = (log-likelihood, iterations) and FM (1 to n, 1 to n), the observed
   // information matrix with a zero diagonal entry shown as 1E-8. hold(k) <> MissingValue holds
-  // parameter k at that value.
+  // parameter k at that value, a shape or scale at its size (HeldInEffect); hold is read only.
   void Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA, std::string dist,
                Array<double>& P, Array<double>& MLO, Array<double>& FM, Array<double>& hold);
 
@@ -98,8 +98,8 @@ class yReliability : public HostAttached {
   // MissingValue when no line can be formed), corr (the correlation of the
   // plotted points, MissingValue for "Exponential" or without a line) and the
   // plot coordinates PlotX, PlotY (1 to m). holdslope <> MissingValue holds
-  // the second parameter. Points that cannot be placed on the scales stay in
-  // the plot arrays but take no part in the fit. Never raises.
+  // the second parameter at its size (0 draws no line). Points off the scales
+  // stay in the plot arrays but take no part in the fit. Never raises.
   void Para_LS(Array<double>& SA, Array<double>& EA, Array<double>& FA, std::string pMtd,
                std::string dist, Array<double>& P, double& corr, Array<double>& PlotX,
                Array<double>& PlotY, double holdslope);

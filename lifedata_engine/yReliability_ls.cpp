@@ -5,8 +5,11 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/host.h"
 #include "foundation/resume.h"
+#include "foundation/text.h"
 #include "lifedata_engine/counts.h"
+#include "lifedata_engine/held_values.h"
 #include "lifedata_engine/life_options.h"
 #include "lifedata_engine/plotting_positions.h"
 #include "lifedata_engine/yReliability.h"
@@ -53,7 +56,7 @@ bool WeibullScale(double F, double& out) {
 // The line x = b0 + b1 y through the points (xs, ys) (through the origin for
 // "Exponential"), the parameters in p and the correlation in corr. Nothing is
 // written when the times are all equal; a line that cannot be formed (the
-// host fit fails, every y is equal, 1 / holdslope fails) leaves p as it is.
+// host fit fails, every y is equal, a held slope of 0) leaves p as it is.
 void FitLine(Host& host, const PlotScales& scales, const std::string& dist, const Array<double>& xs,
              const Array<double>& ys, double holdslope, Array<double>& p, double& corr) {
   const long used = xs.size();
@@ -66,6 +69,26 @@ void FitLine(Host& host, const PlotScales& scales, const std::string& dist, cons
   const bool exponential = scales.prob == ProbScale::Exponential;
   if (!exponential) Resume([&] { corr = host.Correl(xs, ys); });
   const bool held = holdslope != MissingValue && !exponential;
+  // A held shape or scale is a size: one below 0 draws the line with its
+  // size, as the maximum-likelihood fit holds it; 0 (or a value that is not
+  // finite) draws none, and P keeps its mark of no estimate.
+  double slope = holdslope;
+  if (held) {
+    const std::string named = "holdslope (" + ScalePlace(dist, 2) + ") is " + NumToText(holdslope);
+    if (!std::isfinite(holdslope) || holdslope == 0) {
+      Warn(named +
+           "; a held shape or scale is a size other than 0: no line is drawn, and P stays "
+           "1E+99");
+      return;
+    }
+    if (holdslope < 0) {
+      slope = -holdslope;
+      Warn(named +
+           "; a held shape or scale is read at its size: the line is drawn with it held "
+           "at " +
+           NumToText(slope));
+    }
+  }
   Resume([&] {
     if (exponential) {
       VArray r = host.LinEst(xs, ys, false, true);
@@ -74,7 +97,7 @@ void FitLine(Host& host, const PlotScales& scales, const std::string& dist, cons
     }
     double b0, b1;
     if (held) {
-      b1 = dist == "Weibull" ? Div(1, holdslope) : holdslope;
+      b1 = dist == "Weibull" ? Div(1, slope) : slope;
       b0 = Add(host.Average(xs), -Mul(b1, host.Average(ys)));
     } else {
       bool y_varies = false;
@@ -85,7 +108,7 @@ void FitLine(Host& host, const PlotScales& scales, const std::string& dist, cons
       b1 = host.Slope(xs, ys);
     }
     const double p1 = scales.location_scale ? b0 : Exp(b0);
-    const double p2 = held ? holdslope : (scales.location_scale ? b1 : Div(1, b1));
+    const double p2 = held ? slope : (scales.location_scale ? b1 : Div(1, b1));
     p(1) = p1;
     p(2) = p2;
   });

@@ -68,7 +68,7 @@ std::string RegressionDesignText(const std::string& dist, int rank) {
 
 void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,
                            std::string dist, Array<double>& P, Array<double>& MLO,
-                           Array<double>& FM, Array<double>& hold) {
+                           Array<double>& FM, Array<double>& given_hold) {
   // FA holds row weights for the plain names (any finite value, fractions
   // and negative ones included: a weight multiplies its row's term), counts
   // for the interval masses, and stresses or covariates for the others.
@@ -76,7 +76,9 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   const LikelihoodModel named = ClassifyModel(dist);
   if (IsPlainModel(named)) CheckWeights(FA);
   if (named == LikelihoodModel::ArbTurnbull) CheckCounts(FA);
-  RequireHeldValues(dist, hold);
+  // The held values as the fit takes them (a shape or scale at its size,
+  // named); the caller's array is read only.
+  Array<double> hold = HeldInEffect(dist, given_hold);
   MLO = Array<double>(1, 2);
   long n = P.UBound(1);
   if (n > kMaxParameters) Raise(err::kOutOfMemory);

@@ -390,8 +390,10 @@ const bool registered =
              P("hold")
                  .InOut()
                  .Doc("Values at which to hold the parameters, in the order of P; 1E+99 leaves "
-                      "one free; a held shape or scale is above 0 (else the call fails with 5); "
-                      "comes back cut to the number of parameters")
+                      "one free; a held shape or scale is read at its size by both estimates "
+                      "(one below 0 is held at its absolute value, with a warning naming the "
+                      "entry; 0 or a value that is not finite fails with 5); comes back cut to "
+                      "the number of parameters, its values as given")
                  .Empty("not given or []: fails with 9; it needs elements 1 and 2 (also for "
                         "Exponential)")
                  .Required(),
@@ -484,9 +486,11 @@ const bool registered =
                      .Cols("one per parameter, in the order of P"),
                  P("hold")
                      .Doc("Values at which to hold parameters, in the order of P; 1E+99 leaves "
-                          "one free. A held shape or scale is above 0 and a held value finite "
-                          "(else the call fails with 5); a held location or coefficient may be "
-                          "any finite number")
+                          "one free. A held shape or scale is read at its size (one below 0 is "
+                          "held at its absolute value, every result as with that value, with a "
+                          "warning naming the entry); 0, or a held value that is not finite, "
+                          "fails with 5; a held location or coefficient may be any finite "
+                          "number. Never changed")
                      .Empty("not given: required, one entry per parameter")
                      .Required()})
         .Summary(
@@ -564,7 +568,9 @@ const bool registered =
              PlotPoints("PlotY", "Their plotting positions on the linearised scale"),
              P("holdslope")
                  .Doc("Value at which to hold the second parameter (Weibull shape, scale "
-                      "otherwise); 1E+99 leaves it free")
+                      "otherwise), read at its size: one below 0 draws the line with its "
+                      "absolute value, and 0 draws none (P stays 1E+99), each with a warning; "
+                      "1E+99 leaves it free; not read for Exponential")
                  .Empty("required: pass 1E+99 for a free fit")})
         .Summary(
             "Least-squares fit of a distribution to its probability plot; sorts SA, EA "
@@ -907,8 +913,9 @@ const bool registered =
              P("hold")
                  .Doc("Values at which to hold (shape or scale, intercept b0, slope b1); 1E+99 "
                       "leaves one free. Entry 1 also holds the shape or scale of the separate "
-                      "fits; a held shape or scale is above 0 (else the call fails with 5; the "
-                      "Exponential's is 1 whatever entry 1 holds)")
+                      "fits; a held shape or scale is read at its size (one below 0 is held at "
+                      "its absolute value, every table as with that value, with a warning; 0 "
+                      "fails with 5; the Exponential's is 1 whatever entry 1 holds)")
                  .Empty("not given or []: fails with 9; it needs three entries")
                  .Required(),
              P("idvl")
@@ -1114,7 +1121,12 @@ const bool registered =
              P("hold")
                  .Doc("Held values for the pooled start fit and the residual fits, in the "
                       "order of the distribution's parameters; 1E+99 leaves one free; a held "
-                      "shape or scale is above 0 (else the call fails with 5)")
+                      "shape or scale is read at its size (one below 0 is held at its absolute "
+                      "value, every table as with that value, with a warning; 0 fails with 5). "
+                      "Entry 1 also holds the location of the standardized residuals' fit and "
+                      "the mean of the Cox-Snell residuals' Exponential fit, which takes it at "
+                      "its size (a held location below 0 included); entry 2 the scale of the "
+                      "standardized residuals' fit")
                  .Empty("not given or []: fails with 9; it needs at least two entries")
                  .Required(),
              P("regtable")

@@ -39,6 +39,14 @@ std::string WarningLines(const J& answer) {
   return all;
 }
 
+// How many of `texts` start with `prefix`.
+inline size_t CountStarting(const std::vector<std::string>& texts, const std::string& prefix) {
+  size_t n = 0;
+  for (const std::string& t : texts)
+    n += t.rfind(prefix, 0) == 0;
+  return n;
+}
+
 // The warnings of a call, one a line.
 inline std::string Warnings(const CallOutcome& o) {
   return WarningLines(o.response);

@@ -11,12 +11,14 @@
 
 #include "foundation/constants.h"
 #include "server/json_bridge.h"
+#include "tests/call_outcome.h"
 #include "tests/example_requests.h"
 
 namespace kovex {
 namespace {
 
 using json = nlohmann::ordered_json;
+using testing::CountStarting;
 using testing::LoadExample;
 constexpr double MV = MissingValue;
 
@@ -41,13 +43,6 @@ json AltRequest(const json& SA, const json& EA, const std::string& dist) {
           {"Percent", {10, 50}},
           {"relpercent", {10, 50}},
           {"hold", {MV, MV, MV}}};
-}
-
-size_t CountStarting(const std::vector<std::string>& texts, const std::string& prefix) {
-  size_t n = 0;
-  for (const std::string& t : texts)
-    n += t.rfind(prefix, 0) == 0;
-  return n;
 }
 
 // One row the model cannot read: the outcome stays (the message, or the

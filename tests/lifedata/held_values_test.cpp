@@ -1,10 +1,12 @@
-// Slips the life-data methods name rather than fit past: a held shape or
-// scale of 0 or below, rows that all weigh 0, a regression column that is a
-// combination of the columns before it, and probability plots of which no
-// point can be drawn. The requests kept under tests/data/cases/life/ (their
-// README gives the references) and fixtures of their kind.
+// Held values and other slips the life-data methods name rather than fit
+// past: a held shape or scale below 0 read at its size (0 refused), rows that
+// all weigh 0, a regression column that is a combination of the columns
+// before it, and probability plots of which no point can be drawn. The
+// requests kept under tests/data/cases/life/ (their README gives the
+// references) and fixtures of their kind.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ namespace kovex {
 namespace {
 
 using json = nlohmann::ordered_json;
+using testing::CountStarting;
 using testing::Hint;
 using testing::RunCase;
 constexpr double MV = MissingValue;
@@ -34,15 +37,119 @@ json CaseRequest(const std::string& file) {
   return json::parse(in);
 }
 
-// Weibull, hold [1E+99, -1]: it was fitted as if held at 1 (exit 0).
-TEST(HeldValues, CaseNegativeHeldShapeIsRefused) {
-  const testing::CaseAnswer a =
-      RunCase("kovex.yReliability", "life", "weibull-negative-held-shape.Para_ML.json");
-  ASSERT_TRUE(a.answer.is_object());
-  EXPECT_EQ(a.answer["error"].value("number", 0), 5) << a.answer.dump();
-  const std::string hint = a.answer.value("hint", "");
-  EXPECT_TRUE(Contains(hint, "hold entry 2 (the Weibull shape) is -1;")) << hint;
-  EXPECT_TRUE(Contains(hint, "above 0")) << hint;
+// The by-reference results of two answers agree bit for bit, hold (the
+// caller's values, as given) aside.
+void ExpectSameResults(const json& args, const json& twin, const std::string& what) {
+  ASSERT_TRUE(args.is_object() && twin.is_object()) << what;
+  for (const auto& [name, value] : args.items())
+    if (name != "hold") {
+      EXPECT_EQ(value, twin[name]) << what << ": " << name;
+    }
+}
+
+// A held shape or scale below 0, on every path that holds one: the answer of
+// its positive twin, every result bit for bit, with one warning more, which
+// names the entry and the size used. The README's reference cells are those
+// of the twin.
+TEST(HeldValues, CasesHoldANegativeShapeOrScaleAtItsSize) {
+  struct Case {
+    std::string file;
+    long entry;  // 1-based entry of hold; 0 for Para_LS's holdslope
+    std::string warned;
+    std::string table;  // where the reference cells are
+    long row;           // their row of a table (0: the array itself)
+    std::vector<double> reference;
+  };
+  const std::vector<Case> cases = {
+      {"weibull-negative-held-shape.Para_ML.json",
+       2,
+       "hold entry 2 (the Weibull shape) is -1; a held shape or scale is read at its size: it "
+       "is held at 1",
+       "P",
+       0,
+       {190.3117034298981, 2.0}},
+      {"lognormal-held-scale-negative.Para_ML.json",
+       2,
+       "hold entry 2 (the scale) is -0.6; a held shape or scale is read at its size: it is held "
+       "at 0.6",
+       "P",
+       0,
+       {5.002003354735092, 1.0}},
+      {"alt-held-shape-negative.ALTOutput.json",
+       1,
+       "hold entry 1 (the Weibull shape) is -1.5; a held shape or scale is read at its size: it "
+       "is held at 1.5",
+       "regtable",
+       3,
+       {-0.3788527050299916, 0.19240208387062527}},
+      {"ldr-held-shape-negative.LDROutput.json",
+       2,
+       "hold entry 2 (the Weibull shape) is -1.5; a held shape or scale is read at its size: it "
+       "is held at 1.5",
+       "regtable",
+       2,
+       {3.0682317955444915, 0.21457461053393628}},
+      {"least-squares-held-shape-negative.ParaAnalysis.json",
+       2,
+       "hold entry 2 (the Weibull shape) is -1.5; a held shape or scale is read at its size: it "
+       "is held at 1.5",
+       "P",
+       0,
+       {218.85325732620953, 1.5}},
+      {"held-slope-negative.Para_LS.json",
+       0,
+       "holdslope (the Weibull shape) is -1; a held shape or scale is read at its size: the "
+       "line is drawn with it held at 1",
+       "P",
+       0,
+       {35.68963999610339, 1.0}},
+  };
+  for (const Case& c : cases) {
+    const testing::CaseAnswer a = RunCase("kovex.yReliability", "life", c.file);
+    ASSERT_EQ(a.status, 0) << c.file << ": " << a.answer.dump();
+    const std::vector<std::string> warnings = testing::WarningList(a.answer);
+    EXPECT_EQ(CountStarting(warnings, c.warned), 1u) << c.file << ":\n"
+                                                     << testing::WarningLines(a.answer);
+    json cells = a.answer["args"][c.table];
+    if (c.row > 0) cells = cells[c.row - 1];
+    for (size_t k = 0; k < c.reference.size(); ++k)
+      EXPECT_NEAR(cells[k].get<double>(), c.reference[k], 1e-9 * std::fabs(c.reference[k]))
+          << c.file << " cell " << k + 1;
+
+    const json request = testing::ReadCase("life", c.file);
+    json twin = request;
+    json& held = c.entry == 0 ? twin["holdslope"] : twin["hold"][c.entry - 1];
+    held = std::fabs(held.get<double>());
+    const std::string method = testing::CaseMethod(c.file);
+    const CallOutcome negative = CallJson("kovex.yReliability", method, request);
+    const CallOutcome positive = CallJson("kovex.yReliability", method, twin);
+    ASSERT_EQ(positive.status, 0) << c.file << ": " << Hint(positive);
+    ExpectSameResults(negative.response["args"], positive.response["args"], c.file);
+    // The same warnings besides the one that names the held value.
+    std::vector<std::string> said = testing::WarningList(negative.response);
+    EXPECT_EQ(std::erase_if(said, [&](const std::string& w) { return w.rfind(c.warned, 0) == 0; }),
+              1u)
+        << c.file;
+    EXPECT_EQ(said, testing::WarningList(positive.response)) << c.file;
+  }
+}
+
+// Para_LS never fails: a held slope of 0 draws no line (P stays 1E+99, the
+// callers' mark of no estimate) and says so; the Exponential reads none.
+TEST(HeldValues, ParaLSHeldSlopeOfZeroDrawsNoLine) {
+  for (const char* dist : {"Weibull", "Normal", "Exponential"}) {
+    json request = testing::ReadCase("life", "held-slope-negative.Para_LS.json");
+    request["dist"] = dist;
+    request["holdslope"] = 0;
+    const CallOutcome o = CallJson("kovex.yReliability", "Para_LS", request);
+    ASSERT_EQ(o.status, 0) << dist << ": " << Hint(o);
+    const json& P = o.response["args"]["P"];
+    const bool exponential = std::string(dist) == "Exponential";
+    EXPECT_EQ(CountStarting(testing::WarningList(o.response), "holdslope ("), exponential ? 0u : 1u)
+        << dist << ": " << testing::Warnings(o);
+    for (const json& p : P)
+      EXPECT_EQ(p.get<double>() == MV, !exponential) << dist << ": " << P.dump();
+  }
 }
 
 // Every weight 0: the minimiser's division by zero, now with its cause.
@@ -83,25 +190,26 @@ TEST(HeldValues, AliasedColumnsNamedByWhatTheyCombine) {
   EXPECT_EQ(testing::ErrorNumber(o), 0) << Hint(o);
 }
 
-// Para_ML with each kind of held place: a shape or scale of 0 or below is
-// refused, naming hold, the entry and the value; a location any finite
-// number. A held place of P keeps the value the caller passed there.
-TEST(HeldValues, ParaMLRefusesOnlyAShapeOrScaleNotAboveZero) {
+// Para_ML with each kind of held place: a shape or scale of 0 is refused,
+// naming hold, the entry and the value; one below 0 answers as its size does,
+// every result bit for bit; a location any finite number. A held place of P
+// keeps the value the caller passed there.
+TEST(HeldValues, ParaMLRefusesOnlyAShapeOrScaleOfZero) {
   struct Case {
     std::string dist;
     std::vector<double> P, hold;
     std::string refused;  // the hint's start; "" where it fits
+    size_t sized = 0;     // the entry of a shape or scale below 0
   };
   const std::vector<Case> cases = {
       {"Weibull", {150, 2}, {0, MV}, "hold entry 1 (the Weibull scale) is 0;"},
-      {"Weibull", {150, 2}, {MV, -3}, "hold entry 2 (the Weibull shape) is -3;"},
       {"Lognormal", {5, 1}, {MV, 0}, "hold entry 2 (the scale) is 0;"},
-      {"Normal", {150, 50}, {MV, -0.5}, "hold entry 2 (the scale) is -0.5;"},
-      {"Exponential", {150}, {-100}, "hold entry 1 (the Exponential mean) is -100;"},
-      {"Weibull|Arrhenius", {2, 5, 0.1}, {-2, MV, MV}, "hold entry 1 (the Weibull shape) is -2;"},
       {"Normal|Linear", {50, 100, 1}, {0, MV, MV}, "hold entry 1 (the scale) is 0;"},
+      {"Weibull", {150, 2}, {MV, -3}, "", 2},
+      {"Normal", {150, 50}, {MV, -0.5}, "", 2},
+      {"Exponential", {150}, {-100}, "", 1},
+      {"Weibull|Arrhenius", {2, 5, 0.1}, {-2, MV, MV}, "", 1},
       {"Normal", {150, 50}, {-10, MV}, ""},
-      {"Weibull", {150, 2}, {MV, 1.5}, ""},
   };
   const json rows = CaseRequest("weibull-negative-held-shape.Para_ML.json");
   for (const Case& c : cases) {
@@ -116,21 +224,33 @@ TEST(HeldValues, ParaMLRefusesOnlyAShapeOrScaleNotAboveZero) {
       request["FA"] = stress;
     }
     const CallOutcome o = CallJson("kovex.yReliability", "Para_ML", request);
-    if (c.refused.empty()) {
+    if (!c.refused.empty()) {
+      EXPECT_EQ(testing::ErrorNumber(o), 5) << c.dist;
+      EXPECT_EQ(Hint(o).rfind(c.refused, 0), 0u) << c.dist << ": " << Hint(o);
+      continue;
+    }
+    // (The Exponential's one parameter held leaves nothing to fit: the call
+    // fails as its twin's does.)
+    if (c.dist != "Exponential") {
       ASSERT_EQ(o.status, 0) << c.dist << " " << Hint(o);
       for (size_t k = 0; k < c.hold.size(); ++k)
         if (c.hold[k] != MV) {
           EXPECT_EQ(o.response["args"]["P"][k].get<double>(), c.P[k]) << c.dist;
         }
-      continue;
     }
-    EXPECT_EQ(testing::ErrorNumber(o), 5) << c.dist;
-    EXPECT_EQ(Hint(o).rfind(c.refused, 0), 0u) << c.dist << ": " << Hint(o);
+    EXPECT_EQ(CountStarting(testing::WarningList(o.response), "hold entry"), c.sized ? 1u : 0u)
+        << c.dist << ": " << testing::Warnings(o);
+    if (c.sized == 0) continue;
+    json twin = request;
+    twin["hold"][c.sized - 1] = -c.hold[c.sized - 1];
+    const CallOutcome t = CallJson("kovex.yReliability", "Para_ML", twin);
+    EXPECT_EQ(testing::ErrorNumber(o), testing::ErrorNumber(t)) << c.dist;
+    ExpectSameResults(o.response["args"], t.response["args"], c.dist);
   }
 }
 
-// The analyses refuse such a hold before any fit: no attempt, no message.
-TEST(HeldValues, AnalysesRefuseAHeldScaleBeforeFitting) {
+// The analyses refuse a held 0 before any fit: no attempt, no message.
+TEST(HeldValues, AnalysesRefuseAHeldScaleOfZeroBeforeFitting) {
   struct Case {
     std::string example, method;
     std::vector<double> hold;
@@ -139,16 +259,16 @@ TEST(HeldValues, AnalysesRefuseAHeldScaleBeforeFitting) {
   const std::vector<Case> cases = {
       {"yReliability.ParaAnalysis.aml.json",
        "ParaAnalysis",
-       {MV, -2},
-       "hold entry 2 (the Weibull shape) is -2;"},
+       {MV, 0},
+       "hold entry 2 (the Weibull shape) is 0;"},
       {"yReliability.ALTOutput.motorettes.json",
        "ALTOutput",
        {0, MV, MV},
        "hold entry 1 (the scale) is 0;"},
       {"yReliability.LDROutput.ovarian.json",
        "LDROutput",
-       {-1, MV},
-       "hold entry 1 (the Weibull scale) is -1;"},
+       {0, MV},
+       "hold entry 1 (the Weibull scale) is 0;"},
   };
   for (const Case& c : cases) {
     json request = testing::LoadExample(c.example);
@@ -159,6 +279,26 @@ TEST(HeldValues, AnalysesRefuseAHeldScaleBeforeFitting) {
     EXPECT_FALSE(o.response.contains("messages") && !o.response["messages"].empty())
         << c.method << ": " << o.response["messages"].dump();
   }
+}
+
+// LDROutput's residual fits take hold in the order of their own parameters:
+// entry 1, a location of the caller's model (here below 0), is the mean of
+// the Cox-Snell residuals' Exponential, held at its size, so that its
+// percentiles are lifetimes.
+TEST(HeldValues, CoxSnellFitHoldsALocationBelowZeroAtItsSize) {
+  json request = testing::LoadExample("yReliability.LDROutput.ovarian.json");
+  request["Distribution"] = "Normal";
+  request["hold"] = {-5, MV};
+  const CallOutcome o = CallJson("kovex.yReliability", "LDROutput", request);
+  ASSERT_EQ(o.status, 0) << Hint(o);
+  const json& cs = o.response["args"]["CSResitable"];
+  ASSERT_TRUE(cs.is_array() && cs.size() >= 6) << o.response["args"].dump();
+  EXPECT_EQ(cs[0].get<double>(), 5);
+  EXPECT_EQ(cs[1].get<double>(), 5);
+  EXPECT_GT(cs[4].get<double>(), 0);  // the median
+  EXPECT_GT(cs[5].get<double>(), 0);  // the interquartile range
+  EXPECT_EQ(CountStarting(testing::WarningList(o.response), "hold entry"), 0u)
+      << testing::Warnings(o);
 }
 
 // Current status: every failure row is found failed (left-censored), so
@@ -183,10 +323,7 @@ TEST(HeldValues, ProbabilityPlotWithoutAPointSaysSo) {
     const std::string none =
         "the probability plot (PlotX, PlotY) has no point to draw: all 6 of its points are "
         "left-censored rows";
-    int said = 0;
-    for (const std::string& w : warnings)
-      said += w.rfind(none, 0) == 0;
-    EXPECT_EQ(said, std::string(method) == "Turnbull" ? 0 : 1)
+    EXPECT_EQ(CountStarting(warnings, none), std::string(method) == "Turnbull" ? 0u : 1u)
         << method << ": " << testing::WarningLines(o.response);
   }
 }
