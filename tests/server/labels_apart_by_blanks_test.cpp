@@ -64,7 +64,7 @@ TEST(LabelsApartByBlanksCases, GageCrossed) {
       RunCase("kovex.yGage", kFolder, "gage-part-label-trailing-blank.GageCrossedOutput.json");
   ASSERT_EQ(a.status, 0) << a.answer.dump().substr(0, 300);
   EXPECT_EQ(a.answer["args"]["ErrorCode"], "Design must be balanced and with replicates");
-  EXPECT_EQ(testing::WarningList(a.answer), std::vector<std::string>{Holds("dpart", "4", "4 ")});
+  EXPECT_EQ(testing::WarningList(a.answer), std::vector<std::string>{Holds("dpart", "4 ", "4")});
 }
 
 // Before: a trailing space was named, a tab or a no-break space was not.
@@ -212,8 +212,9 @@ TEST(LabelsApartByBlanks, EveryMethodThatGroupsRowsByLabels) {
     EXPECT_EQ(BlankWarnings(testing::WarningList(CallJson(m.progid, m.method, base).response)),
               std::vector<std::string>{})
         << what;
-    if (ToggledCase(label) != label)
+    if (ToggledCase(label) != label) {
       EXPECT_EQ(warned(ToggledCase(label)), std::vector<std::string>{}) << what;
+    }
     for (const std::string& text : {label + " ", " " + label, label + "\t", label + "\u00a0"}) {
       const std::string level = m.level ? m.level : "";
       const std::string expected = level == "listed" ? Holds(m.column, label, text)
