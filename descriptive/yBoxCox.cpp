@@ -12,6 +12,7 @@
 #include "foundation/constants.h"
 #include "foundation/fault_hint.h"
 #include "foundation/host.h"
+#include "foundation/level_index.h"
 #include "foundation/sorting.h"
 #include "foundation/text.h"
 #include "spc/constants.h"
@@ -52,6 +53,7 @@ class SpreadCurve {
     for (double& z : z_)
       z -= lnGm;
     if (!grouped_) return;
+    WarnLabelsApartByBlanks({{"dx", LabelsApartByBlanks(dx)}});
 
     // A subgroup is every observation of one label, wherever it stands; the
     // degrees of freedom count (size - 1) once per run of equal labels.

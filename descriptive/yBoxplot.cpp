@@ -43,6 +43,7 @@ void yBoxplot::BoxplotOutput(Array<double>& dy, Array<std::string>& dx, Array<do
                              Array<double>& BoxNX, Array<double>& BoxNY, Array<double>& BoxMY,
                              Array<std::string>& BoxLX, Array<double>& BoxLY) {
   LevelIndex groups = IndexLevels(dx);
+  WarnLevelsApartByBlanks({{"dx", &groups}});
   long k = groups.Count();
   const std::vector<long> sizes = groups.Sizes();
   long n = dx.UBound();

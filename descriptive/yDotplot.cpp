@@ -18,6 +18,7 @@ constexpr int kBins = 101;
 void yDotplot::DotplotOutput(Array<double>& dy, Array<std::string>& dx, Array<double>& DotX,
                              Array<double>& DotY, Array<std::string>& DotName) {
   LevelIndex groups = IndexLevels(dx);
+  WarnLevelsApartByBlanks({{"dx", &groups}});
   long k = groups.Count();
   long n = dx.UBound();
 

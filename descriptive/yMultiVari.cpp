@@ -7,6 +7,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/level_index.h"
 
 namespace kovex {
 
@@ -67,6 +68,21 @@ void yMultiVari::MultivariOutput(Array<double>& dataarrayY, Array<std::string>& 
   Array<std::string>* plotX[] = {nullptr, &PlotX1, &PlotX2, &PlotX3, &PlotX4};
   Array<double>* plotY[] = {nullptr, &PlotY1, &PlotY2, &PlotY3, &PlotY4};
 
+  // A row counts where its label is one of the factor's listed levels: a
+  // label and a level (or two of either) apart by blanks alone are named.
+  std::vector<std::pair<std::string, BlankApartPair>> apart;
+  for (int k = 1; k <= m; ++k) {
+    const Array<std::string>& list = *lists[k];
+    const Array<std::string>& column = *columns[k];
+    std::vector<std::string> texts;
+    for (long i = list.LBound(); list.Rank() == 1 && i <= list.UBound(); ++i)
+      texts.push_back(list(i));
+    for (long i = column.LBound(); column.Rank() == 1 && i <= column.UBound(); ++i)
+      texts.push_back(column(i));
+    apart.emplace_back("dataarrayF" + std::to_string(k) + " with uF" + std::to_string(k),
+                       LabelsApartByBlanks(Array<std::string>::From(texts)));
+  }
+  WarnLabelsApartByBlanks(apart);
   Factor f[5];
   for (int k = 1; k <= m; ++k) {
     f[k].levels = lists[k];

@@ -20,6 +20,13 @@ inline int CodedLevel(const std::string& setting, const std::string& low, const 
 
 // The coded table of the settings dx (rows 1..n, columns 1..k) against
 // FLow(1..k) and FHigh(1..k): row-major, n x k.
+// Says, in the warning of labels apart by blanks, which settings of dx
+// (rows 1..n, columns 1..k) differ from FLow(j) or FHigh(j) only in
+// surrounding blanks: they are read as neither level (the first of each
+// column). CodeSettings says it too.
+void WarnSettingsApartByBlanks(const Array<std::string>& dx, const Array<std::string>& FLow,
+                               const Array<std::string>& FHigh);
+
 std::vector<int8_t> CodeSettings(const Array<std::string>& dx, const Array<std::string>& FLow,
                                  const Array<std::string>& FHigh);
 

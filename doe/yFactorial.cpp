@@ -64,6 +64,7 @@ void yFactorial::MainEffectsOutput(Array<double>& dy, Array<std::string>& dx, Ar
   const long n = dx.UBound(1), k_dx = dx.UBound(2);
   if (dx.LBound(1) != 1 || dx.LBound(2) != 1) Raise(err::kSubscript);
   RequireRowCount(dy, n);
+  WarnSettingsApartByBlanks(dx, FLow, FHigh);
   const double mean = GetMean(dy);
   std::vector<char> factorial(static_cast<size_t>(n));
   for (long j = 1; j <= n; ++j)

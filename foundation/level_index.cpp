@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -125,38 +127,116 @@ LevelIndex IndexLevels(const Array<std::string>& labels) {
   return li;
 }
 
+namespace {
+
+// Whether a character is a blank: white space or a zero-width blank.
+bool BlankCode(uint32_t cp) {
+  static constexpr uint32_t kBlanks[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,
+                                         0x85,   0xA0,   0x1680, 0x180E, 0x200B, 0x2028,
+                                         0x2029, 0x202F, 0x205F, 0x3000, 0xFEFF};
+  if (cp >= 0x2000 && cp <= 0x200A) return true;
+  return std::find(std::begin(kBlanks), std::end(kBlanks), cp) != std::end(kBlanks);
+}
+
+// The code point of the whole UTF-8 character s[at, at + len), or none.
+std::optional<uint32_t> CodeAt(std::string_view s, size_t at, size_t len) {
+  const unsigned char b = static_cast<unsigned char>(s[at]);
+  if (len == 1) return b < 0x80 ? std::optional<uint32_t>(b) : std::nullopt;
+  if (len == 2 && (b & 0xE0u) != 0xC0u) return std::nullopt;
+  if (len == 3 && (b & 0xF0u) != 0xE0u) return std::nullopt;
+  uint32_t cp = len == 2 ? b & 0x1Fu : b & 0x0Fu;
+  for (size_t k = 1; k < len; ++k) {
+    const unsigned char c = static_cast<unsigned char>(s[at + k]);
+    if ((c & 0xC0u) != 0x80u) return std::nullopt;
+    cp = cp << 6 | (c & 0x3Fu);
+  }
+  return cp;
+}
+
+// The length of the blank that s starts with (front) or ends with, or 0.
+// Every blank is one to three bytes long.
+size_t BlankAtEnd(std::string_view s, bool front) {
+  for (size_t len = 1; len <= 3 && len <= s.size(); ++len) {
+    const std::optional<uint32_t> cp = CodeAt(s, front ? 0 : s.size() - len, len);
+    if (cp) return BlankCode(*cp) ? len : 0;
+  }
+  return 0;
+}
+
+bool HasEndBlank(std::string_view s) {
+  return BlankAtEnd(s, true) > 0 || BlankAtEnd(s, false) > 0;
+}
+
+}  // namespace
+
+std::string_view WithoutEndBlanks(std::string_view label) {
+  while (const size_t len = BlankAtEnd(label, true))
+    label.remove_prefix(len);
+  while (const size_t len = BlankAtEnd(label, false))
+    label.remove_suffix(len);
+  return label;
+}
+
 std::optional<std::pair<long, long>> LevelsApartByBlanks(const LevelIndex& f) {
   const long k = f.levels.size();  // none where the labels could not be indexed
-  auto blankEnd = [](const std::string& s) {
-    return !s.empty() && (s.front() == ' ' || s.back() == ' ');
-  };
   bool any = false;
   for (long i = 1; i <= k && !any; ++i)
-    any = blankEnd(f.levels(i));
+    any = HasEndBlank(f.levels(i));
   if (!any) return std::nullopt;
-  std::unordered_map<std::string, long> first;
+  std::unordered_map<std::string_view, long> first;
   for (long i = 0; i < k; ++i) {
-    const auto [at, fresh] = first.emplace(Trim(f.levels(i + 1)), i);
+    const auto [at, fresh] = first.emplace(WithoutEndBlanks(f.levels(i + 1)), i);
     if (!fresh) return std::make_pair(at->second, i);
   }
   return std::nullopt;
 }
 
+BlankApartPair LabelsApartByBlanks(const LevelIndex& f) {
+  const std::optional<std::pair<long, long>> at = LevelsApartByBlanks(f);
+  if (!at) return std::nullopt;
+  return std::make_pair(f.levels(at->first + 1), f.levels(at->second + 1));
+}
+
+BlankApartPair LabelsApartByBlanks(const Array<std::string>& labels) {
+  if (labels.Rank() != 1 || labels.LBound() > 1 || labels.UBound() < 1) return std::nullopt;
+  return LabelsApartByBlanks(IndexLevels(labels));
+}
+
+BlankApartPair NeighboursApartByBlanks(const Array<std::string>& labels, long rows) {
+  if (labels.Rank() != 1 || labels.LBound() > 1 || labels.UBound() < 1) return std::nullopt;
+  const long n = std::min(rows, labels.UBound());
+  const std::string* l = n >= 1 ? &labels(1) : nullptr;
+  for (long i = 1; i < n; ++i)
+    if (l[i] != l[i - 1] && (HasEndBlank(l[i]) || HasEndBlank(l[i - 1])) &&
+        WithoutEndBlanks(l[i]) == WithoutEndBlanks(l[i - 1]))
+      return std::make_pair(l[i - 1], l[i]);
+  return std::nullopt;
+}
+
 void WarnLevelsApartByBlanks(
-    const std::vector<std::pair<const char*, const LevelIndex*>>& columns) {
+    const std::vector<std::pair<std::string, const LevelIndex*>>& columns) {
+  std::vector<std::pair<std::string, BlankApartPair>> found;
+  for (const auto& [name, f] : columns)
+    if (f) found.emplace_back(name, LabelsApartByBlanks(*f));
+  WarnLabelsApartByBlanks(found);
+}
+
+void WarnLabelsApartByBlanks(const std::vector<std::pair<std::string, BlankApartPair>>& columns) {
   std::string found;
-  for (const auto& [name, f] : columns) {
-    if (!name || !f) continue;
-    const std::optional<std::pair<long, long>> pair = LevelsApartByBlanks(*f);
-    if (!pair) continue;
-    found += std::string(found.empty() ? "" : ", ") + name + " holds " +
-             ShownName(f->levels(pair->first + 1)) + " and " +
-             ShownName(f->levels(pair->second + 1));
+  for (const auto& [name, pair] : columns) {
+    if (name.empty() || !pair) continue;
+    found += (found.empty() ? "" : ", ") + name + " holds " + ShownName(pair->first) + " and " +
+             ShownName(pair->second);
   }
-  if (found.empty()) return;
-  const std::string text = found +
+  WarnBlankApart(found);
+}
+
+void WarnBlankApart(const std::string& clauses, const char* compared) {
+  if (clauses.empty()) return;
+  const std::string text = clauses +
                            ": labels that differ only in surrounding blanks are different "
-                           "levels (labels are compared exactly)";
+                           "levels (labels are compared " +
+                           compared + ")";
   // A method that groups the same labels twice in one call says it once.
   const std::vector<std::string>& noted = MethodWarnings();
   if (std::find(noted.begin(), noted.end(), text) == noted.end()) Warn(text);

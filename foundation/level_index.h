@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,16 +40,37 @@ struct LevelIndex {
 // GetUniqueS does.
 LevelIndex IndexLevels(const Array<std::string>& labels);
 
+// The label with its blanks at either end removed: white space of any kind
+// (space, tab, line and page breaks, the no-break and the other Unicode
+// spaces, U+0085, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F,
+// U+3000) and the zero-width blanks (U+180E, U+200B, U+FEFF), read as UTF-8.
+std::string_view WithoutEndBlanks(std::string_view label);
+
 // Two levels whose labels differ only in blanks at either end ("A" and
-// "A "), by their 0-based positions: the first pair met in level order; none
-// where no two labels do.
+// "A ", "A" and "A\t"), by their 0-based positions: the first pair met in
+// level order; none where no two labels do.
 std::optional<std::pair<long, long>> LevelsApartByBlanks(const LevelIndex& f);
+
+// Two labels of one column that differ only in blanks at either end.
+using BlankApartPair = std::optional<std::pair<std::string, std::string>>;
+// The same, as texts, for rows grouped by their level (any two rows), and
+// for rows cut into runs of equal neighbours (two neighbouring rows: a label
+// met again after another opens a group of its own anyway). A column without
+// an element at index 1 has none.
+BlankApartPair LabelsApartByBlanks(const LevelIndex& f);
+BlankApartPair LabelsApartByBlanks(const Array<std::string>& labels);
+BlankApartPair NeighboursApartByBlanks(const Array<std::string>& labels, long rows);
 
 // Says, in one warning per call, which labels of the named label columns
 // differ only in surrounding blanks (the first such pair of each column):
-// compared exactly, they are different levels. A column named nullptr is
-// skipped.
-void WarnLevelsApartByBlanks(const std::vector<std::pair<const char*, const LevelIndex*>>& columns);
+// compared exactly, they are different levels. A column named "" or not
+// indexed (nullptr) is skipped.
+void WarnLevelsApartByBlanks(const std::vector<std::pair<std::string, const LevelIndex*>>& columns);
+void WarnLabelsApartByBlanks(const std::vector<std::pair<std::string, BlankApartPair>>& columns);
+// The same warning on clauses formed by the caller (`dx column 1 holds "A "
+// and FLow(1) "A"`, joined by ", "), saying how the method compares labels;
+// none where the clauses are empty.
+void WarnBlankApart(const std::string& clauses, const char* compared = "exactly");
 
 // The values y(j) of the rows j = 1..code.size() gathered per group, in row
 // order: result[g] holds (1 to its count) the y(j) with code[j - 1] = g, for

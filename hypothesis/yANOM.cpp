@@ -56,6 +56,7 @@ void Chart::Store(Array<std::string>& dataX, Array<double>& dataY, Array<double>
 SortedLevels SortLevels(const Array<std::string>& labels) {
   LevelIndex li = IndexLevels(labels);
   SortedLevels s;
+  s.apart = LabelsApartByBlanks(li);
   s.levels = li.levels;
   ExchangeSortS(s.levels, true);
   const long k = li.Count();
@@ -107,6 +108,7 @@ void yANOM::ANOM1Output(Array<double>& dy, Array<std::string>& dx1, double alpha
                         Array<double>& CDL) {
   // 1, 2. Sorted levels; per level its responses in row order.
   const anom::SortedLevels lv = anom::SortLevels(dx1);
+  WarnLabelsApartByBlanks({{"dx1", lv.apart}});
   const long k = lv.Count();
   const double N = static_cast<double>(dy.UBound());
   // Every response needs its label: one without would enter the grand mean

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/array.h"
+#include "foundation/level_index.h"
 
 namespace kovex::anom {
 
@@ -27,6 +28,7 @@ struct Chart {
 struct SortedLevels {
   Array<std::string> levels;
   std::vector<int32_t> row_level;
+  BlankApartPair apart;  // two labels that differ only in surrounding blanks
   long Count() const { return static_cast<long>(levels.Extent()); }
 };
 SortedLevels SortLevels(const Array<std::string>& labels);

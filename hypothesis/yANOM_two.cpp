@@ -27,6 +27,7 @@ void yANOM::ANOM2Output(Array<double>& dy, Array<std::string>& dx1, Array<std::s
   // 1. Sorted levels, sizes, grand mean.
   const anom::SortedLevels lv1 = anom::SortLevels(dx1);
   const anom::SortedLevels lv2 = anom::SortLevels(dx2);
+  WarnLabelsApartByBlanks({{"dx1", lv1.apart}, {"dx2", lv2.apart}});
   const long k1 = lv1.Count(), k2 = lv2.Count();
   const double K1 = static_cast<double>(k1), K2 = static_cast<double>(k2);
   const double N = static_cast<double>(dy.UBound());

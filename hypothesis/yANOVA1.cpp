@@ -25,6 +25,7 @@ void yANOVA1::OneANOVAOutput(Array<double>& dy, Array<std::string>& dx, double C
   Array<double> table(1, 13);
   table.Fill(kMiss);
   LevelIndex li = IndexLevels(dx);
+  WarnLevelsApartByBlanks({{"dx", &li}});
   const long k = li.Count();
 
   // Per level, in level order: the responses of its rows in row order.
@@ -108,6 +109,7 @@ void yANOVA1::OneANOVAOutput(Array<double>& dy, Array<std::string>& dx, double C
 void yANOVA1::OneANOVAResOutput(Array<double>& dy, Array<std::string>& dx, Array<double>& Residual,
                                 Array<double>& FittedV) {
   LevelIndex li = IndexLevels(dx);
+  WarnLevelsApartByBlanks({{"dx", &li}});
   const long ub = dy.UBound();
   Array<double> fitted(1, ub), residual(1, ub);
   const long k = li.Count();

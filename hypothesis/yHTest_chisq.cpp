@@ -159,6 +159,7 @@ void yHTest::GOFOutput(Array<std::string>& dyy, Array<double>& dff, Array<double
   // The categories are the distinct labels; each row belongs to exactly one,
   // found by one lookup.
   LevelIndex rows = IndexLevels(dyy);
+  WarnLevelsApartByBlanks({{"dyy", &rows}});
   dy = rows.levels;
   const long k = dy.UBound();
   const long n = static_cast<long>(rows.row_level.size());

@@ -21,6 +21,7 @@ void yHTest::KruskalWOutput(Array<double>& dy, Array<std::string>& dx,
                             Array<double>& KruskalWValue_I, Array<double>& KruskalWValue,
                             Array<std::string>& Category) {
   const LevelIndex labels = IndexLevels(dx);
+  WarnLevelsApartByBlanks({{"dx", &labels}});
   const Array<std::string>& levels = labels.levels;
   const long k = levels.UBound();
   // One pass puts every group in a contiguous run; the ranks are taken once
@@ -85,6 +86,7 @@ void yHTest::MoodsMOutput(Array<double>& dy, Array<std::string>& dx, Array<doubl
                           Array<double>& MoodsMValue, Array<std::string>& Category,
                           bool& Lessthan6) {
   LevelIndex labels = IndexLevels(dx);
+  WarnLevelsApartByBlanks({{"dx", &labels}});
   Array<std::string> levels = labels.levels;
   ExchangeSortS(levels, true);
   const long k = levels.UBound();
@@ -165,6 +167,7 @@ void yHTest::FriedmanOutput(Array<double>& dy, Array<std::string>& dx1, Array<st
                             Array<std::string>& Category) {
   const long n = dy.UBound();
   const LevelIndex by_treatment = IndexLevels(dx1), by_block = IndexLevels(dx2);
+  WarnLevelsApartByBlanks({{"dx1", &by_treatment}, {"dx2", &by_block}});
   const Array<std::string>& treatments = by_treatment.levels;
   const long t = treatments.UBound(), b = by_block.levels.UBound();
 

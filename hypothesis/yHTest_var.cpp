@@ -177,6 +177,7 @@ std::vector<GroupSummary> GroupTable(Host& host, const Array<double>& dy,
                                      bool zero_variance_fails, Array<std::string>& u,
                                      std::vector<Array<double>>& groups, Array<double>& table) {
   LevelIndex labels = IndexLevels(dx);
+  WarnLevelsApartByBlanks({{"dx", &labels}});
   u = std::move(labels.levels);
   const long k = u.UBound();
   std::vector<GroupSummary> s = SummariseGroups(host, GroupRows(dy, labels.row_level, k), CLevel,
@@ -209,6 +210,7 @@ void yHTest::FTestOutput(Array<double>& dy, Array<std::string>& dx, double CLeve
                          Array<double>& FTestValue, Array<std::string>& Category) {
   Array<std::string> u;
   GetUniqueS(dx, u);
+  WarnLabelsApartByBlanks({{"dx", LabelsApartByBlanks(dx)}});
   // Rows of the first two labels only; later labels are listed in Category
   // but take no part in the test.
   std::vector<double> g1, g2;

@@ -2,6 +2,8 @@
 
 #include "foundation/distinct.h"
 #include "foundation/error.h"
+#include "foundation/level_index.h"
+#include "foundation/shown_text.h"
 #include "models/yGLM_terms.h"
 
 namespace kovex {
@@ -14,6 +16,17 @@ Array<std::string> TermNumbers(const glm::Design& d) {
   for (long c = 1; c <= d.p; ++c)
     m(c) = std::to_string(d.owner[static_cast<size_t>(c - 1)]);
   return m;
+}
+
+// Says which labels of the factor columns 1..cols differ only in surrounding
+// blanks, each column named with its factor's name.
+void WarnFactorLabelsApartByBlanks(glm::FactorColumns& factors, const Array<std::string>& dfn,
+                                   long cols) {
+  std::vector<std::pair<std::string, const LevelIndex*>> named;
+  for (long j = 1; j <= cols; ++j)
+    named.emplace_back("df column " + std::to_string(j) + " (" + ShownName(dfn(j)) + ")",
+                       &factors.Column(j));
+  WarnLevelsApartByBlanks(named);
 }
 
 }  // namespace
@@ -51,6 +64,7 @@ void yGLM::GLMOutput(Array<double>& dy, std::string /*dyn*/, Array<std::string>&
     if (kf >= 1)
       for (long j = 1; j <= df.UBound(2); ++j)
         if (factors.Levels(j) == 1) throw Message{kOneLevel};
+    WarnFactorLabelsApartByBlanks(factors, dfn, kf >= 1 ? df.UBound(2) : 0);
 
     Array<std::string> copy(1, t);
     for (long i = 1; i <= t; ++i)

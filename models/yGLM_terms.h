@@ -58,6 +58,11 @@ class FactorColumns {
   void Index(long j);
   // The number of distinct levels of column j (exact comparison).
   long Levels(long j);
+  // Column j as indexed (Index(j) first).
+  const LevelIndex& Column(long j) {
+    Index(j);
+    return index_[static_cast<size_t>(j - 1)];
+  }
   // Rows of df (error 9 when df has no dimensions).
   long Rows() const { return df_.UBound(1); }
 

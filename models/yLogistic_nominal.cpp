@@ -9,6 +9,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/host.h"
+#include "foundation/level_index.h"
 #include "foundation/matrix.h"
 #include "foundation/resume.h"
 #include "foundation/shown_text.h"
@@ -86,6 +87,16 @@ void yLogistic::Nominal_regression(Variant Y, Variant x, Array<std::string>& X_n
     }
   }
   const long K = static_cast<long>(text.size());
+  {
+    // Levels whose upper-case texts differ only in surrounding blanks.
+    Array<std::string> keys(1, K);
+    for (long k = 0; k < K; ++k)
+      keys(k + 1) = UCase(text[k]);
+    if (const auto at = K >= 1 ? LevelsApartByBlanks(IndexLevels(keys)) : std::nullopt)
+      WarnBlankApart(
+          "Y holds " + ShownName(text[at->first]) + " and " + ShownName(text[at->second]),
+          "without regard to case");
+  }
   // One level (or none) leaves no category to compare with the reference.
   if (K < 2) Raise(err::kInvalidArgument);
   if (m < 1) Raise(err::kSubscript);

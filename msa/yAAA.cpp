@@ -89,6 +89,22 @@ void StandardCategories(const Array<std::string>& dstd, const SortedLevels& rati
     rows.standard[static_cast<size_t>(j)] = place.at(s[j]);
 }
 
+// With standards the categories are the ratings and the standard texts
+// together: two of them that differ only in surrounding blanks, where the
+// ratings alone have none.
+BlankApartPair StandardApartByBlanks(const Array<std::string>& dstd, const SortedLevels& ratings) {
+  if (LabelsApartByBlanks(ratings.index) || dstd.Rank() != 1 || dstd.LBound() > 1 ||
+      dstd.UBound() < 1)
+    return std::nullopt;
+  const long k = ratings.Count();
+  Array<std::string> all(1, k + dstd.UBound());
+  for (long c = 1; c <= k; ++c)
+    all(c) = ratings.index.levels(c);
+  for (long j = 1; j <= dstd.UBound(); ++j)
+    all(k + j) = dstd(j);
+  return LabelsApartByBlanks(all);
+}
+
 }  // namespace
 
 void yAAA::GageAAAOutput(Array<std::string>& dy, Array<std::string>& dpart, Array<std::string>& dop,
@@ -105,6 +121,11 @@ void yAAA::GageAAAOutput(Array<std::string>& dy, Array<std::string>& dpart, Arra
   SortedLevels ratings = SortLevels(IndexLevels(dy));
   SortedLevels parts = SortLevels(IndexLevels(dpart));
   SortedLevels apps = SortLevels(IndexLevels(dop));
+  WarnLabelsApartByBlanks(
+      {{"dy", LabelsApartByBlanks(ratings.index)},
+       {"dpart", LabelsApartByBlanks(parts.index)},
+       {"dop", LabelsApartByBlanks(apps.index)},
+       {"dstd beside dy", WithStd ? StandardApartByBlanks(dstd, ratings) : std::nullopt}});
   AppLabel = apps.sorted;
   ResponseLabel = ratings.sorted;
   // 2.

@@ -262,6 +262,7 @@ void yGage::GageCrossedOutput(Array<double>& dy, Array<std::string>& dpart, Arra
 
   // 3, 4. Parts, operators and the checks.
   const LevelIndex parts = IndexLevels(dpart), ops = IndexLevels(dop);
+  WarnLevelsApartByBlanks({{"dpart", &parts}, {"dop", &ops}});
   FellBack({{"ANOVA", "Xbar-R"}, TextMatch::Exact, true, false, ""}, "AMethod", AMethod,
            "averages and ranges, as \"Xbar-R\"");
   const bool anova = AMethod == "ANOVA";

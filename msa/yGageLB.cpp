@@ -59,6 +59,7 @@ Study Prepare(const Array<double>& dy, const Array<std::string>& dpart, const Ar
       s.bias(j) = Finite(dy(j) - dstd(j));
   }
   s.parts = SortLevels(IndexLevels(FirstRows(dpart, s.n)));
+  WarnLevelsApartByBlanks({{"dpart", &s.parts.index}});
   // Distinct reference values sorted ascending. Distinct numbers have one
   // ascending order, so a quick sort gives the exchange sort's result.
   std::unordered_map<double, long> refPos;

@@ -28,6 +28,7 @@ void yGageRun::GageRunOutput(Array<double>& dy, Array<std::string>& dpart, Array
                              std::string& ErrorCode) {
   // 1. Checks (balance only: one measurement per cell is accepted).
   LevelIndex partIndex = IndexLevels(dpart), opIndex = IndexLevels(dop);
+  WarnLevelsApartByBlanks({{"dpart", &partIndex}, {"dop", &opIndex}});
   if (!CheckCrossedDesign(static_cast<double>(dy.UBound()), partIndex, opIndex, true, false)) {
     ErrorCode = "Design unbalanced";
     return;

@@ -35,6 +35,7 @@ void yGage::GageCrossedPlotOutput(Array<double>& dy, Array<std::string>& dpart,
                                   Array<std::string>& newpart, Array<std::string>& newop) {
   // 1. Parts and operators, sorted.
   const SortedLevels parts = SortLevels(IndexLevels(dpart)), ops = SortLevels(IndexLevels(dop));
+  WarnLevelsApartByBlanks({{"dpart", &parts.index}, {"dop", &ops.index}});
   const long P = parts.Count(), O = ops.Count();
   const long N = dy.UBound();
   const long rows = N > 0 ? N : 0;

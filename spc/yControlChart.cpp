@@ -9,6 +9,7 @@
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
 #include "foundation/host.h"
+#include "foundation/level_index.h"
 #include "foundation/naming_cause.h"
 #include "foundation/option_text.h"
 #include "foundation/shown_text.h"
@@ -279,6 +280,11 @@ void yControlChart::ControlChartOutput(
           RequireColumnRows(dp, n);
           // No builder collects points for another kind.
           if (kind == Kind::None) Raise(err::kSubscript);
+          // Subgroups and phases are runs of equal labels.
+          const bool subgroups = kind != Kind::I && kind != Kind::MR && kind != Kind::P &&
+                                 kind != Kind::NP && kind != Kind::C && kind != Kind::U;
+          WarnLabelsApartByBlanks({{subgroups ? "dx" : "", NeighboursApartByBlanks(dx, n)},
+                                   {"dp", NeighboursApartByBlanks(dp, n)}});
         }
 
         // The most frequent subgroup size of the whole column decides between the

@@ -67,6 +67,7 @@ void yControlChart::ZMROutput(Array<double>& dy, Array<std::string>& dx, std::st
 
   // Parts: the distinct labels in order of first appearance.
   const LevelIndex parts = IndexLevels(dx);
+  WarnLevelsApartByBlanks({{"dx", &parts}});
   const long n = parts.Rows();
   RequireColumnRows(dy, n);
 

@@ -5,6 +5,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/level_index.h"
 #include "foundation/option_text.h"
 #include "foundation/text.h"
 #include "spc/chart_limits.h"
@@ -92,6 +93,8 @@ void yControlChart::ZoneChartOutput(
   RequireColumnRows(dy, n);
   RequireColumnRows(dx, n);
   RequireColumnRows(dp, n);
+  WarnLabelsApartByBlanks(
+      {{"dx", NeighboursApartByBlanks(dx, n)}, {"dp", NeighboursApartByBlanks(dp, n)}});
   if (Trim(HistSD).empty())
     FellBack({{"Average Moving Range>Pooled Std Dev", "Average Moving Range>Sbar",
                "Average Moving Range>Rbar", "Median Moving Range>Pooled Std Dev",

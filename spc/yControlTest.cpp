@@ -5,6 +5,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/level_index.h"
 #include "foundation/text.h"
 
 namespace kovex {
@@ -292,6 +293,7 @@ void yControlTest::CCTest(Array<double>& CCL, Array<double>& LCL, Array<double>&
   pts.lcl = Cover(LCL, pts.n);
   pts.ucl = Cover(UCL, pts.n);
   pts.dp = Cover(dp, pts.n);
+  WarnLabelsApartByBlanks({{"dp", NeighboursApartByBlanks(dp, pts.n)}});
   RunTests(texts, pts, FailedTest);
 }
 

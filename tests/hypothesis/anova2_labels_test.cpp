@@ -36,8 +36,20 @@ TEST(LevelsApartByBlanks, FirstPairInLevelOrder) {
       {{" A", "B", "A "}, std::pair{0L, 2L}},  // neither is the trimmed label
       {{"x", "B ", "B", "x "}, std::pair{1L, 2L}},
       {{"", " "}, std::pair{0L, 1L}},
-      {{"A", "a", "A B", "AB", "A\t"}, std::nullopt},  // case, inner blanks, a tab
+      {{"A", "A B", "AB", "A  B", "a "}, std::nullopt},  // case, inner blanks
       {{"A ", "B "}, std::nullopt},
+      // Every kind of blank, at either end, in any mixture.
+      {{"A", "a", "A\t"}, std::pair{0L, 2L}},
+      {{"A\u00a0", "B", "A"}, std::pair{0L, 2L}},
+      {{"x", "\r\nA", "A\u3000"}, std::pair{1L, 2L}},
+      {{"\ufeffA", "A\u2009\u200a"}, std::pair{0L, 1L}},
+      {{"A\u0085", "A\u1680 \u205f\u202f\u2028\v\f"}, std::pair{0L, 1L}},
+      {{"A\u200b", "A\u00ad", "A"}, std::pair{0L, 2L}},  // a soft hyphen is no blank
+      // Bytes that are no whole character are no blank.
+      {{"A", "A\xa0", "A\xc2",
+        "\x80"
+        "A"},
+       std::nullopt},
   };
   for (const auto& c : cases) {
     const LevelIndex f = IndexLevels(Array<std::string>::From(c.labels));
