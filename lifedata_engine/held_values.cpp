@@ -32,7 +32,7 @@ const char* ScaleAt(const std::string& dist, long k) {
 
 // The places the model reads from hold.
 long HeldPlaces(const std::string& dist) {
-  if (dist.rfind("LDR", 0) == 0 || dist == "ArbTurnbull") return 0;
+  if (dist.starts_with("LDR") || dist == "ArbTurnbull") return 0;
   if (dist.find('|') != std::string::npos) return 3;
   if (dist == "Exponential") return 1;
   return ScaleAt(dist, 2) ? 2 : 0;
