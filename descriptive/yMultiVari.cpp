@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/arith.h"
@@ -74,11 +75,14 @@ void yMultiVari::MultivariOutput(Array<double>& dataarrayY, Array<std::string>& 
   for (int k = 1; k <= m; ++k) {
     const Array<std::string>& list = *lists[k];
     const Array<std::string>& column = *columns[k];
+    // The listed levels, then the column's distinct labels in the order met
+    // (the order the pair is looked for in), not a copy of every row.
     std::vector<std::string> texts;
+    std::unordered_set<std::string_view> met;
     for (long i = list.LBound(); list.Rank() == 1 && i <= list.UBound(); ++i)
       texts.push_back(list(i));
     for (long i = column.LBound(); column.Rank() == 1 && i <= column.UBound(); ++i)
-      texts.push_back(column(i));
+      if (met.insert(column(i)).second) texts.push_back(column(i));
     apart.emplace_back("dataarrayF" + std::to_string(k) + " with uF" + std::to_string(k),
                        LabelsApartByBlanks(Array<std::string>::From(texts)));
   }

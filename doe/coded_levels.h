@@ -18,8 +18,6 @@ inline int CodedLevel(const std::string& setting, const std::string& low, const 
   return 0;
 }
 
-// The coded table of the settings dx (rows 1..n, columns 1..k) against
-// FLow(1..k) and FHigh(1..k): row-major, n x k.
 // Says, in the warning of labels apart by blanks, which settings of dx
 // (rows 1..n, columns 1..k) differ from FLow(j) or FHigh(j) only in
 // surrounding blanks: they are read as neither level (the first of each
@@ -27,6 +25,8 @@ inline int CodedLevel(const std::string& setting, const std::string& low, const 
 void WarnSettingsApartByBlanks(const Array<std::string>& dx, const Array<std::string>& FLow,
                                const Array<std::string>& FHigh);
 
+// The coded table of the settings dx (rows 1..n, columns 1..k) against
+// FLow(1..k) and FHigh(1..k): row-major, n x k.
 std::vector<int8_t> CodeSettings(const Array<std::string>& dx, const Array<std::string>& FLow,
                                  const Array<std::string>& FHigh);
 

@@ -633,7 +633,7 @@ bool PlainInformation(LikelihoodModel model, const Array<double>& SA, const Arra
   if (!std::isfinite(b) || !(a > 0) || !std::isfinite(a)) return false;
   // The plain model is the regression on a column of ones.
   EndRows r;
-  GuardMemory(static_cast<size_t>(total), sizeof(double));
+  GuardScratch(static_cast<size_t>(total), sizeof(double));
   const std::vector<double> ones(static_cast<size_t>(total), 1.0);
   r.nc = 1;
   r.w = &FA(1);

@@ -283,8 +283,9 @@ void yControlChart::ControlChartOutput(
           // Subgroups and phases are runs of equal labels.
           const bool subgroups = kind != Kind::I && kind != Kind::MR && kind != Kind::P &&
                                  kind != Kind::NP && kind != Kind::C && kind != Kind::U;
-          WarnLabelsApartByBlanks({{subgroups ? "dx" : "", NeighboursApartByBlanks(dx, n)},
-                                   {"dp", NeighboursApartByBlanks(dp, n)}});
+          WarnLabelsApartByBlanks(
+              {{"dx", subgroups ? NeighboursApartByBlanks(dx, n) : std::nullopt},
+               {"dp", NeighboursApartByBlanks(dp, n)}});
         }
 
         // The most frequent subgroup size of the whole column decides between the
