@@ -1,4 +1,5 @@
 // The noncentral t distribution and the one- and two-sample t requests.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -56,6 +57,95 @@ struct DifferenceStep {
   }
 };
 
+// The relative tolerance of the lower-tail sum below (a few units in the
+// last place of its largest parts).
+constexpr double kLowerSumTolerance = 1e-15;
+
+// A lower tail below this is summed as such: the series of complements
+// leaves out up to 1e-7 of its sum at each end, several times that in all
+// (6.6e-7 at delta 40), which a power near 1 cannot carry.
+constexpr double kSmallLowerTail = 1e-3;
+
+// Half the Poisson-weighted beta sum of the lower tail,
+// 1/2 sum_j (p_j I_x(j + 1/2, b) + q_j I_x(j + 1, b)), for tt > 0:
+// P(T <= tt; delta) is Phi(-delta) plus it. Taken where both beta
+// complements at the series' start index k lie within 1e-10 of 1 (every I
+// there below 1e-10), and where the series leaves a lower tail below
+// kSmallLowerTail.
+// I is the regularized incomplete beta at x = tt^2 / (tt^2 + df), b = df / 2,
+// p_j the Poisson(lambda) weights and q_j = delta / sqrt(2) e^-lambda
+// lambda^j / Gamma(j + 3/2). I grows toward the lower indices, so the terms
+// there carry the tail (at a power near 1 the whole of it). The sum starts at
+// its largest term m and runs outward without a difference of near values:
+// below m each I is the one above plus its increment G_j = I_x(j + 1/2) -
+// I_x(j + 3/2) (H_j for the other beta); above m the sum is regrouped as
+// sum_i G_i (p_{m+1} + ... + p_i), so that no I is found as a difference.
+// Each pass ends where a bound of what is left is within the tolerance.
+double LowerTailSum(Host& host, double tt, double df, double delta, double lambda,
+                         double k, double tailFloor) {
+  const double b = df / 2, tt2 = tt * tt;
+  const double x = tt2 / (tt2 + df);
+  if (!(x > 0)) return 0;  // every I is 0
+  const double logX = std::log(x), logComp = -std::log1p(tt2 / df), logLambda = std::log(lambda);
+  const double logGammaB = host.GammaLn(b);
+  // The index of the largest term p_j G_j: where the ratio of neighbours,
+  // lambda x (2j + df - 1) / (j (2j + 1)), passes 1.
+  const double c = lambda * x;
+  const double root = std::sqrt(std::max(0.0, (1 - 2 * c) * (1 - 2 * c) + 8 * c * (df - 1)));
+  const double m = std::clamp(std::floor((2 * c - 1 + root) / 4), 0.0, k);
+  auto increment = [&](double a) {  // I_x(a, b) - I_x(a + 1, b)
+    return std::exp(host.GammaLn(b + a) - host.GammaLn(a + 1) - logGammaB + b * logComp +
+                    a * logX);
+  };
+  const double Pm = std::exp(-lambda + m * logLambda - host.GammaLn(m + 1));
+  const double Qm = std::exp(-lambda + (m + 0.5) * logLambda - host.GammaLn(m + 1.5));
+  const double Gm = increment(m + 0.5), Hm = increment(m + 1);
+  double I = host.BetaDist(x, m + 0.5, b), J = host.BetaDist(x, m + 1, b);
+  double sumP = Pm * I, sumQ = Qm * J;  // the p and the |q| parts
+  auto done = [&](double left) {
+    return left <= kLowerSumTolerance * (tailFloor + sumP + sumQ);
+  };
+
+  // Down from m. Every I is at most 1, and the weights below j fall by at
+  // least (j - 1/2) / lambda a step.
+  double P = Pm, Q = Qm, G = Gm, H = Hm;
+  for (double j = m; j >= 1; j -= 1) {
+    G *= (2 * j + 1) / ((2 * j + df - 1) * x);
+    H *= (2 * j + 2) / ((2 * j + df) * x);
+    I += G;
+    J += H;
+    P *= j / lambda;
+    Q *= (j + 0.5) / lambda;
+    sumP += P * I;
+    sumQ += Q * J;
+    const double rho = (j - 0.5) / lambda;
+    if (rho < 1 && done((P + Q) * rho / (1 - rho))) break;
+  }
+
+  // Up from m. The increments beyond i fall by at most r a step, and the
+  // weights beyond i sum to at most their geometric bound (or 1).
+  P = Pm, Q = Qm, G = Gm, H = Hm;
+  double partP = 0, partQ = 0;
+  for (long n = 0; n < kSeriesLimit; ++n) {
+    const double i = m + 1 + static_cast<double>(n);
+    G *= x * (2 * i + df - 1) / (2 * i + 1);
+    H *= x * (2 * i + df) / (2 * i + 2);
+    P *= lambda / i;
+    Q *= lambda / (i + 0.5);
+    partP += P;
+    partQ += Q;
+    sumP += G * partP;
+    sumQ += H * partQ;
+    const double r = x * std::max(1.0, (2 * i + df + 1) / (2 * i + 3));
+    const double rho = lambda / (i + 1);
+    const double restP = rho < 1 ? P * rho / (1 - rho) : 1, restQ = rho < 1 ? Q * rho / (1 - rho) : 1;
+    if (r < 1 && done((G * (partP + restP) + H * (partQ + restQ)) * r / (1 - r))) break;
+  }
+  const double half = (sumP + (delta < 0 ? -sumQ : sumQ)) / 2;
+  if (!std::isfinite(half)) Raise(err::kOverflow);
+  return half;
+}
+
 }  // namespace
 
 double yPASS::NonCentralTCdf(const double& t, const double& df, const double& delta) {
@@ -111,9 +201,22 @@ double yPASS::NonCentralTCdf(const double& t, const double& df, const double& de
   step(A, [&] { return host.BetaDist(1 - x, b, kd + 0.5); });
   step(B, [&] { return host.BetaDist(1 - x, b, kd + 1); });
 
-  if (A + B < 1e-10) return t >= 0 ? 1.0 : 0.0;
+  // Both complements near 0: the upper tail lies in the terms above k, whose
+  // complements grow with the index. With dd <= 0 it is at most the central
+  // tail, A_0 / 2 <= A / 2 < 5e-11, and the ends stand; with dd > 0 it can
+  // reach 1e-9, and the series below sums it. (A + B is 0 where the beta
+  // steps failed: df <= 0.)
+  if (A + B < 1e-10 && (dd <= 0 || A + B == 0)) return t >= 0 ? 1.0 : 0.0;
+  // Both near 1: the lower tail at tt is Phi(-dd) plus the beta sum, whose
+  // terms below k carry it; at t < 0 the value is its complement, Phi(dd)
+  // (= Phi(-delta)) less that sum. Where the sum fails, Phi(-delta) stands.
   if (2 - (A + B) < 1e-10) {
     step(result, [&] { return host.NormSDist(-delta); });
+    const double phi = result;
+    step(result, [&] {
+      const double sum = LowerTailSum(host, tt, df, dd, lambda, kd, 2 * host.NormSDist(-std::fabs(dd)));
+      return std::clamp(t >= 0 ? phi + sum : phi - sum, 0.0, 1.0);
+    });
     return result;
   }
 
@@ -163,8 +266,18 @@ double yPASS::NonCentralTCdf(const double& t, const double& df, const double& de
     if (std::fabs(term) <= 1e-7 * S) break;
   }
 
-  // S is twice the upper tail at tt.
+  // S is twice the upper tail at tt. Where the lower tail is small (dd > 0:
+  // a power near 1) it is summed as such, exact to its last digits.
   const double v = t >= 0 ? 1 - S / 2 : S / 2;
+  if (dd > 0 && 1 - S / 2 < kSmallLowerTail) {
+    try {
+      const double phi = host.NormSDist(-delta);
+      const double sum = LowerTailSum(host, tt, df, dd, lambda, kd, 2 * host.NormSDist(-dd));
+      return std::clamp(t >= 0 ? phi + sum : phi - sum, 0.0, 1.0);
+    } catch (const Error&) {
+      // the series' value stands
+    }
+  }
   return host.Max(host.Min(v, 1), 0);
 }
 

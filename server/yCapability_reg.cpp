@@ -256,9 +256,9 @@ const bool registered =
             "fourth significant digit); beyond, the exact mean range. d4 (Median Moving "
             "Range): up to 25 values a three-decimal table (within 3.6e-4 of the exact "
             "median range), from 26 to 50 a cubic in the span (within 1.5e-3, the third "
-            "significant digit), and beyond 50 the cubic's value at 50, 4.4556, below the "
-            "exact d4 by 2.9% at 60 values, 10% at 100 and 31% at 1,000. d3 only weighs "
-            "subgroups of unequal sizes in RBar.")
+            "significant digit), and beyond 50 the exact median range, the root of its "
+            "distribution function at one half, integrated numerically (4.5910 at 60 values, "
+            "6.4376 at 1,000). d3 only weighs subgroups of unequal sizes in RBar.")
         .SameRows({"dy", "dx"})
         .Register();
 

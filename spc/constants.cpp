@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <boost/math/quadrature/gauss.hpp>
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <boost/math/special_functions/gamma.hpp>
+#include <boost/math/tools/toms748_solve.hpp>
 
 #include "foundation/arith.h"
 #include "foundation/error.h"
@@ -151,6 +153,41 @@ double ExactRangeSD(double n, double d2) {
   return std::sqrt(Panels<20>(f, edges));
 }
 
+// P(R <= w) for the range R of n standard normal values: n times the
+// integral over the smallest value x of phi(x) (Phi(x + w) - Phi(x))^(n - 1),
+// taken in logarithms, with the difference of the two Phi from their smaller
+// tails.
+double RangeBelow(double n, double w) {
+  const double log_scale = std::log(n) - 0.5 * std::log(2 * M_PI);
+  auto f = [n, w, log_scale](double x) {
+    double inner;
+    if (x > 0)
+      inner = Upper(x) - Upper(x + w);
+    else if (x + w < 0)
+      inner = Upper(-x - w) - Upper(-x);
+    else
+      inner = -(Upper(-x) + Upper(x + w));  // log1p of it below
+    if (x > 0 || x + w < 0) {
+      if (inner <= 0) return 0.0;
+      return std::exp(log_scale - x * x / 2 + (n - 1) * std::log(inner));
+    }
+    return std::exp(log_scale - x * x / 2 + (n - 1) * std::log1p(inner));
+  };
+  // The smallest of n values lies near the lower quantile 1/n.
+  const double edge = -std::sqrt(2 * std::log(n));
+  return Integrate(f, -40, edge, n) + Integrate(f, edge, 40, n);
+}
+
+// The median of that range: the root of P(R <= w) = 1/2, which lies within
+// the range's standard deviation (below 1) of its mean d2.
+double ExactRangeMedian(double n, double d2) {
+  auto g = [n](double w) { return RangeBelow(n, w) - 0.5; };
+  std::uintmax_t iterations = 60;
+  const auto root = boost::math::tools::toms748_solve(
+      g, std::max(0.0, d2 - 2), d2 + 2, boost::math::tools::eps_tolerance<double>(48), iterations);
+  return (root.first + root.second) / 2;
+}
+
 // c4(n) = sqrt(2 / (n - 1)) Gamma(n / 2) / Gamma((n - 1) / 2), where the
 // approximation 1.00005 - 0.257014 / n reaches 1 (n above 5,140). For large n its expansion 1 -
 // 1/(4n) - 7/(32n^2) - 19/(128n^3) is exact in double; where that rounds to 1 the largest double
@@ -188,7 +225,7 @@ double WholeSize(double n) {
 // run out (it then ends the process).
 struct RangeConstants {
   double n = 0;
-  double d2 = 0, d3 = -1;  // d2 0, d3 < 0: not worked out yet
+  double d2 = 0, d3 = -1, d4 = 0;  // d2 or d4 0, d3 < 0: not worked out yet
 };
 
 constexpr size_t kKnown = 256;
@@ -231,6 +268,16 @@ double RangeSDOfNormals(double n) {
   return c.d3;
 }
 
+double RangeMedianOfNormals(double n) {
+  RangeConstants c = Known(WholeSize(n));
+  if (c.d4 == 0) {
+    if (c.d2 == 0) c.d2 = ExactRangeMean(c.n);
+    c.d4 = ExactRangeMedian(c.n, c.d2);
+    Keep(c);
+  }
+  return c.d4;
+}
+
 double GetC4(double n) {
   if (n >= 2 && n <= 100) return Row(kC4, 2, Idx(n));
   // Outside the table the approximation stands wherever it stays below 1: a
@@ -269,6 +316,10 @@ Variant GetD3(double n) {
 
 Variant GetD4(double n) {
   if (n >= 1 && n <= 25) return Variant(Row(kD4, 1, Idx(n)));
+  // Beyond 50 the median range itself, as d2 and d3 there: held at the
+  // cubic's value at 50, a median moving range of 1,000 values would give a
+  // sigma 44% too large.
+  if (n > 50.5) return Variant(RangeMedianOfNormals(n));
   if (n >= 26) {
     if (n > 50) n = 50;
     return Variant(2.88606 + 0.051313 * n - 0.00049243 * std::pow(n, 2) +

@@ -29,7 +29,9 @@ double GetD2(double n);
 // cubic in n for 26 <= n <= 50 (n up to 50.5 taken as 50), RangeSDOfNormals
 // beyond, Empty otherwise.
 Variant GetD3(double n);
-// d4(n): the divisor of a median moving range of span n; cases as GetD3.
+// d4(n): the divisor of a median moving range of span n, the median range
+// of n standard normal values; table, cubic and cases as GetD3, and
+// RangeMedianOfNormals beyond 50.
 Variant GetD4(double n);
 // d2*(m) for a single range of m values; m above 10 taken as 10, a row below 2
 // fails with subscript out of range (9).
@@ -40,5 +42,8 @@ double GetD2Star(double m);
 // half to even; to about 1e-12). A size that is not finite fails with 6.
 double RangeMeanOfNormals(double n);
 double RangeSDOfNormals(double n);
+// The median of that range (the root of its distribution function at 1/2,
+// integrated as above; to about 1e-12).
+double RangeMedianOfNormals(double n);
 
 }  // namespace kovex

@@ -168,9 +168,15 @@ TEST(PassNonCentralT, AgreesWithR) {
   for (const Case& c : cases)
     EXPECT_NEAR(yPASSProbe::NonCentralTCdf(pass, c.t, c.df, c.delta), c.want, 1e-8)
         << c.t << " " << c.df << " " << c.delta;
-  // Both beta complements vanish: exactly 1, and its mirror exactly 0.
-  EXPECT_EQ(yPASSProbe::NonCentralTCdf(pass, 100, 10, 0.5), 1.0);
-  EXPECT_EQ(yPASSProbe::NonCentralTCdf(pass, -100, 10, -0.5), 0.0);
+  // Both beta complements at the start index vanish. With delta > 0 the
+  // upper tail lies in the terms above it, which the series sums (it was
+  // taken as 0: 1.06e-9 at t 20, df 100, delta 10); with delta <= 0 it is
+  // below the central tail, and the ends stand (t_power_tails_ref.R).
+  EXPECT_NEAR(yPASSProbe::NonCentralTCdf(pass, 100, 10, 0.5), 1 - 5.8171337062162567e-16, 1e-16);
+  EXPECT_NEAR(yPASSProbe::NonCentralTCdf(pass, -100, 10, -0.5), 5.8171337062162567e-16, 1e-20);
+  EXPECT_NEAR(1 - yPASSProbe::NonCentralTCdf(pass, 20, 100, 10), 1.0563924938622161e-09, 1e-15);
+  EXPECT_EQ(yPASSProbe::NonCentralTCdf(pass, 100, 10, -0.5), 1.0);
+  EXPECT_EQ(yPASSProbe::NonCentralTCdf(pass, -100, 10, 0.5), 0.0);
   // Steps that fail are skipped, never the call: df 0 saturates, and a
   // central value the host refuses leaves 0.
   EXPECT_EQ(yPASSProbe::NonCentralTCdf(pass, 2, 0, 1), 1.0);

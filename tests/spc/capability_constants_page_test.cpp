@@ -3,7 +3,8 @@
 // each figure the page gives for how far a constant lies from the exact one
 // is that of the constants the analysis uses. Before, the page said c4 moved
 // the SDs in the sixth or seventh significant digit (4.3e-5 at 1,000 values)
-// and held d2 at 4.498 beyond 50 values (it is the exact mean range there).
+// and held d2 at 4.498 beyond 50 values (it is the exact mean range there),
+// and d4 at the cubic's value at 50 (the exact median range there now).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,11 +73,44 @@ TEST(CapabilityConstants, ThousandValuesAnswerAsBeforeAndThePageSaysHowFarEachCo
   EXPECT_NEAR(d2, 3.36e-4, 0.05e-4);
   EXPECT_NE(page.find("within 3.4e-4 of the exact d2"), std::string::npos);
   EXPECT_EQ(GetD2(60), RangeMeanOfNormals(60));
-  // d4 beyond 50: the cubic's value at 50.
-  for (double n : {60.0, 100.0, 1000.0})
-    EXPECT_EQ(GetD4(n).ToDouble(), GetD4(50).ToDouble()) << n;
-  EXPECT_NEAR(GetD4(50).ToDouble(), 4.4556, 1e-4);
-  EXPECT_NE(page.find("the cubic's value at 50, 4.4556"), std::string::npos);
+  // d4: the table and the cubic within the figures the page gives of the
+  // exact median range, which it is beyond 50 (before, the cubic's value at
+  // 50, 4.4556, below it by 2.9% at 60 values, 10% at 100 and 31% at 1,000).
+  double table_d4 = 0, cubic_d4 = 0;
+  for (int n = 2; n <= 50; ++n) {
+    double& worst = n <= 25 ? table_d4 : cubic_d4;
+    worst = std::max(worst, std::fabs(GetD4(n).ToDouble() / RangeMedianOfNormals(n) - 1));
+  }
+  EXPECT_LE(table_d4, 3.6e-4);
+  EXPECT_LE(cubic_d4, 1.5e-3);
+  EXPECT_NE(page.find("within 3.6e-4 of the exact median range"), std::string::npos);
+  EXPECT_NE(page.find("(within 1.5e-3, the third significant digit)"), std::string::npos);
+  EXPECT_EQ(page.find("the cubic's value at 50"), std::string::npos);
+  EXPECT_NE(page.find("and beyond 50 the exact median range"), std::string::npos);
+  for (double n : {51.0, 60.0, 1000.0})
+    EXPECT_EQ(GetD4(n).ToDouble(), RangeMedianOfNormals(n)) << n;
+}
+
+// A median moving range beyond 50 values is divided by the exact median
+// range of the span (README of the kept requests: the median range of 3,000
+// values' moving ranges over d4(60) 4.59101238573 and d4(1000)
+// 6.43760564035). Held at the cubic's value at 50, 4.4556, the within SD was
+// 3.0% and 44.5% too large, and Cp 1.307 and 0.926 for 1.347 and 1.337.
+TEST(CapabilityConstants, MedianMovingRangeBeyondFiftyValues) {
+  const struct {
+    const char* file;
+    double within, cp;
+  } cases[] = {
+      {"d4-median-moving-range-span-60.CapabilityOutput.json", 0.990021289014, 1.34677238573},
+      {"d4-median-moving-range-span-1000.CapabilityOutput.json", 0.996938979886, 1.33742722497},
+  };
+  for (const auto& c : cases) {
+    const testing::CaseAnswer a = testing::RunCase("kovex.yCapability", "exact", c.file);
+    ASSERT_EQ(a.status, 0) << c.file << ": " << a.answer.dump().substr(0, 300);
+    const auto& cells = a.answer["args"]["Capability"];
+    EXPECT_NEAR(cells[5].get<double>(), c.within, 1e-9 * c.within) << c.file;
+    EXPECT_NEAR(cells[7].get<double>(), c.cp, 1e-9 * c.cp) << c.file;
+  }
 }
 
 }  // namespace

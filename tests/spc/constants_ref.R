@@ -35,6 +35,19 @@ d3x <- function(n) {
 }
 for (n in c(2, 3, 25, 26, 50, 51, 100, 1000))
   cat(sprintf("n = %d: d2 %.12f d3 %.12f\n", n, d2x(n), d3x(n)))
+# d4(n) = the median of that range: the root of P(R <= w) = 1/2, where
+# P(R <= w) = n * integral phi(x) (Phi(x + w) - Phi(x))^(n - 1) dx.
+range_below <- function(w, n) {
+  f <- function(x) {
+    inner <- pnorm(x + w) - pnorm(x)
+    ifelse(inner > 0, exp(log(n) + dnorm(x, log = TRUE) + (n - 1) * log(pmax(inner, 1e-300))), 0)
+  }
+  e <- -sqrt(2 * log(n))
+  integrate(f, -40, e, rel.tol = 1e-13, subdivisions = 1000)$value +
+    integrate(f, e, 40, rel.tol = 1e-13, subdivisions = 1000)$value
+}
+d4x <- function(n) uniroot(function(w) range_below(w, n) - 0.5, c(0.1, 12), tol = 1e-14)$root
+for (n in c(51, 60, 100, 1000)) cat(sprintf("d4(%d) = %.12f\n", n, d4x(n)))
 # Gamma(n/2) / Gamma((n-1)/2) = Gamma(1/2) / B((n-1)/2, 1/2); lbeta keeps the
 # ratio accurate for large n, where a difference of lgamma values does not.
 c4x <- function(n) sqrt(2 / (n - 1)) * sqrt(pi) / exp(lbeta((n - 1) / 2, 0.5))

@@ -71,9 +71,10 @@ TEST(ControlChartConstants, LookupRulesAtAndBeyondTheTables) {
   }
 }
 
-// Beyond the tables: d2 above row 50 and d3 above 50 by integrating the
-// distribution of the range (the cubic of d3 holds its value at 50 for every
-// larger size); c4 by 1.00005 - 0.257014 / n up to n = 5,140, where that
+// Beyond the tables: d2 above row 50, d3 and d4 above 50 by integrating the
+// distribution of the range (the cubics of d3 and d4 hold their values at 50
+// for every larger size; d4 was held there, 31% below the median range of
+// 1,000 values); c4 by 1.00005 - 0.257014 / n up to n = 5,140, where that
 // stays below 1, and only beyond from the gamma-function ratio. The rows
 // d3(26), d3(50), c4(101), c4(100.4), c4(1000) and c4(5140) used to be the
 // exact constants; they are the approximations again, which the capability
@@ -96,6 +97,12 @@ TEST(ControlChartConstants, BeyondTheTables) {
       {"d3(51)", GetD3(51).ToDouble(), 0.650677767240},
       {"d3(100)", GetD3(100).ToDouble(), 0.605179109488},
       {"d3(1000)", GetD3(1000).ToDouble(), 0.496735185783},
+      {"d4(50.5) is the cubic at 50", GetD4(50.5).ToDouble(), 4.455635},
+      {"d4(51)", GetD4(51).ToDouble(), 4.465909903980},
+      {"d4(50.6) rounds to 51", GetD4(50.6).ToDouble(), 4.465909903980},
+      {"d4(60)", GetD4(60).ToDouble(), 4.591012385731},
+      {"d4(100)", GetD4(100).ToDouble(), 4.967945618636},
+      {"d4(1000)", GetD4(1000).ToDouble(), 6.437605640348},
       {"c4(101)", GetC4(101), 0.997505306930693},
       {"c4(100.4) is beyond the table", GetC4(100.4), 0.997490099601594},
       {"c4(1000)", GetC4(1000), 0.999792986},
