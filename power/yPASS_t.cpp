@@ -81,8 +81,8 @@ constexpr double kSmallLowerTail = 1e-3;
 // I_x(j + 3/2) (H_j for the other beta); above m the sum is regrouped as
 // sum_i G_i (p_{m+1} + ... + p_i), so that no I is found as a difference.
 // Each pass ends where a bound of what is left is within the tolerance.
-double LowerTailSum(Host& host, double tt, double df, double delta, double lambda,
-                         double k, double tailFloor) {
+double LowerTailSum(Host& host, double tt, double df, double delta, double lambda, double k,
+                    double tailFloor) {
   const double b = df / 2, tt2 = tt * tt;
   const double x = tt2 / (tt2 + df);
   if (!(x > 0)) return 0;  // every I is 0
@@ -94,17 +94,14 @@ double LowerTailSum(Host& host, double tt, double df, double delta, double lambd
   const double root = std::sqrt(std::max(0.0, (1 - 2 * c) * (1 - 2 * c) + 8 * c * (df - 1)));
   const double m = std::clamp(std::floor((2 * c - 1 + root) / 4), 0.0, k);
   auto increment = [&](double a) {  // I_x(a, b) - I_x(a + 1, b)
-    return std::exp(host.GammaLn(b + a) - host.GammaLn(a + 1) - logGammaB + b * logComp +
-                    a * logX);
+    return std::exp(host.GammaLn(b + a) - host.GammaLn(a + 1) - logGammaB + b * logComp + a * logX);
   };
   const double Pm = std::exp(-lambda + m * logLambda - host.GammaLn(m + 1));
   const double Qm = std::exp(-lambda + (m + 0.5) * logLambda - host.GammaLn(m + 1.5));
   const double Gm = increment(m + 0.5), Hm = increment(m + 1);
   double I = host.BetaDist(x, m + 0.5, b), J = host.BetaDist(x, m + 1, b);
   double sumP = Pm * I, sumQ = Qm * J;  // the p and the |q| parts
-  auto done = [&](double left) {
-    return left <= kLowerSumTolerance * (tailFloor + sumP + sumQ);
-  };
+  auto done = [&](double left) { return left <= kLowerSumTolerance * (tailFloor + sumP + sumQ); };
 
   // Down from m. Every I is at most 1, and the weights below j fall by at
   // least (j - 1/2) / lambda a step.
@@ -138,7 +135,8 @@ double LowerTailSum(Host& host, double tt, double df, double delta, double lambd
     sumQ += H * partQ;
     const double r = x * std::max(1.0, (2 * i + df + 1) / (2 * i + 3));
     const double rho = lambda / (i + 1);
-    const double restP = rho < 1 ? P * rho / (1 - rho) : 1, restQ = rho < 1 ? Q * rho / (1 - rho) : 1;
+    const double restP = rho < 1 ? P * rho / (1 - rho) : 1,
+                 restQ = rho < 1 ? Q * rho / (1 - rho) : 1;
     if (r < 1 && done((G * (partP + restP) + H * (partQ + restQ)) * r / (1 - r))) break;
   }
   const double half = (sumP + (delta < 0 ? -sumQ : sumQ)) / 2;
@@ -214,7 +212,8 @@ double yPASS::NonCentralTCdf(const double& t, const double& df, const double& de
     step(result, [&] { return host.NormSDist(-delta); });
     const double phi = result;
     step(result, [&] {
-      const double sum = LowerTailSum(host, tt, df, dd, lambda, kd, 2 * host.NormSDist(-std::fabs(dd)));
+      const double sum =
+          LowerTailSum(host, tt, df, dd, lambda, kd, 2 * host.NormSDist(-std::fabs(dd)));
       return std::clamp(t >= 0 ? phi + sum : phi - sum, 0.0, 1.0);
     });
     return result;
