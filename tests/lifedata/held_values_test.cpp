@@ -37,6 +37,23 @@ json CaseRequest(const std::string& file) {
   return json::parse(in);
 }
 
+// A Para_ML request on the rows of a case file: the model `dist` from P with
+// hold; a stress relationship's rows at 40 and 80 in turn.
+json ParaMLRequest(const json& rows, const std::string& dist, const std::vector<double>& P,
+                   const std::vector<double>& hold) {
+  json request = rows;
+  request["dist"] = dist;
+  request["P"] = P;
+  request["hold"] = hold;
+  if (dist.find('|') != std::string::npos) {
+    std::vector<double> stress;
+    for (size_t i = 0; i < rows["SA"].size(); ++i)
+      stress.push_back(i % 2 ? 40 : 80);
+    request["FA"] = stress;
+  }
+  return request;
+}
+
 // The by-reference results of two answers agree bit for bit, hold (the
 // caller's values, as given) aside.
 void ExpectSameResults(const json& args, const json& twin, const std::string& what) {
@@ -170,7 +187,9 @@ TEST(HeldValues, ParaLSHeldSlopeOfZeroOrMinusMark) {
         << what << ": " << testing::Warnings(o);
     for (const json& p : P)
       EXPECT_EQ(p.get<double>() == MV, !c.line) << what << ": " << P.dump();
-    if (c.line && !exponential) EXPECT_EQ(P[1].get<double>(), 0) << what;
+    if (c.line && !exponential) {
+      EXPECT_EQ(P[1].get<double>(), 0) << what;
+    }
   }
 }
 
@@ -219,9 +238,10 @@ TEST(HeldValues, CasesNameTheSlip) {
     ASSERT_TRUE(a.answer.is_object()) << c.file;
     const int error = a.answer.contains("error") ? a.answer["error"].value("number", 0) : 0;
     EXPECT_EQ(error, c.error) << c.file << ": " << a.answer.dump().substr(0, 400);
-    if (!c.hint.empty())
+    if (!c.hint.empty()) {
       EXPECT_TRUE(Contains(a.answer.value("hint", ""), c.hint))
           << c.file << ": " << a.answer.value("hint", "");
+    }
     if (!c.warned.empty()) {
       size_t said = 0;
       for (const std::string& w : testing::WarningList(a.answer))
@@ -265,16 +285,7 @@ TEST(HeldValues, EveryParameterHeldSaysSo) {
   };
   const json rows = CaseRequest("weibull-fully-held.Para_ML.json");
   for (const Case& c : cases) {
-    json request = rows;
-    request["dist"] = c.dist;
-    request["P"] = c.hold;
-    request["hold"] = c.hold;
-    if (c.dist.find('|') != std::string::npos) {
-      std::vector<double> stress;
-      for (size_t i = 0; i < rows["SA"].size(); ++i)
-        stress.push_back(i % 2 ? 40 : 80);
-      request["FA"] = stress;
-    }
+    const json request = ParaMLRequest(rows, c.dist, c.hold, c.hold);
     const CallOutcome o = CallJson("kovex.yReliability", "Para_ML", request);
     EXPECT_EQ(testing::ErrorNumber(o), 11) << c.dist;
     EXPECT_EQ(Hint(o).rfind("every parameter is held", 0), 0u) << c.dist << ": " << Hint(o);
@@ -350,16 +361,7 @@ TEST(HeldValues, ParaMLRefusesOnlyAShapeOrScaleOfZero) {
   };
   const json rows = CaseRequest("weibull-negative-held-shape.Para_ML.json");
   for (const Case& c : cases) {
-    json request = rows;
-    request["dist"] = c.dist;
-    request["P"] = c.P;
-    request["hold"] = c.hold;
-    if (c.dist.find('|') != std::string::npos) {
-      std::vector<double> stress;
-      for (size_t i = 0; i < rows["SA"].size(); ++i)
-        stress.push_back(i % 2 ? 40 : 80);
-      request["FA"] = stress;
-    }
+    const json request = ParaMLRequest(rows, c.dist, c.P, c.hold);
     const CallOutcome o = CallJson("kovex.yReliability", "Para_ML", request);
     if (!c.refused.empty()) {
       EXPECT_EQ(testing::ErrorNumber(o), 5) << c.dist;
