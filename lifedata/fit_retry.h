@@ -14,10 +14,9 @@
 // that fails is not cured by another start: the callers tell FitRetry so,
 // and it gives up at once with the message, the fit's tables kept, instead of
 // refitting nine times away from the maximum. LaterPhases names the step
-// that failed and what it left unwritten in a warning. Data without a maximum-likelihood estimate make the analyses
-// give up at once, before any fit (ml_existence.h), and no analysis reports
-// a fit whose information matrix is not positive definite
-// (InformationPositiveDefinite).
+// that failed and what it left unwritten in a warning. Data without a maximum-likelihood estimate
+// make the analyses give up at once, before any fit (ml_existence.h), and no analysis reports a fit
+// whose information matrix is not positive definite (InformationPositiveDefinite).
 #pragma once
 
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include "foundation/array.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/fault_hint.h"
 #include "foundation/host.h"
 
 namespace kovex {
@@ -90,8 +90,8 @@ bool InformationPositiveDefinite(const Array<double>& FM, Free&& free) {
 
 // The steps after a fit, run inside its attempt: each one runs under Run,
 // which records the step and what it and the later steps leave unwritten (a
-// clause: "ptiletable and timestable are not written") when it fails (and passes the error on to the retry). After a
-// retry that gave up, Warn says which step failed at the fitted model.
+// clause: "ptiletable and timestable are not written") when it fails (and passes the error on to
+// the retry). After a retry that gave up, Warn says which step failed at the fitted model.
 class LaterPhases {
  public:
   template <class F>
@@ -103,6 +103,7 @@ class LaterPhases {
         phase_ = phase;
         unwritten_ = std::move(unwritten);
         error_ = e.number();
+        hint_ = FaultHint(e);
       }
       throw;
     }
@@ -110,16 +111,20 @@ class LaterPhases {
   // Forgets a failure recorded by an earlier attempt.
   void Reset() { error_ = 0; }
   bool Failed() const { return error_ != 0; }
-  // The warning of a recorded failure (none without one).
+  // The warning of a recorded failure (none without one): its cause where
+  // the failure named one.
   void Warn() const {
     if (!Failed()) return;
-    kovex::Warn(phase_ + " failed with error " + std::to_string(error_) +
-                " at the fitted model, which is kept and not refitted (the \"" +
-                kFitGiveUpMessage + "\" is this step's): " + unwritten_);
+    const std::string kept = " at the fitted model, which is kept and not refitted (the \"" +
+                             std::string(kFitGiveUpMessage) + "\" is this step's): ";
+    if (!hint_.empty())
+      kovex::Warn(phase_ + " could not be run" + kept + hint_ + "; " + unwritten_);
+    else
+      kovex::Warn(phase_ + " failed with error " + std::to_string(error_) + kept + unwritten_);
   }
 
  private:
-  std::string phase_, unwritten_;
+  std::string phase_, unwritten_, hint_;
   int error_ = 0;
 };
 

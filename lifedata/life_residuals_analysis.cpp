@@ -4,7 +4,10 @@
 #include <string>
 
 #include "foundation/constants.h"
+#include "foundation/error.h"
+#include "foundation/fault_hint.h"
 #include "foundation/host.h"
+#include "foundation/text.h"
 #include "lifedata/life_residuals.h"
 #include "lifedata/life_rows.h"
 #include "lifedata_engine/held_values.h"
@@ -31,6 +34,15 @@ bool AnalyseSet(yReliability& rel, Array<double>& SA0, Array<double>& EA0, Array
   // turn its interquartile range negative. It is held at its size instead,
   // as a held shape or scale is, without a word: the caller's location was
   // valid where it was given.
+  // A mean of 0, or -1E+99 (whose size is the mark of a free parameter), is
+  // no size to hold it at.
+  if (dist == "Exponential" && H.IsDimmed() && H.Rank() == 1 && H.LBound(1) <= 1 &&
+      H.UBound(1) >= 1 && (H(1) == 0 || H(1) == -MissingValue))
+    RaiseWithHint(err::kInvalidArgument,
+                  "hold entry 1 is " + NumToText(H(1)) +
+                      ", and the residual analysis holds the mean of the Cox-Snell residuals' "
+                      "Exponential fit at entry 1: a mean must be above 0 (1E+99 leaves it "
+                      "free)");
   if (H.IsDimmed() && H.Rank() == 1)
     for (long k = H.LBound(1); k <= H.UBound(1); ++k)
       if (H(k) != MissingValue && !ScalePlace(dist, k).empty()) H(k) = std::fabs(H(k));

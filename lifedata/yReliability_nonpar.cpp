@@ -5,6 +5,7 @@
 
 #include "foundation/arith.h"
 #include "foundation/constants.h"
+#include "foundation/fault_hint.h"
 #include "foundation/sorting.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/yReliability.h"
@@ -84,7 +85,11 @@ void yReliability::NonParaR(Array<double>& SA, Array<double>& EA, Array<double>&
     }
   }
   long r = static_cast<long>(rows.size());
-  if (r == 0) Raise(err::kSubscript);  // no failure row
+  if (r == 0) {
+    // No failure row: rows that all weigh 0 are named.
+    if (EveryWeightZero(FA)) RaiseWithHint(err::kSubscript, EveryWeightZeroText("FA", false));
+    Raise(err::kSubscript);
+  }
 
   std::vector<double> S(r), F(r), SE(r), FL(r), FU(r), h(r);
   double s = 1, g = 0;

@@ -82,10 +82,12 @@ bool EveryWeightZero(const Array<double>& weights) {
   return true;
 }
 
-std::string EveryWeightZeroText(const std::string& weights) {
-  return "every row weight in " + weights +
-         " is 0: a row of weight 0 adds nothing to the log-likelihood, which is then 0 at every "
-         "point and has no maximum; give the rows their weights (a weight of 0 leaves a row out)";
+std::string EveryWeightZeroText(const std::string& weights, bool likelihood) {
+  return "every row weight in " + weights + " is 0: a row of weight 0 adds " +
+         (likelihood ? "nothing to the log-likelihood, which is then 0 at every point and has no "
+                       "maximum"
+                     : "no unit, so no failure is left to estimate from") +
+         "; give the rows their weights (a weight of 0 leaves a row out)";
 }
 
 }  // namespace kovex

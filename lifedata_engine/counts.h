@@ -36,7 +36,8 @@ bool EveryWeightZero(long n, const std::function<double(long)>& weight);
 bool EveryWeightZero(const Array<double>& weights);
 // What such rows leave, their weights named as `weights` ("FA", "XA column
 // 1"): the hint of the failure they cause, or the warning beside the message
-// of an analysis that gives up on them.
-std::string EveryWeightZeroText(const std::string& weights);
+// of an analysis that gives up on them. `likelihood` false for an analysis
+// that counts units rather than fitting (the product-limit table).
+std::string EveryWeightZeroText(const std::string& weights, bool likelihood = true);
 
 }  // namespace kovex

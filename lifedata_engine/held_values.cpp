@@ -66,6 +66,13 @@ Array<double> HeldInEffect(const std::string& dist, const Array<double>& hold) {
                     named +
                         "; a held shape or scale is a size other than 0, read at its size "
                         "(1E+99 leaves it free)");
+    // Its size would be the mark of a free parameter, not a value to hold.
+    if (h == -MissingValue)
+      RaiseWithHint(err::kInvalidArgument,
+                    named +
+                        "; a held shape or scale is read at its size, and 1E+99 is the mark of "
+                        "a free parameter, not a size: hold it at a size other than 0, or give "
+                        "1E+99 to leave it free");
     held(k) = std::fabs(h);
     Warn(named + "; a held shape or scale is read at its size: it is held at " +
          NumToText(held(k)));

@@ -3,9 +3,9 @@
 // A shape or scale is a size: a held -3 is held at 3 (the likelihood reads
 // it through its absolute value, and the tables and the other steps of the
 // fit take the same 3), and the call says so. A held 0 is a scale no data
-// can have, and a value that is not finite no size at all: such a hold is
-// refused. A held location or coefficient may be any finite number;
-// MissingValue (1E+99) leaves a parameter free.
+// can have, a value that is not finite no size at all, and -1E+99 one whose
+// size is the mark of a free parameter: such a hold is refused. A held location or coefficient may
+// be any finite number; MissingValue (1E+99) leaves a parameter free.
 #pragma once
 
 #include <string>
@@ -18,7 +18,8 @@ namespace kovex {
 // relationship, "Weibull|...") fits with it: a copy in which a held shape or
 // scale below 0 stands at its size, each such entry named in a warning with
 // the size used. Fails with 5, the hint naming hold, the entry and its value,
-// where `hold` holds a value that is not finite, or a shape or scale of 0.
+// where `hold` holds a value that is not finite, or a shape or scale of 0 or
+// -1E+99.
 // Entries beyond hold's bounds, and names whose model reads no held value
 // (the regressions, the interval masses, an unknown name), are left as given.
 Array<double> HeldInEffect(const std::string& dist, const Array<double>& hold);

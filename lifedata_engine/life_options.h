@@ -23,6 +23,9 @@ class LifeOptions {
   void PMtd(const std::string& pMtd) const;
   void Estimate(const std::string& estimate) const;
   void Accf(const std::string& accf) const;
+  // Whether this is the outermost call on this thread (the one the caller
+  // made): an inner call leaves its words to it.
+  bool Outermost() const { return outermost_; }
 
   // What ALTOutput does with an accf it does not recognise: with x = 0 for
   // every stress the stress coefficient has no information, so the model's

@@ -56,7 +56,8 @@ bool WeibullScale(double F, double& out) {
 // The line x = b0 + b1 y through the points (xs, ys) (through the origin for
 // "Exponential"), the parameters in p and the correlation in corr. Nothing is
 // written when the times are all equal; a line that cannot be formed (the
-// host fit fails, every y is equal, a held slope of 0) leaves p as it is.
+// host fit fails, every y is equal, a held Weibull shape of 0) leaves p as
+// it is.
 void FitLine(Host& host, const PlotScales& scales, const std::string& dist, const Array<double>& xs,
              const Array<double>& ys, double holdslope, Array<double>& p, double& corr) {
   const long used = xs.size();
@@ -70,17 +71,29 @@ void FitLine(Host& host, const PlotScales& scales, const std::string& dist, cons
   if (!exponential) Resume([&] { corr = host.Correl(xs, ys); });
   const bool held = holdslope != MissingValue && !exponential;
   // A held shape or scale is a size: one below 0 draws the line with its
-  // size, as the maximum-likelihood fit holds it; 0 (or a value that is not
-  // finite) draws none, and P keeps its mark of no estimate.
+  // size, as the maximum-likelihood fit holds it. A held scale of 0 draws the
+  // line through the points' mean with slope 0; a Weibull shape of 0 (a
+  // slope of 1 / 0), a value that is not finite and -1E+99 (whose size is
+  // the mark of a free slope) draw none, and P keeps its mark of no estimate.
   double slope = holdslope;
   if (held) {
     const std::string named = "holdslope (" + ScalePlace(dist, 2) + ") is " + NumToText(holdslope);
-    if (!std::isfinite(holdslope) || holdslope == 0) {
+    if (holdslope == -MissingValue) {
+      Warn(named +
+           "; a held shape or scale is read at its size, and 1E+99 is the mark of a free one, "
+           "not a size: no line is drawn, and P stays 1E+99");
+      return;
+    }
+    if (!std::isfinite(holdslope) || (holdslope == 0 && dist == "Weibull")) {
       Warn(named +
            "; a held shape or scale is a size other than 0: no line is drawn, and P stays "
            "1E+99");
       return;
     }
+    if (holdslope == 0)
+      Warn(named +
+           "; a held scale of 0 is no spread: the line is drawn through the mean of the plotted "
+           "points with slope 0, and P(2) is 0");
     if (holdslope < 0) {
       slope = -holdslope;
       Warn(named +

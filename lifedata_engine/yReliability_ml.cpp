@@ -10,6 +10,8 @@
 #include "foundation/arith.h"
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
+#include "foundation/host.h"
+#include "foundation/text.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/exponential_maximum.h"
 #include "lifedata_engine/fdiff.h"
@@ -17,6 +19,7 @@
 #include "lifedata_engine/fit_existence.h"
 #include "lifedata_engine/held_location.h"
 #include "lifedata_engine/held_values.h"
+#include "lifedata_engine/life_options.h"
 #include "lifedata_engine/likelihood.h"
 #include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/plain_maximum.h"
@@ -55,13 +58,81 @@ void PositiveScales(const std::string& dist, Array<double>& P) {
   }
 }
 
-// Why FA of the given rank cannot be the design of the regression `dist`.
-std::string RegressionDesignText(const std::string& dist, int rank) {
-  return "FA has " +
-         (rank == 1 ? std::string("one dimension") : std::to_string(rank) + " dimensions") +
-         "; a regression name (\"" + dist +
+// How a regression name reads FA, after `what` FA holds.
+std::string RegressionDesignText(const std::string& dist, const std::string& what) {
+  return "FA has " + what + "; a regression name (\"" + dist +
          "\") reads FA as the matrix of row weight, ones and predictors: one row per start, "
          "column 1 the row's weight, column 2 ones (the constant), then one column per predictor";
+}
+
+// "n entries" (one entry).
+std::string Entries(long n) {
+  return std::to_string(n) + (n == 1 ? " entry" : " entries");
+}
+
+// FA and P as the regression `dist` reads them: FA a matrix of at least the
+// weight and the ones, P one entry per FA column (the shape or scale in
+// column 1's place, the intercept, one coefficient per predictor). Fails
+// with 9 and a hint naming what differs.
+void RequireRegressionLayout(const std::string& dist, const Array<double>& FA,
+                             const Array<double>& P) {
+  if (!FA.IsDimmed()) return;
+  if (FA.Rank() != 2)
+    RaiseWithHint(
+        err::kSubscript,
+        RegressionDesignText(dist, FA.Rank() == 1 ? std::string("one dimension")
+                                                  : std::to_string(FA.Rank()) + " dimensions"));
+  const long columns = FA.UBound(2);
+  if (columns < 2)
+    RaiseWithHint(err::kSubscript,
+                  RegressionDesignText(dist, columns == 1 ? std::string("one column")
+                                                          : std::to_string(columns) + " columns"));
+  const long n = P.IsDimmed() ? P.UBound(1) : 0;
+  if (n != columns)
+    RaiseWithHint(err::kSubscript,
+                  "P has " + Entries(n) + " and the model \"" + dist + "\" has " +
+                      std::to_string(columns) +
+                      " parameters, one per FA column: the shape or scale in the place of "
+                      "column 1 (the row weight), the intercept for column 2 (the ones), then "
+                      "one coefficient per predictor");
+}
+
+// A regression name holds no parameter: hold is not read, and every
+// parameter is fitted. Said where the caller gave a value other than 1E+99.
+void WarnHoldNotRead(const std::string& dist, const Array<double>& hold) {
+  if (!hold.IsDimmed() || hold.Rank() != 1) return;
+  std::vector<long> given;
+  for (long k = hold.LBound(1); k <= hold.UBound(1); ++k)
+    if (hold(k) != MissingValue) given.push_back(k);
+  if (given.empty()) return;
+  std::string named = given.size() == 1 ? "hold entry " + std::to_string(given[0]) + " is " +
+                                              NumToText(hold(given[0]))
+                                        : "hold entries ";
+  if (given.size() > 1) {
+    for (size_t j = 0; j < given.size(); ++j)
+      named += (j == 0 ? "" : j + 1 == given.size() ? " and " : ", ") + std::to_string(given[j]);
+    named += " hold values other than 1E+99";
+  }
+  Warn(named + "; a regression name (\"" + dist +
+       "\") holds no parameter: hold is not read, and every parameter is fitted");
+}
+
+// Whether hold holds every one of P's n places (none is 1E+99).
+bool EveryPlaceHeld(const Array<double>& hold, long n) {
+  if (n < 1) return false;
+  for (long k = 1; k <= n; ++k)
+    if (!IsHeld(hold, k)) return false;
+  return true;
+}
+
+// The hint of a fit with every parameter held.
+std::string EveryPlaceHeldText(LikelihoodModel named, long n) {
+  std::string text = "every parameter is held (hold gives each of P's " + Entries(n) +
+                     " a value other than 1E+99): nothing is left to fit, so there is no "
+                     "maximum to find; leave at least one entry 1E+99";
+  if (IsPlainModel(named))
+    text += " (ParaAnalysis with this hold gives the model's tables at the held point)";
+  return text;
 }
 
 }  // namespace
@@ -73,6 +144,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   // and negative ones included: a weight multiplies its row's term), counts
   // for the interval masses, and stresses or covariates for the others.
   last_internal_ = nullptr;
+  const LifeOptions options;  // the caller's words, said once
   const LikelihoodModel named = ClassifyModel(dist);
   if (IsPlainModel(named)) CheckWeights(FA);
   if (named == LikelihoodModel::ArbTurnbull) CheckCounts(FA);
@@ -83,8 +155,10 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   long n = P.UBound(1);
   if (n > kMaxParameters) Raise(err::kOutOfMemory);
   FM = Array<double>(1, n, 1, n);
-  if (IsRegressionModel(named) && FA.IsDimmed() && FA.Rank() != 2)
-    RaiseWithHint(err::kSubscript, RegressionDesignText(dist, FA.Rank()));
+  if (IsRegressionModel(named)) {
+    RequireRegressionLayout(dist, FA, P);
+    if (options.Outermost()) WarnHoldNotRead(dist, given_hold);
+  }
   RequireEstimateExists(SA, EA, FA, dist, hold);
   LikelihoodObjective objective(SA, EA, FA, dist, hold);
   // Accelerated-life and regression models are fitted on internal
@@ -203,9 +277,15 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     coords.FromInternal(P, caller);
     // Rows that all weigh 0 leave the log-likelihood 0 everywhere: the
     // minimiser meets a gradient of 0 at the start and divides by it.
-    if (e.number() == err::kDivisionByZero && IsPlainModel(named) && EveryWeightZero(FA) &&
-        FaultHint(e).empty())
-      RaiseWithHint(e, EveryWeightZeroText("FA"));
+    if (e.number() == err::kDivisionByZero && FaultHint(e).empty()) {
+      if (IsPlainModel(named) && EveryWeightZero(FA)) RaiseWithHint(e, EveryWeightZeroText("FA"));
+      if (IsRegressionModel(named) && FA.IsDimmed() && FA.Rank() == 2 && FA.LBound(1) == 1 &&
+          FA.LBound(2) == 1 && EveryWeightZero(FA.UBound(1), [&](long i) { return FA(i, 1); }))
+        RaiseWithHint(e, EveryWeightZeroText("FA column 1"));
+      // Every parameter held: the minimiser meets a gradient of exactly 0.
+      if ((IsPlainModel(named) || IsAcceleratedModel(named)) && EveryPlaceHeld(hold, n))
+        RaiseWithHint(e, EveryPlaceHeldText(named, n));
+    }
     if (!RecoverFailedFit(e, named, dist, SA, EA, FA, hold, objective, caller, iter, P, MLO, FM))
       throw;
   }

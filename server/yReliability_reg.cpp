@@ -392,8 +392,9 @@ const bool registered =
                  .Doc("Values at which to hold the parameters, in the order of P; 1E+99 leaves "
                       "one free; a held shape or scale is read at its size by both estimates "
                       "(one below 0 is held at its absolute value, with a warning naming the "
-                      "entry; 0 or a value that is not finite fails with 5); comes back cut to "
-                      "the number of parameters, its values as given")
+                      "entry; 0, -1E+99 (whose size is the mark of a free parameter) or a value "
+                      "that is not finite fails with 5); comes back cut to the number of "
+                      "parameters, its values as given")
                  .Empty("not given or []: fails with 9; it needs elements 1 and 2 (also for "
                         "Exponential)")
                  .Required(),
@@ -488,9 +489,13 @@ const bool registered =
                      .Doc("Values at which to hold parameters, in the order of P; 1E+99 leaves "
                           "one free. A held shape or scale is read at its size (one below 0 is "
                           "held at its absolute value, every result as with that value, with a "
-                          "warning naming the entry); 0, or a held value that is not finite, "
-                          "fails with 5; a held location or coefficient may be any finite "
-                          "number. Never changed")
+                          "warning naming the entry); 0, -1E+99 (whose size is the mark of a "
+                          "free parameter), or a held value that is not finite, fails with 5; a "
+                          "held location or coefficient may be any finite number. Every "
+                          "parameter held fails with 11 (nothing is left to fit). A regression "
+                          "name (\"LDR...\") holds no parameter: hold is not read, every "
+                          "parameter is fitted, and an entry other than 1E+99 gets a warning "
+                          "saying so. Never changed")
                      .Empty("not given: required, one entry per parameter")
                      .Required()})
         .Summary(
@@ -569,8 +574,10 @@ const bool registered =
              P("holdslope")
                  .Doc("Value at which to hold the second parameter (Weibull shape, scale "
                       "otherwise), read at its size: one below 0 draws the line with its "
-                      "absolute value, and 0 draws none (P stays 1E+99), each with a warning; "
-                      "1E+99 leaves it free; not read for Exponential")
+                      "absolute value; a scale of 0 draws the line through the mean of the "
+                      "plotted points with slope 0 (P(2) is 0), a Weibull shape of 0 none (P "
+                      "stays 1E+99), and so does -1E+99 (its size is the mark of a free one); "
+                      "each with a warning; 1E+99 leaves it free; not read for Exponential")
                  .Empty("required: pass 1E+99 for a free fit")})
         .Summary(
             "Least-squares fit of a distribution to its probability plot; sorts SA, EA "
@@ -915,7 +922,7 @@ const bool registered =
                       "leaves one free. Entry 1 also holds the shape or scale of the separate "
                       "fits; a held shape or scale is read at its size (one below 0 is held at "
                       "its absolute value, every table as with that value, with a warning; 0 "
-                      "fails with 5; the Exponential's is 1 whatever entry 1 holds)")
+                      "or -1E+99 fails with 5; the Exponential's is 1 whatever entry 1 holds)")
                  .Empty("not given or []: fails with 9; it needs three entries")
                  .Required(),
              P("idvl")
@@ -933,11 +940,17 @@ const bool registered =
              P("regtable")
                  .Out()
                  .Rank(2)
-                 .Doc("Coefficient table of the model")
-                 .Rows("1 shape (Weibull) or scale (held at 1 for Exponential), 2 intercept b0, "
-                       "3 slope b1")
-                 .Cols("1 coefficient, 2 standard error, 3 Z, 4 p-value, 5 lower bound, 6 "
-                       "upper bound")
+                 .Doc("Coefficient table of the model. Every row's bounds are the coefficient "
+                      "plus and minus z times its standard error (z the normal quantile of "
+                      "(1 + CLevel) / 2), the shape or scale of row 1 included: its bounds are "
+                      "not formed on the log scale (as LDROutput's regtable and ParaAnalysis "
+                      "form a shape's or scale's), so its lower bound can fall below 0 (a "
+                      "Weibull shape of 1.33 with standard error 0.70 gives 1.33 - 1.96 x 0.70 "
+                      "= -0.042 at 0.95)")
+                 .Rows("1 shape (Weibull) or scale (held at 1 for Exponential: no standard "
+                       "error or bounds), 2 intercept b0, 3 slope b1")
+                 .Cols("1 coefficient, 2 standard error, 3 Z, 4 p-value, 5 lower bound "
+                       "(coefficient - z SE), 6 upper bound (coefficient + z SE)")
                  .Missing("1E+99: Z and p-value of row 1; columns 2 to 6 when the variance is "
                           "not positive"),
              P("modelf")
@@ -1122,10 +1135,13 @@ const bool registered =
                  .Doc("Held values for the pooled start fit and the residual fits, in the "
                       "order of the distribution's parameters; 1E+99 leaves one free; a held "
                       "shape or scale is read at its size (one below 0 is held at its absolute "
-                      "value, every table as with that value, with a warning; 0 fails with 5). "
-                      "Entry 1 also holds the location of the standardized residuals' fit and "
-                      "the mean of the Cox-Snell residuals' Exponential fit, which takes it at "
-                      "its size (a held location below 0 included); entry 2 the scale of the "
+                      "value, every table as with that value, with a warning; 0 or -1E+99 fails "
+                      "with 5). Entry 1 also holds the location of the standardized residuals' "
+                      "fit and the mean of the Cox-Snell residuals' Exponential fit, which takes "
+                      "it at its size (a held location below 0 included); a mean must be above "
+                      "0, so a held location of 0 (or -1E+99) leaves SResitable, CSResitable and "
+                      "the residual plots unwritten, with a warning saying so and \"Cannot Find "
+                      "solution\" after the fitted model's tables; entry 2 the scale of the "
                       "standardized residuals' fit")
                  .Empty("not given or []: fails with 9; it needs at least two entries")
                  .Required(),

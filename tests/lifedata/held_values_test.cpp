@@ -37,6 +37,23 @@ json CaseRequest(const std::string& file) {
   return json::parse(in);
 }
 
+// A Para_ML request on the rows of a case file: the model `dist` from P with
+// hold; a stress relationship's rows at 40 and 80 in turn.
+json ParaMLRequest(const json& rows, const std::string& dist, const std::vector<double>& P,
+                   const std::vector<double>& hold) {
+  json request = rows;
+  request["dist"] = dist;
+  request["P"] = P;
+  request["hold"] = hold;
+  if (dist.find('|') != std::string::npos) {
+    std::vector<double> stress;
+    for (size_t i = 0; i < rows["SA"].size(); ++i)
+      stress.push_back(i % 2 ? 40 : 80);
+    request["FA"] = stress;
+  }
+  return request;
+}
+
 // The by-reference results of two answers agree bit for bit, hold (the
 // caller's values, as given) aside.
 void ExpectSameResults(const json& args, const json& twin, const std::string& what) {
@@ -134,21 +151,144 @@ TEST(HeldValues, CasesHoldANegativeShapeOrScaleAtItsSize) {
   }
 }
 
-// Para_LS never fails: a held slope of 0 draws no line (P stays 1E+99, the
-// callers' mark of no estimate) and says so; the Exponential reads none.
-TEST(HeldValues, ParaLSHeldSlopeOfZeroDrawsNoLine) {
-  for (const char* dist : {"Weibull", "Normal", "Exponential"}) {
+// Para_LS never fails. A held scale of 0 draws the line through the points'
+// mean with slope 0 (P = (mean of x, 0)); a Weibull shape of 0 (a slope of
+// 1 / 0) and -1E+99 (the size of the mark of a free slope) draw none, P
+// staying 1E+99, the callers' mark of no estimate. Each says so once; the
+// Exponential reads no held slope.
+TEST(HeldValues, ParaLSHeldSlopeOfZeroOrMinusMark) {
+  const testing::CaseAnswer a =
+      RunCase("kovex.yReliability", "life", "held-slope-zero-normal.Para_LS.json");
+  ASSERT_EQ(a.status, 0) << a.answer.dump();
+  EXPECT_EQ(a.answer["args"]["P"], json::parse("[25.0, 0.0]")) << a.answer.dump();
+  EXPECT_EQ(CountStarting(testing::WarningList(a.answer), "holdslope (the scale) is 0; "), 1u)
+      << testing::WarningLines(a.answer);
+
+  struct Case {
+    const char* dist;
+    double holdslope;
+    bool line;  // whether P is written
+  };
+  const std::vector<Case> cases = {
+      {"Weibull", 0, false},      {"Normal", 0, true},     {"Lognormal", 0, true},
+      {"Exponential", 0, true},   {"Weibull", -MV, false}, {"Normal", -MV, false},
+      {"Exponential", -MV, true},
+  };
+  for (const Case& c : cases) {
     json request = testing::ReadCase("life", "held-slope-negative.Para_LS.json");
-    request["dist"] = dist;
-    request["holdslope"] = 0;
+    request["dist"] = c.dist;
+    request["holdslope"] = c.holdslope;
     const CallOutcome o = CallJson("kovex.yReliability", "Para_LS", request);
-    ASSERT_EQ(o.status, 0) << dist << ": " << Hint(o);
+    const std::string what = std::string(c.dist) + " " + std::to_string(c.holdslope);
+    ASSERT_EQ(o.status, 0) << what << ": " << Hint(o);
     const json& P = o.response["args"]["P"];
-    const bool exponential = std::string(dist) == "Exponential";
+    const bool exponential = std::string(c.dist) == "Exponential";
     EXPECT_EQ(CountStarting(testing::WarningList(o.response), "holdslope ("), exponential ? 0u : 1u)
-        << dist << ": " << testing::Warnings(o);
+        << what << ": " << testing::Warnings(o);
     for (const json& p : P)
-      EXPECT_EQ(p.get<double>() == MV, !exponential) << dist << ": " << P.dump();
+      EXPECT_EQ(p.get<double>() == MV, !c.line) << what << ": " << P.dump();
+    if (c.line && !exponential) {
+      EXPECT_EQ(P[1].get<double>(), 0) << what;
+    }
+  }
+}
+
+// The words of hold and of Para_ML's slips with a regression name, each a
+// request kept under tests/data/cases/life/ with its README reference: the
+// outcome, the hint's or the warning's words.
+TEST(HeldValues, CasesNameTheSlip) {
+  struct Case {
+    std::string file;
+    int error;           // 0: answers
+    std::string hint;    // part of the hint
+    std::string warned;  // part of a warning
+  };
+  const std::vector<Case> cases = {
+      {"regression-name-held-shape.Para_ML.json", 0, "",
+       "hold entry 1 is 0.7; a regression name (\"LDRWeibull\") holds no parameter: hold is not "
+       "read, and every parameter is fitted"},
+      {"hold-minus-1e99.Para_ML.json", 5,
+       "hold entry 2 (the Weibull shape) is -1E+99; a held shape or scale is read at its size, "
+       "and 1E+99 is the mark of a free parameter, not a size",
+       ""},
+      {"ldr-held-location-zero-normal.LDROutput.json", 0, "",
+       "the residual analysis could not be run at the fitted model, which is kept and not "
+       "refitted (the \"Cannot Find solution\" is this step's): hold entry 1 is 0, and the "
+       "residual analysis holds the mean of the Cox-Snell residuals' Exponential fit at entry 1: "
+       "a mean must be above 0"},
+      {"regression-name-p-shorter.Para_ML.json", 9,
+       "P has 2 entries and the model \"LDRWeibull\" has 3 parameters, one per FA column", ""},
+      {"regression-name-p-longer.Para_ML.json", 9,
+       "P has 4 entries and the model \"LDRWeibull\" has 3 parameters, one per FA column", ""},
+      {"regression-name-fa-one-column.Para_ML.json", 9,
+       "FA has one column; a regression name (\"LDRWeibull\") reads FA as the matrix of row "
+       "weight, ones and predictors",
+       ""},
+      {"regression-name-all-weights-zero.Para_ML.json", 11, "every row weight in FA column 1 is 0",
+       ""},
+      {"weibull-fully-held.Para_ML.json", 11,
+       "every parameter is held (hold gives each of P's 2 entries a value other than 1E+99): "
+       "nothing is left to fit",
+       ""},
+      {"kaplan-meier-all-weights-zero.NonParaR.json", 9,
+       "every row weight in FA is 0: a row of weight 0 adds no unit", ""},
+  };
+  for (const Case& c : cases) {
+    const testing::CaseAnswer a = RunCase("kovex.yReliability", "life", c.file);
+    ASSERT_TRUE(a.answer.is_object()) << c.file;
+    const int error = a.answer.contains("error") ? a.answer["error"].value("number", 0) : 0;
+    EXPECT_EQ(error, c.error) << c.file << ": " << a.answer.dump().substr(0, 400);
+    if (!c.hint.empty()) {
+      EXPECT_TRUE(Contains(a.answer.value("hint", ""), c.hint))
+          << c.file << ": " << a.answer.value("hint", "");
+    }
+    if (!c.warned.empty()) {
+      size_t said = 0;
+      for (const std::string& w : testing::WarningList(a.answer))
+        said += Contains(w, c.warned);
+      EXPECT_EQ(said, 1u) << c.file << ":\n" << testing::WarningLines(a.answer);
+    }
+  }
+
+  // The free fit as the README gives it, the held shape not read.
+  const testing::CaseAnswer held =
+      RunCase("kovex.yReliability", "life", "regression-name-held-shape.Para_ML.json");
+  const std::vector<double> free = {2.114307453522805, -8.321453488282337, 2130.6020044802112};
+  for (size_t k = 0; k < free.size(); ++k)
+    EXPECT_NEAR(held.answer["args"]["P"][k].get<double>(), free[k], 1e-6 * std::fabs(free[k])) << k;
+  // The model answers, its residual tables lost with the message.
+  const testing::CaseAnswer ldr =
+      RunCase("kovex.yReliability", "life", "ldr-held-location-zero-normal.LDROutput.json");
+  EXPECT_TRUE(ldr.answer["args"]["regtable"].is_array());
+  EXPECT_TRUE(ldr.answer["args"]["CSResitable"].is_null());
+  EXPECT_EQ(ldr.answer["messages"], json::parse(R"(["Cannot Find solution"])"));
+  // An analysis's own hold reaches its inner regression fit without that
+  // fit's word.
+  const testing::CaseAnswer inner =
+      RunCase("kovex.yReliability", "life", "ldr-held-shape-negative.LDROutput.json");
+  for (const std::string& w : testing::WarningList(inner.answer))
+    EXPECT_FALSE(Contains(w, "holds no parameter")) << w;
+}
+
+// Every parameter held leaves nothing to fit: 11, as the minimiser fails, in
+// every family and with a stress relationship, now with its cause.
+TEST(HeldValues, EveryParameterHeldSaysSo) {
+  struct Case {
+    std::string dist;
+    std::vector<double> hold;
+  };
+  const std::vector<Case> cases = {
+      {"Lognormal", {5, 1}},
+      {"Exponential", {150}},
+      {"Normal|Linear", {50, 100, 1}},
+      {"Weibull|Arrhenius", {2, 5, 0.1}},
+  };
+  const json rows = CaseRequest("weibull-fully-held.Para_ML.json");
+  for (const Case& c : cases) {
+    const json request = ParaMLRequest(rows, c.dist, c.hold, c.hold);
+    const CallOutcome o = CallJson("kovex.yReliability", "Para_ML", request);
+    EXPECT_EQ(testing::ErrorNumber(o), 11) << c.dist;
+    EXPECT_EQ(Hint(o).rfind("every parameter is held", 0), 0u) << c.dist << ": " << Hint(o);
   }
 }
 
@@ -190,8 +330,8 @@ TEST(HeldValues, AliasedColumnsNamedByWhatTheyCombine) {
   EXPECT_EQ(testing::ErrorNumber(o), 0) << Hint(o);
 }
 
-// Para_ML with each kind of held place: a shape or scale of 0 is refused,
-// naming hold, the entry and the value; one below 0 answers as its size does,
+// Para_ML with each kind of held place: a shape or scale of 0 or -1E+99 is
+// refused, naming hold, the entry and the value; one below 0 answers as its size does,
 // every result bit for bit; a location any finite number. A held place of P
 // keeps the value the caller passed there.
 TEST(HeldValues, ParaMLRefusesOnlyAShapeOrScaleOfZero) {
@@ -210,19 +350,18 @@ TEST(HeldValues, ParaMLRefusesOnlyAShapeOrScaleOfZero) {
       {"Exponential", {150}, {-100}, "", 1},
       {"Weibull|Arrhenius", {2, 5, 0.1}, {-2, MV, MV}, "", 1},
       {"Normal", {150, 50}, {-10, MV}, ""},
+      // -1E+99's size is the mark of a free parameter: refused, not fitted free.
+      {"Weibull", {150, 2}, {MV, -MV}, "hold entry 2 (the Weibull shape) is -1E+99;"},
+      {"Lognormal", {5, 1}, {MV, -MV}, "hold entry 2 (the scale) is -1E+99;"},
+      {"Exponential", {150}, {-MV}, "hold entry 1 (the Exponential mean) is -1E+99;"},
+      {"Weibull|Arrhenius",
+       {2, 5, 0.1},
+       {-MV, MV, MV},
+       "hold entry 1 (the Weibull shape) is -1E+99;"},
   };
   const json rows = CaseRequest("weibull-negative-held-shape.Para_ML.json");
   for (const Case& c : cases) {
-    json request = rows;
-    request["dist"] = c.dist;
-    request["P"] = c.P;
-    request["hold"] = c.hold;
-    if (c.dist.find('|') != std::string::npos) {
-      std::vector<double> stress;
-      for (size_t i = 0; i < rows["SA"].size(); ++i)
-        stress.push_back(i % 2 ? 40 : 80);
-      request["FA"] = stress;
-    }
+    const json request = ParaMLRequest(rows, c.dist, c.P, c.hold);
     const CallOutcome o = CallJson("kovex.yReliability", "Para_ML", request);
     if (!c.refused.empty()) {
       EXPECT_EQ(testing::ErrorNumber(o), 5) << c.dist;
@@ -249,7 +388,8 @@ TEST(HeldValues, ParaMLRefusesOnlyAShapeOrScaleOfZero) {
   }
 }
 
-// The analyses refuse a held 0 before any fit: no attempt, no message.
+// The analyses refuse a held 0 or -1E+99 before any fit: no attempt, no
+// message.
 TEST(HeldValues, AnalysesRefuseAHeldScaleOfZeroBeforeFitting) {
   struct Case {
     std::string example, method;
@@ -269,6 +409,18 @@ TEST(HeldValues, AnalysesRefuseAHeldScaleOfZeroBeforeFitting) {
        "LDROutput",
        {0, MV},
        "hold entry 1 (the Weibull scale) is 0;"},
+      {"yReliability.ParaAnalysis.aml.json",
+       "ParaAnalysis",
+       {MV, -MV},
+       "hold entry 2 (the Weibull shape) is -1E+99;"},
+      {"yReliability.ALTOutput.motorettes.json",
+       "ALTOutput",
+       {-MV, MV, MV},
+       "hold entry 1 (the scale) is -1E+99;"},
+      {"yReliability.LDROutput.ovarian.json",
+       "LDROutput",
+       {MV, -MV},
+       "hold entry 2 (the Weibull shape) is -1E+99;"},
   };
   for (const Case& c : cases) {
     json request = testing::LoadExample(c.example);
