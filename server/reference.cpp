@@ -312,9 +312,12 @@ const char* Direction(const ParamInfo& p) {
 const char kMissingMark[] =
     "The mark of a missing value, 1E+99, is an ordinary number in a data column: no\n"
     "method skips it there (a response of 1E+99 enters an ANOVA, an ANOM or a test as\n"
-    "that number, without a word), so remove such cells before calling. Only where a\n"
-    "parameter's entry gives 1E+99 a meaning of its own is it read so (a life-data end\n"
-    "of 1E+99 is a unit still running, a plotted point of 1E+99 one not plotted).\n\n";
+    "that number), so remove such cells before calling. A method that reads\n"
+    "measurements says where one stands, in one warning per call naming the first\n"
+    "column and row that hold it. Only where a parameter's entry gives 1E+99 a meaning\n"
+    "of its own is it read so, without a warning (a life-data end of 1E+99 is a unit\n"
+    "still running, a plotted point of 1E+99 one not plotted, a held value of 1E+99 a\n"
+    "parameter left free).\n\n";
 
 std::string HelpText() {
   std::string s =

@@ -23,6 +23,7 @@ const bool registered =
                              "Lower 95% bound of the median", "Upper 95% bound of the median"})
                      .Missing("1E+99 for a cell that cannot be computed (the mean's bounds of a "
                               "single value); the call never fails")})
+        .Measures({"dy"})
         .Summary(
             "Mean, SD, quartiles, range and 95% confidence bounds of the mean, the SD and the "
             "median of dy.")
