@@ -32,7 +32,7 @@ void MissingMarks::LookAt(const std::string& name, const Array<E>& a, IsMark is_
   name_ = name;
   row_ = row;
   col_ = col;
-  table_ = a.Rank() == 2;
+  table_ = cols > 1;  // a one-column table is a column
 }
 
 void MissingMarks::Look(const std::string& name, const Array<double>& a) {

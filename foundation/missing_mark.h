@@ -15,9 +15,10 @@ namespace kovex {
 
 class MissingMarks {
  public:
-  // Looks at one column (rank 1) or table (rank 2: its first row holding the
-  // mark, and that row's first column) the method reads as measurements; a
-  // variant is looked at where it holds an array.
+  // Looks at one column (rank 1, or rank 2 with one column) or table (rank
+  // 2: its first row holding the mark, and that row's first column) the
+  // method reads as measurements; a variant is looked at where it holds an
+  // array.
   void Look(const std::string& name, const Array<double>& a);
   void Look(const std::string& name, const Variant& v);
   void Look(const std::string& name, const VArray& a);

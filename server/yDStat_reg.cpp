@@ -10,7 +10,8 @@ const bool registered =
         .About("Descriptive summary of one data column.")
         .Method("DesStatOutput", &yDStat::DesStatOutput,
                 {P("dy")
-                     .Doc("The data column; every element counts (1E+99 is not skipped)")
+                     .Doc("The data column; every element counts (1E+99 is not skipped: a warning "
+                          "names its first row)")
                      .Empty("not given: no error, 1E+99 in every cell; []: no error, N and sum 0, "
                             "the rest 1E+99"),
                  P("DSO")
