@@ -238,6 +238,17 @@ void WriteMethod(Writer& w, const ClassInfo& cls, const MethodInfo& m) {
            " sets the number of rows (the first of them given, where it is not), and " + others +
            (group.size() > 2 ? " need" : " needs") + " at least as many.");
   }
+  if (!m.measures.empty()) {
+    std::string names;
+    for (size_t i = 0; i < m.measures.size(); ++i)
+      names += (i == 0 ? "" : i + 1 == m.measures.size() ? " and " : ", ") + m.measures[i];
+    w.Para("Measurements: " + names + ". A 1E+99 in " + (m.measures.size() > 1 ? "them" : "it") +
+           ", the mark results use for a missing value, is read as that number; one warning per "
+           "call names " +
+           (m.measures.size() > 1 ? "the first of them that holds one, and its first row"
+                                  : "the first row holding it") +
+           ".");
+  }
   for (const ParamInfo& p : m.params)
     WriteParam(w, p);
 }
