@@ -13,6 +13,7 @@
 #include "foundation/fault_hint.h"
 #include "foundation/host.h"
 #include "foundation/level_index.h"
+#include "foundation/shown_text.h"
 #include "foundation/sorting.h"
 #include "foundation/text.h"
 #include "spc/constants.h"
@@ -57,18 +58,24 @@ class SpreadCurve {
 
     // A subgroup is every observation of one label, wherever it stands; the
     // degrees of freedom count (size - 1) once per run of equal labels.
+    // Both are 16-bit counts: beyond 32767 they fail with 6, named.
+    const char* const instead =
+        "BoxcoxOutput holds the subgroups' sizes and their summed degrees of freedom in 16-bit "
+        "counts; individual values (no two neighbours of dx sharing a label) have no such limit";
     std::unordered_map<std::string_view, int32_t> index;
     group_.resize(z_.size());
     for (long i = 1; i <= n_; ++i) {
       auto it = index.emplace(dx(i), static_cast<int32_t>(size_.size())).first;
       if (it->second == static_cast<int32_t>(size_.size())) size_.push_back(0);
       group_[i - 1] = it->second;
-      size_[it->second] = Add16(size_[it->second], 1);
+      size_[it->second] = Count16(
+          size_[it->second] + 1LL, [&] { return "the size of subgroup " + ShownValue(dx(i)); },
+          instead);
     }
-    df_ = 0;
+    long long df = 0;  // every term is 0 or more: the sum passes 32767 where a partial one does
     for (long i = 1; i <= n_; ++i)
-      if (i == 1 || dx(i) != dx(i - 1))
-        df_ = Add16(df_, static_cast<int16_t>(size_[group_[i - 1]] - 1));
+      if (i == 1 || dx(i) != dx(i - 1)) df += size_[group_[i - 1]] - 1;
+    df_ = Count16(df, "the summed degrees of freedom of the subgroups (D)", instead);
     sum_.resize(size_.size());
     w_.resize(z_.size());
   }

@@ -21,6 +21,7 @@
 #include "foundation/least_squares.h"
 #include "foundation/matrix.h"
 #include "foundation/option_text.h"
+#include "foundation/shown_text.h"
 #include "foundation/term_sums.h"
 #include "foundation/text.h"
 #include "foundation/yRegression.h"
@@ -225,6 +226,72 @@ std::string NoFactorOf(const std::string& term, long k, bool factorial) {
   return hint;
 }
 
+// The hint of a "Numeric" factor's setting that is no number.
+std::string SettingNoNumber(const Array<std::string>& dx, const Array<std::string>& FName, long r,
+                            long f) {
+  std::string hint = "dx row " + std::to_string(r) + ", column " + std::to_string(f);
+  if (f >= FName.LBound(1) && f <= FName.UBound(1) && FName.IsDimmed())
+    hint += " (" + ShownName(FName(f)) + ")";
+  return hint + " is " + ShownValue(dx(r, f)) +
+         ", which is no number: the settings of a factor whose FType is \"Numeric\" are numbers "
+         "(a decimal point, spaces at either end trimmed)";
+}
+
+// Whether factor f's coded column (row-major n x k) holds a low run and a
+// high run.
+struct LevelsSeen {
+  bool low = false, high = false;
+};
+LevelsSeen CodedLevelsSeen(const std::vector<int8_t>& coded, long n, long k, long f) {
+  LevelsSeen seen;
+  for (long i = 0; i < n; ++i) {
+    const int8_t c =
+        coded[static_cast<size_t>(i) * static_cast<size_t>(k) + static_cast<size_t>(f - 1)];
+    seen.low = seen.low || c < 0;
+    seen.high = seen.high || c > 0;
+  }
+  return seen;
+}
+
+// The hint of a factor whose FLow or FHigh text matches no setting of its
+// column: its runs code 0 (or one level alone), so no effect can be fitted.
+std::string LevelsMatchNoSetting(const Array<std::string>& dx, const Array<std::string>& FName,
+                                 const Array<std::string>& FLow, const Array<std::string>& FHigh,
+                                 const std::vector<int8_t>& coded, long f) {
+  const long n = dx.Extent(1), k = dx.Extent(2);
+  auto text_of = [&](const Array<std::string>& a) {
+    return a.IsDimmed() && f >= a.LBound(1) && f <= a.UBound(1) ? ShownValue(a(f)) : "(none)";
+  };
+  const auto [low, high] = CodedLevelsSeen(coded, n, k, f);
+  std::string hint = "factor " + std::to_string(f);
+  if (FName.IsDimmed() && f >= FName.LBound(1) && f <= FName.UBound(1))
+    hint += " (" + ShownName(FName(f)) + ")";
+  hint += ": " + std::string(!low && !high ? "neither FLow " : !low ? "FLow " : "FHigh ");
+  hint += !low && !high ? text_of(FLow) + " nor FHigh " + text_of(FHigh) + " matches"
+          : !low        ? text_of(FLow) + " matches"
+                        : text_of(FHigh) + " matches";
+  hint += " a setting of dx column " + std::to_string(f) +
+          " (compared exactly), so its runs code " + (!low && !high ? "0" : "one level") +
+          " and no effect can be fitted; the settings found";
+  // The distinct settings, the first few.
+  std::vector<const std::string*> seen;
+  bool more = false;
+  for (long i = 1; i <= n && !more; ++i) {
+    const std::string& s = dx(i, f);
+    bool known = false;
+    for (const std::string* t : seen)
+      known = known || *t == s;
+    if (known) continue;
+    if (seen.size() == 5)
+      more = true;
+    else
+      seen.push_back(&s);
+  }
+  for (size_t i = 0; i < seen.size(); ++i)
+    hint += (i ? ", " : " are ") + ShownValue(*seen[i]);
+  return hint + (more ? ", ..." : "");
+}
+
 }  // namespace
 
 int16_t yDOEAnalyse::GetFactorIndex(const std::string& code) {
@@ -325,7 +392,8 @@ void yDOEAnalyse::DOEAnaOutput(
     if (!col) {
       col.emplace(static_cast<size_t>(n));
       for (long r = 1; r <= n; ++r)
-        (*col)[static_cast<size_t>(r - 1)] = TextToNumber(dx(r, f));
+        if (!TryTextToNumber(dx(r, f), (*col)[static_cast<size_t>(r - 1)]))
+          RaiseWithHint(err::kTypeMismatch, SettingNoNumber(dx, FName, r, f));
     }
     return (*col)[static_cast<size_t>(i - 1)];
   };
@@ -409,7 +477,16 @@ void yDOEAnalyse::DOEAnaOutput(
   // The fit's decomposition serves PRESS and the sums of squares of the
   // analysis of variance.
   LeastSquaresFit ls;
-  reg.RegOutputWithFit(dy, X, coef, se, tstat, pv, fit, resid, rm, true, true, ls);
+  try {
+    reg.RegOutputWithFit(dy, X, coef, se, tstat, pv, fit, resid, rm, true, true, ls);
+  } catch (const Error& e) {
+    if (e.number() != err::kMatSingular || !FaultHint(e).empty()) throw;
+    for (long j = 1; j <= p1; ++j)
+      for (long f : term_factors[static_cast<size_t>(j - 1)])
+        if (const LevelsSeen seen = CodedLevelsSeen(coded, n, k, f); !seen.low || !seen.high)
+          RaiseWithHint(e, LevelsMatchNoSetting(dx, FName, FLow, FHigh, coded, f));
+    throw;
+  }
   // 12. Fits and residuals only.
   if (OutputType == "Residual") {
     fyfitO = fit;

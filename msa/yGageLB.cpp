@@ -142,7 +142,8 @@ void yGageLB::GageLBOutput(Array<double>& dy, Array<std::string>& dpart, Array<d
   }
   const long n = s.n;
 
-  // 4. Straight line of bias on reference value.
+  // 4. Straight line of bias on reference value, which one reference value
+  // for every row cannot give (the fit's hint would name its own design).
   Array<double> MY(1, n, 1, 1), MX(1, n, 1, 2);
   for (long j = 1; j <= n; ++j) {
     MY(j, 1) = s.bias(j);
@@ -151,7 +152,14 @@ void yGageLB::GageLBOutput(Array<double>& dy, Array<std::string>& dpart, Array<d
   }
   Array<double> coef, se, tStat, pv, fitted, resid, regMain;
   yRegression reg;
-  reg.RegOutput(MY, MX, coef, se, tStat, pv, fitted, resid, regMain, true);
+  try {
+    reg.RegOutput(MY, MX, coef, se, tStat, pv, fitted, resid, regMain, true);
+  } catch (const Error& e) {
+    if (e.number() != err::kMatSingular || s.refs.size() != 1) throw;
+    RaiseWithHint(e, "dstd holds one reference value for every row (" + NumToText(s.refs[0]) +
+                         "), so no line of bias on reference value can be fitted: dstd holds "
+                         "the reference value of each part, two or more different values");
+  }
   Array<double> lin(1, 10);
   lin(1) = coef(1);
   lin(2) = coef(2);

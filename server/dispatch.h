@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "foundation/error.h"
+#include "foundation/missing_mark.h"
 #include "foundation/text.h"
 #include "server/type_library.h"
 
@@ -435,6 +436,10 @@ struct CallSite {
   std::string method;
   std::vector<std::string> names;
   std::vector<bool> rebase;  // array inputs: handed over with lower bounds 1
+  // The measurements the method reads (ClassBuilder::Measures): a 1E+99 in
+  // them is named in one warning per call.
+  std::vector<bool> measures;
+  bool any_measures = false;
 };
 
 // The lower bounds an array input came with, while the method sees it from 1.
@@ -584,6 +589,11 @@ Variant Call(C& obj, R (C::*fn)(A...), const CallSite& site, std::vector<Variant
   std::tuple<std::decay_t<A>...> st{ArgumentValue<A>(args[I], take)...};
   Rebased rebased[sizeof...(A) + 1];
   (Rebase(std::get<I>(st), site.rebase[I], rebased[I]), ...);
+  if (site.any_measures) {
+    MissingMarks marks;
+    ((site.measures[I] ? marks.Look(site.names[I], std::get<I>(st)) : void()), ...);
+    marks.Warn();
+  }
   // A by-reference argument goes back to the caller unless it holds a number
   // that is not finite; then the caller keeps what it passed.
   std::string bad;
@@ -673,6 +683,7 @@ class ClassBuilder {
       p.needs = std::move(params[i].Needs());
       site->names.push_back(p.name);
       site->rebase.push_back(p.IsArrayInput() || (p.type == PType::Variant && !p.out));
+      site->measures.push_back(false);
       m.params.push_back(std::move(p));
     }
     m.invoke = [fn, site](Object& o, std::vector<Variant>& args, bool take) {
@@ -680,6 +691,32 @@ class ClassBuilder {
                           std::index_sequence_for<A...>{});
     };
     info_.methods.push_back(std::move(m));
+    site_ = site;
+    return *this;
+  }
+
+  // The parameters of the method added last that hold measurements (data
+  // columns it computes with): a 1E+99 in them, the mark results use for a
+  // missing value, is read as that number, and the call says so in one
+  // warning naming the first column and row that hold it. Not for a
+  // parameter where 1E+99 has a meaning of its own (a life-data end still
+  // running, a point not plotted, a parameter left free).
+  ClassBuilder& Measures(std::vector<std::string> names) {
+    if (info_.methods.empty() || names.empty())
+      throw std::logic_error("measurements before a method of " + info_.name);
+    MethodInfo& m = info_.methods.back();
+    for (const std::string& n : names) {
+      size_t i = 0;
+      while (i < m.params.size() &&
+             !(m.params[i].name == n && !m.params[i].out &&
+               (m.params[i].type == PType::DoubleArray || m.params[i].type == PType::Variant ||
+                m.params[i].type == PType::VariantArray)))
+        ++i;
+      if (i == m.params.size()) throw std::logic_error("measurements: no numeric input " + n);
+      site_->measures[i] = true;
+      m.measures.push_back(n);
+    }
+    site_->any_measures = true;
     return *this;
   }
 
@@ -735,6 +772,7 @@ class ClassBuilder {
  private:
   ClassInfo info_;
   int32_t next_;
+  std::shared_ptr<detail::CallSite> site_;  // of the method added last
 };
 
 }  // namespace kovex

@@ -238,6 +238,17 @@ void WriteMethod(Writer& w, const ClassInfo& cls, const MethodInfo& m) {
            " sets the number of rows (the first of them given, where it is not), and " + others +
            (group.size() > 2 ? " need" : " needs") + " at least as many.");
   }
+  if (!m.measures.empty()) {
+    std::string names;
+    for (size_t i = 0; i < m.measures.size(); ++i)
+      names += (i == 0 ? "" : i + 1 == m.measures.size() ? " and " : ", ") + m.measures[i];
+    w.Para("Measurements: " + names + ". A 1E+99 in " + (m.measures.size() > 1 ? "them" : "it") +
+           ", the mark results use for a missing value, is read as that number; one warning per "
+           "call names " +
+           (m.measures.size() > 1 ? "the first of them that holds one, and its first row"
+                                  : "the first row holding it") +
+           ".");
+  }
   for (const ParamInfo& p : m.params)
     WriteParam(w, p);
 }
@@ -312,9 +323,12 @@ const char* Direction(const ParamInfo& p) {
 const char kMissingMark[] =
     "The mark of a missing value, 1E+99, is an ordinary number in a data column: no\n"
     "method skips it there (a response of 1E+99 enters an ANOVA, an ANOM or a test as\n"
-    "that number, without a word), so remove such cells before calling. Only where a\n"
-    "parameter's entry gives 1E+99 a meaning of its own is it read so (a life-data end\n"
-    "of 1E+99 is a unit still running, a plotted point of 1E+99 one not plotted).\n\n";
+    "that number), so remove such cells before calling. A method that reads\n"
+    "measurements says where one stands, in one warning per call naming the first\n"
+    "column and row that hold it. Only where a parameter's entry gives 1E+99 a meaning\n"
+    "of its own is it read so, without a warning (a life-data end of 1E+99 is a unit\n"
+    "still running, a plotted point of 1E+99 one not plotted, a held value of 1E+99 a\n"
+    "parameter left free).\n\n";
 
 std::string HelpText() {
   std::string s =

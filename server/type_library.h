@@ -160,6 +160,8 @@ struct MethodInfo {
   // Groups of array parameters that hold one entry per row: each group's
   // arrays must have as many rows as one another.
   std::vector<std::vector<std::string>> same_rows;
+  // The parameters holding measurements, where a 1E+99 is warned of.
+  std::vector<std::string> measures;
 };
 
 struct ClassInfo {

@@ -61,6 +61,7 @@ const bool registered =
                  Alpha(), PanelLabels("", "the levels, sorted"), PanelPoints("", "the level means"),
                  LowerLimits(""), UpperLimits(""), NeedleX(""), NeedleY(""),
                  CentreLine("", "the grand mean")})
+        .Measures({"dy"})
         .Summary(
             "One-factor analysis of means of dy by the levels of dx1; two levels of unequal "
             "size, or one level, give no chart and leave every result as passed. The "
@@ -102,6 +103,7 @@ const bool registered =
                  CentreLine("1", "the grand mean"),
                  CentreLine("2", "the grand mean"),
                  CentreLine("3", "0")})
+        .Measures({"dy"})
         .Summary(
             "Two-factor analysis of means of a balanced design with replicates: panel 1 "
             "factor 1, panel 2 factor 2, panel 3 the interaction; an unbalanced design "
@@ -125,6 +127,7 @@ const bool registered =
                  PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
                  PanelPoints("", "the proportions dy / SSize"), LowerLimits(""), UpperLimits(""),
                  NeedleX(""), NeedleY(""), CentreLine("", "the mean proportion")})
+        .Measures({"dy"})
         .Summary(
             "Analysis of means for proportions (binomial), limits clamped to 0 .. 1: pbar +/- "
             "sqrt((k - 1) / k) z s with the Bonferroni normal quantile z = NormSInv(1 - alpha / "
@@ -140,6 +143,7 @@ const bool registered =
                  PanelLabels("", "the sample numbers \"1\", \"2\", ..."),
                  PanelPoints("", "the counts (a copy of dy)"), LowerLimits(""), UpperLimits(""),
                  NeedleX(""), NeedleY(""), CentreLine("", "the mean count")})
+        .Measures({"dy"})
         .Summary(
             "Analysis of means for counts (Poisson), lower limits clamped at 0; the limits take "
             "the Bonferroni normal quantile of ANOMBOutput.")

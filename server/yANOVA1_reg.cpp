@@ -41,6 +41,7 @@ const bool registered =
                      .Rows("one per level, in order of first appearance")
                      .Cols("1 N, 2 mean, 3 SD, 4 lower and 5 upper bound of the mean"),
                  P("OANVlabel").Out().Doc("The levels, in order of first appearance")})
+        .Measures({"dy"})
         .Summary(
             "One-way ANOVA of dy by the levels of dx, with the level means and their "
             "confidence intervals. Without error degrees of freedom (every level one "
@@ -49,6 +50,7 @@ const bool registered =
                 {Response(), Levels(),
                  P("Residual").Out().Doc("Residual of each row: dy minus its level mean"),
                  P("FittedV").Out().Doc("Fitted value of each row: the mean of its level")})
+        .Measures({"dy"})
         .Summary("Fitted values (level means) and residuals of the one-way model.")
         .Register();
 

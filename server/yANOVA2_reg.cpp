@@ -76,6 +76,7 @@ const bool registered =
                           "cleared, so pass \"\" and test it afterwards: \"Unbalanced design\" "
                           "or \"Factors must have more than 1 distinct value\"")
                      .Empty("left as passed when the design is accepted")})
+        .Measures({"dy"})
         .Summary(
             "Two-way ANOVA of dy by the factors dx1 and dx2 (balanced: every cell the same "
             "number of rows), with the level means and their confidence intervals.")
@@ -85,6 +86,7 @@ const bool registered =
                  P("FittedV").Out().Doc(
                      "Fitted value of each row: the additive fit (least squares where the cells "
                      "differ in size), or the cell mean with interaction")})
+        .Measures({"dy"})
         .Summary(
             "Fitted values and residuals of the two-way model; cells of different sizes are "
             "fitted too (cell means, or the least-squares additive fit).")

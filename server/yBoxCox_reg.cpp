@@ -18,7 +18,11 @@ const bool registered =
                      .Required(),
                  P("dx")
                      .Doc("The subgroup label of each observation; when no two neighbours share "
-                          "a label, every observation is its own subgroup (moving ranges)")
+                          "a label, every observation is its own subgroup (moving ranges). The "
+                          "size of a "
+                          "subgroup and the summed degrees of freedom D are 16-bit counts: beyond "
+                          "32767 (from 40,960 rows in subgroups of 5) the call fails with 6, the "
+                          "count named in the hint")
                      .Empty("not given: fails with 9")
                      .Required(),
                  P("Transform").Doc("Not used").Empty("not read").MayLeaveOut(),
@@ -55,6 +59,7 @@ const bool registered =
                  P("Transformed")
                      .Out()
                      .Doc("dy to the power SpecifyLamda (or lambda); ln dy for power 0")})
+        .Measures({"dy"})
         .SameRows({"dy", "dx"})
         .Summary(
             "Searches lambda downwards from 5 for the smallest SD of the standardised "

@@ -36,6 +36,7 @@ const bool registered =
                  P("BoxMY").Out().Doc("Mean of each group for its label, rounded as BoxNY"),
                  P("BoxLX").Out().Doc("The group labels, in order of first appearance"),
                  P("BoxLY").Out().Doc("Median of each group, unrounded")})
+        .Measures({"dy"})
         .Summary(
             "The drawing of a box plot per group of dy labelled by dx: outline, outliers and "
             "label positions.")

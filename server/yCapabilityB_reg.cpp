@@ -52,6 +52,7 @@ const bool registered =
                              "Upper bound, PPM", "Process Z (normal quantile of 1 - p)",
                              "Lower bound of Z", "Upper bound of Z", "Target"})
                      .Missing("1E+99: a Z whose proportion is 0 or 1, or Target not given")})
+        .Measures({"dy", "dxN"})
         .Summary(
             "Binomial capability: overall proportion defective with exact (Clopper-Pearson) "
             "95% bounds, as a fraction, percent and PPM, and the process Z.")
@@ -128,6 +129,7 @@ const bool registered =
                  .Cells({"Title: \"Rate of Defectives\" (sizes differ) or \"Binomial Plot\"",
                          "Y axis: \"% Defectives\" or \"Expected Defectives\"",
                          "X axis: \"Sample Size\" or \"Observed Defectives\""})})
+        .Measures({"dy", "dxN"})
         .Summary(
             "Coordinates of the binomial capability charts: cumulative % defective, % "
             "defective per sample, and the rate-of-defectives chart (sample sizes differ) or "

@@ -43,6 +43,7 @@ const bool registered =
                      .Cells({"Mean DPU", "Lower 95% bound of the DPU", "Upper 95% bound of the DPU",
                              "Smallest DPU of a sample", "Largest DPU of a sample", "Target"})
                      .Missing("1E+99: Target not given")})
+        .Measures({"dy", "dxN"})
         .Summary(
             "Poisson capability: mean defects per unit with 95% chi-square bounds, and the "
             "smallest and largest DPU of a sample.")
@@ -101,6 +102,7 @@ const bool registered =
                  .Cells({"Title: \"Defect Rate\" (sizes differ) or \"Poisson Plot\"",
                          "Y axis: \"DPU\" or \"Expected Defects\"",
                          "X axis: \"Sample\" or \"Observed Defects\""})})
+        .Measures({"dy", "dxN"})
         .Summary(
             "Coordinates of the Poisson capability charts: cumulative DPU, DPU per sample, "
             "and the defect-rate chart (sample sizes differ) or the Poisson plot (all sizes "

@@ -84,6 +84,7 @@ const bool registered =
                          "Expected total, PPM (or percent)"})
                  .Missing("1E+99 where a limit it needs is not given, a total that is 0, or a "
                           "Z.Bench beyond reach; 0 for cells 8 to 10 with another DisplayC")})
+        .Measures({"dy"})
         .Summary(
             "Weibull capability study: fits a two-parameter Weibull by maximum likelihood "
             "and gives percentile-based Pp, PPU, PPL, Ppk (or Z values), and the observed "
@@ -125,6 +126,7 @@ const bool registered =
                      .Layout("1 to m"),
                  MarkerHeightsOut(), MarkerLineOut("PlotLSLX", "LSL"),
                  MarkerLineOut("PlotUSLX", "USL"), MarkerLineOut("PlotTargetX", "Target")})
+        .Measures({"dy"})
         .Summary(
             "Coordinates of the Weibull capability chart: a histogram covering the central "
             "99.73% of the fitted Weibull and the limits, the expected frequencies, and the "

@@ -90,6 +90,7 @@ const bool registered =
                      .Missing("1E+99 where the curve rounds to 0, or without an overall SD"),
                  MarkerHeightsOut(), MarkerLineOut("PlotLSLX", "LSL"),
                  MarkerLineOut("PlotUSLX", "USL"), MarkerLineOut("PlotTargetX", "Target")})
+        .Measures({"dy"})
         .Summary(
             "Coordinates of the capability chart: a histogram covering the mean +- 3 SD and "
             "the specification, the within and overall normal curves, and the LSL, USL and "
@@ -240,6 +241,7 @@ const bool registered =
              P("BW", false)
                  .Doc("true: between/within analysis, for subgroup means that wander; the "
                       "potential indices use the combined between/within SD")})
+        .Measures({"dy"})
         .Summary(
             "Normal capability study: within (potential) and overall standard deviations, "
             "capability indices or Z values, Cpm, and the observed and expected fractions "

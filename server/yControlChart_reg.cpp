@@ -289,6 +289,7 @@ const bool registered =
                  .BlanksGiven()
                  .Doc("Historical within-subgroup sigma (IMRRS charts)")
                  .Empty("estimated by the subgroup name of EstimateType")})
+        .Measures({"dy"})
         .Summary(
             "One control chart of fourteen kinds: the plotted points, centre line and "
             "limits of every point (each phase with its own estimates), the phase dividers "
@@ -394,6 +395,7 @@ const bool registered =
                      .Doc("Heights of the phase dividers: -4, 4, -4 per divider; left as passed "
                           "when there is one phase")
                      .Layout("1 to 3(P-1)")})
+        .Measures({"dy"})
         .Summary(
             "Zone chart: each subgroup mean or value placed in one of four zones on each "
             "side of the centre line, scored, and the scores summed until the centre line "
@@ -504,6 +506,7 @@ const bool registered =
              P("HistSD")
                  .Doc("Historical sigma of each row (cell i for row i)")
                  .Empty("not given: estimated per group by SigmaType; []: fails with 9")})
+        .Measures({"dy"})
         .Summary(
             "Z-MR chart for short runs: every value standardised by the mean of its part "
             "and the sigma of its group, and the moving ranges of the standardised values.")

@@ -205,6 +205,7 @@ const bool registered =
                      .FallsBack("the full analysis is made")
                      .OrEmpty()
                      .Empty("the full analysis (also for any other text)")})
+        .Measures({"dy"})
         .Summary(
             "Fits the selected terms of a two-level design by least squares on coded "
             "levels: effects, coefficient table, ANOVA by term order, uncoded coefficients "

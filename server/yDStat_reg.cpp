@@ -10,7 +10,8 @@ const bool registered =
         .About("Descriptive summary of one data column.")
         .Method("DesStatOutput", &yDStat::DesStatOutput,
                 {P("dy")
-                     .Doc("The data column; every element counts (1E+99 is not skipped)")
+                     .Doc("The data column; every element counts (1E+99 is not skipped: a warning "
+                          "names its first row)")
                      .Empty("not given: no error, 1E+99 in every cell; []: no error, N and sum 0, "
                             "the rest 1E+99"),
                  P("DSO")
@@ -23,6 +24,7 @@ const bool registered =
                              "Lower 95% bound of the median", "Upper 95% bound of the median"})
                      .Missing("1E+99 for a cell that cannot be computed (the mean's bounds of a "
                               "single value); the call never fails")})
+        .Measures({"dy"})
         .Summary(
             "Mean, SD, quartiles, range and 95% confidence bounds of the mean, the SD and the "
             "median of dy.")

@@ -19,6 +19,7 @@ const bool registered =
                  P("DotY").Out().Doc(
                      "y of each dot, 0 to 1: group L of k stacks its dots in (L - 1)/k to L/k"),
                  P("DotName").Out().Doc("The group labels, in order of first appearance")})
+        .Measures({"dy"})
         .Summary(
             "Bins dy into 101 bins over its range and stacks the dots of each group; tall "
             "stacks are thinned so that one dot stands for several values.")

@@ -81,6 +81,7 @@ const bool registered =
                      .Out()
                      .Doc("Texts of the axis labels")
                      .Layout("3 per factor: FLow, FName, FHigh")})
+        .Measures({"dy"})
         .Summary(
             "Matrix of interaction plots, one panel per pair of factors: mean response at "
             "the low and high settings, with centre-point means.")
@@ -108,6 +109,7 @@ const bool registered =
                  .Out()
                  .Doc("The mean of all responses, once per factor")
                  .Layout("one cell per factor")})
+        .Measures({"dy"})
         .Summary(
             "Main-effects plot: per factor the mean response at its low and high setting "
             "and of the centre points, with the overall mean.")
@@ -148,6 +150,7 @@ const bool registered =
                  .Doc("y of the labels, as text")
                  .Layout("3 per factor: name, low text, high text"),
              P("CubeLabelL").Out().Doc("Label texts").Layout("3 per factor: FName, FLow, FHigh")})
+        .Measures({"dy"})
         .Summary(
             "Cube plot for 3 to 8 factors: cube edges, mean response at every corner that "
             "has runs, and factor labels.")

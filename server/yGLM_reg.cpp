@@ -139,6 +139,7 @@ const bool registered =
                  .Doc("True: fit only, returning FittedV and Residual; the tables are left as "
                       "passed")
                  .Empty("false: the full analysis")})
+        .Measures({"dy", "dc"})
         .Summary(
             "Fits a general linear model of dy on the terms of model and returns the ANOVA "
             "table, the coefficient table and S, R-sq, R-sq(adj).")

@@ -74,6 +74,7 @@ const bool registered =
                       "references in between, wrong direction for the limit); no result is "
                       "then written")
                  .Empty("left as passed on success (pass \"\")")})
+        .Measures({"dstd", "dy", "dtrial"})
         .Summary(
             "Attribute gage study: adjusted probabilities of acceptance turned into normal "
             "scores and fitted against the reference values; bias, repeatability and a "

@@ -61,6 +61,7 @@ const bool registered =
                           "\"Reference value for the same part must be the same\"; the tables "
                           "are then not written")
                      .Empty("left as passed on success (pass \"\")")})
+        .Measures({"dy", "dstd"})
         .Summary(
             "Gage linearity and bias: regression of bias (measured - reference) on the "
             "reference value, and t-tests of the average bias overall and per reference.")
@@ -79,6 +80,7 @@ const bool registered =
                  .Out()
                  .Doc("Average bias of the row's reference value")
                  .Layout(kPerRow)})
+        .Measures({"dy", "dstd"})
         .Summary(
             "Points of the bias chart: each row's bias and the average bias at its "
             "reference value. Returns without results where GageLBOutput reports an error.")

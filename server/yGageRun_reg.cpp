@@ -55,6 +55,7 @@ const bool registered =
                  .Doc("Message of a failed check: \"Design unbalanced\", \"Limited to 10 "
                       "parts\", \"Limited to 10 operators\"; no result is then written")
                  .Empty("left as passed on success")})
+        .Measures({"dy"})
         .Summary(
             "Coordinates of the gage run chart: up to 10 parts with up to 10 trials each on "
             "100 slots, one column of values per operator, and the reference mean.")

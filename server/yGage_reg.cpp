@@ -106,6 +106,7 @@ const bool registered =
                       "replicates\", \"At least 2 operator values required\", \"At least 2 "
                       "part values required\"; the tables are then not written")
                  .Empty("left as passed on success (pass \"\")")})
+        .Measures({"dy"})
         .Summary(
             "Crossed gage R&R: every operator measures every part the same number of times "
             "(two or more); splits the variation into repeatability, reproducibility and "
@@ -153,6 +154,7 @@ const bool registered =
                  .Layout("1 to N"),
              P("newpart").Out().Doc("Part label of each newy row").Layout("1 to N"),
              P("newop").Out().Doc("Operator label of each newy row").Layout("1 to N")})
+        .Measures({"dy"})
         .Summary(
             "Coordinates of the gage R&R graphs: measurements by part and by operator with "
             "their averages, the operator-by-part interaction averages, and the data "

@@ -137,6 +137,7 @@ const bool registered =
                      .Doc("The test's results (cells 1 to 11)")
                      .Cells(kOneZCells)
                      .Missing(kBoundMissing)})
+        .Measures({"dy"})
         .Summary(
             "One-sample z test of the mean of dy against TestMean with a known standard "
             "deviation Sigma, with confidence bounds.")
@@ -162,6 +163,7 @@ const bool registered =
                              "SE = SD / sqrt(N)", "Lower bound (\"Not equals\", \"Greater than\")",
                              "Upper bound (\"Not equals\", \"Less than\")", "t", "p-value"})
                      .Missing("0 (a bound the alternative does not give)")})
+        .Measures({"dy"})
         .Summary("One-sample t test of the mean of dy against TestMean, with confidence bounds.")
         .Method("TwoTOutput", &yHTest::TwoTOutput,
                 {Sample("dy1", "The first sample"), Sample("dy2", "The second sample"),
@@ -175,6 +177,7 @@ const bool registered =
                      .Doc("The test's results (cells 1 to 16)")
                      .Cells(kTwoTCells)
                      .Missing(kBoundMissing)})
+        .Measures({"dy1", "dy2"})
         .Summary(
             "Two-sample t test of mean(dy1) - mean(dy2) against TestMeanD, pooled or Welch, "
             "with confidence bounds of the difference.")
@@ -196,6 +199,7 @@ const bool registered =
                      .Missing("1E+99 in cells 13, 14, 17, 18 when all differences are equal; 0 "
                               "for a bound the alternative does not give"),
                  P("Difference").Out().Doc("The differences dy1(i) - dy2(i), one per pair")})
+        .Measures({"dy1", "dy2"})
         .Summary(
             "Paired t test of the differences dy1 - dy2 against TestMeanD, with confidence "
             "bounds of the mean difference.")
@@ -270,6 +274,7 @@ const bool registered =
                          "Set on a rejected table, and then no result is written; left as "
                          "passed otherwise",
                          {"Invalid data", "Rows all zeros", "Columns all zeros"})})
+        .Measures({"OFreq"})
         .Summary(
             "Pearson chi-square test of independence of the rows and columns of a "
             "contingency table.")
@@ -297,6 +302,7 @@ const bool registered =
                          "Set when a category is given two different proportions (the first "
                          "is used and the test goes on); left as passed otherwise",
                          {"Invalid Proportions"})})
+        .Measures({"dff"})
         .Summary(
             "Chi-square goodness-of-fit test of category counts against hypothesised "
             "proportions; rows of the same category are added up.")
@@ -323,6 +329,7 @@ const bool registered =
                      .Cols("as corr")
                      .Missing("1E+99 for a perfect correlation, fewer than 3 rows, or where corr "
                               "is 1E+99")})
+        .Measures({"dym"})
         .Summary(
             "Pearson correlation of every pair of columns of dym, with the two-sided p-value "
             "of the test of zero correlation.")
@@ -339,6 +346,7 @@ const bool registered =
                      .Rows("variable 1 to k")
                      .Cols("variable 1 to k; only the upper triangle is written, below it 0")
                      .Missing("1E+99 in the upper triangle when there is a single row")})
+        .Measures({"dym"})
         .Summary("Sample covariance matrix of the columns of dym (upper triangle).")
         .Method("OneWilcoxonOutput", &yHTest::OneWilcoxonOutput,
                 {Sample("dy", "The sample"), P("TestMedian").Doc("The hypothesised median"),
@@ -360,6 +368,7 @@ const bool registered =
                              "Achieved confidence of the interval", "TestMedian (as passed)"})
                      .Missing("1E+99 in cells 6 to 8 for fewer than 5 observations; p-value 0 for "
                               "an unknown TestType")})
+        .Measures({"dy"})
         .Summary(
             "Wilcoxon signed-rank test of the median of dy against TestMedian (normal "
             "approximation with continuity correction), with the Hodges-Lehmann estimate "
@@ -391,6 +400,7 @@ const bool registered =
                              "TestMedian (as passed)"})
                      .Missing("1E+99 for an interval that cannot be formed at CLevel; 0 in cells "
                               "7 to 18 for a single observation")})
+        .Measures({"dy"})
         .Summary(
             "Sign test of the median of dy against TestMedian (exact binomial p-value), with "
             "order-statistic intervals of the median interpolated to CLevel.")
@@ -405,6 +415,7 @@ const bool registered =
                              "Hodges-Lehmann estimate of the difference dy1 - dy2"})
                      .Missing("1E+99 in cell 8 when N1 x N2 reaches 100000; p-values 0 for an "
                               "unknown TestType")})
+        .Measures({"dy1", "dy2"})
         .Summary(
             "Mann-Whitney (Wilcoxon rank-sum) test of two independent samples (normal "
             "approximation with continuity correction); \"Less than\" means dy1 tends to "
@@ -426,6 +437,7 @@ const bool registered =
                              "p-value of the adjusted H"})
                      .Missing("1E+99 in cells 6 and 8 when every observation is equal"),
                  GroupSample()})
+        .Measures({"dy"})
         .Summary("Kruskal-Wallis test of equal locations of the groups of dy labelled by dx.")
         .Method("MoodsMOutput", &yHTest::MoodsMOutput,
                 {Sample("dy", "The response"),
@@ -450,6 +462,7 @@ const bool registered =
                      .Doc("Set true when a group has fewer than 6 observations; never reset, so "
                           "pass false")
                      .Empty("takes false")})
+        .Measures({"dy"})
         .Summary(
             "Mood's median test of the groups of dy labelled by dx, with each group's "
             "median and its 95% interval.")
@@ -476,6 +489,7 @@ const bool registered =
                  .Out()
                  .Doc("The treatment labels, sorted (order of first appearance when the "
                       "design does not fit)")})
+        .Measures({"dy"})
         .Summary("Friedman rank test of treatments dx1 in blocks dx2 (randomized block design).")
         .Method("FTestOutput", &yHTest::FTestOutput,
                 {Sample("dy", "The measurements"),
@@ -487,6 +501,7 @@ const bool registered =
                      .Outside(kSdLevelOutside),
                  VarianceTable("FTestValue", "row 1: group 1, row 2: group 2", "F = v1 / v2"),
                  GroupSample()})
+        .Measures({"dy"})
         .Summary(
             "F test of equal variances of the first two groups of dy labelled by dx "
             "(two-sided p-value), with intervals of each SD; a group of variance 0 fails "
@@ -503,6 +518,7 @@ const bool registered =
                  VarianceTable("BarlettValue", "one per group, in the order of Category",
                                "Bartlett's statistic"),
                  GroupSample()})
+        .Measures({"dy"})
         .Summary(
             "Bartlett's test of equal variances of the groups of dy labelled by dx, with "
             "intervals of each SD; a group of variance 0 fails with 11.")
@@ -518,6 +534,7 @@ const bool registered =
                                "Levene's statistic (deviations from the group medians)")
                      .Missing("1E+99 for the statistic and p-value when no deviation varies"),
                  GroupSample()})
+        .Measures({"dy"})
         .Summary(
             "Levene's test of equal variances (absolute deviations from the group medians) "
             "of the groups of dy labelled by dx, with intervals of each SD.")

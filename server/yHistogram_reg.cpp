@@ -25,6 +25,7 @@ const bool registered =
                  .Doc("The fitted normal curve at each midpoint, scaled so that it adds up "
                       "to N")
                  .Missing("1E+99 in every cell when the SD is 0 or there is one class")})
+        .Measures({"dy"})
         .Summary("Counts dy into classes and fits a normal curve with the sample mean and SD.")
         .Register();
 

@@ -95,6 +95,7 @@ const bool registered =
              P("deltadev").Out().Doc("Change in deviance when the pattern is deleted"),
              P("deltabetas").Out().Doc("Standardized change in the coefficients (delta beta)"),
              P("deltabeta").Out().Doc("Change in the coefficients (delta beta)")})
+        .Measures({"Y", "x"})
         .Summary(
             "Binary logistic regression of Y (0/1) on the design x with the chosen link: "
             "coefficients and odds ratios, goodness of fit, association and diagnostics "
@@ -121,6 +122,7 @@ const bool registered =
                      .Missing("1E+99 (columns 5 to 7 of the intercept rows)"),
                  LogLik, PearsonDeviance(), Association(), Measures(),
                  P("numresponseorder").Out().Doc("K, the number of response levels")})
+        .Measures({"Y", "x"})
         .Summary(
             "Ordinal logistic regression (cumulative link, common slopes) of an ordered "
             "response with 3 or more levels, fitted by Fisher scoring. In the association "
@@ -150,6 +152,7 @@ const bool registered =
                      .Missing("1E+99 (columns 5 to 7 of the rows of column 1 when m >= 2)"),
                  LogLik, PearsonDeviance(),
                  P("Yname").Out().Doc("The response levels in model order, the reference last")})
+        .Measures({"Y", "x"})
         .Summary("Nominal (multinomial) logistic regression against a reference level.")
         .Register();
 

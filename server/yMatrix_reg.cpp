@@ -34,6 +34,7 @@ const bool registered =
                  P("GridX").Out().Doc("x of the panel-divider polyline"),
                  P("Partial", false)
                      .Doc("false: full matrix; true: only the panels above the diagonal")})
+        .Measures({"dy"})
         .Summary(
             "The points, tick labels, names and panel dividers of a scatter-plot matrix of "
             "the columns of dy, all in the unit square.")

@@ -66,6 +66,7 @@ const bool registered =
                  DepthLabels("PlotX1", "1"), DepthMeans("PlotY1", "1"), DepthLabels("PlotX2", "2"),
                  DepthMeans("PlotY2", "2"), DepthLabels("PlotX3", "3"), DepthMeans("PlotY3", "3"),
                  DepthLabels("PlotX4", "4"), DepthMeans("PlotY4", "4")})
+        .Measures({"dataarrayY"})
         .Summary(
             "The mean response at every combination of levels of nested factors, at every "
             "depth j = 1 .. numfactors (one point per combination of factors j to m).")

@@ -19,6 +19,7 @@ const bool registered =
                          .Doc("The test (cells 1 to 5)")
                          .Cells({"Mean", "Standard deviation", "N", "Anderson-Darling A-squared",
                                  "p-value (0 when the adjusted statistic exceeds 13)"})})
+        .Measures({"dataarray"})
         .Summary(
             "Anderson-Darling test of dy against the normal distribution with the sample "
             "mean and SD; constant data fail with 1004.")
@@ -36,6 +37,7 @@ const bool registered =
                      .Out()
                      .Doc("The empirical normal score of each position (order-statistic "
                           "medians)")})
+        .Measures({"dataarray"})
         .Summary("The points of a normal probability plot of dy.")
         .Register();
 

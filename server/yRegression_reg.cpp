@@ -86,6 +86,7 @@ const bool registered =
                  P("CalculateResidual", false)
                      .Doc("True: compute FittedV and Residual")
                      .Empty("false: FittedV and Residual come back as zeros")})
+        .Measures({"M_Y", "M_X"})
         .Summary(
             "Ordinary least-squares fit of M_Y on the columns of M_X: coefficient table, "
             "fitted values, residuals and the 13-cell summary RegMain.")
@@ -101,6 +102,7 @@ const bool registered =
                         "response's spread (its largest distance from its mean) is below 10: "
                         "8 - e decimals for a spread of 10^e to 10^(e + 1)"),
                  PerRow("order", "Observation number 1, 2, ..., n (x axis of a residual plot)")})
+        .Measures({"M_Y", "M_X"})
         .Summary(
             "Fitted values and residuals of M_Y for the given coefficients, with the "
             "observation order.")
@@ -112,6 +114,7 @@ const bool registered =
                           "before it")
                      .Layout("one cell per predictor column (the constant column of "
                              "FitIntercept true excluded), in design order; they add up to SSR")})
+        .Measures({"M_Y", "M_X"})
         .Summary("Sequential sums of squares of the predictors, by nested refits.")
         .Method("GetSSAdj", &yRegression::GetSSAdj,
                 {Y, X, Intercept,
@@ -121,6 +124,7 @@ const bool registered =
                           "adjusted SS of a predictor is the full SSR minus its cell")
                      .Layout("one cell per predictor column (the constant column of "
                              "FitIntercept true excluded), in design order")})
+        .Measures({"M_Y", "M_X"})
         .Summary("Regression sums of squares of the leave-one-predictor-out models.")
         .Method("GetVIF", &yRegression::GetVIF,
                 {X, Intercept,
@@ -133,6 +137,7 @@ const bool registered =
                              "failing auxiliary fit ends the list there")
                      .Missing("1E+99 (auxiliary fit without R-sq: no intercept, or a column 1 "
                               "that varies or holds 0 in every row; the constant column alone)")})
+        .Measures({"M_X"})
         .Summary("Variance inflation factors of the predictors; never fails.")
         .Method("GetDurbinWatson", &yRegression::GetDurbinWatson,
                 {P("Residual")
@@ -155,6 +160,7 @@ const bool registered =
                           "the column of ones")
                      .Empty("false: no check of column 1")
                      .MayLeaveOut()})
+        .Measures({"M_X"})
         .Summary(
             "Prediction error sum of squares: the sum of (residual / (1 - leverage))^2, "
             "1 - leverage near 0 formed from the design without the observation; "
@@ -195,6 +201,7 @@ const bool registered =
                  .Layout("one cell per row of M_X_new"),
              PerRow("NewUPL", "Upper prediction limit of a new observation")
                  .Layout("one cell per row of M_X_new")})
+        .Measures({"M_X", "M_X_new"})
         .Summary(
             "Predictions at new design points from an earlier fit, with confidence and "
             "prediction limits on dDoFT - dDoFR degrees of freedom.")
@@ -209,6 +216,7 @@ const bool registered =
                      "Name of each column of M_X; replaced by the names of the columns "
                      "kept"),
                  Intercept})
+        .Measures({"M_X"})
         .Summary(
             "Removes design columns that are constant (with an intercept) or an exact "
             "linear combination of other columns, with their names. With FitIntercept true "
@@ -235,6 +243,7 @@ const bool registered =
                      .Missing("1E+99 for a perfect fit; 0 when no error DF is left"),
                  PerRow("UPL", "Upper prediction limit of a new observation")
                      .Missing("1E+99 for a perfect fit; 0 when no error DF is left")})
+        .Measures({"M_Y", "M_X"})
         .Summary(
             "Fitted-line plot data: a fit with intercept and the confidence and prediction "
             "bands at every observation.")
@@ -259,6 +268,7 @@ const bool registered =
                      .Doc("Names of the columns of dx")
                      .Layout("\"Constant\", XName, then XName^2 (Quadratic, Cubic) and "
                              "XName^3 (Cubic)")})
+        .Measures({"dataarrayX"})
         .Summary("Builds the design of a linear, quadratic or cubic fit of one predictor.")
         .Register();
 

@@ -22,6 +22,7 @@ const bool registered =
                              "p-value for mixtures", "Observed runs up or down",
                              "Expected runs up or down", "Longest run up or down (steps)",
                              "p-value for trends", "p-value for oscillation"})})
+        .Measures({"dy"})
         .Summary(
             "Runs about the median and runs up and down of dy against their expectation "
             "under randomness (normal approximation); a small p-value flags the pattern.")
