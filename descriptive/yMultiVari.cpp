@@ -1,6 +1,7 @@
 #include "descriptive/yMultiVari.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -22,6 +23,7 @@ struct Factor {
   int32_t count = 0;           // U, the upper bound of the level list
   std::vector<int32_t> first;  // position -> first position with the same text
   std::vector<int32_t> row;    // data row -> first matching position, or 0
+  long uncoded = 0;            // rows matching no position
   bool coded = false;
 
   void Code(long n) {
@@ -36,6 +38,7 @@ struct Factor {
     for (long i = 1; i <= n; ++i) {
       auto it = index.find((*column)(i));
       row[i] = it == index.end() ? 0 : it->second;
+      uncoded += it == index.end();
     }
     coded = true;
   }
@@ -71,28 +74,58 @@ void yMultiVari::MultivariOutput(Array<double>& dataarrayY, Array<std::string>& 
 
   // A row counts where its label is one of the factor's listed levels: a
   // label and a level (or two of either) apart by blanks alone are named.
-  std::vector<std::pair<std::string, BlankApartPair>> apart;
-  for (int k = 1; k <= m; ++k) {
+  // The listed levels, then the column's distinct labels in the order met
+  // (the order the pair is looked for in).
+  const auto listed_apart = [&](int k) {
     const Array<std::string>& list = *lists[k];
     const Array<std::string>& column = *columns[k];
-    // The listed levels, then the column's distinct labels in the order met
-    // (the order the pair is looked for in), not a copy of every row.
     std::vector<std::string> texts;
     std::unordered_set<std::string_view> met;
     for (long i = list.LBound(); list.Rank() == 1 && i <= list.UBound(); ++i)
       texts.push_back(list(i));
     for (long i = column.LBound(); column.Rank() == 1 && i <= column.UBound(); ++i)
       if (met.insert(column(i)).second) texts.push_back(column(i));
-    apart.emplace_back("dataarrayF" + std::to_string(k) + " with uF" + std::to_string(k),
-                       LabelsApartByBlanks(Array<std::string>::From(texts)));
-  }
-  WarnLabelsApartByBlanks(apart);
+    return LabelsApartByBlanks(Array<std::string>::From(texts));
+  };
+  // Two labels apart by blanks alone need one with a blank at an end. Where
+  // the rows can be coded without a fault, those coded as a listed level hold
+  // that level's text: the levels and the rows coded 0 are all there is to
+  // look at (the coding is kept for the sums).
+  const long rows = dataarrayY.IsDimmed() && dataarrayY.Rank() == 1 ? dataarrayY.UBound() : -1;
+  const auto codable = [&](int k) {
+    const Array<std::string>& list = *lists[k];
+    const Array<std::string>& column = *columns[k];
+    if (rows < 0 || list.Rank() != 1 || column.Rank() != 1) return false;
+    const long ub = list.UBound();
+    if (ub < 0 || ub > INT32_MAX || (ub >= 1 && list.LBound() > 1)) return false;
+    return rows < 1 || (column.LBound() <= 1 && column.UBound() >= rows);
+  };
   Factor f[5];
+  std::vector<std::pair<std::string, BlankApartPair>> apart;
   for (int k = 1; k <= m; ++k) {
     f[k].levels = lists[k];
     f[k].column = columns[k];
-    f[k].count = CheckedInt<int32_t>(lists[k]->UBound());
+    bool blank = true;
+    if (codable(k)) {
+      f[k].count = static_cast<int32_t>(lists[k]->UBound());
+      f[k].Code(rows);
+      const Array<std::string>& list = *lists[k];
+      const Array<std::string>& column = *columns[k];
+      blank = false;
+      for (long i = list.LBound(); i <= list.UBound() && !blank; ++i)
+        blank = HasEndBlank(list(i));
+      const std::string* label = column.data();
+      if (f[k].uncoded > 0 || column.LBound() < 1 || column.UBound() > rows)
+        for (long i = column.LBound(); i <= column.UBound() && !blank; ++i)
+          if (i < 1 || i > rows || f[k].row[static_cast<size_t>(i)] == 0)
+            blank = HasEndBlank(label[i - column.LBound()]);
+    }
+    apart.emplace_back("dataarrayF" + std::to_string(k) + " with uF" + std::to_string(k),
+                       blank ? listed_apart(k) : std::nullopt);
   }
+  WarnLabelsApartByBlanks(apart);
+  for (int k = 1; k <= m; ++k)
+    f[k].count = CheckedInt<int32_t>(lists[k]->UBound());
   // Depth j has U_j * ... * U_m points (32-bit products).
   int32_t points[6] = {0, 0, 0, 0, 0, 1};
   for (int j = m; j >= 1; --j)

@@ -64,38 +64,65 @@ void yFactorial::MainEffectsOutput(Array<double>& dy, Array<std::string>& dx, Ar
   const long n = dx.UBound(1), k_dx = dx.UBound(2);
   if (dx.LBound(1) != 1 || dx.LBound(2) != 1) Raise(err::kSubscript);
   RequireRowCount(dy, n);
-  WarnSettingsApartByBlanks(dx, FLow, FHigh);
-  const double mean = GetMean(dy);
-  std::vector<char> factorial(static_cast<size_t>(n));
-  for (long j = 1; j <= n; ++j)
-    factorial[static_cast<size_t>(j - 1)] = dc(j) == 1;
-  for (long i = 1; i <= k_dx; ++i) {
-    // One pass over the factor's column: factorial low / high, centre low /
-    // other / high.
-    const std::string& lo = FLow(i);
-    const std::string& hi = FHigh(i);
-    const std::string* col = dx.data() + static_cast<size_t>(i - 1) * static_cast<size_t>(n);
-    std::array<Tally, 5> t;
-    for (long j = 1; j <= n; ++j) {
-      const int level = CodedLevel(col[j - 1], lo, hi);
-      if (factorial[static_cast<size_t>(j - 1)]) {
-        if (level != 0) t[level > 0 ? 1 : 0].Add(dy(j));
-      } else {
-        t[static_cast<size_t>(3 + level)].Add(dy(j));
+  // Settings apart from a level by end blanks alone are looked for as the
+  // pass codes them, and said after it; a failure on the way says them first
+  // from a pass of their own, as they were said before anything below.
+  SettingsApartByBlanks apart;
+  try {
+    const double mean = GetMean(dy);
+    std::vector<char> factorial(static_cast<size_t>(n));
+    for (long j = 1; j <= n; ++j)
+      factorial[static_cast<size_t>(j - 1)] = dc(j) == 1;
+    // dy holds exactly the rows 1 to n (checked above).
+    const double* response = n >= 1 ? &dy(1) : nullptr;
+    const char* is_factorial = factorial.data();
+    for (long i = 1; i <= k_dx; ++i) {
+      // One pass over the factor's column: factorial low / high, centre low /
+      // other / high.
+      const std::string& lo = FLow(i);
+      const std::string& hi = FHigh(i);
+      const std::string* col = dx.data() + static_cast<size_t>(i - 1) * static_cast<size_t>(n);
+      std::array<Tally, 5> t;
+      apart.Column(i, lo, hi);
+      // With two level texts without end blanks, only a setting with one of
+      // its own can be apart from them: the column is looked at again once
+      // it has one.
+      const bool plain = apart.PlainLevels();
+      bool blank = false;
+      for (long j = 1; j <= n; ++j) {
+        const std::string& s = col[j - 1];
+        const int level = CodedLevel(s, lo, hi);
+        if (level == 0) [[unlikely]] {
+          if (plain)
+            blank |= !SettingsApartByBlanks::Inked(s);
+          else
+            apart.Neither(s);
+        }
+        if (is_factorial[j - 1]) {
+          if (level != 0) t[level > 0 ? 1 : 0].Add(response[j - 1]);
+        } else {
+          t[static_cast<size_t>(3 + level)].Add(response[j - 1]);
+        }
       }
+      for (long j = 0; blank && j < n && !apart.Named(); ++j)
+        if (CodedLevel(col[j], lo, hi) == 0) apart.Neither(col[j]);
+      x(3 * i - 2) = FLow(i);
+      x(3 * i - 1) = "";
+      x(3 * i) = FHigh(i);
+      y(3 * i - 2) = t[0].Mean();
+      y(3 * i - 1) = MissingValue;
+      y(3 * i) = t[1].Mean();
+      yc(3 * i - 2) = t[2].Mean();
+      yc(3 * i - 1) = t[3].Mean();
+      yc(3 * i) = t[4].Mean();
+      xm(i) = FName(i);
+      ym(i) = mean;
     }
-    x(3 * i - 2) = FLow(i);
-    x(3 * i - 1) = "";
-    x(3 * i) = FHigh(i);
-    y(3 * i - 2) = t[0].Mean();
-    y(3 * i - 1) = MissingValue;
-    y(3 * i) = t[1].Mean();
-    yc(3 * i - 2) = t[2].Mean();
-    yc(3 * i - 1) = t[3].Mean();
-    yc(3 * i) = t[4].Mean();
-    xm(i) = FName(i);
-    ym(i) = mean;
+  } catch (...) {
+    WarnSettingsApartByBlanks(dx, FLow, FHigh);
+    throw;
   }
+  apart.Say();
   PlotX = x;
   PlotY = y;
   PlotYC = yc;

@@ -154,20 +154,49 @@ std::optional<uint32_t> CodeAt(std::string_view s, size_t at, size_t len) {
 }
 
 // The length of the blank that s starts with (front) or ends with, or 0.
-// Every blank is one to three bytes long.
+// Every blank is one to three bytes long. An ASCII byte is a character of
+// its own, so the byte at that end decides for most labels without decoding.
 size_t BlankAtEnd(std::string_view s, bool front) {
-  for (size_t len = 1; len <= 3 && len <= s.size(); ++len) {
+  if (s.empty()) return 0;
+  const unsigned char end = static_cast<unsigned char>(front ? s.front() : s.back());
+  if (end < 0x80) return end == 0x20 || (end >= 0x09 && end <= 0x0D) ? 1 : 0;
+  for (size_t len = 2; len <= 3 && len <= s.size(); ++len) {
     const std::optional<uint32_t> cp = CodeAt(s, front ? 0 : s.size() - len, len);
     if (cp) return BlankCode(*cp) ? len : 0;
   }
   return 0;
 }
 
-bool HasEndBlank(std::string_view s) {
+// A printable ASCII character other than the space: no blank, nor a byte of
+// one.
+[[gnu::always_inline]] inline bool Inked(char c) {
+  return static_cast<unsigned char>(c - 0x21) < 0x5E;
+}
+
+// Whether a label starts and ends in such a character, so that it has no
+// blank at either end (the terminating null stands for the last byte of an
+// empty label). The check over many labels runs this first, in line.
+[[gnu::always_inline]] inline bool InkedEnds(const std::string& s) {
+  const char* t = s.data();
+  return Inked(t[0]) & Inked(t[s.size() - (s.size() != 0)]);
+}
+
+// The same as HasEndBlank, decoding only where the end bytes leave it open.
+[[gnu::noinline]] bool DecodedEndBlank(std::string_view s) {
   return BlankAtEnd(s, true) > 0 || BlankAtEnd(s, false) > 0;
 }
 
+[[gnu::always_inline]] inline bool EndBlank(const std::string& s) {
+  return !InkedEnds(s) && DecodedEndBlank(s);
+}
+
 }  // namespace
+
+bool HasEndBlank(std::string_view label) {
+  if (label.empty()) return false;
+  if (Inked(label.front()) && Inked(label.back())) return false;
+  return BlankAtEnd(label, true) > 0 || BlankAtEnd(label, false) > 0;
+}
 
 std::string_view WithoutEndBlanks(std::string_view label) {
   while (const size_t len = BlankAtEnd(label, true))
@@ -180,8 +209,9 @@ std::string_view WithoutEndBlanks(std::string_view label) {
 std::optional<std::pair<long, long>> LevelsApartByBlanks(const LevelIndex& f) {
   const long k = f.levels.size();  // none where the labels could not be indexed
   bool any = false;
-  for (long i = 1; i <= k && !any; ++i)
-    any = HasEndBlank(f.levels(i));
+  const std::string* level = k >= 1 ? &f.levels(1) : nullptr;
+  for (long i = 0; i < k && !any; ++i)
+    any = EndBlank(level[i]);
   if (!any) return std::nullopt;
   std::unordered_map<std::string_view, long> first;
   for (long i = 0; i < k; ++i) {
@@ -206,10 +236,32 @@ BlankApartPair NeighboursApartByBlanks(const Array<std::string>& labels, long ro
   if (labels.Rank() != 1 || labels.LBound() > 1 || labels.UBound() < 1) return std::nullopt;
   const long n = std::min(rows, labels.UBound());
   const std::string* l = n >= 1 ? &labels(1) : nullptr;
-  for (long i = 1; i < n; ++i)
-    if (l[i] != l[i - 1] && (HasEndBlank(l[i]) || HasEndBlank(l[i - 1])) &&
+  // Two neighbours without end blanks are equal or apart by more than blanks.
+  bool blank = n >= 1 && EndBlank(l[0]);
+  for (long i = 1; i < n; ++i) {
+    const bool before = blank;
+    blank = EndBlank(l[i]);
+    if ((blank || before) && l[i] != l[i - 1] &&
         WithoutEndBlanks(l[i]) == WithoutEndBlanks(l[i - 1]))
       return std::make_pair(l[i - 1], l[i]);
+  }
+  return std::nullopt;
+}
+
+BlankApartPair RunsApartByBlanks(const std::string* labels, const std::vector<long>& run_first,
+                                 long rows) {
+  // Every row of a run holds its first row's label: one look at each run.
+  const std::string* before = nullptr;
+  bool blank_before = false;
+  for (const long first : run_first) {
+    if (first < 1 || first > rows) continue;
+    const std::string& label = labels[first - 1];
+    const bool blank = EndBlank(label);
+    if (before && (blank || blank_before) && WithoutEndBlanks(*before) == WithoutEndBlanks(label))
+      return std::make_pair(*before, label);
+    before = &label;
+    blank_before = blank;
+  }
   return std::nullopt;
 }
 

@@ -45,6 +45,10 @@ LevelIndex IndexLevels(const Array<std::string>& labels);
 // spaces, U+0085, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F,
 // U+3000) and the zero-width blanks (U+180E, U+200B, U+FEFF), read as UTF-8.
 std::string_view WithoutEndBlanks(std::string_view label);
+// Whether the label starts or ends with such a blank. A label whose first and
+// last bytes are ASCII other than white space has none, whatever it holds
+// between them: every other blank is two or three bytes of 0x80 and above.
+bool HasEndBlank(std::string_view label);
 
 // Two levels whose labels differ only in blanks at either end ("A" and
 // "A ", "A" and "A\t"), by their 0-based positions: the first pair met in
@@ -60,6 +64,11 @@ using BlankApartPair = std::optional<std::pair<std::string, std::string>>;
 BlankApartPair LabelsApartByBlanks(const LevelIndex& f);
 BlankApartPair LabelsApartByBlanks(const Array<std::string>& labels);
 BlankApartPair NeighboursApartByBlanks(const Array<std::string>& labels, long rows);
+// The same for labels(0..rows - 1) already cut into runs, from the first row
+// (1-based, ascending, from 1) of every run: only where a run starts do two
+// neighbours differ. Entries past rows are passed over.
+BlankApartPair RunsApartByBlanks(const std::string* labels, const std::vector<long>& run_first,
+                                 long rows);
 
 // Says, in one warning per call, which labels of the named label columns
 // differ only in surrounding blanks (the first such pair of each column):

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/array.h"
+#include "foundation/level_index.h"
 
 namespace kovex {
 
@@ -46,6 +47,11 @@ struct SubgroupSummary {
 // range beyond the float range fails with overflow (6), a variance only where
 // it is used.
 SubgroupSummary SummariseSubgroups(const Array<double>& data, const Array<std::string>& labels);
+// NeighboursApartByBlanks(labels, rows) for the labels the subgroups were cut
+// from: every row of a subgroup holds the label of its first row, so a look
+// at each subgroup's first label tells where none has a blank at an end.
+BlankApartPair SubgroupsApartByBlanks(const SubgroupSummary& groups,
+                                      const Array<std::string>& labels, long rows);
 // The same on rows x[0..rows-1] with their labels label[0..rows-1].
 SubgroupSummary SummariseSubgroups(const double* x, const std::string* label, long rows);
 

@@ -103,7 +103,7 @@ void yCapability::CapabilityOutput(Array<double>& dy, Array<std::string>& dx, st
 
   // One grouping pass serves the modal size and every subgroup estimator.
   const SubgroupSummary groups = SummariseSubgroups(dy, dx);
-  WarnLabelsApartByBlanks({{"dx", NeighboursApartByBlanks(dx, dx.UBound())}});
+  WarnLabelsApartByBlanks({{"dx", SubgroupsApartByBlanks(groups, dx, dx.UBound())}});
   // Every measurement belongs to a subgroup: one past the end of the labels
   // would enter the overall statistics but no within-subgroup estimate.
   RequireRows(dx, dy.UBound());

@@ -273,6 +273,7 @@ void yControlChart::ControlChartOutput(
        {"HistSDWithin", bw ? HistSDWithin : none}},
       [&] {
         const long n = dy.UBound();
+        std::vector<long> phases;
         if (n >= 1) {
           // Rows 1 to n of all three columns are read, whatever the chart kind.
           RequireColumnRows(dy, n);
@@ -281,11 +282,14 @@ void yControlChart::ControlChartOutput(
           // No builder collects points for another kind.
           if (kind == Kind::None) Raise(err::kSubscript);
           // Subgroups and phases are runs of equal labels.
+          phases = LabelRuns(dp, n);
           const bool subgroups = kind != Kind::I && kind != Kind::MR && kind != Kind::P &&
                                  kind != Kind::NP && kind != Kind::C && kind != Kind::U;
           WarnLabelsApartByBlanks(
               {{"dx", subgroups ? NeighboursApartByBlanks(dx, n) : std::nullopt},
-               {"dp", NeighboursApartByBlanks(dp, n)}});
+               {"dp", RunsApartByBlanks(&dp(1), phases, n)}});
+        } else {
+          phases = LabelRuns(dp, n);
         }
 
         // The most frequent subgroup size of the whole column decides between the
@@ -294,7 +298,6 @@ void yControlChart::ControlChartOutput(
         if (kind == Kind::BW3) all = std::make_unique<SubgroupSummary>(SummariseSubgroups(dy, dx));
 
         Collected pts;
-        const std::vector<long> phases = LabelRuns(dp, n);
         double sigma_mr = 0.0, sigma_w = 0.0;  // kept from phase to phase
         for (size_t ph = 0; ph + 1 < phases.size(); ++ph) {
           const long first = phases[ph], end = phases[ph + 1];

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/constants.h"
 #include "foundation/host.h"
 #include "foundation/shown_text.h"
 #include "server/json_bridge.h"
@@ -82,6 +83,74 @@ TEST(LabelsApartByBlanksCases, TwoWayResidualsTabAndNoBreakSpace) {
         << c.file;
     EXPECT_EQ(a.answer["args"]["Residual"][3], 0) << c.file;
   }
+}
+
+// A high level of 200,000 blanks and "+" against settings "-" and "0" (a
+// setting that is neither level in every second row): the same answer as
+// ever, no word, and no pass over the level's blanks per row.
+TEST(LabelsApartByBlanksCases, FactorialLongBlankHighLevel) {
+  const char* file = "factorial-long-blank-high-level.MainEffectsOutput.json";
+  const json request = testing::ReadCase(kFolder, file);
+  const testing::CaseAnswer a = RunCase("kovex.yFactorial", kFolder, file);
+  ASSERT_EQ(a.status, 0) << a.answer.dump().substr(0, 300);
+  EXPECT_EQ(testing::WarningList(a.answer), std::vector<std::string>{});
+  // Every run is a factorial one; column 1 is low in the rows of "-", never
+  // high; column 2 low throughout.
+  double low1 = 0, all = 0;
+  long n1 = 0;
+  const json& dy = request["dy"];
+  for (size_t i = 0; i < dy.size(); ++i) {
+    all += dy[i].get<double>();
+    if (request["dx"][i][0] == "-") {
+      low1 += dy[i].get<double>();
+      ++n1;
+    }
+  }
+  ASSERT_GT(n1, 0);
+  const json& x = a.answer["args"]["PlotX"];
+  const json& y = a.answer["args"]["PlotY"];
+  ASSERT_EQ(y.size(), 6u);
+  EXPECT_EQ(x[2], request["FHigh"][0]);
+  EXPECT_EQ(x[5], "+");
+  const double mean1 = low1 / static_cast<double>(n1);
+  const double mean = all / static_cast<double>(dy.size());
+  EXPECT_NEAR(y[0].get<double>(), mean1, 1e-13 * mean1);
+  EXPECT_NEAR(y[3].get<double>(), mean, 1e-13 * mean);
+  for (int cell : {1, 2, 4, 5})
+    EXPECT_EQ(y[cell].get<double>(), MissingValue) << cell;
+}
+
+// The blanks on the level's side: a level text with blanks at an end (a
+// long run of them too) against settings without; the coded table's path
+// (InteractionsOutput) and the direct one (MainEffectsOutput), and a listed
+// multi-vari level.
+TEST(LabelsApartByBlanks, LevelTextsWithEndBlanks) {
+  EchoMessages(false);
+  const json factorial = testing::LoadExample("yFactorial.MainEffectsOutput.filtration.json");
+  const std::string long_blank = std::string(5000, ' ') + "1";
+  for (const char* method : {"MainEffectsOutput", "InteractionsOutput"}) {
+    for (const std::string& high : {std::string(" 1"), std::string("1 "),
+                                    std::string("1\u00a0"), std::string("\t1"), long_blank}) {
+      json r = factorial;
+      r["FHigh"][0] = high;
+      EXPECT_EQ(BlankWarnings(testing::WarningList(CallJson("kovex.yFactorial", method, r).response)),
+                std::vector<std::string>{"dx column 1 holds \"1\" and FHigh(1) " + ShownName(high) +
+                                         kWords})
+          << method << " " << ShownName(high);
+    }
+    json r = factorial;
+    r["FLow"][1] = "-1\u2003";
+    r["FHigh"][1] = std::string(300, ' ') + "2";  // no setting is "2"
+    EXPECT_EQ(BlankWarnings(testing::WarningList(CallJson("kovex.yFactorial", method, r).response)),
+              std::vector<std::string>{"dx column 2 holds \"-1\" and FLow(2) " +
+                                       ShownName("-1\u2003") + kWords})
+        << method;
+  }
+  json r = testing::LoadExample("yMultiVari.MultivariOutput.warpbreaks.json");
+  r["uF2"][0] = "A ";
+  EXPECT_EQ(BlankWarnings(
+                testing::WarningList(CallJson("kovex.yMultiVari", "MultivariOutput", r).response)),
+            std::vector<std::string>{Holds("dataarrayF2 with uF2", "A ", "A")});
 }
 
 // Every method that groups rows by text labels, on a working request with
