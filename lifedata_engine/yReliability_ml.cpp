@@ -10,6 +10,8 @@
 #include "foundation/arith.h"
 #include "foundation/error.h"
 #include "foundation/fault_hint.h"
+#include "foundation/host.h"
+#include "foundation/text.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/exponential_maximum.h"
 #include "lifedata_engine/fdiff.h"
@@ -18,6 +20,7 @@
 #include "lifedata_engine/held_location.h"
 #include "lifedata_engine/held_values.h"
 #include "lifedata_engine/likelihood.h"
+#include "lifedata_engine/log_scale_information.h"
 #include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/plain_maximum.h"
 #include "lifedata_engine/regression_end.h"
@@ -64,6 +67,20 @@ std::string RegressionDesignText(const std::string& dist, int rank) {
          "column 1 the row's weight, column 2 ones (the constant), then one column per predictor";
 }
 
+// The warning of FM's cells beyond a double at the Weibull scale eta (L the
+// information in ln eta and the shape).
+std::string ScaleInformationBeyondDouble(long cells, double eta, const Array<double>& L) {
+  return "FM: " + std::to_string(cells) +
+         " cell(s) beyond the range of a double (below 2.2E-308 or above 1.8E+308) are written "
+         "as 1E+99: at the Weibull scale " +
+         NumToText(eta) +
+         " the information in the scale is that in its logarithm divided by the scale (once per "
+         "index 1), and no double holds it; the information in ln of the scale and the shape, "
+         "which a double holds, is [[" +
+         NumToText(L(1, 1)) + ", " + NumToText(L(1, 2)) + "], [" + NumToText(L(2, 1)) + ", " +
+         NumToText(L(2, 2)) + "]]";
+}
+
 }  // namespace
 
 void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,
@@ -73,6 +90,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   // and negative ones included: a weight multiplies its row's term), counts
   // for the interval masses, and stresses or covariates for the others.
   last_internal_ = nullptr;
+  KeepLogScaleInformation(Array<double>());
   const LikelihoodModel named = ClassifyModel(dist);
   if (IsPlainModel(named)) CheckWeights(FA);
   if (named == LikelihoodModel::ArbTurnbull) CheckCounts(FA);
@@ -93,6 +111,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   const Array<double> caller = P;
   const FitCoordinates& coords = objective.UseInternalCoordinates(P);
   int32_t info = 0, iter = 0;
+  LogScaleInformation on_log;  // a plain Weibull's one-sided maximum's
   try {
     // A regression whose derivatives are in closed form goes to its maximum
     // by Newton steps on them where they certify it (from the start where it
@@ -170,7 +189,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // On one-sided rows the end is judged against their maximum, found on
     // their binary form, and the plateau of an infinite scale.
     const OneSidedEnd one_sided =
-        OneSidedEndPoint(dist, SA, EA, FA, hold, objective, caller, P, exact);
+        OneSidedEndPoint(dist, SA, EA, FA, hold, objective, caller, P, exact, &on_log);
     if (one_sided == OneSidedEnd::Moved) {
       iterations = Add32(iterations, 1);
       certified = false;
@@ -206,7 +225,9 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     if (e.number() == err::kDivisionByZero && IsPlainModel(named) && EveryWeightZero(FA) &&
         FaultHint(e).empty())
       RaiseWithHint(e, EveryWeightZeroText("FA"));
-    if (!RecoverFailedFit(e, named, dist, SA, EA, FA, hold, objective, caller, iter, P, MLO, FM))
+    on_log = LogScaleInformation();
+    if (!RecoverFailedFit(e, named, dist, SA, EA, FA, hold, objective, caller, iter, P, MLO, FM,
+                          &on_log))
       throw;
   }
   const Array<double> phi = P;
@@ -223,6 +244,12 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   MirrorSigns(signed_P, P, FM);
   for (long i = FM.LBound(1); i <= FM.UBound(1); ++i)
     if (FM(i, i) == 0) FM(i, i) = 1E-8;
+  // The information in ln eta, where FM was formed from it at this point.
+  if (on_log.eta != 0 && on_log.eta == P(1)) {
+    KeepLogScaleInformation(on_log.information);
+    if (on_log.beyond > 0 && !InformationWordsQuiet())
+      Warn(ScaleInformationBeyondDouble(on_log.beyond, P(1), on_log.information));
+  }
   if (internal) {
     internal->P = P;
     internal->sign.assign(static_cast<size_t>(n) + 1, 1.0);
