@@ -56,7 +56,7 @@ Array<double> OneSidedInformation(const LikelihoodObjective& objective, const On
       if (!WithinDoubleRange(v, L(i, l))) {
         FM(i, l) = MissingValue;
         ++beyond;
-      } else if (!(std::fabs(formed - v) <= 1E-12 * std::fabs(v))) {
+      } else if (!(std::fabs(formed - v) <= 1E-9 * std::fabs(v))) {
         FM(i, l) = v;
       }
     }

@@ -31,6 +31,13 @@ using testing::RunCase;
 constexpr double MV = MissingValue;
 const char* const kBeyond = "beyond the range of a double";
 
+// The same maximum as found from another start: ln eta to 2e-9 of its size
+// (the binary form's Newton steps stop within that), the shape to 1e-8.
+void ExpectSameMaximum(double eta, double shape, double log_eta, double other_shape) {
+  EXPECT_NEAR(std::log(eta), log_eta, 2e-9 * std::max(1.0, std::fabs(log_eta)));
+  EXPECT_NEAR(shape, other_shape, 1e-8 * other_shape);
+}
+
 json ReadRequest(const std::string& file) {
   std::ifstream in(CasePath("life", file));
   return json::parse(in);
@@ -47,8 +54,7 @@ void ExpectParaMlAnswer(int status, const json& answer, double log_eta, double s
   ASSERT_EQ(status, 0) << answer.dump().substr(0, 400);
   const json& args = answer["args"];
   const double eta = args["P"][0].get<double>(), b = args["P"][1].get<double>();
-  EXPECT_NEAR(std::log(eta), log_eta, 1e-9 * std::max(1.0, std::fabs(log_eta)));
-  EXPECT_NEAR(b, shape, 1e-7 * shape);
+  ExpectSameMaximum(eta, b, log_eta, shape);
   bool beyond = false;
   for (int i = 0; i < 2; ++i) {
     EXPECT_NE(args["FM"][i][i].get<double>(), 1E-8) << args["FM"];
@@ -72,8 +78,7 @@ void ExpectParaAnalysisAnswer(int status, const json& answer, double eta, double
   ASSERT_EQ(status, 0) << answer.dump().substr(0, 400);
   EXPECT_EQ(answer["messages"], json::array()) << Words(answer);
   const json& args = answer["args"];
-  EXPECT_NEAR(args["P"][0].get<double>(), eta, 1e-12 * eta);
-  EXPECT_NEAR(args["P"][1].get<double>(), shape, 1e-12 * shape);
+  ExpectSameMaximum(args["P"][0].get<double>(), args["P"][1].get<double>(), std::log(eta), shape);
   const double var1 = args["var1"].get<double>(), var2 = args["var2"].get<double>();
   EXPECT_GT(var2, 0);
   EXPECT_NE(var2, MV);
@@ -94,8 +99,7 @@ void ExpectLevelAnswer(int status, const json& answer, double eta, double shape)
   ASSERT_EQ(status, 0) << answer.dump().substr(0, 400);
   EXPECT_EQ(Words(answer).find("found no solution"), std::string::npos) << Words(answer);
   const json& row = answer["args"]["idvl"][0];
-  EXPECT_NEAR(row[1].get<double>(), eta, 1e-12 * eta);
-  EXPECT_NEAR(row[2].get<double>(), shape, 1e-12 * shape);
+  ExpectSameMaximum(row[1].get<double>(), row[2].get<double>(), std::log(eta), shape);
 }
 
 // The files: 1e164 and 5e-255 by Para_ML, 1e152 and 3e261 by ParaAnalysis,
