@@ -1073,7 +1073,9 @@ const bool registered =
             "separate fits come first and write idvl and the level plots whatever the model "
             "gives (under \"Least squares\" a level without least-squares estimates fails with "
             "11); a level whose own fit gives up shows its own \"Cannot Find solution\" and is "
-            "named in a warning, as is a residual analysis that gives up beside a fitted model. "
+            "named in a warning, as is a residual analysis that gives up beside a fitted model "
+            "(a level at a Weibull scale far from 1 whose variance lies beyond a double answers "
+            "at its maximum, its band 1E+99 with a warning). "
             "The shape or scale starts from the mean of the levels' own, or where no level has "
             "one (one inspection time per level) from the spread of all the rows' times. Then "
             "the test below, for the model." +
