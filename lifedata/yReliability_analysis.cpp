@@ -320,9 +320,11 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
   };
   long variances_beyond = 0;     // var1 and covar12 beyond a double (MissingValue)
   Array<double> variances_from;  // the information in (ln eta, shape) they came from
+  double variances_scale = 0;    // and the scale eta where it was formed
   // Steps 7d to 7g, after the fit (or without one when every parameter is
   // held: a fit of nothing cannot run, and the variances are all 0).
   auto report = [&](const Array<double>* FM) {
+    const double fitted_scale = P(1);  // where FM was formed
     if (least_squares) P = saved;
     Para1 = P(1);
     Para2 = exponential ? P(1) : P(2);
@@ -330,11 +332,11 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
     // A plain Weibull fit whose information in eta, or whose variances in
     // eta, lie beyond a double (a scale far from 1) takes them from the
     // information in ln eta (LastLogScaleInformation) at that point.
-    const Array<double>* log_scale =
-        FM && !least_squares && n == 2 && dist == "Weibull" && !held(1) && !held(2) &&
-                LastLogScaleInformation().IsDimmed() && !VariancesInScale(*FM)
-            ? &LastLogScaleInformation()
-            : nullptr;
+    const Array<double>* log_scale = FM && n == 2 && dist == "Weibull" && !held(1) && !held(2) &&
+                                             LastLogScaleInformation().IsDimmed() &&
+                                             !VariancesInScale(*FM)
+                                         ? &LastLogScaleInformation()
+                                         : nullptr;
     // A point whose information matrix is not positive definite over the
     // free parameters is no estimate (its variances would be meaningless):
     // the attempt fails here, as where the matrix has no inverse.
@@ -349,10 +351,11 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
       // A Weibull scale far from 1: the variances from the information in
       // ln eta, each carried to eta where a double holds it.
       long beyond = 0;
-      if (!LogScaleVariances(*log_scale, P(1), var1, var2, covar12, beyond))
+      if (!LogScaleVariances(*log_scale, fitted_scale, var1, var2, covar12, beyond))
         Raise(err::kMatSingular);
       variances_beyond = beyond;
       variances_from = *log_scale;
+      variances_scale = fitted_scale;
     } else if (FM) {
       // Parameters in different units (a scale near 1e6 beside a shape near
       // 1) give pivots far below MatInverse's repair threshold.
@@ -491,7 +494,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
         T(r, c) = MissingValue;
   };
   if (variances_beyond > 0 && !InnerFitsQuiet())
-    Warn(ScaleVariancesBeyondDouble(variances_beyond, P(1), variances_from));
+    Warn(ScaleVariancesBeyondDouble(variances_beyond, variances_scale, variances_from));
   if (IsTrue(BPercMTTF)) {
     Resume(
         [&] { PercMTTF(CLevel, dist, Percent, Para1, Para2, var1, var2, covar12, PM, PMS, PMM); });

@@ -133,6 +133,15 @@ TEST(CaseScaleExtremes, FilesAnswerTheMaximum) {
     const double eta = m.response["args"]["P"][0], shape = m.response["args"]["P"][1];
     const testing::CaseAnswer a = RunCase("kovex.yReliability", "life", file);
     ExpectParaAnalysisAnswer(a.status, a.answer, eta, shape);
+    // Under "Least squares" P is the line's, its variances the maximum's
+    // (before: "Cannot Find solution").
+    json ls = r;
+    ls["estimate"] = "Least squares";
+    const CallOutcome l = CallJson("kovex.yReliability", "ParaAnalysis", ls);
+    ASSERT_EQ(l.status, 0) << l.response.dump().substr(0, 400);
+    EXPECT_EQ(l.response["messages"], json::array());
+    EXPECT_EQ(l.response["args"]["var1"].get<double>(), MV);
+    EXPECT_NE(Words(l.response).find(kBeyond), std::string::npos);
     if (std::string(file).find("3e261") != std::string::npos) {
       EXPECT_NEAR(std::log(eta), 601.9872812, 1e-7);
       const testing::CaseAnswer alt =
