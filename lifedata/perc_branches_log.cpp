@@ -34,7 +34,18 @@ void Weibull(Table& t) {
   auto row = [&t](Array<double>& T, long r, const std::function<double()>& pct) {
     Table::Set(T(r, 1), [&] {
       double p = pct() / 100;
-      return Mul(Pow(Neg(Log(1 - p)), Div(1, t.Para2)), t.Para1);
+      const double base = Neg(Log(1 - p));
+      // With a shape near 0, (-ln(1 - p))^(1 / shape) leaves a double (to 0
+      // or beyond its largest value) while the percentile, that times a
+      // scale far from 1, does not: ln eta + ln(-ln(1 - p)) / shape.
+      double q = 0;
+      try {
+        q = Mul(Pow(base, Div(1, t.Para2)), t.Para1);
+        if (q != 0 || !(base > 0)) return q;
+      } catch (const Error& e) {
+        if (e.number() != err::kOverflow || !(base > 0)) throw;
+      }
+      return Exp(Add(Log(t.Para1), Div(Log(base), t.Para2)));
     });
     std::optional<double> u;
     Table::Set(u, [&] {

@@ -8,6 +8,7 @@
 #include "foundation/constants.h"
 #include "foundation/distinct.h"
 #include "foundation/error.h"
+#include "foundation/host.h"
 #include "foundation/memory.h"
 #include "foundation/text.h"
 #include "lifedata/alt_model.h"
@@ -142,6 +143,13 @@ LevelFits SeparateFits(yReliability& self, const Levels& lv, Array<double>& SA, 
     table(k, 5) = have ? f.Para(7) : MV;
     table(k, 6) = have ? f.Para(8) : MV;
     Array<double> hvlu = PlotLine(self, f, dist, CLevel);
+    // A Weibull scale far from 1 whose variance no double holds: the fit
+    // stands, its band cannot be drawn.
+    if (f.var1 == MV || f.covar12 == MV)
+      Warn("stress level " + NumToText(s) + " (idvl row " + NumToText(static_cast<double>(k)) +
+           "): its own fit is at its maximum, but at the Weibull scale " + NumToText(f.P(1)) +
+           " the variance of the scale (the scale squared times that of its logarithm) lies "
+           "beyond the range of a double, so its band in PlotLi and PlotUi holds 1E+99");
     for (long r = 1; r <= kPlotPoints; ++r)
       for (long a = 0; a < 5; ++a)
         (*five[a])(2, (k - 1) * kPlotPoints + r) = hvlu(r, a + 1);

@@ -1,6 +1,8 @@
 // yReliability: the parametric analysis (ParaAnalysis) and the curves of its
 // graphs (ParaAnalysisPlot).
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -12,12 +14,14 @@
 #include "foundation/host.h"
 #include "foundation/matrix.h"
 #include "foundation/resume.h"
+#include "foundation/text.h"
 #include "lifedata/fit_retry.h"
 #include "lifedata/life_rows.h"
 #include "lifedata_engine/counts.h"
 #include "lifedata_engine/held_values.h"
 #include "lifedata_engine/life_options.h"
 #include "lifedata_engine/likelihood.h"
+#include "lifedata_engine/log_scale_information.h"
 #include "lifedata_engine/ml_existence.h"
 #include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/yReliability.h"
@@ -174,6 +178,45 @@ bool FarFromBody(const std::string& dist, const Array<double>& P, double centre,
   return std::fabs(m - centre) > kFar * spread || c > kFar * spread || c < spread / kFar;
 }
 
+// The variances of a plain Weibull fit at the scale eta from L, its
+// information in (ln eta, shape) (LastLogScaleInformation): Var(eta) =
+// eta^2 Var(ln eta) and Cov(eta, shape) = eta Cov(ln eta, shape), each
+// multiplied step by step; one beyond a double is MissingValue, counted in
+// `beyond`. False where L is not positive definite.
+bool LogScaleVariances(const Array<double>& L, double eta, double& var1, double& var2,
+                       double& covar12, long& beyond) {
+  if (!InformationPositiveDefinite(L, [](long) { return true; })) return false;
+  const Array<double> V = MatInverseBalanced(L);
+  beyond = 0;
+  auto carried = [&](double v, int times) {
+    double x = v;
+    for (int k = 0; k < times; ++k)
+      x *= eta;
+    if (WithinDoubleRange(x, v)) return x;
+    ++beyond;
+    return MissingValue;
+  };
+  if (!std::isfinite(V(2, 2)) || !(V(1, 1) > 0) || !std::isfinite(V(1, 1))) return false;
+  var1 = carried(V(1, 1), 2);
+  covar12 = carried(V(1, 2), 1);
+  var2 = V(2, 2);
+  return true;
+}
+
+// The warning of ParaAnalysis's variances beyond a double (L as above).
+std::string ScaleVariancesBeyondDouble(long cells, double eta, const Array<double>& L) {
+  const Array<double> V = MatInverseBalanced(L);
+  return "var1 and covar12: " + std::to_string(cells) +
+         " cell(s) beyond the range of a double (below 2.2E-308 or above 1.8E+308) are written "
+         "as 1E+99: at the Weibull scale " +
+         NumToText(eta) +
+         " the variance of the scale is the scale squared times that of its logarithm, and no "
+         "double holds it (the variance of ln of the scale is " +
+         NumToText(V(1, 1)) + ", its covariance with the shape " + NumToText(V(1, 2)) +
+         "); the standard errors and bounds that rest on it (PM and PMM columns 2 to 4, ParaEst "
+         "row 1 columns 2 to 4, SurvTable columns 3 and 4) are 1E+99 too";
+}
+
 }  // namespace
 
 void yReliability::FitAttempt(Array<double>& SA, Array<double>& EA, Array<double>& FA,
@@ -263,24 +306,57 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
   auto held = [&](long k) { return k <= n && hold(k) != MissingValue; };
 
   double Para1 = 0, Para2 = 0;
+  // Whether the information FM (2 x 2) and the variances of its inverse
+  // lie within the range of a double.
+  auto VariancesInScale = [](const Array<double>& FM) {
+    for (long i = 1; i <= 2; ++i)
+      for (long j = 1; j <= 2; ++j)
+        if (FM(i, j) == MissingValue) return false;
+    const Array<double> V = MatInverseBalanced(FM);
+    for (long i = 1; i <= 2; ++i)
+      for (long j = 1; j <= 2; ++j)
+        if (!WithinDoubleRange(V(i, j), FM(i, j) == 0 && i != j ? 0 : 1)) return false;
+    return true;
+  };
+  long variances_beyond = 0;     // var1 and covar12 beyond a double (MissingValue)
+  Array<double> variances_from;  // the information in (ln eta, shape) they came from
+  double variances_scale = 0;    // and the scale eta where it was formed
   // Steps 7d to 7g, after the fit (or without one when every parameter is
   // held: a fit of nothing cannot run, and the variances are all 0).
   auto report = [&](const Array<double>* FM) {
+    const double fitted_scale = P(1);  // where FM was formed
     if (least_squares) P = saved;
     Para1 = P(1);
     Para2 = exponential ? P(1) : P(2);
     var1 = var2 = var3 = covar12 = covar13 = covar23 = MissingValue;
+    // A plain Weibull fit whose information in eta, or whose variances in
+    // eta, lie beyond a double (a scale far from 1) takes them from the
+    // information in ln eta (LastLogScaleInformation) at that point.
+    const Array<double>* log_scale = FM && n == 2 && dist == "Weibull" && !held(1) && !held(2) &&
+                                             LastLogScaleInformation().IsDimmed() &&
+                                             !VariancesInScale(*FM)
+                                         ? &LastLogScaleInformation()
+                                         : nullptr;
     // A point whose information matrix is not positive definite over the
     // free parameters is no estimate (its variances would be meaningless):
     // the attempt fails here, as where the matrix has no inverse.
-    if (FM && !InformationPositiveDefinite(*FM, [&](long k) { return !held(k); }))
+    if (FM && !log_scale && !InformationPositiveDefinite(*FM, [&](long k) { return !held(k); }))
       Raise(err::kMatSingular);
     if (n == 1) {
       var1 = held(1) || !FM ? 0 : Div(1, (*FM)(1, 1));
       var2 = var3 = covar12 = covar13 = covar23 = 0;
       return;
     }
-    if (FM) {
+    if (FM && log_scale) {
+      // A Weibull scale far from 1: the variances from the information in
+      // ln eta, each carried to eta where a double holds it.
+      long beyond = 0;
+      if (!LogScaleVariances(*log_scale, fitted_scale, var1, var2, covar12, beyond))
+        Raise(err::kMatSingular);
+      variances_beyond = beyond;
+      variances_from = *log_scale;
+      variances_scale = fitted_scale;
+    } else if (FM) {
       // Parameters in different units (a scale near 1e6 beside a shape near
       // 1) give pivots far below MatInverse's repair threshold.
       const Array<double> V = MatInverseBalanced(*FM);
@@ -316,6 +392,8 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
     Array<double> start = saved;
     for (long k = 1; k <= n; ++k)
       if (held(k)) start(k) = hold(k);
+    // FM's cells beyond a double are said in the words of the variances.
+    const QuietInformationWords quiet;
     for (int attempt = 1;; ++attempt) {
       try {
         for (long k = 1; k <= n; ++k)
@@ -406,14 +484,45 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
   }
 
   // The optional results; a step that fails leaves its results as the
-  // callee left them.
-  if (IsTrue(BPercMTTF))
+  // callee left them. Where var1 or covar12 lies beyond a double, every
+  // standard error and bound that rests on it is 1E+99 (the tables read an
+  // absent variance as 0).
+  auto blank = [&](Array<double>& T, long first_row, long last_row, long first, long last) {
+    if (variances_beyond == 0 || !T.IsDimmed() || T.Rank() != 2) return;
+    for (long r = std::max(first_row, T.LBound(1)); r <= std::min(last_row, T.UBound(1)); ++r)
+      for (long c = std::max(first, T.LBound(2)); c <= std::min(last, T.UBound(2)); ++c)
+        T(r, c) = MissingValue;
+  };
+  if (variances_beyond > 0 && !InnerFitsQuiet())
+    Warn(ScaleVariancesBeyondDouble(variances_beyond, variances_scale, variances_from));
+  if (IsTrue(BPercMTTF)) {
     Resume(
         [&] { PercMTTF(CLevel, dist, Percent, Para1, Para2, var1, var2, covar12, PM, PMS, PMM); });
+    blank(PM, 1, LONG_MAX, 2, 4);
+    blank(PMM, 1, LONG_MAX, 2, 4);
+    // At such a scale a percentile or characteristic (the mean: the scale
+    // times Gamma(1 + 1 / shape)) can itself lie beyond a double.
+    long cells = 0;
+    for (const Array<double>* T : {&PM, &PMM})
+      if (variances_beyond > 0 && T->IsDimmed() && T->Rank() == 2)
+        for (long r = T->LBound(1); r <= T->UBound(1); ++r)
+          cells += (*T)(r, 1) == MissingValue;
+    if (cells > 0 && !InnerFitsQuiet())
+      Warn("PM and PMM: " + std::to_string(cells) +
+           " cell(s) of column 1 beyond the range of a double (above 1.8E+308) are written as "
+           "1E+99: at the Weibull scale " +
+           NumToText(P(1)) + " and shape " + NumToText(P(2)) +
+           " a percentile or characteristic lies there");
+  }
   if (IsTrue(BCalPara)) Resume([&] { CalPara(SA, EA, FA, pMtd, dist, Para1, Para2, Para); });
-  if (IsTrue(BEstPara)) Resume([&] { EstPara(CLevel, Para1, Para2, dist, var1, var2, ParaEst); });
-  if (IsTrue(BCalTimes))
+  if (IsTrue(BEstPara)) {
+    Resume([&] { EstPara(CLevel, Para1, Para2, dist, var1, var2, ParaEst); });
+    blank(ParaEst, 1, 1, 2, 4);
+  }
+  if (IsTrue(BCalTimes)) {
     Resume([&] { CalTimes(CLevel, Para1, Para2, dist, var1, var2, covar12, times, SurvTable); });
+    blank(SurvTable, 1, LONG_MAX, 3, 4);
+  }
 }
 
 }  // namespace kovex

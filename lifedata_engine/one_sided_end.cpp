@@ -351,7 +351,8 @@ bool ToCaller(const Model& m, const Columns& c, const std::vector<double>& g, Ar
 }
 
 // The derivatives of the binary coefficients g (at the caller's P) by the
-// caller's parameters, one row per coefficient, by index 1 .. n. Every
+// caller's parameters (a plain Weibull's by ln eta), one row per coefficient,
+// by index 1 .. n. Every
 // coefficient is proportional to a = 1 / sigma; the time's alone depends on
 // nothing else, a design column's on its own coefficient (and the constant's
 // on every one, through the centre).
@@ -366,18 +367,24 @@ std::vector<std::vector<double>> Jacobian(const Model& m, const Columns& c,
   const double da = m.shape ? 1 : -a * a;
   for (size_t r = 0; r <= p; ++r)
     J[r][scale] = g[r] / a * da;
-  // d beta_j / d(its parameter): ln eta of the plain Weibull's eta.
-  const double chain = m.layout == Layout::Plain && m.shape ? 1 / P(1) : 1;
+  // d beta_j / d(its parameter); the plain Weibull's beta is ln eta, and its
+  // row is by ln eta (the caller carries it to eta: log_scale_of).
   auto parameter = [&](size_t j) { return m.layout == Layout::Plain ? size_t{1} : j + 2; };
   for (size_t j = 0; j < p; ++j) {
     if (static_cast<long>(j) == c.constant) {
-      J[j + 1][parameter(j)] = -c.v * a * chain;
+      J[j + 1][parameter(j)] = -c.v * a;
       continue;
     }
-    J[j + 1][parameter(j)] = -a * c.u[j] * chain;
-    if (c.constant >= 0) J[static_cast<size_t>(c.constant) + 1][parameter(j)] = -c.m[j] * a * chain;
+    J[j + 1][parameter(j)] = -a * c.u[j];
+    if (c.constant >= 0) J[static_cast<size_t>(c.constant) + 1][parameter(j)] = -c.m[j] * a;
   }
   return J;
+}
+
+// The plain Weibull's scale eta of P, whose jacobian is on ln eta (0 for
+// every other model).
+double LogScaleOf(const Model& m, const Array<double>& P) {
+  return m.layout == Layout::Plain && m.shape ? P(1) : 0;
 }
 
 // The length of the step d in the metric of the information H (lower
@@ -627,6 +634,7 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
       if (at) {
         at->information = found.information;
         at->jacobian = Jacobian(rows.m, rows.c, g, Q);
+        at->log_scale_of = LogScaleOf(rows.m, Q);
       }
       P = Q;
       return OneSidedEnd::AtMaximum;
@@ -637,6 +645,7 @@ OneSidedEnd JudgeOneSidedEnd(const std::string& dist, const Array<double>& SA,
     // The information at the maximum itself, formed on the rows.
     if (known && !rows.Read(dist, SA, EA, FA, hold)) return OneSidedEnd::NotOneSided;
     rows.InformationAt(g, P, *at);
+    at->log_scale_of = LogScaleOf(rows.m, P);
   }
   return OneSidedEnd::Moved;
 }

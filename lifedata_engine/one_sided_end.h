@@ -72,6 +72,10 @@ struct OneSidedMaximum {
   std::vector<double> information;            // (p x p, lower triangle)
   std::vector<std::vector<double>> jacobian;  // per coefficient, by parameter 1 .. n (0 unused)
   WeibullBeyondDouble beyond;                 // where judged ScaleBeyondDouble
+  // A plain Weibull's scale eta, where the jacobian's parameter 1 is ln eta
+  // (0 elsewhere): at a scale far from 1 the information in eta lies beyond
+  // a double while that in ln eta does not (InScale carries it over).
+  double log_scale_of = 0;
   // J' I J for the gradients `rows` of the coefficients (each by index 1 ..
   // n) in some parameters: the information matrix (1 to n, 1 to n) in them.
   Array<double> Information(const std::vector<std::vector<double>>& rows) const;

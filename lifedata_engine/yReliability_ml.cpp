@@ -21,6 +21,7 @@
 #include "lifedata_engine/held_values.h"
 #include "lifedata_engine/life_options.h"
 #include "lifedata_engine/likelihood.h"
+#include "lifedata_engine/log_scale_information.h"
 #include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/plain_maximum.h"
 #include "lifedata_engine/regression_end.h"
@@ -135,6 +136,20 @@ std::string EveryPlaceHeldText(LikelihoodModel named, long n) {
   return text;
 }
 
+// The warning of FM's cells beyond a double at the Weibull scale eta (L the
+// information in ln eta and the shape).
+std::string ScaleInformationBeyondDouble(long cells, double eta, const Array<double>& L) {
+  return "FM: " + std::to_string(cells) +
+         " cell(s) beyond the range of a double (below 2.2E-308 or above 1.8E+308) are written "
+         "as 1E+99: at the Weibull scale " +
+         NumToText(eta) +
+         " the information in the scale is that in its logarithm divided by the scale (once per "
+         "index 1), and no double holds it; the information in ln of the scale and the shape, "
+         "which a double holds, is [[" +
+         NumToText(L(1, 1)) + ", " + NumToText(L(1, 2)) + "], [" + NumToText(L(2, 1)) + ", " +
+         NumToText(L(2, 2)) + "]]";
+}
+
 }  // namespace
 
 void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& FA,
@@ -145,6 +160,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   // for the interval masses, and stresses or covariates for the others.
   last_internal_ = nullptr;
   const LifeOptions options;  // the caller's words, said once
+  KeepLogScaleInformation(Array<double>());
   const LikelihoodModel named = ClassifyModel(dist);
   if (IsPlainModel(named)) CheckWeights(FA);
   if (named == LikelihoodModel::ArbTurnbull) CheckCounts(FA);
@@ -167,6 +183,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   const Array<double> caller = P;
   const FitCoordinates& coords = objective.UseInternalCoordinates(P);
   int32_t info = 0, iter = 0;
+  LogScaleInformation on_log;  // a plain Weibull's one-sided maximum's
   try {
     // A regression whose derivatives are in closed form goes to its maximum
     // by Newton steps on them where they certify it (from the start where it
@@ -244,7 +261,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     // On one-sided rows the end is judged against their maximum, found on
     // their binary form, and the plateau of an infinite scale.
     const OneSidedEnd one_sided =
-        OneSidedEndPoint(dist, SA, EA, FA, hold, objective, caller, P, exact);
+        OneSidedEndPoint(dist, SA, EA, FA, hold, objective, caller, P, exact, &on_log);
     if (one_sided == OneSidedEnd::Moved) {
       iterations = Add32(iterations, 1);
       certified = false;
@@ -286,7 +303,9 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
       if ((IsPlainModel(named) || IsAcceleratedModel(named)) && EveryPlaceHeld(hold, n))
         RaiseWithHint(e, EveryPlaceHeldText(named, n));
     }
-    if (!RecoverFailedFit(e, named, dist, SA, EA, FA, hold, objective, caller, iter, P, MLO, FM))
+    on_log = LogScaleInformation();
+    if (!RecoverFailedFit(e, named, dist, SA, EA, FA, hold, objective, caller, iter, P, MLO, FM,
+                          &on_log))
       throw;
   }
   const Array<double> phi = P;
@@ -303,6 +322,12 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   MirrorSigns(signed_P, P, FM);
   for (long i = FM.LBound(1); i <= FM.UBound(1); ++i)
     if (FM(i, i) == 0) FM(i, i) = 1E-8;
+  // The information in ln eta, where FM was formed from it at this point.
+  if (on_log.eta != 0 && on_log.eta == P(1)) {
+    KeepLogScaleInformation(on_log.information);
+    if (on_log.beyond > 0 && !InformationWordsQuiet())
+      Warn(ScaleInformationBeyondDouble(on_log.beyond, P(1), on_log.information));
+  }
   if (internal) {
     internal->P = P;
     internal->sign.assign(static_cast<size_t>(n) + 1, 1.0);

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/constants.h"
 #include "foundation/fault_hint.h"
 #include "lifedata_engine/held_location.h"
+#include "lifedata_engine/log_scale_information.h"
 #include "lifedata_engine/one_sided_end.h"
 #include "lifedata_engine/regression_end.h"
 
@@ -15,26 +17,66 @@ namespace kovex::ml_fit {
 
 // The information of one-sided rows at their maximum (one_sided_end.h), on
 // the objective's coordinates: J' I J of the binary form, its Jacobian
-// carried to those coordinates row by row.
-Array<double> OneSidedInformation(const LikelihoodObjective& objective, const OneSidedMaximum& at) {
+// carried to those coordinates row by row. A plain Weibull's is formed on
+// ln eta too (`log_scale`, where given) and carried to eta cell by cell:
+// I(eta, eta) = I(ln eta, ln eta) / eta^2 and I(eta, shape) = I(ln eta,
+// shape) / eta, each divided step by step, so that a cell beyond a double
+// (below its smallest normal value, or above its largest) is told, not
+// rounded to 0 or infinity. Such a cell is MissingValue, counted in
+// `beyond`.
+Array<double> OneSidedInformation(const LikelihoodObjective& objective, const OneSidedMaximum& at,
+                                  LogScaleInformation* log_scale) {
   std::vector<std::vector<double>> rows = at.jacobian;
-  if (const FitCoordinates* coords = objective.Coordinates())
+  const FitCoordinates* coords = objective.Coordinates();
+  const bool internal = coords && coords->Active();
+  const double eta = internal ? 0 : at.log_scale_of;
+  std::vector<std::vector<double>> on_log;
+  if (eta != 0) {
+    on_log = rows;
+    const double chain = 1 / eta;
+    for (std::vector<double>& r : rows)
+      r[1] = std::isfinite(chain) ? r[1] * chain : 0;
+  } else if (at.log_scale_of != 0) {
+    for (std::vector<double>& r : rows)
+      r[1] = r[1] * (1 / at.log_scale_of);
+  }
+  if (coords)
     for (std::vector<double>& r : rows)
       r = coords->GradientToInternal(r);
-  return at.Information(rows);
+  Array<double> FM = at.Information(rows);
+  if (eta == 0) return FM;
+  const Array<double> L = at.Information(on_log);
+  long beyond = 0;
+  for (long i = FM.LBound(1); i <= FM.UBound(1); ++i)
+    for (long l = FM.LBound(2); l <= FM.UBound(2); ++l) {
+      double v = L(i, l);
+      if (i == 1) v /= eta;
+      if (l == 1) v /= eta;
+      const double formed = FM(i, l);
+      if (!WithinDoubleRange(v, L(i, l))) {
+        FM(i, l) = MissingValue;
+        ++beyond;
+      } else if (!(std::fabs(formed - v) <= 1E-9 * std::fabs(v))) {
+        FM(i, l) = v;
+      }
+    }
+  if (log_scale) *log_scale = LogScaleInformation{L, eta, beyond};
+  return FM;
 }
 
 void OneSidedPoint(const LikelihoodObjective& objective, const OneSidedMaximum& at,
-                   Array<double>& Q, Array<double>& P, Array<double>& FM) {
+                   Array<double>& Q, Array<double>& P, Array<double>& FM,
+                   LogScaleInformation* log_scale) {
   if (const FitCoordinates* coords = objective.Coordinates()) coords->ToInternal(Q);
-  FM = OneSidedInformation(objective, at);
+  FM = OneSidedInformation(objective, at, log_scale);
   P = Q;
 }
 
 OneSidedEnd OneSidedEndPoint(const std::string& dist, const Array<double>& SA,
                              const Array<double>& EA, const Array<double>& FA, Array<double>& hold,
                              const LikelihoodObjective& objective, const Array<double>& caller,
-                             Array<double>& P, Array<double>& exact) {
+                             Array<double>& P, Array<double>& exact,
+                             LogScaleInformation* log_scale) {
   Array<double> Q = P;
   if (const FitCoordinates* coords = objective.Coordinates()) coords->FromInternal(Q, caller);
   OneSidedMaximum at;
@@ -43,7 +85,7 @@ OneSidedEnd OneSidedEndPoint(const std::string& dist, const Array<double>& SA,
   // An end moved, or within the tolerance of the maximum, is the maximum:
   // point and information.
   if (end == OneSidedEnd::Moved || end == OneSidedEnd::AtMaximum)
-    OneSidedPoint(objective, at, Q, P, exact);
+    OneSidedPoint(objective, at, Q, P, exact, log_scale);
   return end;
 }
 

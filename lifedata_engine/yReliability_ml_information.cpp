@@ -89,8 +89,8 @@ void InformationAt(const LikelihoodObjective& objective, Array<double>& hold, Ar
 void MirrorSigns(const Array<double>& signed_P, const Array<double>& P, Array<double>& FM) {
   for (long i = FM.LBound(1); i <= FM.UBound(1); ++i)
     for (long j = FM.LBound(2); j <= FM.UBound(2); ++j)
-      if ((std::signbit(signed_P(i)) != std::signbit(P(i))) !=
-          (std::signbit(signed_P(j)) != std::signbit(P(j))))
+      if (FM(i, j) != MissingValue && (std::signbit(signed_P(i)) != std::signbit(P(i))) !=
+                                          (std::signbit(signed_P(j)) != std::signbit(P(j))))
         FM(i, j) = -FM(i, j);
 }
 

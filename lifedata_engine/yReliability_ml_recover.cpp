@@ -92,7 +92,8 @@ bool CertifiedFromFailedFit(const std::string& dist, const Array<double>& SA,
 int OneSidedFromStart(const std::string& dist, const Array<double>& SA, const Array<double>& EA,
                       const Array<double>& FA, Array<double>& hold,
                       const LikelihoodObjective& objective, const Array<double>& caller,
-                      Array<double>& P, Array<double>& MLO, Array<double>& FM) {
+                      Array<double>& P, Array<double>& MLO, Array<double>& FM,
+                      LogScaleInformation* log_scale) {
   Array<double> Q = caller;
   OneSidedMaximum at;
   const OneSidedEnd end = JudgeOneSidedEnd(dist, SA, EA, FA, hold, Q, true, &at);
@@ -100,12 +101,14 @@ int OneSidedFromStart(const std::string& dist, const Array<double>& SA, const Ar
   if (end != OneSidedEnd::Moved) return 0;
   return FalseOnError([&] {
     Array<double> R = P, FR = FM;
-    OneSidedPoint(objective, at, Q, R, FR);
+    LogScaleInformation on_log;
+    OneSidedPoint(objective, at, Q, R, FR, &on_log);
     const double f = objective(R);
     if (!std::isfinite(f)) return false;
     const FitCoordinates* coords = objective.Coordinates();
     P = R;
     FM = FR;
+    if (log_scale) *log_scale = on_log;
     MLO(1) = -f - (coords ? coords->loglik_shift : 0);
     MLO(2) = 1;
     return true;
@@ -183,7 +186,7 @@ bool RecoverFailedFit(const Error& failure, LikelihoodModel named, const std::st
                       const Array<double>& SA, const Array<double>& EA, const Array<double>& FA,
                       Array<double>& hold, const LikelihoodObjective& objective,
                       const Array<double>& caller, int32_t iter, Array<double>& P,
-                      Array<double>& MLO, Array<double>& FM) {
+                      Array<double>& MLO, Array<double>& FM, LogScaleInformation* log_scale) {
   const long n = P.UBound(1);
   const FitCoordinates* coords = objective.Coordinates();
   const bool active = coords && coords->Active();
@@ -192,7 +195,7 @@ bool RecoverFailedFit(const Error& failure, LikelihoodModel named, const std::st
   const int one_sided =
       failure.number() == err::kOutOfMemory
           ? 0
-          : OneSidedFromStart(dist, SA, EA, FA, hold, objective, caller, P, MLO, FM);
+          : OneSidedFromStart(dist, SA, EA, FA, hold, objective, caller, P, MLO, FM, log_scale);
   if (one_sided != 0) return one_sided > 0;
   // A regression that stopped short of its maximum on a
   // ridge (the differenced gradient's rounding swamping it) goes on by

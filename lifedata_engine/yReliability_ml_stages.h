@@ -162,6 +162,16 @@ bool RegressionStartsAtMaximum(const std::string& dist, const Array<double>& SA,
 
 // --- the end judged on the rows (yReliability_ml_end.cpp)
 
+// The information of a plain Weibull's one-sided maximum on ln eta, beside
+// the one reported in eta: `information` (1 to 2, 1 to 2) in (ln eta,
+// shape) at the scale `eta`, and the number of cells of the matrix in eta
+// that lie beyond a double (written as MissingValue).
+struct LogScaleInformation {
+  Array<double> information;
+  double eta = 0;
+  long beyond = 0;
+};
+
 // Where every row of a fit is one-sided, its end P (on the objective's
 // coordinates; `caller` the caller's start, whose held entries P keeps) is
 // judged against the maximum of those rows (one_sided_end.h): a point short
@@ -173,7 +183,8 @@ bool RegressionStartsAtMaximum(const std::string& dist, const Array<double>& SA,
 OneSidedEnd OneSidedEndPoint(const std::string& dist, const Array<double>& SA,
                              const Array<double>& EA, const Array<double>& FA, Array<double>& hold,
                              const LikelihoodObjective& objective, const Array<double>& caller,
-                             Array<double>& P, Array<double>& exact);
+                             Array<double>& P, Array<double>& exact,
+                             LogScaleInformation* log_scale = nullptr);
 
 // The end P of a regression judged by its derivatives in closed form: true
 // where P moved; `exact` the information in closed form at the point
@@ -187,13 +198,16 @@ bool RegressionEndPoint(const std::string& dist, const Array<double>& SA, const 
                         Array<double>& P, Array<double>& exact);
 
 // The information of one-sided rows at their maximum `at`, on the
-// objective's coordinates.
-Array<double> OneSidedInformation(const LikelihoodObjective& objective, const OneSidedMaximum& at);
+// objective's coordinates (a plain Weibull's cells beyond a double
+// MissingValue, its matrix on ln eta in `log_scale`, where given).
+Array<double> OneSidedInformation(const LikelihoodObjective& objective, const OneSidedMaximum& at,
+                                  LogScaleInformation* log_scale = nullptr);
 
 // Q (the caller's parameters at the maximum of one-sided rows) becomes the
 // fit's point on the objective's coordinates, with the information there.
 void OneSidedPoint(const LikelihoodObjective& objective, const OneSidedMaximum& at,
-                   Array<double>& Q, Array<double>& P, Array<double>& FM);
+                   Array<double>& Q, Array<double>& P, Array<double>& FM,
+                   LogScaleInformation* log_scale = nullptr);
 
 // A plain fit with its scale held moved to the root of its score where the
 // point reached is off it (held_location.h).
@@ -211,7 +225,8 @@ bool RecoverFailedFit(const Error& failure, LikelihoodModel named, const std::st
                       const Array<double>& SA, const Array<double>& EA, const Array<double>& FA,
                       Array<double>& hold, const LikelihoodObjective& objective,
                       const Array<double>& caller, int32_t iter, Array<double>& P,
-                      Array<double>& MLO, Array<double>& FM);
+                      Array<double>& MLO, Array<double>& FM,
+                      LogScaleInformation* log_scale = nullptr);
 
 // --- the information (yReliability_ml_information.cpp)
 

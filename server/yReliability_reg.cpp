@@ -398,7 +398,13 @@ const bool registered =
                  .Empty("not given or []: fails with 9; it needs elements 1 and 2 (also for "
                         "Exponential)")
                  .Required(),
-             P("var1").Out().Doc("Variance of the first parameter").Missing("0 when it is held"),
+             P("var1")
+                 .Out()
+                 .Doc("Variance of the first parameter")
+                 .Missing("0 when it is held; 1E+99 where a Weibull scale far from 1 puts it "
+                          "beyond the range of a double (the scale squared times the variance "
+                          "of its logarithm), with a warning, and the standard errors and bounds "
+                          "that rest on it 1E+99 too"),
              P("var2")
                  .Out()
                  .Doc("Variance of the second parameter")
@@ -407,7 +413,8 @@ const bool registered =
              P("covar12")
                  .Out()
                  .Doc("Covariance of the first and second parameter")
-                 .Missing("0 when either is held, and for Exponential"),
+                 .Missing("0 when either is held, and for Exponential; 1E+99 where it lies "
+                          "beyond the range of a double, as var1"),
              P("covar13")
                  .Out()
                  .Doc("Not used by these models")
@@ -482,7 +489,11 @@ const bool registered =
                      .Rank(2)
                      .Doc("Observed information matrix (its inverse is the covariance of the "
                           "estimates); a held parameter has a zero row and column and 1E-8 on "
-                          "the diagonal")
+                          "the diagonal. A plain Weibull fit at a scale far from 1 (current "
+                          "status) writes a cell beyond the range of a double (the information "
+                          "in the scale is that in its logarithm divided by the scale, once per "
+                          "index 1) as 1E+99, with a warning giving the information in ln of "
+                          "the scale and the shape")
                      .Rows("one per parameter, in the order of P")
                      .Cols("one per parameter, in the order of P"),
                  P("hold")
@@ -1075,7 +1086,9 @@ const bool registered =
             "separate fits come first and write idvl and the level plots whatever the model "
             "gives (under \"Least squares\" a level without least-squares estimates fails with "
             "11); a level whose own fit gives up shows its own \"Cannot Find solution\" and is "
-            "named in a warning, as is a residual analysis that gives up beside a fitted model. "
+            "named in a warning, as is a residual analysis that gives up beside a fitted model "
+            "(a level at a Weibull scale far from 1 whose variance lies beyond a double answers "
+            "at its maximum, its band 1E+99 with a warning). "
             "The shape or scale starts from the mean of the levels' own, or where no level has "
             "one (one inspection time per level) from the spread of all the rows' times. Then "
             "the test below, for the model." +
