@@ -62,9 +62,10 @@ inline size_t WriteZmrRequest(const std::string& path, long n) {
   std::fputs("], \"dx\": [", f);
   for (long i = 0; i < n; ++i)
     std::fprintf(f, i ? ", \"p%ld\"" : "\"p%ld\"", i / 1000);
-  std::fputs("], \"GroupType\": \"By parts\", \"SigmaType\": \"Average Moving Range\", "
-             "\"MRLength\": 2, \"LimitPos\": \"3\"}",
-             f);
+  std::fputs(
+      "], \"GroupType\": \"By parts\", \"SigmaType\": \"Average Moving Range\", "
+      "\"MRLength\": 2, \"LimitPos\": \"3\"}",
+      f);
   const long size = std::ftell(f);
   std::fclose(f);
   return size > 0 ? static_cast<size_t>(size) : 0;
@@ -87,8 +88,8 @@ inline size_t WriteGlmRequest(const std::string& path, long n) {
   std::fputs("{\"dy\": [", f);
   for (long i = 0; i < n; ++i) {
     const size_t k = static_cast<size_t>(i);
-    const double y = 10 + (levels[2 * k] - '0') - 0.5 * (levels[2 * k + 1] - '0') + 0.3 * x[k] +
-                     normal(gen);
+    const double y =
+        10 + (levels[2 * k] - '0') - 0.5 * (levels[2 * k + 1] - '0') + 0.3 * x[k] + normal(gen);
     std::fprintf(f, i ? ", [%.6f]" : "[%.6f]", y);
   }
   std::fputs("], \"df\": [", f);
@@ -98,9 +99,10 @@ inline size_t WriteGlmRequest(const std::string& path, long n) {
   std::fputs("], \"dc\": [", f);
   for (long i = 0; i < n; ++i)
     std::fprintf(f, i ? ", [%.6f]" : "[%.6f]", x[static_cast<size_t>(i)]);
-  std::fputs("], \"dfn\": [\"A\", \"B\"], \"dCn\": [\"X\"], \"model\": [\"A\", \"B\", \"A*B\", "
-             "\"X\"], \"FNANOVA\": false, \"ResidualPlot\": true}",
-             f);
+  std::fputs(
+      "], \"dfn\": [\"A\", \"B\"], \"dCn\": [\"X\"], \"model\": [\"A\", \"B\", \"A*B\", "
+      "\"X\"], \"FNANOVA\": false, \"ResidualPlot\": true}",
+      f);
   const long size = std::ftell(f);
   std::fclose(f);
   return size > 0 ? static_cast<size_t>(size) : 0;
@@ -148,11 +150,12 @@ inline size_t WriteCurrentStatusRequest(const std::string& path, long n) {
   for (long i = 0; i < n; ++i)
     std::fprintf(f, i ? ", [1, 1, %.17g, %.17g]" : "[1, 1, %.17g, %.17g]",
                  x[2 * static_cast<size_t>(i)], x[2 * static_cast<size_t>(i) + 1]);
-  std::fputs("], \"XALabel\": [\"w\", \"Intercept\", \"x1\", \"x2\"], \"CLevel\": 0.95, "
-             "\"Distribution\": \"Weibull\", \"pMtd\": \"Median rank\", \"estimate\": "
-             "\"Maximum likelihood\", \"Percent\": [10, 50, 90], \"times\": [100, 200], "
-             "\"XAnew\": [[0, 0], [1, -1]], \"hold\": [1e+99, 1e+99]}",
-             f);
+  std::fputs(
+      "], \"XALabel\": [\"w\", \"Intercept\", \"x1\", \"x2\"], \"CLevel\": 0.95, "
+      "\"Distribution\": \"Weibull\", \"pMtd\": \"Median rank\", \"estimate\": "
+      "\"Maximum likelihood\", \"Percent\": [10, 50, 90], \"times\": [100, 200], "
+      "\"XAnew\": [[0, 0], [1, -1]], \"hold\": [1e+99, 1e+99]}",
+      f);
   const long size = std::ftell(f);
   std::fclose(f);
   return size > 0 ? static_cast<size_t>(size) : 0;
