@@ -384,7 +384,7 @@ TEST(Cli, EndlessRequestStopsAtTheCap) {
 
 // Under address-space limits a large request is answered as JSON with 7:
 // refused by the cap, or failing while it is decoded (the cap raised),
-// never ending the process. Under 300,000 KiB it fits (about 243 MB at its
+// never ending the process. Under 300,000 KiB it fits (about 237 MiB at its
 // peak) and answers; before, its 6.3 million values were counted at 64 bytes
 // each and refused with 7 while the argument was built.
 TEST(Cli, LargeRequestUnderAddressSpaceLimits) {
