@@ -31,7 +31,14 @@ class Array {
 
   // Not dimensioned.
   Array() = default;
-  Array(const Array&) = default;
+  // A copy's storage goes through the memory guard like any other: the
+  // copies the call boundary makes of a large result are counted when made.
+  Array(const Array& o) : rank_(o.rank_) {
+    GuardMemory(o.v_.size(), sizeof(T));
+    v_ = o.v_;
+    std::copy(o.lb_, o.lb_ + 3, lb_);
+    std::copy(o.n_, o.n_ + 3, n_);
+  }
   Array(Array&&) noexcept = default;
   // A copy whose storage cannot be had (std::bad_alloc) leaves the array as
   // it was: its bounds never describe elements it does not hold, so that a

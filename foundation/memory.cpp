@@ -102,10 +102,11 @@ void GuardBytes(size_t count, size_t per_item) {
 }  // namespace
 
 void GuardMemory(size_t count, size_t element_size) {
-  // The element itself, the copies the call boundary makes (the converted
-  // argument and the variant written back) and about 40 bytes of printed
-  // text and JSON value per element.
-  GuardBytes(count, 3 * element_size + 40);
+  // The array's own storage. Each copy the call boundary makes of it (the
+  // converted argument, the variant written back) and the JSON value made
+  // for a caller in process are allocations of their own, counted where they
+  // are made; the command prints results element by element, holding no text.
+  GuardBytes(count, element_size);
 }
 
 void GuardScratch(size_t count, size_t element_size) {

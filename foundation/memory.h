@@ -13,10 +13,10 @@ namespace kovex {
 // and the room left in its control group.
 size_t MemoryAvailable();
 
-// Raises error 7 when `count` elements of `element_size` bytes, together with
-// the copies the call boundary makes of them and the text the command prints
-// for them, cannot fit the memory the process can get. Small requests pass
-// without looking.
+// Raises error 7 when an array's storage, `count` elements of
+// `element_size` bytes, cannot fit the memory the process can get. Every
+// allocation of an `Array` (a copy included) is counted so, at the moment it
+// is made. Small requests pass without looking.
 void GuardMemory(size_t count, size_t element_size);
 
 // Asks the system to back a large block (8 MB and more, not yet touched)

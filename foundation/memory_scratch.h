@@ -1,8 +1,7 @@
-// The memory guard for a method's own working storage (a `std::vector` it
-// fills and lets go, a cross-product it forms): such storage is neither
-// copied at the call boundary nor printed, so it is counted at its own size,
-// where `GuardMemory` (foundation/memory.h) counts each element of an `Array`
-// with the copies and the text a result costs.
+// The memory guard for storage held outside an `Array`: a method's own
+// working storage (a `std::vector` it fills and lets go, a cross-product it
+// forms) and the JSON values made of a result. Counted at its own size, as
+// `GuardMemory` (foundation/memory.h) counts an array's storage.
 #pragma once
 
 #include <cstddef>

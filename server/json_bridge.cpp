@@ -19,6 +19,7 @@
 #include "foundation/fault_hint.h"
 #include "foundation/host.h"
 #include "foundation/memory_reserve.h"
+#include "foundation/memory_scratch.h"
 #include "foundation/text.h"
 #include "foundation/worksheet.h"
 #include "server/call_hint.h"
@@ -285,6 +286,11 @@ json ArrayToJson(const Array<T>& a, json (*conv)(const T&)) {
   const int rank = a.Rank();
   const long n1 = a.Extent(1), n2 = rank > 1 ? a.Extent(2) : 1, n3 = rank > 2 ? a.Extent(3) : 1;
   const T* v = a.data();
+  // A JSON value for every element and every nested list, counted before
+  // any is made.
+  GuardScratch(static_cast<size_t>(a.size()) + static_cast<size_t>(rank > 1 ? n1 : 0) +
+                   static_cast<size_t>(rank > 2 ? n1 * n2 : 0),
+               sizeof(json));
   auto list = [](long n) {
     json l = json::array();
     l.get_ref<json::array_t&>().reserve(static_cast<size_t>(n));

@@ -383,8 +383,10 @@ TEST(Cli, EndlessRequestStopsAtTheCap) {
 }
 
 // Under address-space limits a large request is answered as JSON with 7:
-// refused by the cap, or failing while it is decoded or its arguments are
-// built (the cap raised), never ending the process.
+// refused by the cap, or failing while it is decoded (the cap raised),
+// never ending the process. Under 300,000 KiB it fits (about 237 MiB at its
+// peak) and answers; before, its 6.3 million values were counted at 64 bytes
+// each and refused with 7 while the argument was built.
 TEST(Cli, LargeRequestUnderAddressSpaceLimits) {
   if (kovex::testing::UnderAddressSanitizer())
     GTEST_SKIP() << "the sanitizer reserves more address space than the limits allow";
@@ -397,11 +399,13 @@ TEST(Cli, LargeRequestUnderAddressSpaceLimits) {
   req.clear();
   const struct {
     const char *limit, *option;
-  } cases[] = {{"150000", ""}, {"150000", " --max-request 1G"}, {"300000", ""}};
+  } cases[] = {{"150000", ""}, {"150000", " --max-request 1G"}};
+  const std::string call =
+      kovex::testing::CliPath() + std::string(" call kovex.yDStat DesStatOutput ") + file;
   for (const auto& c : cases)
-    ExpectError(Shell(std::string("ulimit -v ") + c.limit + "; " + kovex::testing::CliPath() +
-                      " call kovex.yDStat DesStatOutput " + file + c.option),
-                2, 7, std::string(c.limit) + c.option);
+    ExpectError(Shell(std::string("ulimit -v ") + c.limit + "; " + call + c.option), 2, 7,
+                std::string(c.limit) + c.option);
+  EXPECT_EQ(Shell("ulimit -v 300000; " + call + " > /dev/null").status, 0);
   std::filesystem::remove(file);
 }
 

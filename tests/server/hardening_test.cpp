@@ -212,9 +212,11 @@ TEST(CallBoundary, RefusedArgumentsLeaveTheResults) {
 }
 
 // Results that cannot fit the memory the process can get fail with 7 before
-// they are built.
+// they are built. The guard counts each array at its own size when it is
+// made: 2 GiB leaves no room for the smallest of them, the 3.2 GB matrix of
+// correlations among 20,000 columns.
 TEST(CallBoundary, ResultsBeyondMemoryFailWithSeven) {
-  SetMemoryLimitForTesting(size_t{4} << 30);
+  SetMemoryLimitForTesting(size_t{2} << 30);
   auto wide = [](long cols) {
     json rows = json::array();
     for (int r = 0; r < 3; ++r) {
