@@ -155,6 +155,9 @@ class LikelihoodObjective {
   const FitCoordinates& UseInternalCoordinates(Array<double>& P);
   // The internal coordinates in use, nullptr when none.
   const FitCoordinates* Coordinates() const { return coords_.get(); }
+  // The plain model's rows as prepared for its evaluations, nullptr for the
+  // other models.
+  const PlainRows* Rows() const { return rows_.get(); }
   // Measures the internal location coefficients afresh in the scale at P
   // where it has moved more than `factor` from the one they are measured in
   // (FitCoordinates::Remeasure); P is rewritten for the new origin. Whether

@@ -47,7 +47,10 @@ enum class EndFamily : uint8_t { ExtremeValue, Normal, Logistic };
 
 // The terms of a row in z: the log term l and its first two derivatives.
 // Exact rows add ln a (the density of y) and the constant scale terms
-// beside them.
+// beside them. Without `kValue` l is left as it is where it costs more than
+// its derivatives (the information needs only those); the row is refused
+// where its term could not be formed all the same.
+template <bool kValue>
 bool ExtremeValueTerms(uint8_t kind, double z, double& l, double& l1, double& l2) {
   const double u = std::exp(z);
   switch (kind) {
@@ -69,8 +72,8 @@ bool ExtremeValueTerms(uint8_t kind, double z, double& l, double& l1, double& l2
         l = l1 = l2 = 0;
         return true;
       }
-      l = std::log(-std::expm1(-u));
-      double one_less_h;  // 1 - h = (e^u - 1 - u) / (e^u - 1)
+      if (kValue) l = std::log(-std::expm1(-u));  // finite for every u > 0
+      double one_less_h;                          // 1 - h = (e^u - 1 - u) / (e^u - 1)
       if (u < kExtremeSeriesBelow) {
         const double em = std::expm1(u);
         one_less_h = ExtremeOneLessScore(u, em);
@@ -104,9 +107,16 @@ void NormalHazard(double v, double& h, double& slope) {
   slope = h * ((1 - 3 * r * (1 - 5 * r * (1 - 7 * r))) / (v * series));
 }
 
+// Whether ln S(v) of the normal is finite: below 37 from the tail itself,
+// beyond from the series, whose -v^2 / 2 leaves the double range.
+bool NormalUpperFormed(double v) {
+  return v < 37 || std::isfinite(v * v);
+}
+
 // The normal terms: exact ln f(z), right-censored ln S(z) (derivatives -h(z)
 // and -h(z) (h(z) - z)), left-censored ln F(z) = ln S(-z) (h(-z) and
 // -h(-z) (h(-z) + z)).
+template <bool kValue>
 bool NormalTerms(uint8_t kind, double z, double& l, double& l1, double& l2) {
   double h = 0, slope = 0;
   switch (kind) {
@@ -116,17 +126,17 @@ bool NormalTerms(uint8_t kind, double z, double& l, double& l1, double& l2) {
       l2 = -1;
       return std::isfinite(l);
     case kRowRight:
-      l = LogNormalUpper(z);
+      if (kValue) l = LogNormalUpper(z);
       NormalHazard(z, h, slope);
       l1 = -h;
       l2 = -slope;
-      return std::isfinite(l);
+      return kValue ? std::isfinite(l) : NormalUpperFormed(z);
     case kRowLeft:
-      l = LogNormalLower(z);
+      if (kValue) l = LogNormalLower(z);
       NormalHazard(-z, h, slope);
       l1 = h;
       l2 = -slope;
-      return std::isfinite(l);
+      return kValue ? std::isfinite(l) : NormalUpperFormed(-z);
     default:
       return false;
   }
@@ -134,38 +144,41 @@ bool NormalTerms(uint8_t kind, double z, double& l, double& l1, double& l2) {
 
 // The logistic terms, F = 1 / (1 + e^-z) and S = 1 / (1 + e^z) each from its
 // own side: exact ln f(z) (derivatives 1 - 2F and -2FS), right-censored
-// ln S(z) (-F and -FS), left-censored ln F(z) (S and -FS).
+// ln S(z) (-F and -FS), left-censored ln F(z) (S and -FS). Each log term is
+// finite for every finite z.
+template <bool kValue>
 bool LogisticTerms(uint8_t kind, double z, double& l, double& l1, double& l2) {
   const double F = 1 / (1 + std::exp(-z)), S = 1 / (1 + std::exp(z)), f = F * S;
   switch (kind) {
     case kRowExact:
-      l = -std::fabs(z) - 2 * std::log1p(std::exp(-std::fabs(z)));
+      if (kValue) l = -std::fabs(z) - 2 * std::log1p(std::exp(-std::fabs(z)));
       l1 = S - F;
       l2 = -2 * f;
-      return std::isfinite(l);
+      return !kValue || std::isfinite(l);
     case kRowRight:
-      l = LogLogisticUpper(z);
+      if (kValue) l = LogLogisticUpper(z);
       l1 = -F;
       l2 = -f;
-      return std::isfinite(l);
+      return !kValue || std::isfinite(l);
     case kRowLeft:
-      l = LogLogisticLower(z);
+      if (kValue) l = LogLogisticLower(z);
       l1 = S;
       l2 = -f;
-      return std::isfinite(l);
+      return !kValue || std::isfinite(l);
     default:
       return false;
   }
 }
 
+template <bool kValue = true>
 bool RowTerms(EndFamily family, uint8_t kind, double z, double& l, double& l1, double& l2) {
   switch (family) {
     case EndFamily::Normal:
-      return NormalTerms(kind, z, l, l1, l2);
+      return NormalTerms<kValue>(kind, z, l, l1, l2);
     case EndFamily::Logistic:
-      return LogisticTerms(kind, z, l, l1, l2);
+      return LogisticTerms<kValue>(kind, z, l, l1, l2);
     default:
-      return ExtremeValueTerms(kind, z, l, l1, l2);
+      return ExtremeValueTerms<kValue>(kind, z, l, l1, l2);
   }
 }
 
@@ -455,6 +468,120 @@ void WriteBack(const EndStart& st, Array<double>& P) {
     P(static_cast<long>(j) + 2) = st.b[j];
 }
 
+// The plain model's sums over the rows, each summed in double over a block
+// of kPlainBlock rows and the blocks' sums added with their rounding carried
+// (CompensatedSum): w l1 res, w l1, -w l2 res^2, -w l2 res, -w l2 (res =
+// y - b) and the exact rows' weight. The normal family's exact rows (l1 =
+// -z, l2 = -1) are summed as their moments w, w res and w res^2 instead.
+constexpr size_t kPlainBlock = 64;
+enum PlainSum : size_t { kGRes, kGOne, kIRes2, kIRes, kIOne, kExactWeight, kPlainSums };
+
+template <EndFamily kFamily, bool kLogTime>
+bool PlainSumsOf(const double* sa, const double* ea, const double* fa, const double* lnt,
+                 size_t total, double a, double b, CompensatedSum* sums) {
+  for (size_t first = 0; first < total; first += kPlainBlock) {
+    const size_t last = std::min(total, first + kPlainBlock);
+    double block[kPlainSums] = {};
+    double m0 = 0, m1 = 0, m2 = 0;  // the normal exact rows' moments
+    for (size_t k = first; k < last; ++k) {
+      const double s = sa[k], e = ea[k];
+      if (kFamily == EndFamily::Normal && s == e) {
+        double y = s;
+        if (kLogTime) {
+          if (!(y > 0)) return false;
+          y = lnt ? lnt[k] : std::log(y);
+        }
+        const double res = y - b, z = res * a;
+        if (!std::isfinite(z * z)) return false;  // ln f(z) as NormalLogDensity forms it
+        const double w = fa[k], wr = w * res;
+        m0 += w;
+        m1 += wr;
+        m2 += wr * res;
+        continue;
+      }
+      const uint8_t kind = RowKindOf(s, e, kLogTime);
+      if (kind == kRowInterval) return false;
+      if (kind == kRowNoTerm) continue;
+      double y = kind == kRowLeft ? e : s;
+      if (kLogTime) {
+        if (!(y > 0)) return false;
+        y = lnt && kind != kRowLeft ? lnt[k] : std::log(y);
+        if (!std::isfinite(y)) return false;
+      }
+      const double res = y - b, z = res * a;
+      double l = 0, l1 = 0, l2 = 0;
+      if (!std::isfinite(z) || !RowTerms<false>(kFamily, kind, z, l, l1, l2)) return false;
+      const double w = fa[k];
+      if (kind == kRowExact) block[kExactWeight] += w;
+      const double wl1 = w * l1, wl2 = -w * l2;
+      block[kGRes] += wl1 * res;
+      block[kGOne] += wl1;
+      block[kIRes2] += wl2 * res * res;
+      block[kIRes] += wl2 * res;
+      block[kIOne] += wl2;
+    }
+    if (kFamily == EndFamily::Normal) {
+      block[kGRes] -= a * m2;
+      block[kGOne] -= a * m1;
+      block[kIRes2] += m2;
+      block[kIRes] += m1;
+      block[kIOne] += m0;
+      block[kExactWeight] += m0;
+    }
+    for (size_t j = 0; j < kPlainSums; ++j)
+      sums[j].Add(block[j]);
+  }
+  return true;
+}
+
+// The derivatives of a plain model (the regression on a column of ones) at
+// the inverse scale a and location b, as Evaluate forms them, in one pass
+// over the caller's rows 1 to `total` (their bounds checked by the caller;
+// ln t of the exact and running rows from `prepared` where it holds them):
+// only the terms' slopes in z are formed, and the sums by b carry the common
+// factors a and a^2 outside (d.L and d.rounding are not formed). False where
+// a row is an interval, has an end its scale cannot take, or has a term that
+// cannot be formed.
+bool PlainDerivatives(const Array<double>& SA, const Array<double>& EA, const Array<double>& FA,
+                      long total, bool log_time, const PlainRows* prepared, EndFamily family,
+                      double a, double b, Derivatives& d) {
+  const double *sa = &SA(1), *ea = &EA(1), *fa = &FA(1);
+  const size_t rows = static_cast<size_t>(total);
+  const double* lnt =
+      prepared && prepared->Valid() == total && prepared->s() == sa && prepared->e() == ea
+          ? prepared->lnt()
+          : nullptr;
+  CompensatedSum sums[kPlainSums];
+  bool formed = false;
+  switch (family) {
+    case EndFamily::Normal:
+      formed = log_time ? PlainSumsOf<EndFamily::Normal, true>(sa, ea, fa, lnt, rows, a, b, sums)
+                        : PlainSumsOf<EndFamily::Normal, false>(sa, ea, fa, lnt, rows, a, b, sums);
+      break;
+    case EndFamily::Logistic:
+      formed = log_time
+                   ? PlainSumsOf<EndFamily::Logistic, true>(sa, ea, fa, lnt, rows, a, b, sums)
+                   : PlainSumsOf<EndFamily::Logistic, false>(sa, ea, fa, lnt, rows, a, b, sums);
+      break;
+    default:
+      formed = log_time
+                   ? PlainSumsOf<EndFamily::ExtremeValue, true>(sa, ea, fa, lnt, rows, a, b, sums)
+                   : PlainSumsOf<EndFamily::ExtremeValue, false>(sa, ea, fa, lnt, rows, a, b, sums);
+  }
+  if (!formed) return false;
+  // z by a: res; z by b: -a. The exact rows' ln a adds w / a and w / a^2.
+  const long double la = a, w_exact = sums[kExactWeight].Value();
+  const long double g_one = sums[kGOne].Value();
+  d.L = 0;
+  d.rounding.assign(2, 0.0L);
+  d.g = {sums[kGRes].Value() + w_exact / la, -la * g_one};
+  d.I = {sums[kIRes2].Value() + w_exact / (la * la), 0.0L, g_one - la * sums[kIRes].Value(),
+         la * la * sums[kIOne].Value()};
+  for (long double v : {d.g[0], d.g[1], d.I[0], d.I[2], d.I[3]})
+    if (!std::isfinite(static_cast<double>(v))) return false;
+  return true;
+}
+
 }  // namespace
 
 bool CertifyRegressionMaximum(const std::string& dist, const Array<double>& SA,
@@ -598,7 +725,8 @@ RegressionEnd JudgeRegressionEnd(const std::string& dist, const Array<double>& S
 
 bool PlainInformation(LikelihoodModel model, const Array<double>& SA, const Array<double>& EA,
                       const Array<double>& FA, const Array<double>& hold, const Array<double>& P,
-                      Array<double>& information) {
+                      Array<double>& information, const RegressionAgreement* agrees,
+                      const PlainRows* prepared) {
   using M = LikelihoodModel;
   const bool exponential = model == M::Exponential, weibull = model == M::Weibull;
   // The location on ln t (Weibull, Exponential) is the log of the caller's
@@ -631,21 +759,9 @@ bool PlainInformation(LikelihoodModel model, const Array<double>& SA, const Arra
   const double b = log_scale ? std::log(std::fabs(p1)) : p1;
   const double a = exponential || weibull ? p2 : 1 / p2;
   if (!std::isfinite(b) || !(a > 0) || !std::isfinite(a)) return false;
-  // The plain model is the regression on a column of ones.
-  EndRows r;
-  GuardScratch(static_cast<size_t>(total), sizeof(double));
-  const std::vector<double> ones(static_cast<size_t>(total), 1.0);
-  r.nc = 1;
-  r.w = &FA(1);
-  r.cov.assign(1, ones.data());
   const bool log_time = log_scale || model == M::Lognormal || model == M::Loglogistic;
   Derivatives d;
-  const std::vector<double> location{b};
-  if (!ReadRowEnds(SA, EA, log_time, total, r) || !Evaluate(r, family, a, location, true, d))
-    return false;
-  // A wrong term of a row shows against the gradient differenced along a
-  // where both parameters are free (the matrix is then positive definite).
-  if (n == 2 && !held(1) && !held(2) && !InformationHolds(r, family, a, location, d)) return false;
+  if (!PlainDerivatives(SA, EA, FA, total, log_time, prepared, family, a, b, d)) return false;
   // The observed information in the caller's parameters at P, the
   // gradient's share included: the point is reported with it, whether or
   // not it is the maximum to the last digit.
@@ -676,6 +792,24 @@ bool PlainInformation(LikelihoodModel model, const Array<double>& SA, const Arra
   for (long i = 1; i <= n; ++i)
     for (long j = 1; j <= n; ++j)
       if (flipped(i) != flipped(j)) local(i, j) = -local(i, j);
+  // A wrong term of a row shows where both parameters are free (the matrix
+  // is then positive definite): against the caller's matrix at P where it
+  // vouches for this one, else against the gradient differenced along a
+  // (two more passes over the rows, on the plain model as the regression on
+  // a column of ones).
+  const bool vouched = n == 2 && agrees && local(1, 1) > 0 && local(2, 2) > 0 &&
+                       local(1, 1) * local(2, 2) > local(1, 2) * local(1, 2) && (*agrees)(local);
+  if (n == 2 && !held(1) && !held(2) && !vouched) {
+    EndRows r;
+    GuardScratch(static_cast<size_t>(total), sizeof(double));
+    const std::vector<double> ones(static_cast<size_t>(total), 1.0);
+    r.nc = 1;
+    r.w = &FA(1);
+    r.cov.assign(1, ones.data());
+    if (!ReadRowEnds(SA, EA, log_time, total, r) ||
+        !InformationHolds(r, family, a, std::vector<double>{b}, d))
+      return false;
+  }
   information = local;
   return true;
 }

@@ -63,14 +63,19 @@ bool CertifyRegressionMaximum(const std::string& dist, const Array<double>& SA,
 
 // The observed information in closed form of a plain model (every name but
 // "ArbTurnbull") at P, the caller's parameters with held entries as the
-// caller gave them, from the same terms in z: the plain model is the
-// regression on a column of ones. The matrix is minus the second
-// derivatives at P itself (the gradient's share included), in the caller's
-// parameters, a held parameter's row and column 0. False, `information` as
-// it was, where a row is an interval, a term cannot be formed, or (both
-// parameters free) the matrix disagrees with its own gradient differenced.
+// caller gave them, from the same terms in z, in one pass over the rows: the
+// plain model is the regression on a column of ones. The matrix is minus the
+// second derivatives at P itself (the gradient's share included), in the
+// caller's parameters, a held parameter's row and column 0. False,
+// `information` as it was, where a row is an interval, a term cannot be
+// formed, or (both parameters free) the matrix disagrees with its own
+// gradient differenced; that test (two more passes over the rows) is left
+// out where `agrees` vouches for the matrix (another matrix at P whose
+// standard errors it gives). `prepared`, where given, are the same rows as
+// a fit prepared them (their ln t is taken from there).
 bool PlainInformation(LikelihoodModel model, const Array<double>& SA, const Array<double>& EA,
                       const Array<double>& FA, const Array<double>& hold, const Array<double>& P,
-                      Array<double>& information);
+                      Array<double>& information, const RegressionAgreement* agrees = nullptr,
+                      const PlainRows* prepared = nullptr);
 
 }  // namespace kovex

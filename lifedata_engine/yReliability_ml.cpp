@@ -284,9 +284,16 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
       }
     }
     HeldScaleEndPoint(model, SA, EA, FA, hold, P, FM);
-    // A plain model's rows other than intervals have it in closed form too.
-    if (!exact.IsDimmed() && IsPlainModel(model))
-      PlainInformation(model, SA, EA, FA, hold, P, exact);
+    // A plain model's rows other than intervals have it in closed form too,
+    // vouched for by the differenced matrix at P where that has been formed
+    // and gives the same standard errors.
+    if (!exact.IsDimmed() && IsPlainModel(model)) {
+      const RegressionAgreement agrees = [&FM](const Array<double>& closed) {
+        return StandardErrorsAgree(FM, closed);
+      };
+      PlainInformation(model, SA, EA, FA, hold, P, exact, have_hessian ? &agrees : nullptr,
+                       objective.Rows());
+    }
     ReportedInformation(objective, hold, P, have_hessian, exact, FM);
     MLO(1) = -objective(P) - coords.loglik_shift;
     MLO(2) = iterations;

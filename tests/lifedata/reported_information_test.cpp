@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/array.h"
 #include "foundation/constants.h"
+#include "lifedata_engine/likelihood.h"
+#include "lifedata_engine/regression_end.h"
 #include "lifedata_engine/stress_relationship.h"
 #include "server/json_bridge.h"
 #include "tests/case_requests.h"
@@ -390,6 +393,62 @@ TEST(ReportedInformation, AnalysisVariancesFromTheReportedInformation) {
           expect_close(FM[i][j], I[i][j], I[i][i], I[j][j],
                        "FM " + std::to_string(i + 1) + std::to_string(j + 1));
     }
+}
+
+// The plain information in closed form, formed in one pass over the rows
+// (ln t as the fit prepared it, or from the rows themselves) at a point off
+// the maximum, where the gradient's share counts: on 600 rows (exact,
+// running and found failed before their time) of every two-parameter plain
+// family, within 1e-9 of the information formed in 50 digits at that point,
+// whether another matrix vouches for it or it is checked against its own
+// gradient differenced (an agreement that refuses leaves that check).
+TEST(ReportedInformation, PlainInformationInOnePass) {
+  constexpr double kClose = 1e-9;
+  constexpr long kRows = 600;
+  Array<double> SA(1, kRows), EA(1, kRows), FA(1, kRows);
+  std::vector<LifeRow> rows;
+  for (long i = 1; i <= kRows; ++i) {
+    const double t = 50 + 100 * (static_cast<double>((i * 37) % kRows) + 0.5) / kRows;
+    SA(i) = i % 5 == 4 ? MV : t;
+    EA(i) = i % 5 == 3 ? MV : t;
+    FA(i) = 1 + i % 3;
+    rows.push_back({SA(i), EA(i), FA(i), {}});
+  }
+  struct Family {
+    const char* dist;
+    LikelihoodModel model;
+    double p1, p2;
+  };
+  const Family families[] = {
+      {"Weibull", LikelihoodModel::Weibull, 105, 3},
+      {"Smallest Extreme Value", LikelihoodModel::SmallestExtremeValue, 115, 25},
+      {"Normal", LikelihoodModel::Normal, 100, 30},
+      {"Lognormal", LikelihoodModel::Lognormal, 4.6, 0.35},
+      {"Logistic", LikelihoodModel::Logistic, 100, 17},
+      {"Loglogistic", LikelihoodModel::Loglogistic, 4.6, 0.2}};
+  const RegressionAgreement vouches = [](const Array<double>&) { return true; };
+  const RegressionAgreement refuses = [](const Array<double>&) { return false; };
+  const Array<double> hold = Array<double>::Of({MV, MV});
+  for (const Family& f : families) {
+    SCOPED_TRACE(f.dist);
+    const Array<double> P = Array<double>::Of({f.p1, f.p2});
+    std::vector<testing::Big> grad;
+    testing::BigMatrix I;
+    testing::Derivatives(ModelNamed(f.dist, false), rows, {f.p1, f.p2}, grad, I);
+    const PlainRows prepared(SA, EA, FA, f.model);
+    for (const RegressionAgreement* agrees : {&vouches, &refuses})
+      for (const PlainRows* from : {&prepared, static_cast<const PlainRows*>(nullptr)}) {
+        Array<double> information;
+        ASSERT_TRUE(PlainInformation(f.model, SA, EA, FA, hold, P, information, agrees, from));
+        for (long i = 1; i <= 2; ++i)
+          for (long j = 1; j <= 2; ++j) {
+            const double scale = static_cast<double>(sqrt(I[i - 1][i - 1] * I[j - 1][j - 1]));
+            EXPECT_NEAR(information(i, j), static_cast<double>(I[i - 1][j - 1]), kClose * scale)
+                << i << j << (agrees == &vouches ? " vouched" : " checked")
+                << (from ? " prepared" : " from the rows");
+          }
+      }
+  }
 }
 
 }  // namespace
