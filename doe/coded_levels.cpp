@@ -10,8 +10,8 @@ void SettingsApartByBlanks::Level::Set(const std::string& t) {
   plain = !HasEndBlank(t);
   // An end in a printable ASCII character loses nothing: the bare form lies
   // at that end of the text.
-  front = !t.empty() && Ink(t.front()) ? static_cast<unsigned char>(t.front()) : -1;
-  back = !t.empty() && Ink(t.back()) ? static_cast<unsigned char>(t.back()) : -1;
+  front = !t.empty() && InkedByte(t.front()) ? static_cast<unsigned char>(t.front()) : -1;
+  back = !t.empty() && InkedByte(t.back()) ? static_cast<unsigned char>(t.back()) : -1;
   bare.reset();
 }
 

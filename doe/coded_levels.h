@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/array.h"
+#include "foundation/level_index.h"
 
 namespace kovex {
 
@@ -36,7 +37,7 @@ class SettingsApartByBlanks {
     // bare form of a level text that has blanks and shares its end bytes.
     const char* t = setting.data();
     const size_t size = setting.size();
-    if (size != 0 && Ink(t[0]) && Ink(t[size - 1]) && !high_.Could(t[0], t[size - 1]) &&
+    if (size != 0 && InkedByte(t[0]) && InkedByte(t[size - 1]) && !high_.Could(t[0], t[size - 1]) &&
         !low_.Could(t[0], t[size - 1]))
       return;
     Look(setting);
@@ -51,14 +52,9 @@ class SettingsApartByBlanks {
   // Whether a setting starts and ends in a printable ASCII character other
   // than the space: it has no blank at either end (the terminating null
   // stands for the last byte of an empty setting).
-  static bool Inked(const std::string& s) {
-    const char* t = s.data();
-    return Ink(t[0]) & Ink(t[s.size() - (s.size() != 0)]);
-  }
+  static bool Inked(const std::string& s) { return InkedEnds(s); }
 
  private:
-  static bool Ink(char c) { return static_cast<unsigned char>(c - 0x21) < 0x5E; }
-
   struct Level {
     const std::string* text = nullptr;
     bool plain = true;  // no blank at either end

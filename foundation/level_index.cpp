@@ -167,20 +167,6 @@ size_t BlankAtEnd(std::string_view s, bool front) {
   return 0;
 }
 
-// A printable ASCII character other than the space: no blank, nor a byte of
-// one.
-[[gnu::always_inline]] inline bool Inked(char c) {
-  return static_cast<unsigned char>(c - 0x21) < 0x5E;
-}
-
-// Whether a label starts and ends in such a character, so that it has no
-// blank at either end (the terminating null stands for the last byte of an
-// empty label). The check over many labels runs this first, in line.
-[[gnu::always_inline]] inline bool InkedEnds(const std::string& s) {
-  const char* t = s.data();
-  return Inked(t[0]) & Inked(t[s.size() - (s.size() != 0)]);
-}
-
 // The same as HasEndBlank, decoding only where the end bytes leave it open.
 [[gnu::noinline]] bool DecodedEndBlank(std::string_view s) {
   return BlankAtEnd(s, true) > 0 || BlankAtEnd(s, false) > 0;
@@ -194,7 +180,7 @@ size_t BlankAtEnd(std::string_view s, bool front) {
 
 bool HasEndBlank(std::string_view label) {
   if (label.empty()) return false;
-  if (Inked(label.front()) && Inked(label.back())) return false;
+  if (InkedByte(label.front()) && InkedByte(label.back())) return false;
   return BlankAtEnd(label, true) > 0 || BlankAtEnd(label, false) > 0;
 }
 

@@ -49,6 +49,17 @@ std::string_view WithoutEndBlanks(std::string_view label);
 // last bytes are ASCII other than white space has none, whatever it holds
 // between them: every other blank is two or three bytes of 0x80 and above.
 bool HasEndBlank(std::string_view label);
+// The quick form of "has no end blank" that checks over many labels run
+// first, in line: the label starts and ends in a printable ASCII character
+// other than the space, which is no blank nor a byte of one (the terminating
+// null stands for the last byte of an empty label, so "" is not inked).
+[[gnu::always_inline]] inline bool InkedByte(char c) {
+  return static_cast<unsigned char>(c - 0x21) < 0x5E;
+}
+[[gnu::always_inline]] inline bool InkedEnds(const std::string& s) {
+  const char* t = s.data();
+  return InkedByte(t[0]) & InkedByte(t[s.size() - (s.size() != 0)]);
+}
 
 // Two levels whose labels differ only in blanks at either end ("A" and
 // "A ", "A" and "A\t"), by their 0-based positions: the first pair met in

@@ -5,6 +5,7 @@
 #include "foundation/arith.h"
 #include "foundation/constants.h"
 #include "foundation/error.h"
+#include "foundation/level_index.h"
 #include "foundation/statistics.h"
 
 namespace kovex {
@@ -104,15 +105,10 @@ SubgroupSummary SummariseSubgroups(const double* x, const std::string* label, lo
 BlankApartPair SubgroupsApartByBlanks(const SubgroupSummary& groups,
                                       const Array<std::string>& labels, long rows) {
   const std::string* label = FromOne(labels, rows);
-  // A printable ASCII character other than the space is no blank, nor a byte
-  // of one (the terminating null stands for the last byte of an empty label).
-  const auto inked = [](char c) { return static_cast<unsigned char>(c - 0x21) < 0x5E; };
   bool plain = true;
   long at = 0;
   for (const double size : groups.n) {
-    const std::string& l = label[at];
-    const char* text = l.data();
-    plain &= inked(text[0]) & inked(text[l.size() - (l.size() != 0)]);
+    plain &= InkedEnds(label[at]);
     at += static_cast<long>(size);
   }
   return plain ? std::nullopt : NeighboursApartByBlanks(labels, rows);

@@ -12,6 +12,8 @@ namespace kovex {
 namespace {
 
 TEST(EndBlanks, DecidedFromTheEndBytes) {
+  std::string long_run(1000, ' ');
+  long_run.push_back('+');
   const struct {
     std::string label;
     bool blank;
@@ -30,7 +32,7 @@ TEST(EndBlanks, DecidedFromTheEndBytes) {
       {"A\u00e9", false, "A\u00e9"},                 // a letter of two bytes
       {"\u4e2dA\u4e2d", false, "\u4e2dA\u4e2d"},     // of three
       {"A\xa0", false, "A\xa0"},                     // no whole character
-      {std::string(1000, ' ') + "+", true, "+"},
+      {long_run, true, "+"},
       {"", false, ""},
   };
   for (const auto& c : cases) {
