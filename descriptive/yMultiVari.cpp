@@ -74,8 +74,16 @@ void yMultiVari::MultivariOutput(Array<double>& dataarrayY, Array<std::string>& 
 
   // A row counts where its label is one of the factor's listed levels: a
   // label and a level (or two of either) apart by blanks alone are named.
-  // The listed levels, then the column's distinct labels in the order met
-  // (the order the pair is looked for in).
+  // A row coded as a listed level holds that level's text, so once a factor
+  // is coded only the rows coded 0 (and any outside the data's rows) can add
+  // a label to its levels.
+  Factor f[5];
+  const long rows = dataarrayY.IsDimmed() && dataarrayY.Rank() == 1 ? dataarrayY.UBound() : -1;
+  const auto uncoded = [&](int k, long i) {
+    return !f[k].coded || i < 1 || i > rows || f[k].row[static_cast<size_t>(i)] == 0;
+  };
+  // The listed levels, then the other labels in the order met (the order the
+  // pair is looked for in).
   const auto listed_apart = [&](int k) {
     const Array<std::string>& list = *lists[k];
     const Array<std::string>& column = *columns[k];
@@ -84,14 +92,13 @@ void yMultiVari::MultivariOutput(Array<double>& dataarrayY, Array<std::string>& 
     for (long i = list.LBound(); list.Rank() == 1 && i <= list.UBound(); ++i)
       texts.push_back(list(i));
     for (long i = column.LBound(); column.Rank() == 1 && i <= column.UBound(); ++i)
-      if (met.insert(column(i)).second) texts.push_back(column(i));
+      if (uncoded(k, i) && met.insert(column(i)).second) texts.push_back(column(i));
     return LabelsApartByBlanks(Array<std::string>::From(texts));
   };
   // Two labels apart by blanks alone need one with a blank at an end. Where
   // the rows can be coded without a fault, those coded as a listed level hold
   // that level's text: the levels and the rows coded 0 are all there is to
   // look at (the coding is kept for the sums).
-  const long rows = dataarrayY.IsDimmed() && dataarrayY.Rank() == 1 ? dataarrayY.UBound() : -1;
   const auto codable = [&](int k) {
     const Array<std::string>& list = *lists[k];
     const Array<std::string>& column = *columns[k];
@@ -100,7 +107,6 @@ void yMultiVari::MultivariOutput(Array<double>& dataarrayY, Array<std::string>& 
     if (ub < 0 || ub > INT32_MAX || (ub >= 1 && list.LBound() > 1)) return false;
     return rows < 1 || (column.LBound() <= 1 && column.UBound() >= rows);
   };
-  Factor f[5];
   std::vector<std::pair<std::string, BlankApartPair>> apart;
   for (int k = 1; k <= m; ++k) {
     f[k].levels = lists[k];
@@ -117,8 +123,7 @@ void yMultiVari::MultivariOutput(Array<double>& dataarrayY, Array<std::string>& 
       const std::string* label = column.data();
       if (f[k].uncoded > 0 || column.LBound() < 1 || column.UBound() > rows)
         for (long i = column.LBound(); i <= column.UBound() && !blank; ++i)
-          if (i < 1 || i > rows || f[k].row[static_cast<size_t>(i)] == 0)
-            blank = HasEndBlank(label[i - column.LBound()]);
+          if (uncoded(k, i)) blank = HasEndBlank(label[i - column.LBound()]);
     }
     apart.emplace_back("dataarrayF" + std::to_string(k) + " with uF" + std::to_string(k),
                        blank ? listed_apart(k) : std::nullopt);

@@ -49,10 +49,6 @@ class SettingsApartByBlanks {
   bool Named() const { return named_; }
   // Whether neither level text of the column has a blank at an end.
   bool PlainLevels() const { return low_.plain && high_.plain; }
-  // Whether a setting starts and ends in a printable ASCII character other
-  // than the space: it has no blank at either end (the terminating null
-  // stands for the last byte of an empty setting).
-  static bool Inked(const std::string& s) { return InkedEnds(s); }
 
  private:
   struct Level {

@@ -94,7 +94,7 @@ void yFactorial::MainEffectsOutput(Array<double>& dy, Array<std::string>& dx, Ar
         const int level = CodedLevel(s, lo, hi);
         if (level == 0) [[unlikely]] {
           if (plain)
-            blank |= !SettingsApartByBlanks::Inked(s);
+            blank |= !InkedEnds(s);
           else
             apart.Neither(s);
         }

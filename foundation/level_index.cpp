@@ -179,9 +179,8 @@ size_t BlankAtEnd(std::string_view s, bool front) {
 }  // namespace
 
 bool HasEndBlank(std::string_view label) {
-  if (label.empty()) return false;
-  if (InkedByte(label.front()) && InkedByte(label.back())) return false;
-  return BlankAtEnd(label, true) > 0 || BlankAtEnd(label, false) > 0;
+  if (label.empty() || (InkedByte(label.front()) && InkedByte(label.back()))) return false;
+  return DecodedEndBlank(label);
 }
 
 std::string_view WithoutEndBlanks(std::string_view label) {

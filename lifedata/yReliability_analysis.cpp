@@ -393,7 +393,7 @@ void yReliability::ParaAnalysis(Array<double>& SA0, Array<double>& EA0, Array<do
     for (long k = 1; k <= n; ++k)
       if (held(k)) start(k) = hold(k);
     // FM's cells beyond a double are said in the words of the variances.
-    const QuietInformationWords quiet;
+    const QuietInformationWords quiet(*this);
     for (int attempt = 1;; ++attempt) {
       try {
         for (long k = 1; k <= n; ++k)

@@ -238,6 +238,29 @@ class yReliability : public HostAttached {
     return last_internal_;
   }
 
+  // The information in (ln eta, shape) (1 to 2, 1 to 2) of the last Para_ML
+  // call, where it was a plain Weibull fit on one-sided rows reported at
+  // their maximum; not dimmed after any other call. At a scale eta far from
+  // 1 (a current-status maximum at a shape near 0) the information in eta is
+  // that in ln eta divided by eta^2, and the variance of eta that of ln eta
+  // times eta^2: they lie beyond a double while those in ln eta do not, and
+  // an analysis forms its variances from this matrix.
+  const Array<double>& LastLogScaleInformation() const { return last_log_scale_; }
+
+  // While one is in scope, Para_ML on `rel` writes FM's cells beyond a
+  // double (1E+99) without its warning: the analysis that fits says what its
+  // own results hold. Scopes nest.
+  class QuietInformationWords {
+   public:
+    explicit QuietInformationWords(yReliability& rel) : rel_(rel) { ++rel_.quiet_information_; }
+    ~QuietInformationWords() { --rel_.quiet_information_; }
+    QuietInformationWords(const QuietInformationWords&) = delete;
+    QuietInformationWords& operator=(const QuietInformationWords&) = delete;
+
+   private:
+    yReliability& rel_;
+  };
+
   // While one is in scope, the plain fits of `dist` by Para_ML on `rel` try
   // the point `at` first, where the rows' maximum may already stand (the
   // standardized residuals of an extreme-value model at its own maximum
@@ -269,6 +292,8 @@ class yReliability : public HostAttached {
 
  private:
   std::shared_ptr<const InternalInformation> last_internal_;
+  Array<double> last_log_scale_;  // LastLogScaleInformation
+  int quiet_information_ = 0;     // QuietInformationWords in scope
   // The point of the MaximumHint in scope and its model (empty: none).
   std::string hint_dist_;
   Array<double> hint_at_;

@@ -160,7 +160,7 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
   // for the interval masses, and stresses or covariates for the others.
   last_internal_ = nullptr;
   const LifeOptions options;  // the caller's words, said once
-  KeepLogScaleInformation(Array<double>());
+  last_log_scale_ = Array<double>();
   const LikelihoodModel named = ClassifyModel(dist);
   if (IsPlainModel(named)) CheckWeights(FA);
   if (named == LikelihoodModel::ArbTurnbull) CheckCounts(FA);
@@ -331,8 +331,8 @@ void yReliability::Para_ML(Array<double>& SA, Array<double>& EA, Array<double>& 
     if (FM(i, i) == 0) FM(i, i) = 1E-8;
   // The information in ln eta, where FM was formed from it at this point.
   if (on_log.eta != 0 && on_log.eta == P(1)) {
-    KeepLogScaleInformation(on_log.information);
-    if (on_log.beyond > 0 && !InformationWordsQuiet())
+    last_log_scale_ = on_log.information;
+    if (on_log.beyond > 0 && quiet_information_ == 0)
       Warn(ScaleInformationBeyondDouble(on_log.beyond, P(1), on_log.information));
   }
   if (internal) {
